@@ -1,0 +1,40 @@
+// lanternfall: the game's program. Options are described by --help and in the README.
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <regex>
+
+#include "game/game.h"
+#include "platform/program.h"
+
+int main(int argc, char** argv) {
+    lf::ProgramOptions options;
+    CLI::App cli{"Lanternfall: survive the zombie waves, alone or with friends on the local network."};
+    std::string window;
+    cli.add_flag("--headless", options.headless, "Run without a display (offscreen, fixed frame time)");
+    cli.add_flag("--bot", options.bot, "Let the autopilot play the own hero");
+    cli.add_option("--seed", options.seed, "Seed of the random numbers");
+    cli.add_option("--data-dir", options.dataDir, "Folder for settings and screenshots");
+    cli.add_option("--window", window, "Window size, WxH (default 1280x720)");
+    cli.add_flag("--fullscreen", options.fullscreen, "Play full screen");
+    cli.add_option("--frames", options.frames, "Stop after this many frames");
+    cli.add_option("--scene", options.scene, "Start in this scene (for example testscene)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (!window.empty()) {
+        std::smatch m;
+        static const std::regex size(R"((\d{2,5})x(\d{2,5}))");
+        if (!std::regex_match(window, m, size)) {
+            std::fprintf(stderr, "--window takes a size like 1280x720, not \"%s\".\n", window.c_str());
+            return 1;
+        }
+        options.width = std::stoi(m[1]);
+        options.height = std::stoi(m[2]);
+    }
+    lf::GameHooks hooks;
+    hooks.registerGame = lf::RegisterGame;
+    return lf::RunProgram(options, hooks);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Application services: quitting, and opening a web address or a file with the system's handler.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lf {
+
+class Log;
+
+// How addresses and files are handed to the system. The real program uses SDL; headless runs
+// only record what was asked.
+class SystemShell {
+public:
+    virtual ~SystemShell() = default;
+    virtual bool Open(const std::string& target) = 0;
+};
+
+class RecordingShell final : public SystemShell {
+public:
+    bool Open(const std::string& target) override {
+        opened.push_back(target);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+class Application {
+public:
+    explicit Application(Log& log) : log_(log) {}
+
+    void Quit() { quitRequested_ = true; }
+    // Frames per second a windowed run paces itself to; 0 or less runs unpaced.
+    int targetFrameRate = 60;
+    bool quitRequested() const { return quitRequested_; }
+
+    // Opens an http(s) address or an existing local file. Anything else (an option-like or
+    // relative string, another scheme) is refused with a log line, so a setting can never turn
+    // into something other than a page or a picture to show.
+    bool OpenURL(std::string_view target);
+
+    // Headless worlds keep the recording shell; the windowed program installs the system's.
+    void SetShell(SystemShell* shell) { shell_ = shell != nullptr ? shell : &recording_; }
+    SystemShell* shell() const { return shell_; }
+    const RecordingShell& recording() const { return recording_; }
+
+private:
+    Log& log_;
+    RecordingShell recording_;
+    SystemShell* shell_ = &recording_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace lf

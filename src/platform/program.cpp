@@ -1,0 +1,93 @@
+#include "platform/program.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/engine.h"
+#include "platform/window.h"
+#include "platform/world.h"
+
+namespace lf {
+
+namespace {
+
+class SdlShell final : public SystemShell {
+public:
+    bool Open(const std::string& target) override { return SDL_OpenURL(target.c_str()) == 0; }
+};
+
+bool BuildFirstScene(World& world, const ProgramOptions& options) {
+    const SceneDef* first = options.scene.empty() ? world.scenes.FindScene(0)
+                                                  : world.scenes.FindScene(options.scene);
+    if (first == nullptr) {
+        std::fprintf(stderr, "There is no scene %s to start with.\n",
+                     options.scene.empty() ? "with build index 0"
+                                           : ("named \"" + options.scene + "\"").c_str());
+        return false;
+    }
+    world.scenes.BuildNow(*first);
+    return true;
+}
+
+void RunHeadless(World& world, const ProgramOptions& options) {
+    for (int n = 0; !world.app.quitRequested() && (options.frames < 0 || n < options.frames); ++n)
+        world.RunFrame(options.frameTime);
+}
+
+void RunWindowed(World& world, const ProgramOptions& options) {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    for (int n = 0; !world.app.quitRequested() && (options.frames < 0 || n < options.frames); ++n) {
+        const auto frameStart = clock::now();
+        const double dt = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        world.RunFrame(dt);
+        const int fps = world.app.targetFrameRate;
+        if (fps > 0) {
+            const auto next = frameStart + std::chrono::duration<double>(1.0 / fps);
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+}  // namespace
+
+int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
+    World world(options.seed);
+    EngineConfig config;
+    config.headless = options.headless;
+    config.seed = options.seed;
+    config.dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+    world.log.echo = true;
+
+    SdlShell shell;
+    if (!options.headless) {
+        std::string error;
+        WindowDef def;
+        def.width = options.width;
+        def.height = options.height;
+        def.fullscreen = options.fullscreen;
+        auto window = Window::Open(world, def, error);
+        if (!window) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        world.AdoptService(std::move(window));
+        world.app.SetShell(&shell);
+    }
+    InstallEngineServices(world, config);
+    if (hooks.registerGame) hooks.registerGame(world, options);
+    if (!BuildFirstScene(world, options)) return 1;
+
+    if (options.headless)
+        RunHeadless(world, options);
+    else
+        RunWindowed(world, options);
+    world.app.SetShell(nullptr);
+    return 0;
+}
+
+}  // namespace lf

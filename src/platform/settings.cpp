@@ -1,0 +1,96 @@
+#include "platform/settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace lf {
+
+namespace fs = std::filesystem;
+
+void Settings::Open(const fs::path& folder) {
+    folder_ = folder;
+    values_.clear();
+    if (folder_.empty()) return;
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    const fs::path file = folder_ / kFileName;
+    if (!fs::exists(file, ec)) return;
+
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    bool valid = doc.is_object();
+    if (valid) {
+        for (auto& [key, value] : doc.items()) {
+            if (!value.is_number_integer()) {
+                valid = false;
+                break;
+            }
+            values_[key] = value.get<int>();
+        }
+    }
+    if (valid) return;
+
+    values_.clear();
+    const fs::path aside = folder_ / (std::string(kFileName) + ".damaged");
+    fs::rename(file, aside, ec);
+    log_.Error("Settings file " + file.string() + " is damaged; kept as " + aside.string() +
+               ", starting from defaults.");
+}
+
+int Settings::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    return it != values_.end() ? it->second : defaultValue;
+}
+
+void Settings::SetInt(std::string_view key, int value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_.insert_or_assign(std::string(key), value);
+    Save();
+}
+
+bool Settings::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Settings::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    Save();
+}
+
+bool Settings::Save() {
+    if (folder_.empty()) return true;
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values_) doc[key] = value;
+    const std::string text = doc.dump(2) + "\n";
+
+    const fs::path file = folder_ / kFileName;
+    const fs::path temp = folder_ / (std::string(kFileName) + ".tmp");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ok = ::fsync(fd) == 0 && ok;
+        ok = ::close(fd) == 0 && ok;
+    }
+    std::error_code ec;
+    if (ok) fs::rename(temp, file, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        log_.Error("Could not save settings to " + file.string() + ".");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lf

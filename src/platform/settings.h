@@ -1,0 +1,42 @@
+#pragma once
+// Persistent integers by key, kept in "settings.json" in the data folder.
+//
+// Every write is saved at once and atomically (temporary file, flush, rename), so a crash never
+// leaves a half-written file. A damaged file is moved aside to "settings.json.damaged", reported
+// once in the log, and the game goes on from defaults (absent keys read 0).
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace lf {
+
+class Log;
+
+class Settings {
+public:
+    static constexpr const char* kFileName = "settings.json";
+
+    Settings(Log& log) : log_(log) {}
+
+    // Reads the store from `folder` (created when missing). An empty folder keeps everything in
+    // memory only, for tests that need no files.
+    void Open(const std::filesystem::path& folder);
+    const std::filesystem::path& folder() const { return folder_; }
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+
+    // Returns false (and logs) when the file could not be written; the value is kept in memory.
+    bool Save();
+
+private:
+    Log& log_;
+    std::filesystem::path folder_;
+    std::map<std::string, int, std::less<>> values_;
+};
+
+}  // namespace lf

@@ -1,0 +1,39 @@
+#pragma once
+// Names the game finds things by: scene objects, named messages, scenes and object templates.
+
+namespace lf {
+
+namespace object_name {
+inline constexpr const char* kInputManager = "InputManager";  // the HUD
+inline constexpr const char* kNetworkManager = "NetworkManager";
+inline constexpr const char* kController = "Controller";  // the main menu
+inline constexpr const char* kCharactersButtonsHere = "CharactersButtonsHere";
+inline constexpr const char* kMageBasicPooler = "MageBasicPooler";
+inline constexpr const char* kMageFirePooler = "MageFirePooler";
+inline constexpr const char* kMageFreezePooler = "MageFreezePooler";
+inline constexpr const char* kMagePoisonPooler = "MagePoisonPooler";
+inline constexpr const char* kFlechasPooler = "FlechasPooler";
+inline constexpr const char* kTrapPooler = "TrapPooler";
+inline constexpr const char* kJoystickBackground = "Background";
+inline constexpr const char* kJoystickTip = "Tip";
+}  // namespace object_name
+
+namespace message {
+inline constexpr const char* kZombieHit = "ZombieHit";      // argument: the zombie's object
+inline constexpr const char* kStun = "Stun";                // argument: seconds
+inline constexpr const char* kRaycasteado = "Raycasteado";  // a ray of RaycastMaker hit it
+}  // namespace message
+
+namespace scene_name {
+inline constexpr const char* kMenu = "Menu";
+inline constexpr const char* kMatch = "testscene";
+inline constexpr int kLogoBuildIndex = 0;
+inline constexpr int kStartUpBuildIndex = 1;
+}  // namespace scene_name
+
+namespace template_name {
+inline constexpr const char* kPlayer = "Player";
+inline constexpr const char* kCharacterButton = "CharacterButton";
+}  // namespace template_name
+
+}  // namespace lf
