@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 #include "platform/world.h"
@@ -11,6 +12,7 @@ namespace lf {
 void InstallEngineServices(World& world, const EngineConfig& config) {
     world.random.Seed(config.seed);
     world.settings.Open(config.dataDir);
+    world.AddService<Physics>(world);
 
     // Rendering: the window's renderer, or an offscreen picture when headless.
     RendererConfig render;
