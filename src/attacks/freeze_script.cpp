@@ -41,7 +41,7 @@ void FreezeScript::OnTriggerStay(Collider& other) {
 void FreezeScript::ShowZone(bool on) {
     if (collider_ != nullptr) collider_->SetEnabled(on);
     if (sprite_ != nullptr) sprite_->SetEnabled(on);
-    if (light_ != nullptr) light_->SetEnabled(on);
+    if (light_ != nullptr) light_->SetLightEnabled(on);
 }
 
 void FreezeScript::OnPhysicsTick() {

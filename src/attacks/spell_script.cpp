@@ -13,6 +13,11 @@ void SpellScript::OnCreate() {
     collider_ = gameObject().GetComponent<BoxCollider>();
     body_ = gameObject().GetComponent<RigidBody>();
     animator_ = gameObject().GetComponentInChildren<Animator>(true);
+    sprite_ = gameObject().GetComponent<SpriteRenderer>();
+    if (sprite_ != nullptr) {
+        flyingSpriteSize_ = sprite_->size;
+        flyingSortingOrder_ = sprite_->sortingOrder;
+    }
 }
 
 void SpellScript::OnActivate() {
@@ -56,6 +61,10 @@ void SpellScript::Explode() {
     if (collider_ != nullptr) {
         collider_->SetTrigger(true);
         collider_->SetSize(areaSize);
+    }
+    if (sprite_ != nullptr) {
+        sprite_->size = glm::vec2(areaSize.x, areaSize.y) * areaSpriteScale;
+        sprite_->sortingOrder = areaSortingOrder;
     }
     if (animator_ != nullptr) animator_->SetBool("exploded", true);
     exploded = true;
@@ -102,6 +111,10 @@ void SpellScript::Destroy() {
         collider_->SetSize(flyingSize);
         collider_->SetEnabled(true);
         collider_->SetTrigger(false);
+    }
+    if (sprite_ != nullptr) {
+        sprite_->size = flyingSpriteSize_;
+        sprite_->sortingOrder = flyingSortingOrder_;
     }
     if (animator_ != nullptr) animator_->SetBool("exploded", false);
     gameObject().SetActive(false);

@@ -13,6 +13,7 @@ namespace lf {
 class Animator;
 class BoxCollider;
 class RigidBody;
+class SpriteRenderer;
 
 class SpellScript : public Behaviour {
 public:
@@ -40,6 +41,8 @@ public:
     // Template values: the collider of the ball in flight and of the burning area.
     glm::vec3 flyingSize{1.65f, 1.65f, 1.0f};
     glm::vec3 areaSize{4.0f, 4.0f, 1.0f};
+    float areaSpriteScale = 1.1f;  // the flames reach a little past the area's edge
+    int areaSortingOrder = 4;      // the area lies on the ground, under the zombies
 
     void OnCreate() override;
     void OnActivate() override;
@@ -55,6 +58,9 @@ private:
     BoxCollider* collider_ = nullptr;
     RigidBody* body_ = nullptr;
     Animator* animator_ = nullptr;
+    SpriteRenderer* sprite_ = nullptr;
+    glm::vec2 flyingSpriteSize_{1.0f};
+    int flyingSortingOrder_ = 0;
 };
 
 }  // namespace lf
