@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/physics/physics.h"
+#include "platform/physics/physics2d.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -11,6 +12,7 @@ void InstallEngineServices(World& world, const EngineConfig& config) {
     world.random.Seed(config.seed);
     world.settings.Open(config.dataDir);
     world.AddService<Physics>(world);
+    world.AddService<Physics2D>(world);
 }
 
 std::filesystem::path DefaultDataDir() {
