@@ -4,6 +4,8 @@
 
 #include "platform/physics/physics.h"
 #include "platform/physics/physics2d.h"
+#include "platform/render/renderer.h"
+#include "platform/window.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -13,6 +15,18 @@ void InstallEngineServices(World& world, const EngineConfig& config) {
     world.settings.Open(config.dataDir);
     world.AddService<Physics>(world);
     world.AddService<Physics2D>(world);
+
+    // Rendering: the window's renderer, or an offscreen picture when headless.
+    RendererConfig render;
+    render.headless = config.headless;
+    render.window = world.GetService<Window>();
+    render.width = config.width;
+    render.height = config.height;
+    std::string error;
+    if (auto renderer = Renderer::Create(world, render, error))
+        world.AdoptService(std::move(renderer));
+    else
+        world.log.Error(error);
 }
 
 std::filesystem::path DefaultDataDir() {
