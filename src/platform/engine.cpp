@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/net/net_session.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -9,6 +10,7 @@ namespace lf {
 void InstallEngineServices(World& world, const EngineConfig& config) {
     world.random.Seed(config.seed);
     world.settings.Open(config.dataDir);
+    NetSession::Of(world).broadcastAddress = config.broadcastAddress;
 }
 
 std::filesystem::path DefaultDataDir() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace lf {
 
@@ -14,6 +15,8 @@ struct EngineConfig {
     bool headless = true;
     std::filesystem::path dataDir;  // empty: settings in memory only
     uint64_t seed = 1;
+    // Where LAN beacons go: a broadcast address, or "interfaces" for every network interface's.
+    std::string broadcastAddress = "127.255.255.255";
 };
 
 void InstallEngineServices(World& world, const EngineConfig& config);
