@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/net/net_session.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/renderer.h"
@@ -13,6 +14,7 @@ namespace lf {
 void InstallEngineServices(World& world, const EngineConfig& config) {
     world.random.Seed(config.seed);
     world.settings.Open(config.dataDir);
+    NetSession::Of(world).broadcastAddress = config.broadcastAddress;
     world.AddService<Physics>(world);
     world.AddService<Physics2D>(world);
 
