@@ -12,6 +12,13 @@
 namespace lf {
 namespace {
 
+TEST(AdaptiveLightTest, LevelsOutsideTheTableLeaveTheDetail) {
+    for (int q : {3, 4, -1}) {
+        EXPECT_EQ(AdaptiveLight::DetailFor(q, true), 0) << q;
+        EXPECT_EQ(AdaptiveLight::DetailFor(q, false), 0) << q;
+    }
+}
+
 TEST(AdaptiveLightTest, QualityLevelPicksTheRayCount) {
     struct Case {
         int quality;

@@ -21,6 +21,7 @@ class LightMeshTest : public ::testing::Test {
 protected:
     testing::TestWorld tw;
     testing::FakeLightQueries physics{tw.world()};
+    Camera& camera = testing::AddCamera(tw.world());
 };
 
 TEST_F(LightMeshTest, FullRadialLightWithoutCollidersIsTheSquare) {

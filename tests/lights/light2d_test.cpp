@@ -30,6 +30,7 @@ protected:
     }
     testing::TestWorld tw;
     testing::FakeLightQueries physics{tw.world()};
+    Camera& camera = testing::AddCamera(tw.world());
 };
 
 TEST_F(Light2DTest, NewLightHasTheDefaults) {

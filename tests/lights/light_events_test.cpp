@@ -63,6 +63,7 @@ protected:
     }
     testing::TestWorld tw;
     testing::FakeLightQueries physics{tw.world()};
+    Camera& camera = testing::AddCamera(tw.world());
     Recorder* recorder;
 };
 
@@ -214,6 +215,7 @@ TEST_F(LightEventsTest, DestroyedReceiverIsNotCalled) {
 TEST_F(LightEventsTest, ListenersBelongToTheirWorld) {
     testing::TestWorld other;
     testing::FakeLightQueries otherPhysics(other.world());
+    testing::AddCamera(other.world());
     otherPhysics.AddBox("stranger", {3, 0, 0}, {0.3f, 0.3f, 0}, true);
     BuildLight(other.world(), [](Light2D& l) {
         l.lightRadius = 5.0f;

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "lights/light2d.h"
+#include "platform/render/camera.h"
 #include "platform/world.h"
 
 namespace lf::testing {
@@ -21,6 +22,13 @@ Light2D& BuildLight(World& world, Configure&& configure, const char* name = "lig
     Light2D& light = o.AddComponent<Light2D>();
     configure(light);
     return light;
+}
+
+// A camera over the origin that sees every light of a test (lights are visible only to cameras).
+inline Camera& AddCamera(World& world, float size = 100.0f) {
+    Camera& c = world.CreateObject("camera").AddComponent<Camera>();
+    c.orthographicSize = size;
+    return c;
 }
 
 inline std::string Show(const std::vector<glm::vec3>& v) {
