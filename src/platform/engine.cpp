@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/net/net_session.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
@@ -12,6 +13,7 @@ namespace lf {
 void InstallEngineServices(World& world, const EngineConfig& config) {
     world.random.Seed(config.seed);
     world.settings.Open(config.dataDir);
+    NetSession::Of(world).broadcastAddress = config.broadcastAddress;
     world.AddService<Physics>(world);
 
     // Rendering: the window's renderer, or an offscreen picture when headless.
