@@ -202,3 +202,22 @@ TEST(MapData, SpritesMustExistWhenAFolderIsGiven) {
 
 }  // namespace
 }  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+// The maps the game ships read cleanly, with every sprite they name present.
+TEST(MapData, ShippedMapsAreSound) {
+    const std::filesystem::path assets = LF_ASSET_DIR;
+    for (const char* file : {"castle.tmj", "burgh.tmj"}) {
+        SCOPED_TRACE(file);
+        MapLoadResult r = LoadMapFile(assets / "maps" / file, assets / "sprites");
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_FALSE(r.map->spawnPoints.empty());
+        EXPECT_FALSE(r.map->windows.empty());
+        EXPECT_FALSE(r.map->doors.empty());
+    }
+}
+
+}  // namespace
+}  // namespace lf::testing
