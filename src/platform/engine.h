@@ -14,6 +14,8 @@ struct EngineConfig {
     bool headless = true;
     std::filesystem::path dataDir;  // empty: settings in memory only
     uint64_t seed = 1;
+    int width = 1280;  // size of the offscreen picture when headless
+    int height = 720;
 };
 
 void InstallEngineServices(World& world, const EngineConfig& config);

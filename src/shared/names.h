@@ -34,6 +34,14 @@ inline constexpr int kStartUpBuildIndex = 1;
 namespace template_name {
 inline constexpr const char* kPlayer = "Player";
 inline constexpr const char* kCharacterButton = "CharacterButton";
+// Pooled attacks: each pool of the match scene instantiates its kind by one of these names.
+inline constexpr const char* kMageBolt = "MageBolt";                // "MageBasicPooler"
+inline constexpr const char* kMageFireSpell = "MageFireSpell";      // "MageFirePooler"
+inline constexpr const char* kMageFreeze = "MageFreeze";            // "MageFreezePooler"
+inline constexpr const char* kMagePoisonCloud = "MagePoisonCloud";  // "MagePoisonPooler"
+inline constexpr const char* kFlecha = "Flecha";                    // "FlechasPooler"
+inline constexpr const char* kTrap = "Trap";                        // "TrapPooler"
+inline constexpr const char* kPet = "Pet";  // a companion; no match code places one yet
 }  // namespace template_name
 
 }  // namespace lf
