@@ -429,6 +429,8 @@ private:
         MapSpawnPoint s{box, 1};
         if (!CheckKnown({"seActivaEnRonda"}) || !GetInt("seActivaEnRonda", true, s.seActivaEnRonda)) return false;
         if (s.seActivaEnRonda < 1) return FailProperty("seActivaEnRonda", "must be 1 or more");
+        // Zombies are placed within the rectangle's own X and Z extent, which a turn would not follow.
+        if (box.yaw != 0.0f) return FailObject("is turned; spawn points are upright rectangles");
         map_.spawnPoints.push_back(std::move(s));
         return true;
     }
