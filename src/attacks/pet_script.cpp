@@ -1,5 +1,7 @@
 #include "attacks/pet_script.h"
 
+#include <cmath>
+
 #include "attacks/attack_util.h"
 #include "heroes/movement.h"
 #include "platform/nav/path_agent.h"
@@ -30,6 +32,15 @@ void PetScript::OnPhysicsTick() {
         timeToCheck = now + timeBetweenChecks;
     }
     if (!alAtaque && player && navi) navi->SetDestination(player->transform().position());
+    FaceTravel();
+}
+
+// The sprite looks where the pet runs.
+void PetScript::FaceTravel() {
+    if (!navi) return;
+    const glm::vec3 v = navi->desiredVelocity();
+    if (v.x * v.x + v.z * v.z < kMinTurnSpeed * kMinTurnSpeed) return;
+    transform().SetEulerAngles(glm::vec3(90.0f, -std::atan2(v.z, v.x) * kRadToDeg, 0.0f));
 }
 
 void PetScript::CheckZombies() {

@@ -41,6 +41,10 @@ public:
     void CheckZombies();
 
 private:
+    static constexpr float kMinTurnSpeed = 0.2f;
+    static constexpr float kRadToDeg = 57.2958f;
+    void FaceTravel();
+
     std::vector<GameObject*> scratch_;  // reused by the searches
 };
 

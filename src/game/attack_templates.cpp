@@ -54,7 +54,7 @@ SpriteRenderer& Sprite(GameObject& o, const char* sprite, glm::vec2 size, int or
 
 Animator& Animated(GameObject& o, const char* set) {
     Animator& a = o.AddComponent<Animator>();
-    a.SetAnimationSet(set);
+    a.animationSet = set;
     return a;
 }
 
@@ -219,7 +219,9 @@ GameObject& BuildPet(World& world) {
     SphereCollider& sphere = o.AddComponent<SphereCollider>();
     sphere.radius = 0.5f;
     sphere.SetTrigger(true);
-    o.AddComponent<PathAgent>();
+    PathAgent& agent = o.AddComponent<PathAgent>();
+    agent.updateRotation = false;  // a flat sprite: the pet turns itself towards its travel
+    agent.acceleration = 20.0f;
     Sprite(o, "pet", {1.0f, 1.0f}, kPetOrder);
     Trail(o, world, "Glow", Color::Hex(0xffcf6bff), Color::Hex(0xff8a1fff), 12.0f, 0.25f,
           kPetOrder - 1);
