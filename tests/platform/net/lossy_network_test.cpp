@@ -48,6 +48,11 @@ TEST_P(LossyNetwork, LobbyTrafficAndTheStartArriveExactlyOnceAndInOrder) {
         for (auto& c : clients) {
             GameObject* own = host.session().FindSpawned(c->ButtonOwnedHere()->netId());
             if (own->GetComponent<TestButton>()->commands.size() < kMessages) return false;
+            for (Peer* p : all) {
+                const auto& seen = p->session().FindSpawned(own->GetComponent<NetObject>()->netId())
+                                       ->GetComponent<TestButton>()->hookCalls;
+                if (seen.empty() || seen.back() != kMessages) return false;
+            }
         }
         for (Peer* p : all) {
             auto* b = p->session().FindSpawned(hostButton)->GetComponent<TestButton>();
