@@ -1,0 +1,99 @@
+// Lights on the play field with the engine's physics: a light lying flat on X-Z (as map lights
+// do) shadowed by box colliders, which colliders cast shadows, and beam events for a body.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "light_test_support.h"
+#include "lights/light2d.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh.h"
+#include "support/test_world.h"
+
+namespace lf {
+namespace {
+
+using testing::BuildLight;
+using testing::ExpectVerts;
+
+class LightPhysicsTest : public ::testing::Test {
+protected:
+    BoxCollider& Box(const char* name, glm::vec3 center, glm::vec3 size) {
+        GameObject& o = tw->CreateObject(name);
+        o.transform().SetPosition(center);
+        BoxCollider& b = o.AddComponent<BoxCollider>();
+        b.size = size;
+        return b;
+    }
+    // A light lying on the play field: local x is world x, local y is world z.
+    Light2D& FlatLight(float radius, bool events = false) {
+        return BuildLight(tw.world(), [&](Light2D& l) {
+            l.transform().SetLocalEulerAngles({90, 0, 0});
+            l.lightRadius = radius;
+            l.useEvents = events;
+        });
+    }
+    testing::TestWorld tw;
+    Camera& camera = testing::AddCamera(tw.world());
+};
+
+TEST_F(LightPhysicsTest, WallAcrossAFlatRadialLight) {
+    const float r = 5.0f;
+    Box("wall", {3.5f, 0, 0}, {1, 1, 20});
+    Light2D& light = FlatLight(r);
+    tw.StepFrames(1);
+    ASSERT_EQ(light.objs.totalColliders, 1);
+    const double t = std::tan(52.5 * M_PI / 180.0);
+    const double k = std::cos(126.25 * M_PI / 180.0) / std::sin(126.25 * M_PI / 180.0);
+    const float edge = static_cast<float>(-k * r);
+    ExpectVerts(light.verts, {{0, 0}, {-r, -r}, {edge, -r}, {3, static_cast<float>(-3 * t)},
+                              {3, static_cast<float>(3 * t)}, {edge, r}, {-r, r}},
+                1e-3f);
+    for (const glm::vec3& v : light.verts) EXPECT_NEAR(v.z, 0.0f, 1e-4f);
+}
+
+TEST_F(LightPhysicsTest, TriggersAndTheLightsOwnBodyCastNoShadow) {
+    // A spell area (trigger) in front of the light, and the body the light sits in.
+    Box("freeze area", {3, 0, 0}, {1, 1, 1}).SetTrigger(true);
+    Box("hero body", {0, 0, 0}, {1, 1, 1});
+    Light2D& light = FlatLight(5.0f);
+    tw.StepFrames(1);
+    EXPECT_EQ(light.objs.totalColliders, 1);  // the body is in range; the trigger is not seen
+    EXPECT_EQ(light.verts.size(), 5u);        // and nothing blocks the light: the full square
+}
+
+// Writes down enter/stay/exit with the object's name.
+class Heard : public Behaviour {
+public:
+    std::vector<std::string> events;
+    void Enter(Light2D*, GameObject* o) { events.push_back("enter " + o->name); }
+    void Stay(Light2D*, GameObject* o) { events.push_back("stay " + o->name); }
+    void Exit(Light2D*, GameObject* o) { events.push_back("exit " + o->name); }
+};
+
+TEST_F(LightPhysicsTest, ZombieWalkingThroughTheBeam) {
+    Heard& heard = tw->CreateObject("listener").AddComponent<Heard>();
+    Light2D::RegisterEventListener(LightEventListenerType::OnEnter, Light2DEvent::Bind(&heard, &Heard::Enter));
+    Light2D::RegisterEventListener(LightEventListenerType::OnStay, Light2DEvent::Bind(&heard, &Heard::Stay));
+    Light2D::RegisterEventListener(LightEventListenerType::OnExit, Light2DEvent::Bind(&heard, &Heard::Exit));
+    // The zombie's collider sits on a child of its body: hits report the body's object.
+    GameObject& zombie = tw->CreateObject("zombie");
+    zombie.transform().SetPosition({3, 0, 0});
+    zombie.AddComponent<RigidBody>();
+    GameObject& shape = tw->CreateObject("zombie shape", &zombie);
+    shape.AddComponent<BoxCollider>().size = {0.6f, 1, 0.6f};
+    FlatLight(5.0f, true);
+    tw.StepFrames(1);
+    tw.StepFrames(1);
+    zombie.transform().SetPosition({3, 0, 20});
+    tw.StepFrames(1);
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"enter zombie", "stay zombie", "exit zombie"}));
+}
+
+}  // namespace
+}  // namespace lf
