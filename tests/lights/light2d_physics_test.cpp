@@ -9,6 +9,7 @@
 
 #include "light_test_support.h"
 #include "lights/light2d.h"
+#include "lights/light_registry.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
@@ -93,6 +94,58 @@ TEST_F(LightPhysicsTest, ZombieWalkingThroughTheBeam) {
     zombie.transform().SetPosition({3, 0, 20});
     tw.StepFrames(1);
     EXPECT_EQ(heard.events, (std::vector<std::string>{"enter zombie", "stay zombie", "exit zombie"}));
+}
+
+}  // namespace
+}  // namespace lf
+
+namespace lf {
+namespace {
+
+// The lights' fan of rays must answer exactly as the physics world's own ray casts.
+TEST(LightQueriesTest, FanAnswersAsThePhysicsWorld) {
+    testing::TestWorld tw;
+    Random& rnd = tw->random;
+    for (int i = 0; i < 60; ++i) {
+        GameObject& o = tw->CreateObject("shape");
+        o.transform().SetPosition({rnd.Range(-9.0f, 9.0f), 0, rnd.Range(-9.0f, 9.0f)});
+        o.transform().SetEulerAngles({0, rnd.Range(0.0f, 360.0f), 0});
+        switch (i % 3) {
+            case 0: o.AddComponent<BoxCollider>().size = {rnd.Range(0.2f, 3.0f), 1, rnd.Range(0.2f, 3.0f)}; break;
+            case 1: o.AddComponent<SphereCollider>().radius = rnd.Range(0.1f, 1.0f); break;
+            case 2: {
+                auto& c = o.AddComponent<CapsuleCollider>();
+                c.direction = 0;  // lying down: three shapes
+                c.radius = 0.3f;
+                c.height = 2.0f;
+                break;
+            }
+        }
+        if (i % 7 == 0) o.GetComponent<Collider>()->SetTrigger(true);
+        if (i % 5 == 0) o.layer = 3;
+    }
+    tw.StepFrames(1);
+    Physics& physics = *tw->GetService<Physics>();
+    physics.queriesHitTriggers = false;
+    LightQueries& q = LightRegistry::Of(tw.world()).queries();
+    const uint32_t mask = ~(1u << 3);
+    for (glm::vec3 origin : {glm::vec3(0, 0, 0), glm::vec3(2.5f, 0, -1.5f), glm::vec3(-6, 0, 4)}) {
+        std::vector<Component*> found;
+        q.OverlapSphere(origin, 8.0f, mask, found);
+        q.BeginFan(origin, 8.0f, mask, found);
+        for (int k = 0; k < 2000; ++k) {
+            const float a = static_cast<float>(k) * 0.00314159f;
+            const glm::vec3 dir(std::cos(a) * 1.3f, 0, std::sin(a) * 1.3f);
+            RaycastHit expected;
+            const bool want = physics.Raycast(origin, dir, expected, 8.0f, mask);
+            LightRayHit got;
+            ASSERT_EQ(q.Raycast(origin, dir, 8.0f, mask, got), want) << k;
+            if (!want) continue;
+            EXPECT_NEAR(got.distance, expected.distance, 1e-5f) << k;
+            EXPECT_EQ(got.object, expected.gameObject) << k;
+        }
+        q.EndFan();
+    }
 }
 
 }  // namespace
