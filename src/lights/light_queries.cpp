@@ -12,6 +12,7 @@
 #include "lights/light_queries.h"
 #include "platform/game_object.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics2d.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -45,8 +46,13 @@ public:
         out.insert(out.end(), scratch3D_.begin(), scratch3D_.end());
     }
 
-    void OverlapArea(glm::vec2, glm::vec2, uint32_t, std::vector<Component*>&) override {
-        // The 2D physics of the world XY plane is not part of the engine yet: no 2D colliders.
+    void OverlapArea(glm::vec2 cornerA, glm::vec2 cornerB, uint32_t layerMask,
+                     std::vector<Component*>& out) override {
+        Physics2D* p = physics2D();
+        if (p == nullptr) return;
+        SolidOnly solid(*p);
+        p->OverlapArea(cornerA, cornerB, layerMask, scratch2D_);
+        out.insert(out.end(), scratch2D_.begin(), scratch2D_.end());
     }
 
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask,
@@ -64,7 +70,14 @@ public:
         return true;
     }
 
-    LightRayHit2D Raycast2D(glm::vec2, glm::vec2, float, uint32_t) override { return {}; }
+    LightRayHit2D Raycast2D(glm::vec2 origin, glm::vec2 direction, float distance, uint32_t layerMask) override {
+        Physics2D* p = physics2D();
+        if (p == nullptr) return {};
+        SolidOnly solid(*p);
+        const RaycastHit2D h = p->Raycast(origin, direction, distance, layerMask);
+        if (h.collider == nullptr) return {};
+        return {h.point, &h.collider->gameObject()};
+    }
 
     // A light's rays all start at its origin and can only hit the colliders it found around it.
     // Each of those colliders covers a range of directions as seen from the origin; the fan
@@ -192,9 +205,16 @@ private:
         return physics_;
     }
 
+    Physics2D* physics2D() {
+        if (physics2D_ == nullptr) physics2D_ = world_.GetService<Physics2D>();
+        return physics2D_;
+    }
+
     World& world_;
     Physics* physics_ = nullptr;
+    Physics2D* physics2D_ = nullptr;
     std::vector<Collider*> scratch3D_;
+    std::vector<Collider2D*> scratch2D_;
 
     bool fanActive_ = false;
     glm::vec3 fanOrigin_{0.0f};

@@ -150,3 +150,72 @@ TEST(LightQueriesTest, FanAnswersAsThePhysicsWorld) {
 
 }  // namespace
 }  // namespace lf
+
+#include "lights/light2d_event_emitter.h"
+#include "platform/physics/collider2d.h"
+
+namespace lf {
+namespace {
+
+class Light2DPlaneTest : public ::testing::Test {
+protected:
+    BoxCollider2D& Box2D(const char* name, glm::vec2 center, glm::vec2 size) {
+        GameObject& o = tw->CreateObject(name);
+        o.transform().SetPosition({center, 0});
+        BoxCollider2D& b = o.AddComponent<BoxCollider2D>();
+        b.size = size;
+        return b;
+    }
+    testing::TestWorld tw;
+    Camera& camera = testing::AddCamera(tw.world());
+};
+
+TEST_F(Light2DPlaneTest, DirectionalBeamOverAFlatWall) {
+    Box2D("wall", {0, -1.5f}, {5, 1});  // top at y = -1 under columns x = -2..2
+    Light2D& light = BuildLight(tw.world(), [](Light2D& l) {
+        l.lightType = LightTypeSetting::Directional;
+        l.beamSize = 10.0f;
+        l.beamRange = 10.0f;
+        l.lightDetail = 11;
+    });
+    tw.StepFrames(2);
+    ASSERT_EQ(light.objs.totalColliders, 1);
+    ExpectVerts(light.verts, {{-5, 5}, {-5, -5}, {-2, 5}, {-2, -5}, {-2, 5}, {-2, -1},
+                              {-1, 5}, {2, -1}, {2, 5}, {2, -5}, {5, 5}, {5, -5}},
+                1e-3f);
+}
+
+TEST_F(Light2DPlaneTest, TriggerColliderCastsNoShadow) {
+    Box2D("zone", {2, 0}, {1, 1}).isTrigger = true;
+    Light2D& light = BuildLight(tw.world(), [](Light2D& l) { l.lightRadius = 4.0f; });
+    tw.StepFrames(1);
+    EXPECT_EQ(light.objs.totalColliders, 0);
+    EXPECT_EQ(light.verts.size(), 5u);
+}
+
+// Writes down enter/stay/exit with the object's name.
+class Seen : public Behaviour {
+public:
+    std::vector<std::string> events;
+    void Enter(Light2D*, GameObject* o) { events.push_back("enter " + o->name); }
+};
+
+TEST_F(Light2DPlaneTest, EmitterRaisesEnterBehindAWall) {
+    Seen& seen = tw->CreateObject("listener").AddComponent<Seen>();
+    Light2D::RegisterEventListener(LightEventListenerType::OnEnter, Light2DEvent::Bind(&seen, &Seen::Enter));
+    const int wallLayer = 4;
+    Box2D("wall", {1, 0}, {0.2f, 6}).gameObject().layer = wallLayer;
+    Box2D("zombie", {2.2f, 0.5f}, {0.5f, 0.5f});  // its left edge touches the 4 x 4 square at x = 2
+    Light2D& light = BuildLight(tw.world(), [](Light2D& l) {
+        l.lightRadius = 2.0f;
+        l.useEvents = true;  // its rays stop at the wall: no events of its own for the zombie
+    });
+    light.gameObject().AddComponent<Light2D_EventEmitter>().eventLayer = ~(1u << wallLayer);
+    tw.StepFrames(2);
+    // The emitter (frame tick) reports the zombie; the light's own rays (late tick) only the wall.
+    EXPECT_EQ(seen.events, (std::vector<std::string>{"enter zombie", "enter wall"}));
+    for (const Ref<GameObject>& o : light.identifiedObjects) EXPECT_NE(o->name, "zombie");
+}
+
+}  // namespace
+}  // namespace lf
