@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
 #include "platform/net/net_session.h"
+#include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/renderer.h"
@@ -20,6 +21,8 @@ void InstallEngineServices(World& world, const EngineConfig& config) {
     world.random.Seed(config.seed);
     world.settings.Open(config.dataDir);
     NetSession::Of(world).broadcastAddress = config.broadcastAddress;
+    // Navigation steers the path agents before the physics step moves their bodies.
+    world.AddService<Navigation>(world);
     world.AddService<Physics>(world);
     world.AddService<Physics2D>(world);
 
