@@ -6,6 +6,7 @@
 
 #include "game/attack_templates.h"
 #include "platform/animation/animator.h"
+#include "platform/nav/navigation.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "zombies/zombie_fixture.h"
@@ -19,6 +20,24 @@ protected:
         RegisterAttackTemplates(w);
         w.log.capture = true;
         w.log.echo = false;
+        // The zombies' gates start at game time 0: begin well past the longest (1 s) so that the
+        // first hit or push of a test is never refused for the clock's sake.
+        StepUntil(2.0f);
+    }
+
+    // Steps while `keepGoing` holds, for at most `seconds` of game time.
+    template <class F>
+    void StepWhile(F keepGoing, float seconds) {
+        const float end = Now() + seconds;
+        while (keepGoing() && Now() < end) tw.StepPhysicsTicks(1);
+    }
+
+    // A navigation mesh over an open floor around the origin (pets and zombies walk on it).
+    void OpenFloor(float half = 30.0f) {
+        NavBuildDef def;
+        def.boundsMin = glm::vec3(-half, 0, -half);
+        def.boundsMax = glm::vec3(half, 0, half);
+        ASSERT_TRUE(w.GetService<Navigation>()->Build(def));
     }
 
     // A pooled attack: built inactive as the pools build it.

@@ -25,12 +25,6 @@ protected:
         a.direction = glm::vec2(1.0f, 0.0f);
     }
     static Collider& ColliderOf(Zombie& z) { return *z.gameObject().GetComponent<Collider>(); }
-    // Steps until `done` holds or `seconds` of game time have passed.
-    template <class F>
-    void StepWhile(F keepGoing, float seconds) {
-        const float end = Now() + seconds;
-        while (keepGoing() && Now() < end) tw.StepPhysicsTicks(1);
-    }
 };
 
 TEST_F(FlechaTest, CriticalAndBlackArrowRollsSetDamageAndTint) {
@@ -158,11 +152,12 @@ TEST_F(FlechaTest, SolidArrowStopsAtAnyContact) {
 TEST_F(FlechaTest, ArrowPastItsRangeLeavesAtOnce) {
     BasicFlecha& a = Arrow();
     a.distance = 2.0f;
+    const float shotAt = Now();
     Shoot(a);
     StepWhile([&] { return a.gameObject().activeSelf(); }, 1.0f);
     EXPECT_FALSE(a.gameObject().activeSelf());
     // 11 units per second: out of range after about 0.18 s, with no stuck time.
-    EXPECT_LT(Now(), 0.3f);
+    EXPECT_LT(Now(), shotAt + 0.3f);
     EXPECT_FALSE(a.collisioned);
 }
 

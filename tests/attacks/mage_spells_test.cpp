@@ -12,12 +12,6 @@ namespace {
 
 class MageSpellTest : public AttackTest {
 protected:
-    template <class F>
-    void StepWhile(F keepGoing, float seconds) {
-        const float end = Now() + seconds;
-        while (keepGoing() && Now() < end) tw.StepPhysicsTicks(1);
-    }
-
     BasicProyectile& Bolt() {
         BasicProyectile& b = Pooled<BasicProyectile>(template_name::kMageBolt);
         b.damage = 50;
@@ -212,6 +206,7 @@ TEST_F(MageSpellTest, FreezeLandsTwoHitsThenTheQueuedSlowFollowsTheStun) {
     EXPECT_FALSE(f.gameObject().activeSelf());
     EXPECT_TRUE(f.gameObject().GetComponent<Collider>()->enabled());
     EXPECT_TRUE(f.gameObject().GetComponent<SpriteRenderer>()->enabled());
+    Fire(f.gameObject(), {20, 0, 20}, 0.0f);
     EXPECT_TRUE(f.gameObject().GetComponentInChildren<Light2D>(true)->LightEnabled());
 }
 

@@ -2,6 +2,7 @@
 #include "attacks/pet_script.h"
 #include "attacks/sword_script.h"
 #include "attacks/trap_script.h"
+#include "platform/animation/animation_set.h"
 #include "platform/nav/path_agent.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
@@ -54,7 +55,7 @@ TEST_F(TrapSwordPetTest, TrapArmsAfterOneAndAHalfSecondsThenCatchesTheFirstZombi
 TEST_F(TrapSwordPetTest, TrapNobodyStepsOnWarnsFiveSecondsBeforeItVanishes) {
     TrapScript& t = Trap(8.0f);
     Fire(t.gameObject(), {0, 0, 0}, 0.0f);
-    StepUntil(1.55f);
+    StepUntil(Now() + 1.55f);
     ASSERT_TRUE(t.armed);
     const float armedAt = Now();
     // Armed for 8 s: the warning starts once fewer than 5 s are left.
@@ -79,13 +80,19 @@ class SwordTest : public TrapSwordPetTest {
 protected:
     SwordScript* sword = nullptr;
     GameObject* hero = nullptr;
+    Animator* animator = nullptr;
     void SetUp() override {
         TrapSwordPetTest::SetUp();
         w.settings.SetInt(settings_key::kCurrentPlayer, 2);
+        ASSERT_TRUE(w.GetService<AnimationLibrary>()->AddFromJson("test_warrior", R"({
+            "default": "Warrior Quieto",
+            "states": { "Warrior Quieto": { "loop": true, "duration": 1 },
+                        "Warrior Atacando": { "duration": 0.5 } } })"));
         World::BuildScope build(w);
         hero = &w.CreateObject("Warrior");
         hero->AddComponent<RigidBody>();
-        hero->AddComponent<Animator>();
+        animator = &hero->AddComponent<Animator>();
+        animator->animationSet = "test_warrior";
         sword = BuildSword(w, *hero).GetComponent<SwordScript>();
     }
 };
@@ -94,7 +101,7 @@ TEST_F(SwordTest, ZombieWalkingIntoTheBladeIsPushedButHurtOnlyDuringASwing) {
     tw.StepFrames(1);
     EXPECT_EQ(sword->owner, 2) << "this phone's player";
     EXPECT_EQ(sword->gameObject().tag, "WarriorOnly");
-    Zombie& z = StillZombie({2, 0, 0});
+    Zombie& z = StillZombie({5, 0, 0});  // out of the blade's reach: the test sends the hits
 
     z.gameObject().GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
     sword->gameObject().SendMessage(message::kZombieHit, Ref<GameObject>(&z.gameObject()));
@@ -102,10 +109,11 @@ TEST_F(SwordTest, ZombieWalkingIntoTheBladeIsPushedButHurtOnlyDuringASwing) {
     EXPECT_GT(z.gameObject().GetComponent<RigidBody>()->velocity().x, 0.0f) << "shoved away";
 
     // The swing's animation events open and close the hit window.
+    animator->Play("Warrior Atacando");
     sword->gameObject().SendMessage(SwordScript::kHitWindowOpen, {}, false);
     EXPECT_TRUE(sword->attacking);
     tw.StepPhysicsTicks(10);
-    sword->attacking = true;  // the hero's animator is not in the swing: keep the window for the test
+    ASSERT_TRUE(sword->attacking);
     sword->ZombieHit(z.gameObject());
     EXPECT_FLOAT_EQ(z.health, 1000.0f - static_cast<float>(sword->damage));
     sword->gameObject().SendMessage(SwordScript::kHitWindowClose, {}, false);
@@ -143,6 +151,7 @@ TEST_F(PetTest, PetFollowsItsOwnHeroAndChasesTheZombieNearestToIt) {
     other.owner = 1;
     Movement& mine = MakeHero({0, 0, 0}, "Mine");
     mine.owner = 0;
+    OpenFloor();
     PetScript& p = Pet(0, {1, 0, 1});
     tw.StepPhysicsTicks(1);
     ASSERT_TRUE(p.player);
@@ -150,7 +159,7 @@ TEST_F(PetTest, PetFollowsItsOwnHeroAndChasesTheZombieNearestToIt) {
     PathAgent& navi = *p.gameObject().GetComponent<PathAgent>();
 
     // No zombie: follow mode, 3.5 units from the hero.
-    StepUntil(0.6f);
+    StepUntil(p.timeToCheck + 0.03f);
     EXPECT_FALSE(p.alAtaque);
     EXPECT_FLOAT_EQ(navi.stoppingDistance, 3.5f);
     EXPECT_NEAR(glm::distance(navi.destination(), mine.transform().position()), 0.0f, 1e-3);
@@ -158,19 +167,20 @@ TEST_F(PetTest, PetFollowsItsOwnHeroAndChasesTheZombieNearestToIt) {
     // A zombie far from the hero but near the pet is not a target; one near the hero is.
     StillZombie({-9, 0, 0});                       // next to the other hero
     Zombie& near = StillZombie({4, 0, 0});         // 4 from my hero
-    const glm::vec3 seenAt = near.transform().position();
-    StepUntil(p.timeToCheck + 0.03f);
+    StepUntil(p.timeToCheck - 0.01f);
+    const glm::vec3 seenAt = near.transform().position();  // the zombies walk to the heroes
+    StepUntil(p.timeToCheck + 0.01f);
     EXPECT_TRUE(p.alAtaque);
     EXPECT_EQ(p.objective.get(), &near.gameObject());
-    EXPECT_NEAR(p.minDistance, 4.0f, 1e-3);
+    EXPECT_NEAR(p.minDistance, glm::distance(seenAt, mine.transform().position()), 0.1f);
     EXPECT_FLOAT_EQ(navi.stoppingDistance, 0.5f);
     EXPECT_FLOAT_EQ(navi.speed, 5.0f);
-    EXPECT_NEAR(glm::distance(navi.destination(), seenAt), 0.0f, 1e-3);
+    EXPECT_NEAR(glm::distance(navi.destination(), seenAt), 0.0f, 0.1f);
 
     // In attack mode the destination is where the zombie was at the check.
     near.transform().SetPosition(glm::vec3(4, 0, 3));
     tw.StepPhysicsTicks(3);
-    EXPECT_NEAR(glm::distance(navi.destination(), seenAt), 0.0f, 1e-3);
+    EXPECT_NEAR(glm::distance(navi.destination(), seenAt), 0.0f, 0.1f);
 
     // The zombie leaves the radius: back to following at the next check.
     near.transform().SetPosition(glm::vec3(40, 0, 0));
@@ -180,6 +190,7 @@ TEST_F(PetTest, PetFollowsItsOwnHeroAndChasesTheZombieNearestToIt) {
 
 TEST_F(PetTest, PetHurtsAndHalvesTheSpeedOfEveryZombieItTouches) {
     MakeHero({0, 0, 0}).owner = 0;
+    OpenFloor();
     PetScript& p = Pet(0, {10, 0, 10});
     Zombie& a = StillZombie({10.2f, 0, 10});
     Zombie& b = StillZombie({9.8f, 0, 10.2f});
