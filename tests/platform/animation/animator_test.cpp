@@ -5,6 +5,7 @@
 
 #include "platform/animation/animation_set.h"
 #include "platform/animation/animator.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -200,6 +201,25 @@ TEST(Animator, PropertyTracksAnimateInterfacePanels) {
     EXPECT_TRUE(glow.activeSelf());
     EXPECT_FLOAT_EQ(panel.transform().localScale.y, 1.0f);
     EXPECT_FLOAT_EQ(title.anchoredPosition.y, 40.0f);
+}
+
+TEST(Animator, SpriteTracksDriveWorldSprites) {
+    TestWorld tw;
+    ASSERT_TRUE(tw->GetService<AnimationLibrary>()->AddFromJson("hero", R"({
+      "states": { "Hit": { "duration": 0.2, "tracks": [
+          { "property": "sprite", "path": "Body", "keys": [[0, "mage_hit"], [0.1, "mage_idle"]] },
+          { "property": "color", "path": "Body", "keys": [[0, "#ff0000"], [0.2, "#ffffff"]] },
+          { "property": "alpha", "path": "Body", "keys": [[0, 0.5], [0.2, 1]] } ] } } })"));
+    GameObject& hero = tw->CreateObject("Player");
+    GameObject& body = tw->CreateObject("Body", &hero);
+    SpriteRenderer& sprite = body.AddComponent<SpriteRenderer>();
+    Animator& a = hero.AddComponent<Animator>();
+    a.SetAnimationSet("hero");
+    EXPECT_EQ(sprite.sprite, "mage_hit");
+    a.Advance(0.1f);
+    EXPECT_EQ(sprite.sprite, "mage_idle");
+    EXPECT_NEAR(sprite.color.g, 0.5f, 0.01f);
+    EXPECT_NEAR(sprite.color.a, 0.75f, 0.01f);
 }
 
 TEST(Animator, BrokenOrMissingSetsAreOneClearErrorNamingTheFile) {
