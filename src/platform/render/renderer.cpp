@@ -82,7 +82,7 @@ Renderer::~Renderer() {
 void Renderer::ReleaseSdl() {
     painter_.reset();
     assets_.reset();
-    for (SDL_Texture** t : {&lightMap_, &lightUpload_, &blurScene_, &capture_, &blurSteps_[0], &blurSteps_[1], &blurSteps_[2], &blurSteps_[3]}) {
+    for (SDL_Texture** t : {&lightMap_, &lightUpload_, &blurScene_, &blurTemp_, &capture_, &blurSteps_[0], &blurSteps_[1], &blurSteps_[2], &blurSteps_[3]}) {
         if (*t != nullptr) SDL_DestroyTexture(*t);
         *t = nullptr;
     }
@@ -158,7 +158,7 @@ bool Renderer::SetResolution(int width, int height, bool fullscreen) {
         if (surface_ != nullptr && surface_->w == width && surface_->h == height) return true;
         // A new picture needs a new software renderer; pictures made for the old one are
         // rasterised again on demand (sprite files stay loaded).
-        for (SDL_Texture** t : {&lightMap_, &lightUpload_, &blurScene_, &capture_, &blurSteps_[0], &blurSteps_[1], &blurSteps_[2], &blurSteps_[3]}) {
+        for (SDL_Texture** t : {&lightMap_, &lightUpload_, &blurScene_, &blurTemp_, &capture_, &blurSteps_[0], &blurSteps_[1], &blurSteps_[2], &blurSteps_[3]}) {
             if (*t != nullptr) SDL_DestroyTexture(*t);
             *t = nullptr;
         }
@@ -530,6 +530,25 @@ void Renderer::DrawBlur(Camera& camera, const Rect& view, SDL_Texture* scene, SD
         SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, from, i == 0 ? &src : nullptr, nullptr);
         from = to;
+    }
+    // A [1 2 1] / 4 filter across and down the small picture, as two half-and-half blends with
+    // a one-pixel shift each way: the scaled-up result is smooth, not blocky.
+    SDL_Texture* temp = from != scene ? Target(blurTemp_, w, h) : nullptr;
+    if (temp != nullptr) {
+        auto shiftBlend = [&](SDL_Texture* a, SDL_Texture* b, int dx, int dy) {
+            SDL_SetRenderTarget(renderer_, b);
+            SDL_SetTextureBlendMode(a, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, a, nullptr, nullptr);
+            SDL_SetTextureBlendMode(a, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(a, 128);
+            const SDL_Rect shifted{dx, dy, w, h};
+            SDL_RenderCopy(renderer_, a, nullptr, &shifted);
+            SDL_SetTextureAlphaMod(a, 255);
+        };
+        shiftBlend(from, temp, 1, 0);
+        shiftBlend(temp, from, -1, 0);
+        shiftBlend(from, temp, 0, 1);
+        shiftBlend(temp, from, 0, -1);
     }
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);

@@ -204,6 +204,7 @@ private:
     LightMapRaster cpuLight_;
     SDL_Texture* blurScene_ = nullptr;
     SDL_Texture* blurSteps_[4] = {};
+    SDL_Texture* blurTemp_ = nullptr;
     SDL_Texture* capture_ = nullptr;
     FrameStats stats_;
 };
