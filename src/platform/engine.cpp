@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include "platform/net/net_session.h"
+#include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics2d.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 #include "platform/world.h"
@@ -12,7 +15,11 @@ namespace lf {
 void InstallEngineServices(World& world, const EngineConfig& config) {
     world.random.Seed(config.seed);
     world.settings.Open(config.dataDir);
+    NetSession::Of(world).broadcastAddress = config.broadcastAddress;
+    // Navigation steers the path agents before the physics step moves their bodies.
+    world.AddService<Navigation>(world);
     world.AddService<Physics>(world);
+    world.AddService<Physics2D>(world);
 
     // Rendering: the window's renderer, or an offscreen picture when headless.
     RendererConfig render;
