@@ -82,12 +82,24 @@ ParticleSystem& Trail(GameObject& parent, World& world, const char* name, Color 
     return p;
 }
 
+// A small light the attack carries so that it reads on the dark maps.
+Light2D& Glow(World& world, GameObject& parent, float radius, Color color) {
+    GameObject& o = world.CreateObject("Glow", &parent);
+    Light2D& light = o.AddComponent<Light2D>();
+    light.lightType = LightTypeSetting::Radial;
+    light.lightRadius = radius;
+    light.lightColor = color;
+    light.lightDetail = static_cast<int>(LightDetailSetting::Rays_32);
+    return light;
+}
+
 GameObject& BuildBolt(World& world) {
     GameObject& o = FlatRoot(world, template_name::kMageBolt);
     FlyingBody(o, 0.15f);
     o.AddComponent<SphereCollider>().radius = 0.3f;
     Sprite(o, "mage_bolt_0", {0.9f, 0.9f}, kProjectileOrder);
     Animated(o, "mage_bolt");
+    Glow(world, o, 1.6f, Color{0.35f, 0.75f, 0.9f, 1.0f});
     Trail(o, world, "Trail", Color::Hex(0xe9fdffff), Color::Hex(0x5fd0ffff), 30.0f, 0.25f,
           kProjectileOrder - 1);
     o.AddComponent<BasicProyectile>();
@@ -102,6 +114,7 @@ GameObject& BuildFireSpell(World& world) {
     box.size = probe.flyingSize;
     Sprite(o, "fire_spell_fly_0", {1.65f, 1.1f}, kProjectileOrder);
     Animated(o, "fire_spell");
+    Glow(world, o, 3.2f, Color{0.95f, 0.5f, 0.15f, 1.0f});
     ParticleSystem& embers = Trail(o, world, "Embers", Color::Hex(0xffd23fff),
                                    Color::Hex(0xe0401aff), 40.0f, 0.35f, kProjectileOrder - 1);
     embers.startSpeedMax = 1.5f;
@@ -117,6 +130,7 @@ GameObject& BuildPoisonCloud(World& world) {
     sphere.SetTrigger(true);
     Sprite(o, "poison_cloud_0", {2.6f, 2.6f}, kProjectileOrder);
     Animated(o, "poison_cloud");
+    Glow(world, o, 2.4f, Color{0.3f, 0.7f, 0.2f, 1.0f});
     ParticleSystem& bubbles = Trail(o, world, "Bubbles", Color::Hex(0xc9ff9aff),
                                     Color::Hex(0x3fbf3aff), 18.0f, 0.3f, kProjectileOrder - 1);
     bubbles.emitRadius = 1.0f;

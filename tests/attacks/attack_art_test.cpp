@@ -100,7 +100,7 @@ TEST_F(AttackArtTest, EveryAttackReadsOnTheFloor) {
     StepUntil(Now() + 0.1f);
     setting.gameObject().GetComponent<Animator>()->Play("SettingUpTrap", 0, 0.5f);
     armed.gameObject().GetComponent<Animator>()->Play("SettingUpTrap", 0, 1.0f);
-    warning.gameObject().GetComponent<Animator>()->Play("LittleTimeTrap", 0, 0.3f);
+    warning.gameObject().GetComponent<Animator>()->Play("LittleTimeTrap", 0, 0.7f);
     tw.StepFrames(2);
     ASSERT_TRUE(renderer->CaptureScreenshot(Out("attacks_lit.png")));
 
@@ -114,6 +114,8 @@ TEST_F(AttackArtTest, EveryAttackReadsOnTheFloor) {
     tw.StepFrames(2);
     ASSERT_TRUE(renderer->CaptureScreenshot(Out("attacks_dark.png")));
     EXPECT_GT(Contrast(freeze.transform().position() + glm::vec3(1.0f, 0, 0)), 0.15f);
+    EXPECT_GT(Contrast(area.transform().position() + glm::vec3(1.2f, 0, 0.4f)), 0.15f);
+    EXPECT_GT(Contrast(bolt.transform().position()), 0.15f);
 }
 
 }  // namespace
