@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/physics/physics.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -9,6 +10,7 @@ namespace lf {
 void InstallEngineServices(World& world, const EngineConfig& config) {
     world.random.Seed(config.seed);
     world.settings.Open(config.dataDir);
+    world.AddService<Physics>(world);
 }
 
 std::filesystem::path DefaultDataDir() {

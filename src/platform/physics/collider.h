@@ -1,0 +1,109 @@
+#pragma once
+// Colliders: the shapes of the play field. Each one is its footprint on the X-Z plane, an
+// infinitely tall prism (Y plays no part in contacts or queries). A collider belongs to the
+// nearest active RigidBody on its object or an ancestor; without one it is static.
+//
+// The shape fields (center, size, radius...) and the object's transform are read at every physics
+// step and before queries, so changing them is enough. SetEnabled(false) and deactivating the
+// object take the collider out at once: its contacts in progress end with their exit callbacks
+// (see Physics).
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/component.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace lf {
+
+class GameObject;
+class Physics;
+class RigidBody;
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    // A trigger reports overlaps (OnTrigger*) and pushes nothing. Switchable at any time.
+    bool isTrigger() const { return trigger_; }
+    void SetTrigger(bool trigger);
+
+    float friction = 0.0f;    // 0: none (top-down play field)
+    float bounciness = 0.0f;  // restitution 0..1
+
+    // Walls that the navigation mesh is built around (see Navigation::Build).
+    bool navigationStatic = false;
+
+    // The body this collider belongs to, or null when static.
+    RigidBody* attachedRigidbody() const { return body_; }
+    // The object a hit on this collider reports: its body's object, else its own.
+    GameObject& reportedObject() const;
+
+    // World-space axis-aligned bounds of the footprint on X-Z (Y of min/max is the object's Y).
+    // False when the collider is not in the physics world.
+    bool GetBounds(glm::vec3& min, glm::vec3& max) const;
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+    // Engine side: the Box2D fixtures of this collider (a capsule lying down has three).
+    int fixtureCount() const { return fixtureCount_; }
+    b2Fixture* fixture(int i) const { return fixtures_[i]; }
+    int physicsLayer() const { return appliedLayer_; }
+
+protected:
+    enum class Kind { Box, Sphere, Capsule };
+    explicit Collider(Kind kind) : kind_(kind) {}
+
+private:
+    friend class Physics;
+    Kind kind_;
+    bool trigger_ = false;
+    Physics* physics_ = nullptr;
+    RigidBody* body_ = nullptr;
+    b2Body* staticBody_ = nullptr;  // own body when static
+    b2Fixture* fixtures_[3] = {nullptr, nullptr, nullptr};
+    int fixtureCount_ = 0;
+    size_t index_ = 0;  // in Physics::colliders_
+    bool inWorld_ = false;
+    bool needsAttach_ = false;
+    int appliedLayer_ = -1;
+    float shapeKey_[20] = {};  // what the fixtures were built from
+    glm::vec3 syncedPosition_{0.0f};  // static colliders: pose of the own body
+    glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    float syncedAngle_ = 0.0f;
+};
+
+// A box in the object's local space.
+class BoxCollider : public Collider {
+public:
+    BoxCollider() : Collider(Kind::Box) {}
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+    void SetSize(glm::vec3 s) { size = s; }
+};
+
+// A sphere; its footprint is a circle of radius × the largest scale axis.
+class SphereCollider : public Collider {
+public:
+    SphereCollider() : Collider(Kind::Sphere) {}
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;
+};
+
+// A capsule along the local axis `direction` (0 X, 1 Y, 2 Z); height includes both caps. Its
+// footprint is a circle when the axis is upright, a rounded bar when it lies on the plane.
+class CapsuleCollider : public Collider {
+public:
+    CapsuleCollider() : Collider(Kind::Capsule) {}
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+};
+
+}  // namespace lf

@@ -1,0 +1,163 @@
+#pragma once
+// The play-field physics service: the X-Z plane simulated by Box2D, one world per scene.
+//
+// Mapping: world (x, z) is Box2D's (x, y); a yaw of a degrees about +Y is a Box2D angle of
+// -radians(a). No gravity. Units are metres, kilograms, seconds.
+//
+// Each physics step (World::OnPhysicsStep, after every behaviour's OnPhysicsTick):
+//   1. transforms moved by game code are copied to the bodies, shape and layer changes applied
+//   2. drag, then one Box2D step of 0.02 s
+//   3. body poses are written back to the transforms (X and Z; rotation about world Y)
+//   4. contacts are compared with the previous step: first all exits, then enters and stays,
+//      pairs in creation order of their colliders. Stay is called every step after the enter
+//      step while the pair touches.
+// Callbacks may do anything: Box2D is never stepping while they run. A collider that stops taking
+// part (disabled, object deactivated or destroyed, body gone) ends its contacts at once: the
+// exit callbacks run inside the call that caused it, to behaviours whose object is still active.
+// Later callbacks of the same step that involve it are dropped.
+//
+// Triggers: a pair is reported only when at least one side has a dynamic (non-kinematic) body.
+// Static-static, static-kinematic and kinematic-kinematic pairs never touch.
+//
+// Queries see every collider in the world, triggers included (queriesHitTriggers). A ray that
+// starts inside a collider does not hit that collider (a hero's own body does not block its
+// aiming light). Results of multi-hit queries reuse the caller's vector: no allocation once it
+// has grown.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_types.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/service.h"
+
+class b2World;
+class b2Fixture;
+class b2Body;
+class b2Contact;
+class b2ContactFilter;
+
+namespace lf {
+
+class World;
+
+class Physics : public Service {
+public:
+    static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+    static constexpr int kLayerCount = 32;
+    // Rays longer than this are cut to it (an infinite ray is fine to ask for).
+    static constexpr float kMaxRayDistance = 10000.0f;
+
+    explicit Physics(World& world);
+    ~Physics() override;
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    // First hit along the ray from `origin` in direction `dir` (any length but 0; a direction
+    // without X-Z part hits nothing), within maxDistance, on the layers of layerMask.
+    bool Raycast(glm::vec3 origin, glm::vec3 dir, RaycastHit& hit, float maxDistance,
+                 uint32_t layerMask = kAllLayers);
+    // Every collider the ray crosses (one hit each, nearest point), sorted by distance. Clears and
+    // fills `out`; returns its size.
+    int RaycastAll(glm::vec3 origin, glm::vec3 dir, float maxDistance, uint32_t layerMask,
+                   std::vector<RaycastHit>& out);
+    // Colliders whose footprint overlaps the circle of `radius` around center (on X-Z), in
+    // creation order. Clears and fills `out`; returns its size.
+    int OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask, std::vector<Collider*>& out);
+
+    // The collision matrix (symmetric; all pairs collide at start). Contacts of pairs switched off
+    // end at the next step.
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool GetLayerCollision(int layerA, int layerB) const;
+
+    bool queriesHitTriggers = true;
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    // --- Service
+    void OnPhysicsStep() override;
+    void OnSceneUnloaded() override;
+
+    // The Box2D world (benchmarks compare against it). Valid until the next scene unload.
+    b2World& box2dWorld() { return *b2_; }
+    // Bodies and colliders in the world now.
+    size_t bodyCount() const { return bodies_.size(); }
+    size_t colliderCount() const { return colliders_.size(); }
+
+    // --- called by RigidBody and Collider
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void ColliderTriggerChanged(Collider& collider);
+    void BodyKinematicChanged(RigidBody& body);
+
+private:
+    struct Pair {
+        uint64_t serialA, serialB;  // serialA < serialB
+        bool trigger;
+        bool knownA;   // side a has had the enter
+        bool knownB;   // side b has had the enter
+        bool dead;     // ended by a collider leaving; skip
+        bool exiting;  // (previous step's list) no longer touching
+        Collider* a;
+        Collider* b;
+        uint32_t firstPoint;  // points_[first, first+count) seen from a, then count seen from b
+        uint32_t pointCount;
+    };
+    struct RawContact {
+        uint64_t serialA, serialB;
+        bool trigger;
+        b2Contact* contact;
+        bool swapped;  // fixture A of the contact belongs to collider b
+        Collider* a;
+        Collider* b;
+    };
+
+    void SyncIfStale();
+    void SyncAll();
+    void SyncBody(RigidBody& body);
+    void SyncCollider(Collider& collider);
+    void AttachCollider(Collider& collider);
+    void DetachCollider(Collider& collider);
+    void BuildFixtures(Collider& collider);
+    void DestroyFixtures(Collider& collider);
+    void ApplyMass(RigidBody& body);
+    void ComputeShapeKey(const Collider& collider, const b2Body& target, float key[20]) const;
+    b2Body* TargetBody(const Collider& collider) const;
+    void CreateB2Body(RigidBody& body);
+    void EndContactsOf(const Collider* collider);
+    void ApplyDrag();
+    void WriteBack();
+    void CollectContacts();
+    void DeliverContacts();
+    void RefilterAll();
+    void RecreateWorldIfEmpty();
+    void CreateWorld();
+    enum class Phase { Enter, Stay, Exit };
+    // Calls the callbacks of one side; false when the pair died during the calls.
+    bool DeliverToSide(const std::vector<Pair>& pairs, size_t index,
+                       const std::vector<ContactPoint>& points, bool sideA, Phase phase);
+
+    World& world_;
+    std::unique_ptr<b2ContactFilter> filter_;
+    std::unique_ptr<b2World> b2_;
+    std::vector<RigidBody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::array<uint32_t, kLayerCount> matrix_;
+
+    std::vector<Pair> pairs_;       // touching after the last step, sorted by key
+    std::vector<Pair> nextPairs_;   // being built
+    std::vector<ContactPoint> points_;
+    std::vector<ContactPoint> nextPoints_;
+    std::vector<RawContact> raw_;
+    std::vector<Collider*> attachScratch_;
+    int64_t syncedFrame_ = -1;
+    uint64_t stepCount_ = 0;
+    uint64_t syncedStep_ = ~uint64_t{0};
+};
+
+}  // namespace lf
