@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", options.fullscreen, "Play full screen");
     cli.add_option("--frames", options.frames, "Stop after this many frames");
     cli.add_option("--scene", options.scene, "Start in this scene (for example testscene)");
+    cli.add_option("--screenshot", options.screenshot, "Save the last frame as this PNG file before exiting");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

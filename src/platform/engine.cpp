@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include "platform/net/net_session.h"
 #include "platform/physics/physics.h"
+#include "platform/render/renderer.h"
+#include "platform/window.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -10,7 +13,20 @@ namespace lf {
 void InstallEngineServices(World& world, const EngineConfig& config) {
     world.random.Seed(config.seed);
     world.settings.Open(config.dataDir);
+    NetSession::Of(world).broadcastAddress = config.broadcastAddress;
     world.AddService<Physics>(world);
+
+    // Rendering: the window's renderer, or an offscreen picture when headless.
+    RendererConfig render;
+    render.headless = config.headless;
+    render.window = world.GetService<Window>();
+    render.width = config.width;
+    render.height = config.height;
+    std::string error;
+    if (auto renderer = Renderer::Create(world, render, error))
+        world.AdoptService(std::move(renderer));
+    else
+        world.log.Error(error);
 }
 
 std::filesystem::path DefaultDataDir() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace lf {
 
@@ -14,6 +15,10 @@ struct EngineConfig {
     bool headless = true;
     std::filesystem::path dataDir;  // empty: settings in memory only
     uint64_t seed = 1;
+    int width = 1280;  // size of the offscreen picture when headless
+    int height = 720;
+    // Where LAN beacons go: a broadcast address, or "interfaces" for every network interface's.
+    std::string broadcastAddress = "127.255.255.255";
 };
 
 void InstallEngineServices(World& world, const EngineConfig& config);

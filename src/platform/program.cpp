@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/engine.h"
+#include "platform/render/renderer.h"
 #include "platform/window.h"
 #include "platform/world.h"
 
@@ -60,6 +61,8 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
     EngineConfig config;
     config.headless = options.headless;
     config.seed = options.seed;
+    config.width = options.width;
+    config.height = options.height;
     config.dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
     world.log.echo = true;
 
@@ -86,8 +89,19 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
         RunHeadless(world, options);
     else
         RunWindowed(world, options);
+    int code = 0;
+    if (!options.screenshot.empty()) {
+        // An absolute path or one relative to where the program was started: the person running
+        // it typed it.
+        Renderer* renderer = world.GetService<Renderer>();
+        const auto file = std::filesystem::absolute(options.screenshot);
+        if (renderer == nullptr || !renderer->CaptureScreenshot(file)) {
+            std::fprintf(stderr, "The screenshot %s could not be saved.\n", file.string().c_str());
+            code = 1;
+        }
+    }
     world.app.SetShell(nullptr);
-    return 0;
+    return code;
 }
 
 }  // namespace lf

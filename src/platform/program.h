@@ -21,6 +21,7 @@ struct ProgramOptions {
     int frames = -1;        // stop after this many frames; -1 runs until quit
     std::string scene;      // first scene by name; empty: build index 0
     double frameTime = 1.0 / 60.0;  // headless frame time
+    std::string screenshot;  // save the last frame as this PNG before exiting; empty: none
 };
 
 struct GameHooks {

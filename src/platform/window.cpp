@@ -22,6 +22,7 @@ std::unique_ptr<Window> Window::Open(World& world, const WindowDef& def, std::st
 }
 
 Window::~Window() {
+    for (WindowEventListener* l : std::vector<WindowEventListener*>(listeners_)) l->OnWindowDestroyed();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 

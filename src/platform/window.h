@@ -18,6 +18,8 @@ class WindowEventListener {
 public:
     virtual ~WindowEventListener() = default;
     virtual void OnWindowEvent(const SDL_Event& event) = 0;
+    // The window is about to be destroyed (shutdown): release what was made for it.
+    virtual void OnWindowDestroyed() {}
 };
 
 struct WindowDef {

@@ -1,0 +1,69 @@
+#pragma once
+// LAN discovery: a host broadcasts beacons (lan_beacon.h) carrying its name and game port; a
+// player looking for games listens on the same port and hears every host on the network. The
+// game derives its discovery behaviour from this one and overrides OnBeaconReceived. Sockets are
+// polled by the World's NetSession at the start of each frame, so beacons arrive on the main
+// thread.
+//
+// Listening binds the port with SO_REUSEADDR, so several listeners on one machine (several
+// peers in one process, or several game processes) all hear every beacon. Beacons go to the
+// session's broadcastAddress (a setting: "127.255.255.255" on one machine and in tests).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace lf {
+
+class LanDiscovery : public Behaviour {
+public:
+    // --- scene values
+    int broadcastPort = 47777;     // the beacon port; 0 when listening: an ephemeral port (tests)
+    int broadcastKey = 0x4C616E74;
+    int broadcastVersion = 1;
+    int broadcastIntervalMs = 1000;  // real time between beacons; must stay well under 3 s
+    int gamePort = 7777;             // the host's game port, advertised in the beacon
+    std::string broadcastData;       // the beacon text: the host's name
+
+    // Checks the settings; false (logged) when discovery cannot work with them.
+    bool Initialize();
+    bool StartBroadcasting();
+    bool StartListening();
+    void StopDiscovery();
+
+    bool running() const { return broadcasting_ || listening_; }
+    bool isBroadcasting() const { return broadcasting_; }
+    bool isListening() const { return listening_; }
+    int listeningPort() const { return listenPort_; }  // the bound port while listening
+    int beaconsIgnored() const { return ignored_; }
+
+    // A beacon of this game was heard. fromAddress is "a.b.c.d:gamePort", ready for the
+    // connection manager's networkAddress; data is the sender's plain-text name.
+    virtual void OnBeaconReceived(const std::string& /*fromAddress*/, const std::string& /*data*/) {}
+
+    // Sends a beacon when one is due and reads what arrived (called by the NetSession).
+    void Poll();
+
+    void OnDestroyed() override;
+    ~LanDiscovery() override;
+
+private:
+    bool ResolveTargets();
+    void CloseSockets();
+    void SendBeacon();
+    void Receive();
+
+    int sendSocket_ = -1;
+    int listenSocket_ = -1;
+    int listenPort_ = 0;
+    bool broadcasting_ = false;
+    bool listening_ = false;
+    double nextBeacon_ = 0.0;
+    int ignored_ = 0;
+    std::vector<uint32_t> targets_;  // broadcast addresses, network byte order
+    std::vector<uint8_t> beacon_;
+};
+
+}  // namespace lf

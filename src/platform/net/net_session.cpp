@@ -1,0 +1,1007 @@
+#include "platform/net/net_session.h"
+
+#include <arpa/inet.h>
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/net/connection_manager.h"
+#include "platform/net/lan_discovery.h"
+#include "platform/net/net_behaviour.h"
+#include "platform/net/net_object.h"
+#include "platform/world.h"
+
+namespace lf {
+
+namespace {
+
+constexpr size_t kSparePeers = 4;           // room to answer (and refuse) connections beyond the limit
+constexpr int kMaxEventsPerFrame = 1024;    // a flood cannot stall a frame forever
+constexpr uint32_t kMaxSpawnFlags = 3;      // 1 owned by the receiver, 2 its local player
+
+void EnsureEnet() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (enet_initialize() != 0) std::fprintf(stderr, "The network library could not start.\n");
+    });
+}
+
+bool ParseIPv4(std::string_view text, uint32_t& hostOrder, int& port, bool& hasPort) {
+    hasPort = false;
+    std::string host(text);
+    const size_t colon = host.find(':');
+    if (colon != std::string::npos) {
+        const std::string p = host.substr(colon + 1);
+        host.resize(colon);
+        if (p.empty() || p.size() > 5 || p.find_first_not_of("0123456789") != std::string::npos) return false;
+        const int value = std::stoi(p);
+        if (value < 1 || value > 65535) return false;
+        port = value;
+        hasPort = true;
+    }
+    in_addr a{};
+    if (inet_pton(AF_INET, host.c_str(), &a) != 1) return false;
+    hostOrder = a.s_addr;  // ENet keeps addresses in network byte order
+    return true;
+}
+
+std::string AddressText(const ENetAddress& a) {
+    char buf[INET_ADDRSTRLEN] = {};
+    in_addr in{};
+    in.s_addr = a.host;
+    inet_ntop(AF_INET, &in, buf, sizeof buf);
+    return std::string(buf) + ":" + std::to_string(a.port);
+}
+
+void* PeerTag(int connectionId) { return reinterpret_cast<void*>(static_cast<intptr_t>(connectionId)); }
+int PeerConnectionId(const ENetPeer* peer) { return static_cast<int>(reinterpret_cast<intptr_t>(peer->data)); }
+
+std::string Hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", v);
+    return buf;
+}
+
+}  // namespace
+
+const char* DisconnectReasonText(DisconnectReason reason) {
+    switch (reason) {
+        case DisconnectReason::None: return "no reason given";
+        case DisconnectReason::ClientLeft: return "the player left the game";
+        case DisconnectReason::HostStopped: return "the host ended the game";
+        case DisconnectReason::GameFull: return "the game is full: 4 players are playing";
+        case DisconnectReason::Incompatible: return "the host runs a different version of the game";
+        case DisconnectReason::TimedOut: return "the other side stopped answering";
+        case DisconnectReason::ConnectFailed: return "nobody answered at that address";
+    }
+    return "no reason given";
+}
+
+GameObject* NetConnection::playerObject(int slot) const {
+    for (const PlayerObject& p : players_)
+        if (p.slot == slot) return p.object.get();
+    return nullptr;
+}
+
+// --- the session
+
+NetSession::NetSession(World& world) : world_(world) {
+    connections_.reserve(8);
+    dirty_.reserve(32);
+}
+
+NetSession::~NetSession() {
+    stopping_ = true;
+    StopClient();
+    StopServer();
+}
+
+NetSession& NetSession::Of(World& world) {
+    if (NetSession* s = world.GetService<NetSession>()) return *s;
+    return world.AddService<NetSession>(world);
+}
+
+void NetSession::SetManager(ConnectionManager* manager) { manager_ = manager; }
+
+void NetSession::ClearManager(ConnectionManager* manager) {
+    if (manager_.get() == manager) manager_.Reset();
+}
+
+bool NetSession::IsSpawnable(std::string_view name) const {
+    return std::find(spawnTemplates_.begin(), spawnTemplates_.end(), name) != spawnTemplates_.end();
+}
+
+// --- starting and stopping
+
+bool NetSession::StartServer(const NetServerSettings& settings) {
+    if (serverActive() || clientActive()) {
+        world_.log.Error("The network is already running here; stop it before starting a server.");
+        return false;
+    }
+    EnsureEnet();
+    ENetAddress address{};
+    int ignoredPort = 0;
+    bool hasPort = false;
+    if (!ParseIPv4(settings.listenAddress, address.host, ignoredPort, hasPort) || hasPort) {
+        world_.log.Error("The server address \"" + settings.listenAddress + "\" is not a numeric IPv4 address.");
+        return false;
+    }
+    if (settings.port < 0 || settings.port > 65535 || settings.maxPlayers < 1) {
+        world_.log.Error("The server port " + std::to_string(settings.port) + " or player limit " +
+                         std::to_string(settings.maxPlayers) + " is out of range.");
+        return false;
+    }
+    address.port = static_cast<enet_uint16>(settings.port);
+    server_ = enet_host_create(&address, static_cast<size_t>(settings.maxPlayers) + kSparePeers, 1, 0, 0);
+    if (server_ == nullptr) {
+        world_.log.Error("Could not start the server on " + settings.listenAddress + ":" +
+                         std::to_string(settings.port) + " (is the port in use?).");
+        return false;
+    }
+    server_->maximumPacketSize = net_limits::kMaxMessageBytes;
+    ENetAddress bound{};
+    enet_socket_get_address(server_->socket, &bound);
+    serverPort_ = bound.port;
+    maxPlayers_ = settings.maxPlayers;
+    timeoutMs_ = std::max(100, settings.timeoutMs);
+    spawnTemplates_ = settings.spawnTemplates;
+    nextConnectionId_ = 1;
+    nextNetId_ = 1;
+    networkScene_.clear();
+    lastReason_ = DisconnectReason::None;
+    world_.log.Info("Server started on port " + std::to_string(serverPort_) + ".");
+    return true;
+}
+
+bool NetSession::StartHost(const NetServerSettings& settings) {
+    if (!StartServer(settings)) return false;
+    hostClient_ = true;
+    AddConnection(NetConnection::kLocalConnectionId, nullptr, "local");
+    localEvents_.push_back({LocalEvent::Kind::Connect, 0, {}});
+    return true;
+}
+
+bool NetSession::StartClient(const NetClientSettings& settings) {
+    if (serverActive() || clientActive()) {
+        world_.log.Error("The network is already running here; stop it before joining a game.");
+        return false;
+    }
+    EnsureEnet();
+    ENetAddress address{};
+    int port = settings.port;
+    bool hasPort = false;
+    if (!ParseIPv4(settings.address, address.host, port, hasPort) || port < 1 || port > 65535) {
+        world_.log.Error("\"" + settings.address + "\" is not an address to join (a numeric IPv4 address, "
+                         "optionally with :port).");
+        return false;
+    }
+    address.port = static_cast<enet_uint16>(port);
+    client_ = enet_host_create(nullptr, 1, 1, 0, 0);
+    if (client_ == nullptr) {
+        world_.log.Error("Could not open a network socket to join a game.");
+        return false;
+    }
+    client_->maximumPacketSize = net_limits::kMaxMessageBytes;
+    ENetPeer* peer = enet_host_connect(client_, &address, 1, NetCallTable::Instance().CompatibilityChecksum());
+    if (peer == nullptr) {
+        enet_host_destroy(client_);
+        client_ = nullptr;
+        world_.log.Error("Could not start connecting to " + AddressText(address) + ".");
+        return false;
+    }
+    timeoutMs_ = std::max(100, settings.timeoutMs);
+    enet_peer_timeout(peer, 0, static_cast<enet_uint32>(timeoutMs_), static_cast<enet_uint32>(timeoutMs_));
+    spawnTemplates_ = settings.spawnTemplates;
+    lastReason_ = DisconnectReason::None;
+    world_.log.Info("Joining the game at " + AddressText(address) + ".");
+    return true;
+}
+
+void NetSession::StopClient() {
+    if (hostClient_) {
+        hostClient_ = false;
+        localSlots_.clear();
+        if (NetConnection* local = FindConnection(NetConnection::kLocalConnectionId)) RemoveConnection(*local);
+        std::erase_if(localEvents_, [](const LocalEvent& e) { return e.kind == LocalEvent::Kind::ClientCall; });
+        return;
+    }
+    if (client_ == nullptr) return;
+    if (serverConnection_ && serverConnection_->peer_ != nullptr)
+        enet_peer_disconnect(serverConnection_->peer_, static_cast<enet_uint32>(DisconnectReason::ClientLeft));
+    enet_host_flush(client_);
+    enet_host_destroy(client_);
+    client_ = nullptr;
+    serverConnection_.reset();
+    localSlots_.clear();
+    clientAwaitingScene_ = false;
+    lastReason_ = DisconnectReason::ClientLeft;
+    DestroyAllSpawned();
+    world_.log.Info("Left the game.");
+}
+
+void NetSession::StopServer() {
+    if (server_ == nullptr) return;
+    if (hostClient_) StopClient();
+    for (auto& c : connections_)
+        if (c->peer_ != nullptr)
+            enet_peer_disconnect(c->peer_, static_cast<enet_uint32>(DisconnectReason::HostStopped));
+    enet_host_flush(server_);
+    enet_host_destroy(server_);
+    server_ = nullptr;
+    connections_.clear();
+    localEvents_.clear();
+    dirty_.clear();
+    networkScene_.clear();
+    serverSceneChanging_ = false;
+    serverSceneChanged_ = false;
+    serverPort_ = 0;
+    DestroyAllSpawned();
+    world_.log.Info("Server stopped.");
+}
+
+void NetSession::DestroyAllSpawned() {
+    for (auto& [id, ref] : objects_) {
+        if (NetObject* n = ref.get()) {
+            n->netId_ = 0;  // no longer spawned: its destruction sends nothing
+            world_.Destroy(&n->gameObject());
+        }
+    }
+    objects_.clear();
+}
+
+// --- connections
+
+NetConnection& NetSession::AddConnection(int id, _ENetPeer* peer, std::string address) {
+    auto c = std::make_unique<NetConnection>();
+    c->id_ = id;
+    c->peer_ = peer;
+    c->address_ = std::move(address);
+    connections_.push_back(std::move(c));
+    return *connections_.back();
+}
+
+NetConnection* NetSession::FindConnection(int connectionId) const {
+    for (const auto& c : connections_)
+        if (c->id_ == connectionId) return c.get();
+    return nullptr;
+}
+
+NetConnection* NetSession::connectionToServer() const {
+    if (hostClient_) return FindConnection(NetConnection::kLocalConnectionId);
+    return serverConnection_.get();
+}
+
+void NetSession::RemoveConnection(NetConnection& connection) {
+    // The objects it owned go with it, on every peer (their destruction sends the messages).
+    for (auto& [id, ref] : objects_)
+        if (NetObject* n = ref.get())
+            if (n->ownerId_ == connection.id_) world_.Destroy(&n->gameObject());
+    if (ConnectionManager* m = manager_.get()) m->OnServerDisconnect(connection);
+    std::erase_if(connections_, [&](const auto& c) { return c.get() == &connection; });
+}
+
+// --- the frame
+
+void NetSession::OnFrameStart() {
+    if (serverSceneChanged_) {
+        serverSceneChanged_ = false;
+        if (ConnectionManager* m = manager_.get()) m->OnServerSceneChanged(networkScene_);
+        if (hostClient_)
+            if (ConnectionManager* m = manager_.get()) m->OnClientSceneChanged(networkScene_);
+    }
+    if (clientSceneChanged_) {
+        clientSceneChanged_ = false;
+        if (ConnectionManager* m = manager_.get()) m->OnClientSceneChanged(networkScene_);
+    }
+    RunLocalEvents();
+    PollServer();
+    PollClient();
+    for (size_t i = 0; i < discoveries_.size(); ++i)
+        if (LanDiscovery* d = discoveries_[i].get()) d->Poll();
+    std::erase_if(discoveries_, [](const Ref<LanDiscovery>& d) { return !d; });
+}
+
+void NetSession::OnEndFrame() {
+    SendDirtyUpdates();
+    if (server_ != nullptr) enet_host_flush(server_);
+    if (client_ != nullptr) enet_host_flush(client_);
+}
+
+void NetSession::OnSceneUnloaded() {
+    if (serverSceneChanging_) {
+        serverSceneChanging_ = false;
+        serverSceneChanged_ = true;
+    }
+    if (clientAwaitingScene_) {
+        clientAwaitingScene_ = false;
+        clientSceneChanged_ = true;
+    }
+    std::erase_if(objects_, [](const auto& e) { return !e.second; });
+}
+
+void NetSession::RunLocalEvents() {
+    // Events queued during this pass wait for the next frame.
+    size_t n = localEvents_.size();
+    while (n-- > 0 && !localEvents_.empty()) {
+        LocalEvent e = std::move(localEvents_.front());
+        localEvents_.pop_front();
+        NetConnection* local = FindConnection(NetConnection::kLocalConnectionId);
+        if (local == nullptr || !hostClient_) continue;
+        switch (e.kind) {
+            case LocalEvent::Kind::Connect:
+                if (ConnectionManager* m = manager_.get()) m->OnServerConnect(*local);
+                if (ConnectionManager* m = manager_.get()) m->OnClientConnect(*local);
+                break;
+            case LocalEvent::Kind::AddPlayer: ServerAddPlayer(*local, e.slot); break;
+            case LocalEvent::Kind::ClientCall: DeliverToClient(e.bytes.data(), e.bytes.size()); break;
+        }
+    }
+}
+
+void NetSession::PollServer() {
+    ENetEvent ev;
+    for (int i = 0; i < kMaxEventsPerFrame && server_ != nullptr && enet_host_service(server_, &ev, 0) > 0; ++i) {
+        switch (ev.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                const std::string address = AddressText(ev.peer->address);
+                ev.peer->data = nullptr;
+                if (ev.data != NetCallTable::Instance().CompatibilityChecksum()) {
+                    world_.log.Warning("Refused a connection from " + address +
+                                       ": it runs a different version of the game.");
+                    enet_peer_disconnect(ev.peer, static_cast<enet_uint32>(DisconnectReason::Incompatible));
+                    break;
+                }
+                if (static_cast<int>(connections_.size()) >= maxPlayers_) {
+                    world_.log.Warning("Refused a connection from " + address + ": the game is full (" +
+                                       std::to_string(maxPlayers_) + " players).");
+                    enet_peer_disconnect(ev.peer, static_cast<enet_uint32>(DisconnectReason::GameFull));
+                    break;
+                }
+                enet_peer_timeout(ev.peer, 0, static_cast<enet_uint32>(timeoutMs_),
+                                  static_cast<enet_uint32>(timeoutMs_));
+                NetConnection& c = AddConnection(nextConnectionId_++, ev.peer, address);
+                ev.peer->data = PeerTag(c.id_);
+                world_.log.Info("Connection " + std::to_string(c.id_) + " from " + address + ".");
+                // A late joiner first gets the scene, then every spawned object in creation order.
+                if (!networkScene_.empty()) {
+                    scratch_.StartMessage(static_cast<uint16_t>(NetMessageType::SceneChange));
+                    scratch_.WriteString(networkScene_);
+                    if (scratch_.FinishMessage()) SendTo(c, scratch_);
+                }
+                for (auto& [id, ref] : objects_)
+                    if (NetObject* n = ref.get()) SendSpawn(*n, c);
+                const int id = c.id_;
+                if (ConnectionManager* m = manager_.get())
+                    if (NetConnection* cc = FindConnection(id)) m->OnServerConnect(*cc);
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                NetConnection* c = ev.peer->data != nullptr ? FindConnection(PeerConnectionId(ev.peer)) : nullptr;
+                if (c != nullptr) {
+                    if (ev.channelID != net_limits::kChannel)
+                        Drop("connection " + std::to_string(c->id_), "it came on a channel that does not exist");
+                    else
+                        DeliverToServer(*c, ev.packet->data, ev.packet->dataLength);
+                }
+                enet_packet_destroy(ev.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                NetConnection* c = ev.peer->data != nullptr ? FindConnection(PeerConnectionId(ev.peer)) : nullptr;
+                ev.peer->data = nullptr;
+                if (c == nullptr) break;  // a refused peer
+                const char* why = ev.data == 0 ? DisconnectReasonText(DisconnectReason::TimedOut)
+                                  : ev.data == static_cast<uint32_t>(DisconnectReason::ClientLeft)
+                                      ? DisconnectReasonText(DisconnectReason::ClientLeft)
+                                      : "it closed the connection";
+                world_.log.Info("Connection " + std::to_string(c->id_) + " (" + c->address_ + ") is gone: " + why + ".");
+                c->peer_ = nullptr;
+                RemoveConnection(*c);
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE: break;
+        }
+    }
+}
+
+void NetSession::PollClient() {
+    ENetEvent ev;
+    for (int i = 0; i < kMaxEventsPerFrame && client_ != nullptr && !clientAwaitingScene_ &&
+                    enet_host_service(client_, &ev, 0) > 0;
+         ++i) {
+        switch (ev.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                serverConnection_ = std::make_unique<NetConnection>();
+                serverConnection_->id_ = 0;
+                serverConnection_->peer_ = ev.peer;
+                serverConnection_->address_ = AddressText(ev.peer->address);
+                world_.log.Info("Connected to the game at " + serverConnection_->address_ + ".");
+                if (ConnectionManager* m = manager_.get()) m->OnClientConnect(*serverConnection_);
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                if (serverConnection_) {
+                    if (ev.channelID != net_limits::kChannel)
+                        Drop("the server", "it came on a channel that does not exist");
+                    else
+                        DeliverToClient(ev.packet->data, ev.packet->dataLength);
+                }
+                enet_packet_destroy(ev.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                DisconnectReason reason = DisconnectReason::HostStopped;
+                if (!serverConnection_)
+                    reason = ev.data == static_cast<uint32_t>(DisconnectReason::GameFull) ||
+                                     ev.data == static_cast<uint32_t>(DisconnectReason::Incompatible)
+                                 ? static_cast<DisconnectReason>(ev.data)
+                                 : DisconnectReason::ConnectFailed;
+                else if (ev.data == 0)
+                    reason = DisconnectReason::TimedOut;
+                else if (ev.data <= static_cast<uint32_t>(DisconnectReason::ConnectFailed))
+                    reason = static_cast<DisconnectReason>(ev.data);
+                ClientDisconnected(reason);
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE: break;
+        }
+    }
+}
+
+void NetSession::ClientDisconnected(DisconnectReason reason) {
+    const bool wasConnected = serverConnection_ != nullptr;
+    if (reason == DisconnectReason::GameFull || reason == DisconnectReason::Incompatible)
+        world_.log.Warning(std::string("Connection refused by the host: ") + DisconnectReasonText(reason) + ".");
+    else
+        world_.log.Warning(std::string(wasConnected ? "Disconnected from the host: " : "Could not join: ") +
+                           DisconnectReasonText(reason) + ".");
+    if (client_ != nullptr) enet_host_destroy(client_);
+    client_ = nullptr;
+    serverConnection_.reset();
+    localSlots_.clear();
+    clientAwaitingScene_ = false;
+    lastReason_ = reason;
+    DestroyAllSpawned();
+    if (ConnectionManager* m = manager_.get()) m->OnClientDisconnect(reason);
+}
+
+// --- sending
+
+bool NetSession::SendTo(NetConnection& connection, const NetWriter& message) {
+    if (connection.peer_ == nullptr) return false;
+    ENetPacket* p = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (p == nullptr) return false;
+    if (enet_peer_send(connection.peer_, net_limits::kChannel, p) != 0) {
+        enet_packet_destroy(p);
+        return false;
+    }
+    return true;
+}
+
+void NetSession::SendToAllRemote(const NetWriter& message) {
+    for (auto& c : connections_)
+        if (c->peer_ != nullptr) SendTo(*c, message);
+}
+
+bool NetSession::SendServerCommand(NetWriter& message, int channel, std::string_view name) {
+    if (channel != net_limits::kChannel) {
+        world_.log.Error(std::string(name) + " was not sent: channel " + std::to_string(channel) + " does not exist.");
+        return false;
+    }
+    if (!message.FinishMessage()) {
+        world_.log.Error(std::string(name) + " was not sent: it is longer than a message can be.");
+        return false;
+    }
+    if (!serverConnection_) {
+        world_.log.Error(std::string(name) + " was not sent: not connected to a server.");
+        return false;
+    }
+    return SendTo(*serverConnection_, message);
+}
+
+bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_view name) {
+    if (channel != net_limits::kChannel) {
+        world_.log.Error(std::string(name) + " was not sent: channel " + std::to_string(channel) + " does not exist.");
+        return false;
+    }
+    if (!serverActive()) {
+        world_.log.Error("RPC Function " + std::string(name) + " called on client.");
+        return false;
+    }
+    if (!message.FinishMessage()) {
+        world_.log.Error(std::string(name) + " was not sent: it is longer than a message can be.");
+        return false;
+    }
+    SendToAllRemote(message);
+    if (hostClient_) localEvents_.push_back({LocalEvent::Kind::ClientCall, 0, message.bytes()});
+    return true;
+}
+
+void NetSession::QueueDirty(NetObject& object) {
+    if (!serverActive() || !object.isSpawned() || object.dirtyQueued_) return;
+    object.dirtyQueued_ = true;
+    dirty_.push_back(&object);
+}
+
+void NetSession::SendDirtyUpdates() {
+    for (const Ref<NetObject>& r : dirty_) {
+        NetObject* n = r.get();
+        if (n == nullptr) continue;
+        n->dirtyQueued_ = false;
+        if (!n->isSpawned() || !serverActive()) continue;
+        scratch_.StartMessage(static_cast<uint16_t>(NetMessageType::StateUpdate));
+        scratch_.WriteNetId(n->netId_);
+        scratch_.WritePackedUInt32(static_cast<uint32_t>(n->behaviours_.size()));
+        bool wrote = false;
+        for (const Ref<NetBehaviour>& rb : n->behaviours_) {
+            part_.Clear();
+            if (NetBehaviour* b = rb.get()) {
+                if (b->SerializeState(part_, false)) wrote = true;
+                b->ClearDirtyBits();
+            }
+            scratch_.WritePackedUInt32(static_cast<uint32_t>(part_.size()));
+            scratch_.WriteBytes(part_.data(), part_.size());
+        }
+        if (!wrote) continue;
+        if (scratch_.FinishMessage())
+            SendToAllRemote(scratch_);
+        else
+            world_.log.Error("The state of instance " + std::to_string(n->netId_) + " is too large to send.");
+    }
+    dirty_.clear();
+}
+
+// --- spawning
+
+GameObject* NetSession::Instantiate(std::string_view templateName, const InstantiateDef& def) {
+    if (!IsSpawnable(templateName)) {
+        world_.log.Error("\"" + std::string(templateName) + "\" is not a registered spawn template.");
+        return nullptr;
+    }
+    World::BuildScope build(world_);
+    GameObject* o = world_.templates.Instantiate(templateName, def);
+    if (o == nullptr) return nullptr;
+    NetObject& n = o->AddComponent<NetObject>();
+    n.session_ = this;
+    n.templateName_ = std::string(templateName);
+    CollectBehaviours(n);
+    return o;
+}
+
+void NetSession::CollectBehaviours(NetObject& object) {
+    std::vector<NetBehaviour*> found;
+    object.gameObject().GetComponentsInChildren<NetBehaviour>(found, /*includeInactive=*/true);
+    object.behaviours_.clear();
+    for (NetBehaviour* b : found) object.behaviours_.emplace_back(b);
+}
+
+bool NetSession::Spawn(GameObject& object, NetConnection* owner) {
+    if (!serverActive()) {
+        world_.log.Error("Cannot spawn \"" + object.name + "\": no server runs here.");
+        return false;
+    }
+    NetObject* n = object.GetComponent<NetObject>();
+    if (n == nullptr || n->session_ != this) {
+        world_.log.Error("Cannot spawn \"" + object.name +
+                         "\": only objects built from a registered spawn template can be spawned.");
+        return false;
+    }
+    if (n->isSpawned()) {
+        world_.log.Warning("\"" + object.name + "\" is already spawned.");
+        return false;
+    }
+    if (owner != nullptr && FindConnection(owner->id_) != owner) {
+        world_.log.Error("Cannot spawn \"" + object.name + "\" for a connection that is gone.");
+        return false;
+    }
+    if (n->behaviours_.size() > net_limits::kMaxNetBehaviours) {
+        world_.log.Error("Cannot spawn \"" + object.name + "\": it has too many networked behaviours.");
+        return false;
+    }
+    n->netId_ = nextNetId_++;
+    n->ownerId_ = owner != nullptr ? owner->id_ : -1;
+    n->ownedHere_ = owner != nullptr && owner->isLocal();
+    objects_[n->netId_] = n;
+    for (const Ref<NetBehaviour>& rb : n->behaviours_)
+        if (NetBehaviour* b = rb.get()) b->ClearDirtyBits();
+    for (auto& c : connections_)
+        if (c->peer_ != nullptr) SendSpawn(*n, *c);
+    return true;
+}
+
+bool NetSession::AddPlayerForConnection(NetConnection& connection, GameObject& object, int slot) {
+    if (slot < 0 || slot >= net_limits::kMaxPlayerSlots) {
+        world_.log.Error("Player slot " + std::to_string(slot) + " is out of range.");
+        return false;
+    }
+    if (connection.playerObject(slot) != nullptr) {
+        world_.log.Error("Connection " + std::to_string(connection.id_) + " already has a player in slot " +
+                         std::to_string(slot) + ".");
+        return false;
+    }
+    NetObject* n = object.GetComponent<NetObject>();
+    if (n == nullptr || n->isSpawned()) {
+        world_.log.Error("\"" + object.name + "\" cannot become a player: it is spawned already or not spawnable.");
+        return false;
+    }
+    n->slot_ = slot;
+    if (!Spawn(object, &connection)) {
+        n->slot_ = -1;
+        return false;
+    }
+    n->localPlayer_ = connection.isLocal();  // on this peer: only the host's own players
+    connection.players_.push_back({slot, &object});
+    if (connection.isLocal())
+        for (LocalPlayerSlot& s : localSlots_)
+            if (s.slot == slot) s.object = &object;
+    return true;
+}
+
+void NetSession::SendSpawn(NetObject& object, NetConnection& to) {
+    if (BuildSpawnMessage(object, to, scratch_))
+        SendTo(to, scratch_);
+    else
+        world_.log.Error("Instance " + std::to_string(object.netId_) + " is too large to spawn.");
+}
+
+bool NetSession::BuildSpawnMessage(NetObject& object, NetConnection& to, NetWriter& out) {
+    const bool owned = object.ownerId_ == to.id_;
+    const bool asPlayer = owned && object.slot_ >= 0;
+    out.StartMessage(static_cast<uint16_t>(NetMessageType::Spawn));
+    out.WriteNetId(object.netId_);
+    out.WriteString(object.templateName_);
+    out.WritePackedUInt32((owned ? 1u : 0u) | (asPlayer ? 2u : 0u));
+    if (asPlayer) out.WritePackedUInt32(static_cast<uint32_t>(object.slot_));
+    const Transform& t = object.gameObject().transform();
+    const glm::vec3 p = t.position();
+    const glm::quat q = t.rotation();
+    out.WriteFloat(p.x);
+    out.WriteFloat(p.y);
+    out.WriteFloat(p.z);
+    out.WriteFloat(q.w);
+    out.WriteFloat(q.x);
+    out.WriteFloat(q.y);
+    out.WriteFloat(q.z);
+    out.WritePackedUInt32(static_cast<uint32_t>(object.behaviours_.size()));
+    for (const Ref<NetBehaviour>& rb : object.behaviours_) {
+        part_.Clear();
+        if (NetBehaviour* b = rb.get()) b->SerializeState(part_, true);
+        out.WritePackedUInt32(static_cast<uint32_t>(part_.size()));
+        out.WriteBytes(part_.data(), part_.size());
+    }
+    return out.FinishMessage();
+}
+
+void NetSession::ObjectDestroyed(NetObject& object) {
+    if (!object.isSpawned()) return;
+    auto it = objects_.find(object.netId_);
+    if (it == objects_.end() || it->second.get() != &object) return;
+    objects_.erase(it);
+    if (serverActive() && !serverSceneChanging_ && !stopping_) {
+        scratch_.StartMessage(static_cast<uint16_t>(NetMessageType::Destroy));
+        scratch_.WriteNetId(object.netId_);
+        if (scratch_.FinishMessage()) SendToAllRemote(scratch_);
+    }
+}
+
+GameObject* NetSession::FindSpawned(uint32_t netId) const {
+    auto it = objects_.find(netId);
+    if (it == objects_.end()) return nullptr;
+    NetObject* n = it->second.get();
+    return n != nullptr ? &n->gameObject() : nullptr;
+}
+
+// --- scenes and players
+
+bool NetSession::ServerChangeScene(std::string_view sceneName) {
+    if (!serverActive()) {
+        world_.log.Info("The scene switch to \"" + std::string(sceneName) + "\" is the host's to make; waiting for it.");
+        return false;
+    }
+    if (sceneName.empty() || sceneName.size() > net_limits::kMaxNameBytes || world_.scenes.FindScene(sceneName) == nullptr) {
+        world_.log.Error("There is no scene named \"" + std::string(sceneName) + "\" to switch the game to.");
+        return false;
+    }
+    networkScene_ = std::string(sceneName);
+    serverSceneChanging_ = true;
+    scratch_.StartMessage(static_cast<uint16_t>(NetMessageType::SceneChange));
+    scratch_.WriteString(networkScene_);
+    if (scratch_.FinishMessage()) SendToAllRemote(scratch_);
+    world_.scenes.LoadScene(networkScene_);
+    return true;
+}
+
+bool NetSession::AddPlayer(NetConnection* connection, int slot) {
+    NetConnection* toServer = connectionToServer();
+    if (connection == nullptr) connection = toServer;
+    if (connection == nullptr || connection != toServer) {
+        world_.log.Error("Cannot ask for player slot " + std::to_string(slot) + ": not connected to a server.");
+        return false;
+    }
+    if (slot < 0 || slot >= net_limits::kMaxPlayerSlots) {
+        world_.log.Error("Player slot " + std::to_string(slot) + " is out of range.");
+        return false;
+    }
+    for (const LocalPlayerSlot& s : localSlots_)
+        if (s.slot == slot) {
+            world_.log.Error("Player slot " + std::to_string(slot) + " is already in use here.");
+            return false;
+        }
+    localSlots_.push_back({slot, nullptr});
+    if (hostClient_) {
+        localEvents_.push_back({LocalEvent::Kind::AddPlayer, slot, {}});
+        return true;
+    }
+    scratch_.StartMessage(static_cast<uint16_t>(NetMessageType::AddPlayer));
+    scratch_.WritePackedUInt32(static_cast<uint32_t>(slot));
+    return scratch_.FinishMessage() && SendTo(*connection, scratch_);
+}
+
+void NetSession::ServerAddPlayer(NetConnection& connection, int slot) {
+    const uint32_t bit = 1u << slot;
+    if ((connection.requestedSlots_ & bit) != 0) {
+        Drop("connection " + std::to_string(connection.id_),
+             "it asked for player slot " + std::to_string(slot) + " a second time");
+        return;
+    }
+    connection.requestedSlots_ |= bit;
+    const int id = connection.id_;
+    if (ConnectionManager* m = manager_.get())
+        m->OnServerAddPlayer(connection, slot);
+    else
+        world_.log.Warning("Connection " + std::to_string(id) + " asked for player slot " + std::to_string(slot) +
+                           " but no connection manager is there to create it.");
+}
+
+// --- receiving
+
+void NetSession::Drop(std::string_view from, std::string_view why) {
+    ++stats_.messagesDropped;
+    world_.log.Warning("Dropped a message from " + std::string(from) + ": " + std::string(why) + ".");
+}
+
+void NetSession::RefuseCall(std::string_view who, const NetCallTable::Entry& entry, std::string_view why) {
+    Drop(who, entry.name + " " + std::string(why));
+}
+
+void NetSession::DeliverToServer(NetConnection& from, const uint8_t* data, size_t size) {
+    ++stats_.messagesReceived;
+    const std::string who = "connection " + std::to_string(from.id_);
+    if (!serverActive() || FindConnection(from.id_) != &from) {
+        Drop(who, "no server runs here for it");
+        return;
+    }
+    NetMessageView m;
+    std::string error;
+    if (!DecodeMessage(data, size, m, error)) {
+        Drop(who, error);
+        return;
+    }
+    switch (static_cast<NetMessageType>(m.type)) {
+        case NetMessageType::ServerCommand: {
+            uint32_t id = 0;
+            if (!m.body.ReadPackedUInt32(id)) return Drop(who, "a server command without an identifier");
+            const NetCallTable::Entry* entry = NetCallTable::Instance().Find(id);
+            if (entry == nullptr || entry->kind != NetCallKind::ServerCommand)
+                return Drop(who, "unknown server command identifier " + Hex(id));
+            uint32_t netId = 0;
+            if (!m.body.ReadNetId(netId)) return RefuseCall(who, *entry, "without a valid instance id");
+            GameObject* object = FindSpawned(netId);
+            if (object == nullptr) return RefuseCall(who, *entry, "for unknown instance id " + std::to_string(netId));
+            NetBehaviour* target = entry->findTarget(*object);
+            if (target == nullptr)
+                return RefuseCall(who, *entry, "for instance " + std::to_string(netId) + ", which does not take it");
+            if (object->GetComponent<NetObject>()->ownerId_ != from.id_)
+                return RefuseCall(who, *entry,
+                                  "for instance " + std::to_string(netId) + ", which that connection does not own");
+            if (!entry->handler(*target, m.body) || !m.body.Done())
+                return RefuseCall(who, *entry, "with malformed arguments");
+            return;
+        }
+        case NetMessageType::AddPlayer: {
+            uint32_t slot = 0;
+            if (!m.body.ReadPackedUInt32(slot) || !m.body.Done()) return Drop(who, "a malformed add-player request");
+            if (slot >= static_cast<uint32_t>(net_limits::kMaxPlayerSlots))
+                return Drop(who, "player slot " + std::to_string(slot) + " is out of range");
+            ServerAddPlayer(from, static_cast<int>(slot));
+            return;
+        }
+        case NetMessageType::ClientCall: {
+            uint32_t id = 0;
+            const NetCallTable::Entry* entry =
+                m.body.ReadPackedUInt32(id) ? NetCallTable::Instance().Find(id) : nullptr;
+            if (entry == nullptr || entry->kind != NetCallKind::ClientCall)
+                return Drop(who, "a client call with an unknown identifier");
+            if (!clientActive()) {
+                ++stats_.messagesDropped;
+                world_.log.Error("RPC " + entry->name + " called on server.");
+                return;
+            }
+            return RefuseCall(who, *entry, "refused: client calls come only from the host");
+        }
+        default:
+            return Drop(who, std::string("a ") + NetMessageTypeName(m.type) + " message (type " +
+                                 std::to_string(m.type) + ") is not accepted from a client");
+    }
+}
+
+void NetSession::DeliverToClient(const uint8_t* data, size_t size) {
+    ++stats_.messagesReceived;
+    const char* who = "the server";
+    NetMessageView m;
+    std::string error;
+    if (!DecodeMessage(data, size, m, error)) return Drop(who, error);
+    const auto type = static_cast<NetMessageType>(m.type);
+    if (type == NetMessageType::ServerCommand) {
+        uint32_t id = 0;
+        const NetCallTable::Entry* entry = m.body.ReadPackedUInt32(id) ? NetCallTable::Instance().Find(id) : nullptr;
+        if (entry == nullptr || entry->kind != NetCallKind::ServerCommand)
+            return Drop(who, "a server command with an unknown identifier");
+        if (!serverActive()) {
+            ++stats_.messagesDropped;
+            world_.log.Error("Command " + entry->name + " called on client.");
+            return;
+        }
+        return RefuseCall(who, *entry, "refused: server commands go to the server");
+    }
+    if (!clientActive()) return Drop(who, "no client runs here");
+    // The host's own client shares the server's objects; only client calls reach it.
+    if (hostClient_ && type != NetMessageType::ClientCall)
+        return Drop(who, std::string("the host's own client takes no ") + NetMessageTypeName(m.type) + " message");
+    switch (type) {
+        case NetMessageType::Spawn: return ClientHandleSpawn(m.body);
+        case NetMessageType::Destroy: return ClientHandleDestroy(m.body);
+        case NetMessageType::StateUpdate: return ClientHandleUpdate(m.body);
+        case NetMessageType::SceneChange: return ClientHandleScene(m.body);
+        case NetMessageType::ClientCall: return ClientHandleCall(m.body, who);
+        default:
+            return Drop(who, std::string("a ") + NetMessageTypeName(m.type) + " message (type " +
+                                 std::to_string(m.type) + ") is not accepted from a server");
+    }
+}
+
+void NetSession::ClientHandleSpawn(NetReader& body) {
+    const char* who = "the server";
+    uint32_t netId = 0;
+    std::string templateName;
+    uint32_t flags = 0;
+    uint32_t slot = 0;
+    float f[7] = {};
+    uint32_t count = 0;
+    bool ok = body.ReadNetId(netId) && body.ReadString(templateName, net_limits::kMaxNameBytes, true) &&
+              body.ReadPackedUInt32(flags) && flags <= kMaxSpawnFlags;
+    if (ok && (flags & 2u) != 0) ok = body.ReadPackedUInt32(slot) && slot < static_cast<uint32_t>(net_limits::kMaxPlayerSlots);
+    for (float& v : f) ok = ok && body.ReadFloat(v);
+    ok = ok && body.ReadPackedUInt32(count) && count <= net_limits::kMaxNetBehaviours;
+    if (!ok) return Drop(who, "a malformed spawn message");
+    if (objects_.count(netId) != 0) return Drop(who, "a spawn of instance " + std::to_string(netId) + ", which exists already");
+    if (!IsSpawnable(templateName) || !world_.templates.Has(templateName))
+        return Drop(who, "a spawn of \"" + templateName + "\", which is not a registered spawn template");
+    glm::quat q(f[3], f[4], f[5], f[6]);
+    const float len = glm::length(q);
+    if (!(len > 1e-3f) || std::abs(f[0]) > 1e6f || std::abs(f[1]) > 1e6f || std::abs(f[2]) > 1e6f)
+        return Drop(who, "a spawn with an impossible position or rotation");
+    q /= len;
+
+    World::BuildScope build(world_);  // the lifecycle starts once the state is read
+    InstantiateDef def;
+    def.position = glm::vec3(f[0], f[1], f[2]);
+    def.rotation = q;
+    GameObject* o = world_.templates.Instantiate(templateName, def);
+    if (o == nullptr) return Drop(who, "a spawn of \"" + templateName + "\" that could not be built");
+    NetObject& n = o->AddComponent<NetObject>();
+    n.session_ = this;
+    n.templateName_ = templateName;
+    n.ownedHere_ = (flags & 1u) != 0;
+    n.localPlayer_ = (flags & 2u) != 0;
+    n.slot_ = n.localPlayer_ ? static_cast<int>(slot) : -1;
+    CollectBehaviours(n);
+    ok = n.behaviours_.size() == count;
+    for (uint32_t i = 0; ok && i < count; ++i) {
+        uint32_t len = 0;
+        NetReader part;
+        NetBehaviour* b = n.behaviours_[i].get();
+        ok = body.ReadPackedUInt32(len) && body.ReadSlice(len, part) && b != nullptr &&
+             b->DeserializeState(part, true) && part.Done();
+    }
+    ok = ok && body.Done();
+    if (!ok) {
+        o->SetActive(false);  // never comes alive
+        world_.Destroy(o);
+        return Drop(who, "a spawn of \"" + templateName + "\" whose state does not match it");
+    }
+    n.netId_ = netId;
+    objects_[netId] = &n;
+    if (n.localPlayer_) {
+        bool found = false;
+        for (LocalPlayerSlot& s : localSlots_)
+            if (s.slot == n.slot_) {
+                s.object = o;
+                found = true;
+            }
+        if (!found) localSlots_.push_back({n.slot_, o});
+    }
+}
+
+void NetSession::ClientHandleDestroy(NetReader& body) {
+    uint32_t netId = 0;
+    if (!body.ReadNetId(netId) || !body.Done()) return Drop("the server", "a malformed destroy message");
+    auto it = objects_.find(netId);
+    NetObject* n = it != objects_.end() ? it->second.get() : nullptr;
+    if (n == nullptr) return Drop("the server", "a destroy of unknown instance id " + std::to_string(netId));
+    objects_.erase(it);
+    n->netId_ = 0;
+    world_.Destroy(&n->gameObject());
+}
+
+void NetSession::ClientHandleUpdate(NetReader& body) {
+    const char* who = "the server";
+    uint32_t netId = 0;
+    uint32_t count = 0;
+    if (!body.ReadNetId(netId) || !body.ReadPackedUInt32(count)) return Drop(who, "a malformed state update");
+    auto it = objects_.find(netId);
+    NetObject* n = it != objects_.end() ? it->second.get() : nullptr;
+    if (n == nullptr) return Drop(who, "a state update for unknown instance id " + std::to_string(netId));
+    if (count != n->behaviours_.size())
+        return Drop(who, "a state update for instance " + std::to_string(netId) + " with the wrong number of parts");
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t len = 0;
+        NetReader part;
+        NetBehaviour* b = n->behaviours_[i].get();
+        if (!body.ReadPackedUInt32(len) || !body.ReadSlice(len, part))
+            return Drop(who, "a state update for instance " + std::to_string(netId) + " that ends early");
+        if (b == nullptr) {
+            if (len != 0) return Drop(who, "a state update for a behaviour that is gone");
+            continue;
+        }
+        if (!b->DeserializeState(part, false) || !part.Done())
+            return Drop(who, "a state update for instance " + std::to_string(netId) + " that does not match it");
+    }
+    if (!body.Done()) return Drop(who, "a state update with bytes left over");
+}
+
+void NetSession::ClientHandleScene(NetReader& body) {
+    std::string name;
+    if (!body.ReadString(name, net_limits::kMaxNameBytes, true) || !body.Done())
+        return Drop("the server", "a malformed scene change");
+    if (world_.scenes.FindScene(name) == nullptr)
+        return Drop("the server", "a switch to \"" + name + "\", a scene this game does not have");
+    networkScene_ = name;
+    world_.log.Info("The host switches the game to \"" + name + "\".");
+    if (world_.scenes.LoadScene(name)) clientAwaitingScene_ = true;
+}
+
+void NetSession::ClientHandleCall(NetReader& body, const char* who) {
+    uint32_t id = 0;
+    if (!body.ReadPackedUInt32(id)) return Drop(who, "a client call without an identifier");
+    const NetCallTable::Entry* entry = NetCallTable::Instance().Find(id);
+    if (entry == nullptr || entry->kind != NetCallKind::ClientCall)
+        return Drop(who, "unknown client call identifier " + Hex(id));
+    uint32_t netId = 0;
+    if (!body.ReadNetId(netId)) return RefuseCall(who, *entry, "without a valid instance id");
+    GameObject* object = FindSpawned(netId);
+    if (object == nullptr) return RefuseCall(who, *entry, "for unknown instance id " + std::to_string(netId));
+    NetBehaviour* target = entry->findTarget(*object);
+    if (target == nullptr)
+        return RefuseCall(who, *entry, "for instance " + std::to_string(netId) + ", which does not take it");
+    if (!entry->handler(*target, body) || !body.Done()) return RefuseCall(who, *entry, "with malformed arguments");
+}
+
+void NetSession::AddDiscovery(LanDiscovery& discovery) {
+    for (const auto& d : discoveries_)
+        if (d.get() == &discovery) return;
+    discoveries_.emplace_back(&discovery);
+}
+
+void NetSession::RemoveDiscovery(LanDiscovery& discovery) {
+    for (auto& d : discoveries_)
+        if (d.get() == &discovery) d.Reset();
+}
+
+}  // namespace lf

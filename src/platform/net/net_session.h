@@ -1,0 +1,210 @@
+#pragma once
+// The networking service of one World (one peer): the ENet transport, the server's connections,
+// the client's connection, the spawned objects, and the dispatch of every received message. It
+// polls in OnFrameStart, so connection events, spawned objects, updates, commands and calls all
+// arrive on the main thread before the frame's ticks; it sends the frame's state updates and
+// flushes in OnEndFrame. Nothing in here is shared between Worlds: several peers run in one
+// process as several Worlds.
+//
+// Game code talks to it through the ConnectionManager behaviour (hosting, joining, spawning) and
+// NetBehaviour (synchronised fields, commands, calls).
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/net_buffer.h"
+#include "platform/net/net_connection.h"
+#include "platform/net/net_message.h"
+#include "platform/object.h"
+#include "platform/service.h"
+#include "platform/templates.h"
+
+struct _ENetHost;
+
+namespace lf {
+
+class ConnectionManager;
+class GameObject;
+class LanDiscovery;
+class NetObject;
+class World;
+
+struct NetServerSettings {
+    std::string listenAddress = "0.0.0.0";  // numeric IPv4; tests use "127.0.0.1"
+    int port = 7777;                        // 0: an ephemeral port (see NetSession::serverPort)
+    int maxPlayers = 4;                     // the host's own client counts
+    int timeoutMs = 5000;                   // a client silent this long is dropped
+    std::vector<std::string> spawnTemplates;  // templates the server may spawn
+};
+
+struct NetClientSettings {
+    std::string address = "127.0.0.1";  // numeric IPv4, optionally "a.b.c.d:port"
+    int port = 7777;                    // used when the address carries no port
+    int timeoutMs = 5000;
+    std::vector<std::string> spawnTemplates;  // templates a server may make this client build
+};
+
+// A player slot this client asked for, and the object the server added for it (if any yet).
+struct LocalPlayerSlot {
+    int slot = 0;
+    Ref<GameObject> object;
+};
+
+class NetSession final : public Service {
+public:
+    explicit NetSession(World& world);
+    ~NetSession() override;
+
+    // The session of `world`, added when the world has none yet.
+    static NetSession& Of(World& world);
+
+    // Where LAN beacons are sent: an IPv4 broadcast address ("127.255.255.255" for local runs
+    // and tests), or "interfaces" for the broadcast address of every IPv4 network interface.
+    std::string broadcastAddress = "127.255.255.255";
+
+    // --- starting and stopping. Each returns false (and logs why) when it cannot start.
+    bool StartServer(const NetServerSettings& settings);
+    bool StartHost(const NetServerSettings& settings);  // server plus local client
+    bool StartClient(const NetClientSettings& settings);
+    // Stopping destroys the objects spawned on this peer; remote peers are told why.
+    void StopClient();
+    void StopServer();
+
+    bool serverActive() const { return server_ != nullptr; }
+    bool clientActive() const { return client_ != nullptr || hostClient_; }
+    bool clientConnected() const { return hostClient_ || (client_ != nullptr && serverConnection_ != nullptr); }
+    bool isHost() const { return serverActive() && hostClient_; }
+    int serverPort() const { return serverPort_; }
+    DisconnectReason lastDisconnectReason() const { return lastReason_; }
+
+    // The behaviour that receives connection callbacks (the newest live ConnectionManager).
+    void SetManager(ConnectionManager* manager);
+    void ClearManager(ConnectionManager* manager);
+
+    // --- server side
+    // Builds a registered spawn template with a NetObject on its root, not yet spawned.
+    GameObject* Instantiate(std::string_view templateName, const InstantiateDef& def = {});
+    // Spawns an instantiated object on every peer, owned by `owner` (nullptr: by the server).
+    bool Spawn(GameObject& object, NetConnection* owner = nullptr);
+    // Spawns `object` as the player of `connection` under `slot`.
+    bool AddPlayerForConnection(NetConnection& connection, GameObject& object, int slot);
+    // Switches every peer to `sceneName`: the server at the end of this frame, each client when
+    // the message arrives. Refused (logged) on a peer that is not the server.
+    bool ServerChangeScene(std::string_view sceneName);
+    const std::string& networkSceneName() const { return networkScene_; }
+    const std::vector<std::unique_ptr<NetConnection>>& connections() const { return connections_; }
+    NetConnection* FindConnection(int connectionId) const;
+    const std::vector<std::string>& spawnTemplates() const { return spawnTemplates_; }
+
+    // --- client side
+    // Asks the server for a player slot on `connection` (nullptr: the connection to the server).
+    bool AddPlayer(NetConnection* connection, int slot);
+    NetConnection* connectionToServer() const;
+    const std::vector<LocalPlayerSlot>& localPlayerSlots() const { return localSlots_; }
+
+    // --- spawned objects on this peer
+    GameObject* FindSpawned(uint32_t netId) const;
+    size_t spawnedCount() const { return objects_.size(); }
+
+    // --- messages from networked behaviours (finished and sent on channel 0)
+    NetWriter& messageWriter() { return messageWriter_; }
+    bool SendServerCommand(NetWriter& message, int channel, std::string_view name);
+    bool SendClientCall(NetWriter& message, int channel, std::string_view name);
+    void QueueDirty(NetObject& object);
+
+    // --- every received message enters here, after the transport; tests and fuzzers call these
+    // directly. The server side checks the sender's rights, the client side only accepts what a
+    // server sends.
+    void DeliverToServer(NetConnection& from, const uint8_t* data, size_t size);
+    void DeliverToClient(const uint8_t* data, size_t size);
+
+    // LAN discovery endpoints polled with the transport.
+    void AddDiscovery(LanDiscovery& discovery);
+    void RemoveDiscovery(LanDiscovery& discovery);
+
+    // Counters for diagnostics and tests.
+    struct Stats {
+        uint64_t messagesReceived = 0;
+        uint64_t messagesDropped = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+    World& world() const { return world_; }
+
+    // Service hooks
+    void OnFrameStart() override;
+    void OnEndFrame() override;
+    void OnSceneUnloaded() override;
+
+private:
+    friend class NetObject;
+    void Drop(std::string_view from, std::string_view why);
+    void ObjectDestroyed(NetObject& object);
+    void DestroyAllSpawned();
+    void PollServer();
+    void PollClient();
+    void RunLocalEvents();
+    void SendDirtyUpdates();
+    bool SendTo(NetConnection& connection, const NetWriter& message);
+    void SendToAllRemote(const NetWriter& message);
+    void SendSpawn(NetObject& object, NetConnection& to);
+    bool BuildSpawnMessage(NetObject& object, NetConnection& to, NetWriter& out);
+    void RefuseCall(std::string_view who, const NetCallTable::Entry& entry, std::string_view why);
+    NetConnection& AddConnection(int id, _ENetPeer* peer, std::string address);
+    void RemoveConnection(NetConnection& connection);
+    void ServerAddPlayer(NetConnection& connection, int slot);
+    void ClientHandleSpawn(NetReader& body);
+    void ClientHandleDestroy(NetReader& body);
+    void ClientHandleUpdate(NetReader& body);
+    void ClientHandleScene(NetReader& body);
+    void ClientHandleCall(NetReader& body, const char* who);
+    void ClientDisconnected(DisconnectReason reason);
+    bool IsSpawnable(std::string_view name) const;
+    void CollectBehaviours(NetObject& object);
+
+    World& world_;
+    Ref<ConnectionManager> manager_;
+
+    _ENetHost* server_ = nullptr;
+    _ENetHost* client_ = nullptr;
+    bool hostClient_ = false;   // the host's own client is active
+    int serverPort_ = 0;
+    int maxPlayers_ = 4;
+    int timeoutMs_ = 5000;
+    int nextConnectionId_ = 1;
+    uint32_t nextNetId_ = 1;
+    std::vector<std::unique_ptr<NetConnection>> connections_;  // server side
+    std::unique_ptr<NetConnection> serverConnection_;         // client side (remote client)
+    std::vector<std::string> spawnTemplates_;
+    std::vector<LocalPlayerSlot> localSlots_;
+    std::map<uint32_t, Ref<NetObject>> objects_;  // by instance id: creation order
+    std::vector<Ref<NetObject>> dirty_;
+    std::string networkScene_;
+    bool serverSceneChanging_ = false;   // suppresses destroy messages for the old scene
+    bool serverSceneChanged_ = false;    // OnServerSceneChanged due next frame
+    bool clientAwaitingScene_ = false;   // holds further messages until the scene switched
+    bool clientSceneChanged_ = false;    // OnClientSceneChanged due next frame
+    bool stopping_ = false;              // destroying everything: no destroy messages
+    DisconnectReason lastReason_ = DisconnectReason::None;
+
+    // The host's own client: events and client calls it receives, run at the next frame start.
+    struct LocalEvent {
+        enum class Kind { Connect, AddPlayer, ClientCall } kind;
+        int slot = 0;
+        std::vector<uint8_t> bytes;
+    };
+    std::deque<LocalEvent> localEvents_;
+
+    std::vector<Ref<LanDiscovery>> discoveries_;
+    NetWriter messageWriter_;
+    NetWriter scratch_;
+    NetWriter part_;
+    Stats stats_;
+};
+
+}  // namespace lf

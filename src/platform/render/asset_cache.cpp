@@ -1,0 +1,271 @@
+#include "platform/render/asset_cache.h"
+
+#include <SDL_image.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace lf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A sprite or material name is a relative path of plain segments: it can never reach outside
+// the asset folder.
+bool IsSafeAssetName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        std::string_view seg = name.substr(start, end - start);
+        if (seg.empty() || seg == "." || seg == "..") return false;
+        for (char c : seg)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == ' '))
+                return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ReadFile(const fs::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// Fills a 32-bit surface pixel by pixel from f(u, v) -> (r, g, b, a) in 0..1, u and v in -1..1.
+template <class F>
+SDL_Surface* Procedural(int size, F f) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr) return nullptr;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    const int stride = s->pitch / 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+            const Color c = f(u, v);
+            px[y * stride + x] = (Uint32{ToByte(c.a)} << 24) | (Uint32{ToByte(c.r)} << 16) |
+                                 (Uint32{ToByte(c.g)} << 8) | Uint32{ToByte(c.b)};
+        }
+    return s;
+}
+
+}  // namespace
+
+AssetCache::AssetCache(SDL_Renderer* renderer, Log& log, fs::path assetDir)
+    : renderer_(renderer), log_(log), assetDir_(std::move(assetDir)) {}
+
+AssetCache::~AssetCache() {
+    Clear();
+    for (auto& [name, tex] : builtins_) SDL_DestroyTexture(tex.sdl);
+}
+
+void AssetCache::Clear() {
+    for (auto& [name, src] : sprites_)
+        for (Sized& s : src.sizes) SDL_DestroyTexture(s.texture.sdl);
+    sprites_.clear();
+    fonts_.clear();
+    fontFailed_[0] = fontFailed_[1] = false;
+    for (auto& [name, m] : materials_)
+        if (m) m->resolvedTexture = nullptr, m->resolvedName.clear();
+    materials_.clear();
+}
+
+void AssetCache::SetAssetDir(fs::path dir) {
+    Clear();
+    assetDir_ = std::move(dir);
+}
+
+int AssetCache::SizeStep(int pixels) {
+    pixels = std::clamp(pixels, 4, 4096);
+    int octave = 4;
+    while (octave * 2 <= pixels) octave *= 2;
+    if (octave < 8) return pixels;  // 4..7 kept exact
+    const int step = octave / 8;
+    return std::min(4096, (pixels + step - 1) / step * step);
+}
+
+Texture AssetCache::MakeTexture(SDL_Surface* surface) {
+    Texture t;
+    t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (t.sdl != nullptr) {
+        t.width = surface->w;
+        t.height = surface->h;
+        SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+AssetCache::SpriteSource& AssetCache::Source(std::string_view name) {
+    auto it = sprites_.find(name);
+    if (it != sprites_.end()) return it->second;
+    SpriteSource& src = sprites_[std::string(name)];
+    const fs::path file = assetDir_ / "sprites" / (std::string(name) + ".svg");
+    if (!IsSafeAssetName(name)) {
+        src.failed = true;
+        log_.Error(fmt::format("Sprite name \"{}\" is not a file name under {}.", name,
+                               (assetDir_ / "sprites").string()));
+    } else if (!ReadFile(file, src.bytes)) {
+        src.failed = true;
+        log_.Error(fmt::format("Missing sprite file {}.", file.string()));
+    } else if (src.bytes.find("<svg") == std::string::npos) {
+        src.failed = true;
+        log_.Error(fmt::format("Broken sprite file {}: it is not an SVG image.", file.string()));
+    } else {
+        // Parse once at a tiny size, so a broken file is reported now, not at first draw.
+        SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+        SDL_Surface* probe = IMG_LoadSizedSVG_RW(rw, 4, 4);
+        SDL_RWclose(rw);
+        if (probe == nullptr) {
+            src.failed = true;
+            log_.Error(fmt::format("Broken sprite file {}: {}.", file.string(), IMG_GetError()));
+        } else {
+            SDL_FreeSurface(probe);
+        }
+    }
+    if (src.failed) src.bytes.clear();
+    return src;
+}
+
+bool AssetCache::HasSprite(std::string_view name) {
+    if (!name.empty() && name.front() == '@') return Builtin(name) != nullptr;
+    return !Source(name).failed;
+}
+
+const Texture* AssetCache::Sprite(std::string_view name, int pixelWidth, int pixelHeight) {
+    if (name.empty()) return nullptr;
+    if (name.front() == '@') return Builtin(name);
+    SpriteSource& src = Source(name);
+    if (src.failed) return nullptr;
+    const int w = SizeStep(pixelWidth), h = SizeStep(pixelHeight);
+    for (Sized& s : src.sizes)
+        if (s.w == w && s.h == h) return &s.texture;
+    SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (surface == nullptr) {
+        src.failed = true;
+        log_.Error(fmt::format("Broken sprite file {}: {}.",
+                               (assetDir_ / "sprites" / (std::string(name) + ".svg")).string(), IMG_GetError()));
+        return nullptr;
+    }
+    ++rasterCount_;
+    Texture t = MakeTexture(surface);
+    SDL_FreeSurface(surface);
+    if (t.sdl == nullptr) return nullptr;
+    if (src.sizes.size() == 32)
+        log_.Warning(fmt::format("Sprite {} is being drawn at very many sizes.", name));
+    src.sizes.push_back({w, h, t});
+    return &src.sizes.back().texture;
+}
+
+const Texture* AssetCache::Builtin(std::string_view name) {
+    auto it = builtins_.find(name);
+    if (it != builtins_.end()) return &it->second;
+    SDL_Surface* s = nullptr;
+    if (name == "@radial") {
+        // Light falloff: full at the centre, smoothly to nothing at the rim.
+        s = Procedural(256, [](float u, float v) {
+            const float d = std::min(1.0f, std::sqrt(u * u + v * v));
+            const float k = 1.0f - d;
+            return Color{1, 1, 1, k * k * (3.0f - 2.0f * k)};
+        });
+    } else if (name == "@dot") {
+        s = Procedural(64, [](float u, float v) {
+            const float d = std::min(1.0f, std::sqrt(u * u + v * v));
+            return Color{1, 1, 1, (1.0f - d) * (1.0f - d)};
+        });
+    } else if (name == "@white") {
+        s = Procedural(4, [](float, float) { return Color{1, 1, 1, 1}; });
+    } else {
+        return nullptr;
+    }
+    if (s == nullptr) return nullptr;
+    Texture t = MakeTexture(s);
+    SDL_FreeSurface(s);
+    if (t.sdl == nullptr) return nullptr;
+    return &builtins_.emplace(std::string(name), t).first->second;
+}
+
+Font* AssetCache::GetFont(int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 4, 256);
+    const int key = pixelSize * 2 + (bold ? 1 : 0);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second.get();
+    if (fontFailed_[bold ? 1 : 0]) return nullptr;
+    std::string error;
+    fs::path file = FindFontFile(bold ? kFontBold : kFontRegular, assetDir_, error);
+    std::unique_ptr<Font> font;
+    if (!file.empty()) font = Font::Open(renderer_, file, pixelSize, error);
+    if (!font) {
+        fontFailed_[bold ? 1 : 0] = true;
+        log_.Error(error);
+        return nullptr;
+    }
+    return fonts_.emplace(key, std::move(font)).first->second.get();
+}
+
+std::shared_ptr<Material> AssetCache::LoadMaterial(std::string_view name) {
+    auto it = materials_.find(name);
+    if (it != materials_.end()) return it->second;
+    std::shared_ptr<Material>& slot = materials_[std::string(name)];
+    const fs::path file = assetDir_ / "materials" / (std::string(name) + ".json");
+    std::string text;
+    if (!IsSafeAssetName(name)) {
+        log_.Error(fmt::format("Material name \"{}\" is not a file name under {}.", name,
+                               (assetDir_ / "materials").string()));
+        return nullptr;
+    }
+    if (!ReadFile(file, text)) {
+        log_.Error(fmt::format("Missing material file {}.", file.string()));
+        return nullptr;
+    }
+    try {
+        const nlohmann::json j = nlohmann::json::parse(text);
+        auto m = std::make_shared<Material>();
+        m->name = std::string(name);
+        m->texture = j.value("texture", std::string());
+        m->textureSize = std::clamp(j.value("textureSize", 256), 4, 4096);
+        const std::string blend = j.value("blend", std::string("alpha"));
+        if (blend == "opaque") m->blend = BlendMode::Opaque;
+        else if (blend == "alpha") m->blend = BlendMode::Alpha;
+        else if (blend == "additive") m->blend = BlendMode::Additive;
+        else if (blend == "modulate") m->blend = BlendMode::Modulate;
+        else throw std::runtime_error("unknown blend \"" + blend + "\"");
+        m->lightMap = j.value("lightMap", false);
+        if (j.contains("color")) {
+            const auto& c = j.at("color");
+            m->color = Color{c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),
+                             c.size() > 3 ? c.at(3).get<float>() : 1.0f};
+        }
+        slot = std::move(m);
+    } catch (const std::exception& e) {
+        log_.Error(fmt::format("Broken material file {}: {}.", file.string(), e.what()));
+        return nullptr;
+    }
+    return slot;
+}
+
+const Texture* AssetCache::MaterialTexture(Material& m) {
+    if (m.texture.empty()) return nullptr;
+    if (m.resolvedTexture == nullptr || m.resolvedName != m.texture) {
+        m.resolvedName = m.texture;
+        m.resolvedTexture = Sprite(m.texture, m.textureSize, m.textureSize);
+    }
+    return m.resolvedTexture;
+}
+
+}  // namespace lf

@@ -1,0 +1,88 @@
+#pragma once
+// The renderer's assets: SVG sprites from assets/sprites rasterised once per pixel size, built-in
+// pictures, fonts and materials. Everything is loaded on first use and kept for the renderer's
+// life. A missing or broken file is reported once, as one log line naming the file; the caller
+// gets null and draws nothing, the game goes on.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/font.h"
+#include "platform/render/material.h"
+#include "platform/render/render_types.h"
+
+namespace lf {
+
+class Log;
+
+class AssetCache {
+public:
+    AssetCache(SDL_Renderer* renderer, Log& log, std::filesystem::path assetDir);
+    ~AssetCache();
+    AssetCache(const AssetCache&) = delete;
+    AssetCache& operator=(const AssetCache&) = delete;
+
+    const std::filesystem::path& assetDir() const { return assetDir_; }
+    // Points the cache at another asset folder (tests); everything loaded so far is dropped.
+    void SetAssetDir(std::filesystem::path dir);
+
+    // Pixel sizes sprites are rasterised at: the requested size rounded up to the next step
+    // (steps of an eighth of an octave, 4..4096), so a sprite that grows or shrinks on screen is
+    // rasterised a few times, never every frame.
+    static int SizeStep(int pixels);
+
+    // The sprite assets/sprites/<name>.svg at about `pixelWidth` x `pixelHeight` (each rounded up
+    // with SizeStep). Names may contain sub-folders ("engine/square"). Null when the file is
+    // missing or broken (logged once per file). A name starting with '@' is a built-in picture.
+    const Texture* Sprite(std::string_view name, int pixelWidth, int pixelHeight);
+    // Whether the sprite file exists and parses (loads it; logs like Sprite when it does not).
+    bool HasSprite(std::string_view name);
+    // "@radial", "@dot", "@white"; null for another name.
+    const Texture* Builtin(std::string_view name);
+
+    // DejaVu Sans (or its bold face) at a pixel size (clamped to 4..256). Null when the font file
+    // is missing (logged once).
+    Font* GetFont(int pixelSize, bool bold = false);
+
+    // assets/materials/<name>.json, shared by every caller. Null when missing or broken (logged
+    // once per name).
+    std::shared_ptr<Material> LoadMaterial(std::string_view name);
+    // The material's texture, resolved and cached on the material.
+    const Texture* MaterialTexture(Material& material);
+
+    // How many times an SVG has been rasterised so far (each sprite once per size step).
+    int rasterCount() const { return rasterCount_; }
+
+private:
+    struct Sized {
+        int w, h;
+        Texture texture;
+    };
+    struct SpriteSource {
+        bool failed = false;
+        std::string bytes;
+        std::deque<Sized> sizes;  // stable addresses: materials keep their texture
+    };
+    SpriteSource& Source(std::string_view name);
+    void Clear();
+    Texture MakeTexture(SDL_Surface* surface);
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    std::filesystem::path assetDir_;
+    std::map<std::string, SpriteSource, std::less<>> sprites_;
+    std::map<std::string, Texture, std::less<>> builtins_;
+    std::map<int, std::unique_ptr<Font>> fonts_;  // key: size * 2 + bold
+    bool fontFailed_[2] = {false, false};
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    int rasterCount_ = 0;
+};
+
+}  // namespace lf

@@ -1,0 +1,84 @@
+#pragma once
+// Fonts for text drawing: a TrueType face at one pixel size whose glyphs are rasterised once into
+// an atlas texture, so text of any content is drawn as textured quads without per-frame
+// rasterising or allocation. The game's face is DejaVu Sans (package fonts-dejavu-core).
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/render/render_types.h"
+
+namespace lf {
+
+// The regular and bold faces the game uses.
+inline constexpr std::string_view kFontRegular = "DejaVuSans.ttf";
+inline constexpr std::string_view kFontBold = "DejaVuSans-Bold.ttf";
+
+// Finds a font file: first in `assetDir`/fonts, then in the system's font folders (Debian's
+// fonts-dejavu-core installs /usr/share/fonts/truetype/dejavu). Empty, with `error` set to one
+// sentence naming the file and the folders searched, when it is nowhere.
+std::filesystem::path FindFontFile(std::string_view fileName, const std::filesystem::path& assetDir,
+                                   std::string& error);
+
+// One rasterised glyph: its cell in the atlas (pixels), where the cell sits relative to the pen,
+// and how far the pen moves after it.
+struct Glyph {
+    int x = 0, y = 0, w = 0, h = 0;
+    int offsetX = 0;
+    int advance = 0;
+};
+
+class Font {
+public:
+    // Opens `file` at `pixelSize` (the line's em size in pixels). Null with `error` set on failure.
+    static std::unique_ptr<Font> Open(SDL_Renderer* renderer, const std::filesystem::path& file,
+                                      int pixelSize, std::string& error);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    int pixelSize() const { return pixelSize_; }
+    int lineHeight() const { return lineHeight_; }
+
+    // The glyph of a code point, rasterised into the atlas the first time it is asked for. A code
+    // point the face lacks gets the face's replacement glyph.
+    const Glyph& GetGlyph(char32_t c);
+    // Extra pen movement between two neighbouring glyphs (usually 0 or negative).
+    int Kerning(char32_t previous, char32_t c) const;
+
+    // The atlas, with every glyph asked for so far uploaded. Call before drawing with it.
+    const Texture& atlas();
+    // Address of the atlas record (stable), and the CPU atlas height (it doubles when full).
+    const Texture* atlasRecord() const { return &atlas_; }
+    int atlasHeight() const { return pixels_->h; }
+
+private:
+    Font(SDL_Renderer* renderer, TTF_Font* face, int pixelSize);
+    Glyph& Rasterise(char32_t c, Glyph& out);
+    bool Grow();
+
+    SDL_Renderer* renderer_;
+    TTF_Font* face_;
+    int pixelSize_;
+    int lineHeight_;
+    SDL_Surface* pixels_ = nullptr;  // CPU copy of the atlas
+    Texture atlas_;
+    bool dirty_ = true;
+    int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    std::array<Glyph, 128> ascii_{};
+    std::array<bool, 128> asciiReady_{};
+    std::unordered_map<char32_t, Glyph> others_;
+};
+
+// Decodes one UTF-8 code point from `text` at `i` and moves `i` past it. Malformed bytes read as
+// U+FFFD, one byte at a time, so broken text still draws.
+char32_t NextCodePoint(std::string_view text, size_t& i);
+
+}  // namespace lf

@@ -1,0 +1,310 @@
+#include "platform/render/painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/asset_cache.h"
+#include "platform/render/font.h"
+
+namespace lf {
+
+namespace {
+
+SDL_Color ToSdlColor(const Color& c) {
+    const Color32 b = ToColor32(c);
+    return SDL_Color{b.r, b.g, b.b, b.a};
+}
+
+// Corners of a rectangle rotated about its pivot: top-left, top-right, bottom-right, bottom-left.
+void RectCorners(const Rect& r, float rotation, glm::vec2 pivot, glm::vec2 (&out)[4]) {
+    out[0] = {r.x, r.y};
+    out[1] = {r.x + r.w, r.y};
+    out[2] = {r.x + r.w, r.y + r.h};
+    out[3] = {r.x, r.y + r.h};
+    if (rotation == 0.0f) return;
+    const glm::vec2 p{r.x + r.w * pivot.x, r.y + r.h * pivot.y};
+    const float rad = glm::radians(rotation);
+    const float c = std::cos(rad), s = std::sin(rad);
+    for (glm::vec2& v : out) {
+        const glm::vec2 d = v - p;
+        // Counter-clockwise on a screen whose y axis points down.
+        v = p + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
+    }
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, AssetCache& assets) : renderer_(renderer), assets_(assets) {
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+    lines_.reserve(64);
+}
+
+void Painter::Begin(glm::ivec2 targetSize, const Camera* camera) {
+    targetSize_ = targetSize;
+    camera_ = camera;
+    clipDepth_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Painter::End() {
+    Flush();
+    if (clipDepth_ > 0) {
+        clipDepth_ = 0;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    camera_ = nullptr;
+}
+
+void Painter::Use(const Texture* texture, BlendMode blend) {
+    if (texture != texture_ || blend != blend_) {
+        Flush();
+        texture_ = texture;
+        blend_ = blend;
+    }
+}
+
+void Painter::Flush() {
+    if (indices_.empty()) {
+        vertices_.clear();
+        return;
+    }
+    SDL_Texture* tex = texture_ != nullptr ? texture_->sdl : nullptr;
+    if (tex != nullptr)
+        SDL_SetTextureBlendMode(tex, ToSdl(blend_));
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend_));
+    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4],
+                       const Color& color, BlendMode blend) {
+    if (color.a <= 0.0f && blend != BlendMode::Opaque && blend != BlendMode::Modulate) return;
+    Use(texture, blend);
+    const int base = static_cast<int>(vertices_.size());
+    const SDL_Color c = ToSdlColor(color);
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}});
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+}
+
+void Painter::FillRect(const Rect& rect, const Color& color, float rotation, glm::vec2 pivot) {
+    glm::vec2 corners[4];
+    RectCorners(rect, rotation, pivot, corners);
+    static constexpr glm::vec2 kNoUv[4] = {};
+    DrawQuad(nullptr, corners, kNoUv, color, BlendMode::Alpha);
+}
+
+void Painter::DrawTexture(const Texture* texture, const Rect& rect, const Color& tint, const Rect& uv,
+                          float rotation, glm::vec2 pivot, BlendMode blend) {
+    if (texture == nullptr) return;
+    glm::vec2 corners[4];
+    RectCorners(rect, rotation, pivot, corners);
+    const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+    DrawQuad(texture, corners, uvs, tint, blend);
+}
+
+void Painter::DrawSprite(std::string_view sprite, const Rect& rect, const Color& tint, const Rect& uv,
+                         float rotation, glm::vec2 pivot, BlendMode blend) {
+    // Rasterise the whole picture at the size its shown part would need.
+    const float fullW = uv.w > 0.0f ? rect.w / uv.w : rect.w;
+    const float fullH = uv.h > 0.0f ? rect.h / uv.h : rect.h;
+    const Texture* t = assets_.Sprite(sprite, static_cast<int>(std::ceil(std::fabs(fullW))),
+                                      static_cast<int>(std::ceil(std::fabs(fullH))));
+    DrawTexture(t, rect, tint, uv, rotation, pivot, blend);
+}
+
+void Painter::DrawGeometry(const Texture* texture, std::span<const Vertex2D> vertices,
+                           std::span<const int> indices, BlendMode blend) {
+    Use(texture, blend);
+    const int base = static_cast<int>(vertices_.size());
+    for (const Vertex2D& v : vertices)
+        vertices_.push_back(SDL_Vertex{{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a},
+                                       {v.uv.x, v.uv.y}});
+    const int count = static_cast<int>(vertices.size());
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] < 0 || indices[i] >= count || indices[i + 1] < 0 || indices[i + 1] >= count ||
+            indices[i + 2] < 0 || indices[i + 2] >= count)
+            continue;  // a bad index drops its triangle instead of reading past the vertices
+        indices_.push_back(base + indices[i]);
+        indices_.push_back(base + indices[i + 1]);
+        indices_.push_back(base + indices[i + 2]);
+    }
+}
+
+void Painter::DrawGeometry(const Texture* texture, std::span<const SDL_Vertex> vertices,
+                           std::span<const int> indices, BlendMode blend) {
+    Use(texture, blend);
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    const int count = static_cast<int>(vertices.size());
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] < 0 || indices[i] >= count || indices[i + 1] < 0 || indices[i + 1] >= count ||
+            indices[i + 2] < 0 || indices[i + 2] >= count)
+            continue;
+        indices_.push_back(base + indices[i]);
+        indices_.push_back(base + indices[i + 1]);
+        indices_.push_back(base + indices[i + 2]);
+    }
+}
+
+void Painter::LayoutLines(Font& font, std::string_view text, float wrapWidth) {
+    lines_.clear();
+    size_t lineBegin = 0;
+    float width = 0.0f;
+    size_t lastSpace = std::string_view::npos;  // byte index of the last space on this line
+    float widthAtSpace = 0.0f;
+    char32_t prev = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t at = i;
+        const char32_t c = NextCodePoint(text, i);
+        if (c == U'\n') {
+            lines_.push_back({lineBegin, at, width});
+            lineBegin = i;
+            width = 0.0f;
+            lastSpace = std::string_view::npos;
+            prev = 0;
+            continue;
+        }
+        const float advance = static_cast<float>(font.GetGlyph(c).advance + font.Kerning(prev, c));
+        if (wrapWidth > 0.0f && width + advance > wrapWidth && c != U' ' && at > lineBegin) {
+            if (lastSpace != std::string_view::npos) {
+                // Break at the last space: it is dropped, the word moves down.
+                lines_.push_back({lineBegin, lastSpace, widthAtSpace});
+                lineBegin = lastSpace + 1;
+                width = 0.0f;
+                prev = 0;
+                size_t k = lineBegin;
+                while (k < at) {
+                    const char32_t ck = NextCodePoint(text, k);
+                    width += static_cast<float>(font.GetGlyph(ck).advance + font.Kerning(prev, ck));
+                    prev = ck;
+                }
+            } else {
+                // One word longer than the line: break it.
+                lines_.push_back({lineBegin, at, width});
+                lineBegin = at;
+                width = 0.0f;
+                prev = 0;
+            }
+            lastSpace = std::string_view::npos;
+            width += static_cast<float>(font.GetGlyph(c).advance + font.Kerning(prev, c));
+            prev = c;
+            continue;
+        }
+        if (c == U' ') {
+            lastSpace = at;
+            widthAtSpace = width;
+        }
+        width += advance;
+        prev = c;
+    }
+    lines_.push_back({lineBegin, text.size(), width});
+}
+
+glm::vec2 Painter::MeasureText(std::string_view text, const TextStyle& style, float wrapWidth) {
+    Font* font = assets_.GetFont(style.fontSize, style.bold);
+    if (font == nullptr || text.empty()) return {0.0f, 0.0f};
+    LayoutLines(*font, text, wrapWidth);
+    float w = 0.0f;
+    for (const Line& l : lines_) w = std::max(w, l.width);
+    const float lineH = static_cast<float>(font->lineHeight()) * style.lineSpacing;
+    return {w, lineH * static_cast<float>(lines_.size() - 1) + static_cast<float>(font->lineHeight())};
+}
+
+void Painter::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
+    if (text.empty() || style.color.a <= 0.0f) return;
+    Font* font = assets_.GetFont(style.fontSize, style.bold);
+    if (font == nullptr) return;
+    LayoutLines(*font, text, style.wrap ? box.w : 0.0f);
+    const float lineH = static_cast<float>(font->lineHeight()) * style.lineSpacing;
+    const float blockH = lineH * static_cast<float>(lines_.size() - 1) + static_cast<float>(font->lineHeight());
+    const int a = static_cast<int>(style.alignment);
+    const int col = a % 3, row = a / 3;
+    float y = box.y;
+    if (row == 1) y = box.y + (box.h - blockH) * 0.5f;
+    if (row == 2) y = box.y + box.h - blockH;
+    // Glyph rasterising may grow the atlas, so make sure every glyph exists before taking it.
+    const int heightBefore = font->atlasHeight();
+    for (const Line& l : lines_)
+        for (size_t i = l.begin; i < l.end;) font->GetGlyph(NextCodePoint(text, i));
+    if (font->atlasHeight() != heightBefore && texture_ == font->atlasRecord()) {
+        // The atlas doubled in height: glyphs already batched keep their pixels, so their
+        // texture coordinates shrink by the same factor.
+        const float k = static_cast<float>(heightBefore) / static_cast<float>(font->atlasHeight());
+        for (SDL_Vertex& v : vertices_) v.tex_coord.y *= k;
+    }
+    const Texture& atlas = font->atlas();
+    if (atlas.sdl == nullptr) return;
+    Use(&atlas, BlendMode::Alpha);
+    const float invW = 1.0f / static_cast<float>(atlas.width), invH = 1.0f / static_cast<float>(atlas.height);
+    const SDL_Color c = ToSdlColor(style.color);
+    for (const Line& l : lines_) {
+        float x = box.x;
+        if (col == 1) x = box.x + (box.w - l.width) * 0.5f;
+        if (col == 2) x = box.x + box.w - l.width;
+        // Whole pixels keep the glyphs crisp.
+        x = std::round(x);
+        const float ly = std::round(y);
+        char32_t prev = 0;
+        for (size_t i = l.begin; i < l.end;) {
+            const char32_t ch = NextCodePoint(text, i);
+            const Glyph& g = font->GetGlyph(ch);
+            x += static_cast<float>(font->Kerning(prev, ch));
+            prev = ch;
+            if (g.w > 0) {
+                const float x0 = x + static_cast<float>(g.offsetX), y0 = ly;
+                const float x1 = x0 + static_cast<float>(g.w), y1 = y0 + static_cast<float>(g.h);
+                const float u0 = static_cast<float>(g.x) * invW, v0 = static_cast<float>(g.y) * invH;
+                const float u1 = static_cast<float>(g.x + g.w) * invW, v1 = static_cast<float>(g.y + g.h) * invH;
+                const int base = static_cast<int>(vertices_.size());
+                vertices_.push_back(SDL_Vertex{{x0, y0}, c, {u0, v0}});
+                vertices_.push_back(SDL_Vertex{{x1, y0}, c, {u1, v0}});
+                vertices_.push_back(SDL_Vertex{{x1, y1}, c, {u1, v1}});
+                vertices_.push_back(SDL_Vertex{{x0, y1}, c, {u0, v1}});
+                for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+            }
+            x += static_cast<float>(g.advance);
+        }
+        y += lineH;
+    }
+}
+
+void Painter::ApplyClip() {
+    if (clipDepth_ == 0)
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    else
+        SDL_RenderSetClipRect(renderer_, &clips_[clipDepth_ - 1]);
+}
+
+void Painter::PushClip(const Rect& rect) {
+    Flush();
+    SDL_Rect r{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
+               static_cast<int>(std::ceil(rect.x + rect.w) - std::floor(rect.x)),
+               static_cast<int>(std::ceil(rect.y + rect.h) - std::floor(rect.y))};
+    r.w = std::max(r.w, 0);
+    r.h = std::max(r.h, 0);
+    if (clipDepth_ > 0) {
+        SDL_Rect out{};
+        if (SDL_IntersectRect(&clips_[clipDepth_ - 1], &r, &out) == SDL_FALSE) out = SDL_Rect{0, 0, 0, 0};
+        r = out;
+    }
+    if (clipDepth_ < kMaxClipDepth) clips_[clipDepth_++] = r;
+    else clips_[kMaxClipDepth - 1] = r;
+    // SDL treats an empty clip rectangle as "no clipping": keep a 1-pixel clip off-screen instead.
+    if (r.w == 0 || r.h == 0) clips_[clipDepth_ - 1] = SDL_Rect{-2, -2, 1, 1};
+    ApplyClip();
+}
+
+void Painter::PopClip() {
+    Flush();
+    if (clipDepth_ > 0) --clipDepth_;
+    ApplyClip();
+}
+
+}  // namespace lf

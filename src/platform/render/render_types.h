@@ -1,0 +1,57 @@
+#pragma once
+// Small types shared by every part of the renderer and by the code that draws through it.
+//
+// Screen space: pixels of the rendered frame, origin at the top-left corner, x to the right,
+// y downwards (the same space as pointer positions). Angles in screen space are degrees,
+// counter-clockwise as seen on screen.
+
+#include <SDL.h>
+
+#include <glm/glm.hpp>
+
+namespace lf {
+
+// A rectangle in screen pixels (or, for texture sub-rectangles, in 0..1 texture coordinates).
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+
+    bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+    bool Overlaps(const Rect& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// How a drawn colour combines with what is already there.
+enum class BlendMode {
+    Opaque,    // replaces
+    Alpha,     // src * a + dst * (1 - a): sprites, interface
+    Additive,  // src * a + dst: glows, lights into the light map
+    Modulate,  // src * dst: the light map over the world
+};
+
+// Text placement inside its box.
+enum class TextAlign {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+// A texture owned by the renderer's caches; valid until the renderer goes away. Never free it.
+struct Texture {
+    SDL_Texture* sdl = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+inline SDL_BlendMode ToSdl(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Modulate: return SDL_BLENDMODE_MOD;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace lf

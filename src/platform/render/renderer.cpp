@@ -1,0 +1,568 @@
+#include "platform/render/renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/render/blur_effect.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/world.h"
+
+namespace lf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
+template <class T>
+void AddOnce(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+double Ms(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+SDL_Color Byte(const Color& c) {
+    const Color32 b = ToColor32(c);
+    return {b.r, b.g, b.b, b.a};
+}
+
+// Screen mapping of one camera: world (x, z) to pixels.
+struct View {
+    float cx, cz, ppu, ox, oy;
+    glm::vec2 operator()(const glm::vec3& w) const { return {ox + (w.x - cx) * ppu, oy - (w.z - cz) * ppu}; }
+};
+
+View MakeView(const Camera& cam, const Rect& r, float scale = 1.0f, glm::vec2 origin = {0, 0}) {
+    const glm::vec3 c = cam.transform().position();
+    return View{c.x, c.z, cam.pixelsPerUnit() * scale, (r.x - origin.x + r.w * 0.5f) * scale,
+                (r.y - origin.y + r.h * 0.5f) * scale};
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(World& world, const RendererConfig& config, std::string& error) {
+    auto r = std::unique_ptr<Renderer>(new Renderer(world, config));
+    const bool ok = config.headless || config.window == nullptr ? r->MakeHeadless(config.width, config.height, error)
+                                                                : r->MakeWindowed(error);
+    if (!ok) return nullptr;
+    return r;
+}
+
+Renderer::Renderer(World& world, const RendererConfig& config) : world_(world), config_(config) {
+    if (TTF_WasInit() == 0) TTF_Init();
+    IMG_Init(IMG_INIT_PNG);
+    drawList_.reserve(1024);
+    lightList_.reserve(64);
+    meshVertices_.reserve(2048);
+    cameraOrder_.reserve(8);
+}
+
+Renderer::~Renderer() {
+    ReleaseSdl();
+    if (window_ != nullptr) window_->RemoveListener(this);
+}
+
+void Renderer::ReleaseSdl() {
+    painter_.reset();
+    assets_.reset();
+    for (SDL_Texture** t : {&lightMap_, &blurScene_, &capture_, &blurSteps_[0], &blurSteps_[1], &blurSteps_[2], &blurSteps_[3]}) {
+        if (*t != nullptr) SDL_DestroyTexture(*t);
+        *t = nullptr;
+    }
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+bool Renderer::MakeHeadless(int width, int height, std::string& error) {
+    width = std::clamp(width, 16, 8192);
+    height = std::clamp(height, 16, 8192);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_ != nullptr) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) {
+        error = std::string("The offscreen renderer could not be made (") + SDL_GetError() + ").";
+        return false;
+    }
+    accelerated_ = false;
+    if (!assets_) assets_ = std::make_unique<AssetCache>(renderer_, world_.log, config_.assetDir);
+    painter_ = std::make_unique<Painter>(renderer_, *assets_);
+    return true;
+}
+
+bool Renderer::MakeWindowed(std::string& error) {
+    window_ = config_.window;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    renderer_ = SDL_CreateRenderer(window_->sdl(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    accelerated_ = renderer_ != nullptr;
+    if (renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_->sdl(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ == nullptr) {
+        error = std::string("No renderer could be made for the game window (") + SDL_GetError() + ").";
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    world_.log.Info(fmt::format("Renderer: {} ({})", info.name != nullptr ? info.name : "?",
+                                accelerated_ ? "accelerated" : "software"));
+    window_->AddListener(this);
+    assets_ = std::make_unique<AssetCache>(renderer_, world_.log, config_.assetDir);
+    painter_ = std::make_unique<Painter>(renderer_, *assets_);
+    return true;
+}
+
+void Renderer::OnWindowDestroyed() {
+    // The window goes first at shutdown: everything made with its renderer goes with it.
+    ReleaseSdl();
+    window_ = nullptr;
+}
+
+void Renderer::OnWindowEvent(const SDL_Event&) {
+    // Sizes are read every frame (screenSize); targets follow in Target(). Nothing to do here but
+    // keep listening, so a resize is seen in the very next frame.
+}
+
+void Renderer::SetQualityLevel(int level) { quality_ = std::clamp(level, 0, kMaxQuality); }
+
+glm::ivec2 Renderer::screenSize() const {
+    if (surface_ != nullptr) return {surface_->w, surface_->h};
+    if (logicalSize_.x > 0) return logicalSize_;
+    int w = 0, h = 0;
+    if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+bool Renderer::SetResolution(int width, int height, bool fullscreen) {
+    width = std::clamp(width, 16, 8192);
+    height = std::clamp(height, 16, 8192);
+    fullscreen_ = fullscreen;
+    if (window_ == nullptr) {
+        if (surface_ != nullptr && surface_->w == width && surface_->h == height) return true;
+        // A new picture needs a new software renderer; pictures made for the old one are
+        // rasterised again on demand (sprite files stay loaded).
+        for (SDL_Texture** t : {&lightMap_, &blurScene_, &capture_, &blurSteps_[0], &blurSteps_[1], &blurSteps_[2], &blurSteps_[3]}) {
+            if (*t != nullptr) SDL_DestroyTexture(*t);
+            *t = nullptr;
+        }
+        const fs::path dir = assets_->assetDir();
+        painter_.reset();
+        assets_.reset();
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        config_.assetDir = dir;
+        std::string error;
+        if (!MakeHeadless(width, height, error)) {
+            world_.log.Error(error);
+            return false;
+        }
+        return true;
+    }
+    if (fullscreen) {
+        if (SDL_SetWindowFullscreen(window_->sdl(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            world_.log.Error(fmt::format("Full screen is not available ({}).", SDL_GetError()));
+            return false;
+        }
+        SDL_RenderSetLogicalSize(renderer_, width, height);
+        logicalSize_ = {width, height};
+    } else {
+        SDL_SetWindowFullscreen(window_->sdl(), 0);
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        logicalSize_ = {0, 0};
+        SDL_SetWindowSize(window_->sdl(), width, height);
+    }
+    return true;
+}
+
+void Renderer::WarmupShaders() {
+    const glm::ivec2 s = screenSize();
+    static constexpr float kLightScale[] = {0.25f, 0.5f, 1.0f};
+    const float k = kLightScale[quality_];
+    Target(lightMap_, std::max(1, static_cast<int>(static_cast<float>(s.x) * k)),
+           std::max(1, static_cast<int>(static_cast<float>(s.y) * k)));
+    Target(blurScene_, s.x, s.y);
+    assets_->Builtin("@radial");
+    assets_->Builtin("@dot");
+    assets_->Builtin("@white");
+    assets_->LoadMaterial("RadialLight");
+    for (int size : {12, 14, 16, 18, 20, 24, 28, 32, 40, 48}) assets_->GetFont(size, false);
+    world_.log.Info("Renderer warmed up");
+}
+
+// --- registration
+
+void Renderer::Add(Camera* c) { AddOnce(cameras_, c); }
+void Renderer::Remove(Camera* c) { EraseOne(cameras_, c); }
+void Renderer::Add(SpriteRenderer* s) { AddOnce(sprites_, s); }
+void Renderer::Remove(SpriteRenderer* s) { EraseOne(sprites_, s); }
+void Renderer::Add(MeshRenderer* m) { AddOnce(meshes_, m); }
+void Renderer::Remove(MeshRenderer* m) { EraseOne(meshes_, m); }
+void Renderer::Add(ParticleSystem* p) { AddOnce(particles_, p); }
+void Renderer::Remove(ParticleSystem* p) { EraseOne(particles_, p); }
+
+void Renderer::AddPass(RenderPass* pass, RenderStage stage, int order) {
+    RemovePass(pass);
+    passes_.push_back({pass, stage, order, passSerial_++});
+    std::sort(passes_.begin(), passes_.end(), [](const PassEntry& a, const PassEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.added < b.added;
+    });
+}
+
+void Renderer::RemovePass(RenderPass* pass) {
+    std::erase_if(passes_, [pass](const PassEntry& e) { return e.pass == pass; });
+}
+
+Camera* Renderer::mainCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : cameras_)
+        if (c->isMain && c->isActiveAndEnabled() && (best == nullptr || c->serial() < best->serial())) best = c;
+    return best;
+}
+
+bool Renderer::IsVisibleToAnyCamera(const Bounds& b, int layer) const {
+    const uint32_t bit = 1u << (static_cast<uint32_t>(layer) & 31u);
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled() && (c->cullingMask & bit) != 0 && c->Sees(b)) return true;
+    return false;
+}
+
+// --- drawing
+
+SDL_Texture* Renderer::Target(SDL_Texture*& slot, int w, int h) {
+    if (slot != nullptr) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(slot, nullptr, nullptr, &tw, &th);
+        if (tw == w && th == h) return slot;
+        SDL_DestroyTexture(slot);
+    }
+    slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (slot == nullptr) {
+        world_.log.Error(fmt::format("An offscreen target of {}x{} could not be made ({}).", w, h, SDL_GetError()));
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(slot, SDL_ScaleModeLinear);
+    return slot;
+}
+
+void Renderer::OnDraw() {
+    if (renderer_ == nullptr) return;
+    if (window_ == nullptr && !drawEveryFrame) return;
+    DrawFrame(nullptr);
+    if (window_ != nullptr) SDL_RenderPresent(renderer_);
+}
+
+void Renderer::RenderFrame() {
+    if (renderer_ == nullptr) return;
+    DrawFrame(nullptr);
+}
+
+void Renderer::DrawFrame(SDL_Texture* target) {
+    const Uint64 t0 = SDL_GetPerformanceCounter();
+    stats_ = FrameStats{};
+    painter_->ResetCounters();
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    cameraOrder_.clear();
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled()) cameraOrder_.push_back(c);
+    std::sort(cameraOrder_.begin(), cameraOrder_.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->serial() < b->serial();
+    });
+    for (Camera* c : cameraOrder_) DrawCamera(*c, target);
+
+    SDL_SetRenderTarget(renderer_, target);
+    painter_->Begin(screenSize(), nullptr);
+    DrawPasses(RenderStage::Interface);
+    painter_->End();
+    stats_.drawCalls = painter_->drawCalls();
+    stats_.frameMs = Ms(t0, SDL_GetPerformanceCounter());
+}
+
+void Renderer::DrawPasses(RenderStage stage) {
+    for (const PassEntry& e : passes_)
+        if (e.stage == stage) e.pass->DrawPass(*painter_, stage);
+    painter_->Flush();
+}
+
+void Renderer::DrawCamera(Camera& camera, SDL_Texture* target) {
+    const Rect view = camera.pixelRect();
+    BlurEffect* blur = camera.gameObject().GetComponent<BlurEffect>();
+    const bool blurred = blur != nullptr && blur->isActiveAndEnabled();
+    const glm::ivec2 screen = screenSize();
+    SDL_Texture* drawTarget = target;
+    if (blurred) {
+        SDL_Texture* scene = Target(blurScene_, screen.x, screen.y);
+        if (scene != nullptr) drawTarget = scene;
+    }
+    SDL_SetRenderTarget(renderer_, drawTarget);
+    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(std::ceil(view.w)),
+                        static_cast<int>(std::ceil(view.h))};
+    if (camera.clearBackground) {
+        const Color32 bg = ToColor32(camera.backgroundColor);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+    }
+    painter_->Begin(screen, &camera);
+    painter_->PushClip(view);
+    DrawWorld(camera, view);
+    DrawPasses(RenderStage::World);
+    painter_->End();
+
+    if (camera.useLightMap) DrawLightMap(camera, view, drawTarget);
+    if (blurred && drawTarget != target) DrawBlur(camera, view, drawTarget, target);
+
+    SDL_SetRenderTarget(renderer_, target);
+    painter_->Begin(screen, &camera);
+    painter_->PushClip(view);
+    DrawPasses(RenderStage::WorldOverlay);
+    painter_->End();
+}
+
+void Renderer::DrawWorld(Camera& camera, const Rect& view) {
+    const View map = MakeView(camera, view);
+    const uint32_t mask = camera.cullingMask;
+    auto culled = [mask](const Component& c) {
+        return (mask & (1u << (static_cast<uint32_t>(c.gameObject().layer) & 31u))) == 0;
+    };
+    drawList_.clear();
+    lightList_.clear();
+    for (SpriteRenderer* s : sprites_)
+        if (s->isActiveAndEnabled() && !s->sprite.empty() && s->color.a > 0.0f && !culled(*s))
+            drawList_.push_back({s->sortingOrder, s->serial(), 0, s});
+    for (MeshRenderer* m : meshes_) {
+        if (!m->isActiveAndEnabled() || culled(*m)) continue;
+        const Mesh* mesh = m->mesh();
+        if (mesh == nullptr || mesh->triangles.empty()) continue;
+        if (!camera.Sees(m->bounds())) continue;
+        if (m->material && m->material->lightMap)
+            lightList_.push_back(m);
+        else
+            drawList_.push_back({m->sortingOrder, m->serial(), 1, m});
+    }
+    for (ParticleSystem* p : particles_)
+        if (p->isActiveAndEnabled() && p->drawInWorld && p->particleCount() > 0 && !culled(*p))
+            drawList_.push_back({p->sortingOrder, p->serial(), 2, p});
+    std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+    });
+
+    for (const DrawItem& item : drawList_) {
+        if (item.kind == 0) {
+            auto* s = static_cast<SpriteRenderer*>(item.what);
+            glm::vec3 w[4];
+            s->WorldCorners(w);
+            // Screen corners: top-left, top-right, bottom-right, bottom-left of the picture.
+            const glm::vec2 c[4] = {map(w[3]), map(w[2]), map(w[1]), map(w[0])};
+            const glm::vec2 mn = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+            const glm::vec2 mx = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+            if (mx.x < view.x || mx.y < view.y || mn.x > view.x + view.w || mn.y > view.y + view.h) continue;
+            const float pw = glm::length(c[1] - c[0]), ph = glm::length(c[3] - c[0]);
+            const Texture* tex = assets_->Sprite(s->sprite, static_cast<int>(std::ceil(pw)), static_cast<int>(std::ceil(ph)));
+            if (tex == nullptr) continue;
+            const float u0 = s->flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+            const float v0 = s->flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
+            const glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+            painter_->DrawQuad(tex, c, uv, s->color, BlendMode::Alpha);
+            ++stats_.sprites;
+        } else if (item.kind == 1) {
+            auto* m = static_cast<MeshRenderer*>(item.what);
+            const Mesh& mesh = *m->mesh();
+            const glm::mat4 toWorld = m->transform().localToWorldMatrix();
+            const Color tint = m->material ? m->material->color : Color::White();
+            const bool colored = mesh.colors.size() == mesh.vertices.size();
+            const bool textured = mesh.uv.size() == mesh.vertices.size();
+            meshVertices_.clear();
+            for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+                glm::vec2 p = map(glm::vec3(toWorld * glm::vec4(mesh.vertices[i], 1.0f)));
+                p.y += (i & 1) != 0 ? 0.01f : 0.0f;  // no flat shared edge drawn twice (see lights)
+                const Color c = colored ? ToColor(mesh.colors[i]) * tint : tint;
+                const glm::vec2 t = textured ? mesh.uv[i] : glm::vec2(0.0f);
+                meshVertices_.push_back(SDL_Vertex{{p.x, p.y}, Byte(c), {t.x, 1.0f - t.y}});
+            }
+            const Texture* tex = m->material ? assets_->MaterialTexture(*m->material) : nullptr;
+            painter_->DrawGeometry(tex, std::span<const SDL_Vertex>(meshVertices_), std::span<const int>(mesh.triangles),
+                                   m->material ? m->material->blend : BlendMode::Alpha);
+            ++stats_.meshes;
+        } else {
+            auto* p = static_cast<ParticleSystem*>(item.what);
+            const bool local = p->simulationSpace == ParticleSpace::Local;
+            const glm::mat4 toWorld = p->transform().localToWorldMatrix();
+            const float scale = local ? p->transform().lossyScale().x : 1.0f;
+            const int px = std::max(4, static_cast<int>(p->startSizeMax * scale * map.ppu));
+            const Texture* tex = p->sprite.empty() ? assets_->Builtin("@dot") : assets_->Sprite(p->sprite, px, px);
+            if (tex == nullptr) continue;
+            for (const ParticleSystem::Particle& q : p->particles()) {
+                const glm::vec3 w = local ? glm::vec3(toWorld * glm::vec4(q.position, 0.0f, 1.0f))
+                                          : glm::vec3(q.position.x, 0.0f, q.position.y);
+                const glm::vec2 c = map(w);
+                const float size = p->ParticleSize(q) * scale * map.ppu;
+                painter_->DrawTexture(tex, Rect{c.x - size * 0.5f, c.y - size * 0.5f, size, size}, p->ParticleColor(q),
+                                      p->ParticleUv(q), q.rotation, {0.5f, 0.5f}, p->blend);
+                ++stats_.particles;
+            }
+        }
+    }
+}
+
+void Renderer::DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* target) {
+    if (ambientLight.r >= 1.0f && ambientLight.g >= 1.0f && ambientLight.b >= 1.0f) return;
+    const Uint64 t0 = SDL_GetPerformanceCounter();
+    static constexpr float kLightScale[] = {0.25f, 0.5f, 1.0f};
+    const float k = kLightScale[quality_];
+    const int w = std::max(1, static_cast<int>(std::ceil(view.w * k)));
+    const int h = std::max(1, static_cast<int>(std::ceil(view.h * k)));
+    SDL_Texture* lm = Target(lightMap_, w, h);
+    if (lm == nullptr) return;
+    SDL_SetRenderTarget(renderer_, lm);
+    const Color32 amb = ToColor32(ambientLight);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, amb.r, amb.g, amb.b, 255);
+    SDL_RenderClear(renderer_);
+
+    // Light meshes are drawn in light-map pixels: the camera's view scaled by k, from its corner.
+    const View map = MakeView(camera, view, k, {view.x, view.y});
+    painter_->Begin({w, h}, &camera);
+    for (MeshRenderer* m : lightList_) {
+        const Mesh& mesh = *m->mesh();
+        const glm::mat4 toWorld = m->transform().localToWorldMatrix();
+        const Color tint = m->material->color;
+        const bool colored = mesh.colors.size() == mesh.vertices.size();
+        const bool textured = mesh.uv.size() == mesh.vertices.size();
+        meshVertices_.clear();
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            glm::vec2 p = map(glm::vec3(toWorld * glm::vec4(mesh.vertices[i], 1.0f)));
+            // The software rasteriser fills an exactly horizontal edge shared by two triangles
+            // twice, which shows as a bright seam in an additive fan: keep no edge exactly flat.
+            p.y += (i & 1) != 0 ? 0.01f : 0.0f;
+            Color c = colored ? ToColor(mesh.colors[i]) * tint : tint;
+            c.a = 1.0f;  // lights add their colour; their alpha is not a weight
+            const glm::vec2 t = textured ? mesh.uv[i] : glm::vec2(0.5f);
+            meshVertices_.push_back(SDL_Vertex{{p.x, p.y}, Byte(c), {t.x, 1.0f - t.y}});
+        }
+        const Texture* tex = assets_->MaterialTexture(*m->material);
+        painter_->DrawGeometry(tex, std::span<const SDL_Vertex>(meshVertices_), std::span<const int>(mesh.triangles),
+                               BlendMode::Additive);
+        ++stats_.lights;
+    }
+    painter_->End();
+
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(lm, SDL_BLENDMODE_MOD);
+    const SDL_FRect dst{view.x, view.y, view.w, view.h};
+    SDL_RenderCopyF(renderer_, lm, nullptr, &dst);
+    stats_.lightMapMs += Ms(t0, SDL_GetPerformanceCounter());
+}
+
+void Renderer::DrawBlur(Camera& camera, const Rect& view, SDL_Texture* scene, SDL_Texture* target) {
+    BlurEffect* blur = camera.gameObject().GetComponent<BlurEffect>();
+    const int steps = std::clamp(blur->downsample, 1, 4);
+    SDL_Rect src{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w), static_cast<int>(view.h)};
+    SDL_Texture* from = scene;
+    SDL_SetTextureBlendMode(scene, SDL_BLENDMODE_NONE);
+    int w = src.w, h = src.h;
+    for (int i = 0; i < steps; ++i) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        SDL_Texture* to = Target(blurSteps_[i], w, h);
+        if (to == nullptr) break;
+        SDL_SetRenderTarget(renderer_, to);
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, from, i == 0 ? &src : nullptr, nullptr);
+        from = to;
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, from, nullptr, &src);
+}
+
+// --- capture
+
+Color32 Renderer::ReadPixel(int x, int y) const {
+    if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 255};
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
+    const Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
+    return {static_cast<uint8_t>((p >> 16) & 0xFF), static_cast<uint8_t>((p >> 8) & 0xFF),
+            static_cast<uint8_t>(p & 0xFF), static_cast<uint8_t>((p >> 24) & 0xFF)};
+}
+
+bool Renderer::SavePng(SDL_Surface* surface, const fs::path& file) {
+    fs::path tmp = file;
+    tmp += ".part";
+    if (IMG_SavePNG(surface, tmp.c_str()) != 0) {
+        world_.log.Error(fmt::format("The screenshot could not be saved to {} ({}).", file.string(), IMG_GetError()));
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, file, ec);
+    if (ec) {
+        world_.log.Error(fmt::format("The screenshot could not be saved to {} ({}).", file.string(), ec.message()));
+        fs::remove(tmp, ec);
+        return false;
+    }
+    world_.log.Info(fmt::format("Screenshot saved to {}", file.string()));
+    return true;
+}
+
+bool Renderer::CaptureScreenshot(const fs::path& path) {
+    if (renderer_ == nullptr) return false;
+    fs::path file = path;
+    if (path.empty()) {
+        world_.log.Error("A screenshot needs a file name.");
+        return false;
+    }
+    if (path.is_relative()) {
+        for (const fs::path& part : path)
+            if (part == "..") {
+                world_.log.Error(fmt::format("The screenshot name {} leaves the data folder; it was not saved.", path.string()));
+                return false;
+            }
+        const fs::path& folder = world_.settings.folder();
+        if (folder.empty()) {
+            world_.log.Error(fmt::format("There is no data folder to save the screenshot {} in.", path.string()));
+            return false;
+        }
+        file = folder / path;
+    }
+    if (surface_ != nullptr) {
+        DrawFrame(nullptr);
+        return SavePng(surface_, file);
+    }
+    const glm::ivec2 s = screenSize();
+    SDL_Texture* t = Target(capture_, s.x, s.y);
+    if (t == nullptr) return false;
+    DrawFrame(t);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, s.x, s.y, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot != nullptr &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!ok) world_.log.Error(fmt::format("The frame could not be read back for {} ({}).", file.string(), SDL_GetError()));
+    if (ok) ok = SavePng(shot, file);
+    if (shot != nullptr) SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace lf

@@ -1,0 +1,107 @@
+// The interface's drawing API: rectangles, text with its measured size, clips, and the interface
+// pass drawn above the darkness.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "render_scene.h"
+
+namespace lf::testing {
+namespace {
+
+// A pass that runs a function: each test draws what it needs.
+class FnPass : public RenderPass {
+public:
+    std::function<void(Painter&, RenderStage)> fn;
+    void DrawPass(Painter& p, RenderStage s) override { fn(p, s); }
+};
+
+class PainterTest : public RenderScene {
+protected:
+    void TearDown() override { renderer->RemovePass(&pass); }
+    FnPass pass;
+};
+
+TEST_F(PainterTest, InterfaceIsDrawnAboveTheLightMapUnlit) {
+    renderer->ambientLight = Color{0.05f, 0.05f, 0.05f, 1};
+    Sprite("engine/solid", 0, 0, {20, 12}, Color::White());
+    pass.fn = [](Painter& p, RenderStage) { p.FillRect({100, 100, 50, 40}, Color::Hex(0x3080F0FF)); };
+    renderer->AddPass(&pass, RenderStage::Interface);
+    renderer->RenderFrame();
+    const Color32 ui = renderer->ReadPixel(120, 120);
+    EXPECT_EQ(ui, (Color32{0x30, 0x80, 0xF0, 255}));
+    EXPECT_LT(Brightness(renderer->ReadPixel(300, 300)), 20);  // the world stays dark
+}
+
+TEST_F(PainterTest, RotatedRectangleTurnsCounterClockwiseOnScreen) {
+    // A 200 x 20 bar pointing right, turned 90 degrees about its left end, points up.
+    pass.fn = [](Painter& p, RenderStage) { p.FillRect({540, 350, 200, 20}, Color::White(), 90, {0, 0.5f}); };
+    renderer->AddPass(&pass, RenderStage::Interface);
+    renderer->RenderFrame();
+    EXPECT_EQ(Brightness(renderer->ReadPixel(540, 260)), 255);
+    EXPECT_EQ(Brightness(renderer->ReadPixel(540, 460)), 0);
+    EXPECT_EQ(Brightness(renderer->ReadPixel(640, 360)), 0);
+}
+
+TEST_F(PainterTest, TextIsMeasuredAlignedAndWrapped) {
+    Painter& p = renderer->painter();
+    TextStyle style;
+    style.fontSize = 24;
+    const glm::vec2 one = p.MeasureText("Round 12", style);
+    EXPECT_GT(one.x, 60);
+    EXPECT_LT(one.x, 140);
+    EXPECT_GE(one.y, 24);
+    const glm::vec2 two = p.MeasureText("Round 12\nKills 3", style);
+    EXPECT_GT(two.y, one.y * 1.7f);
+    // Wrapping at 120 pixels breaks at spaces, never making a line wider than the box (unless
+    // one word alone is).
+    const glm::vec2 wrapped = p.MeasureText("the zombies are coming from the north gate", style, 120);
+    EXPECT_LE(wrapped.x, 120);
+    EXPECT_GT(wrapped.y, one.y * 3);
+
+    // Right-aligned white text inside a box: ink only in the right part of the box.
+    style.color = Color::White();
+    style.alignment = TextAlign::MiddleRight;
+    pass.fn = [&](Painter& painter, RenderStage) { painter.DrawText("IIII", {100, 100, 400, 50}, style); };
+    renderer->AddPass(&pass, RenderStage::Interface);
+    renderer->RenderFrame();
+    int inkLeft = 0, inkRight = 0;
+    for (int x = 100; x < 500; ++x)
+        for (int y = 100; y < 150; ++y)
+            if (Brightness(renderer->ReadPixel(x, y)) > 128) (x < 400 ? inkLeft : inkRight)++;
+    EXPECT_EQ(inkLeft, 0);
+    EXPECT_GT(inkRight, 50);
+}
+
+TEST_F(PainterTest, ClipRectanglesNestAndCutDrawing) {
+    pass.fn = [](Painter& p, RenderStage) {
+        p.PushClip({0, 0, 300, 300});
+        p.PushClip({200, 200, 400, 400});  // intersected: 200..300
+        p.FillRect({0, 0, 1280, 720}, Color::White());
+        p.PopClip();
+        p.PopClip();
+        p.FillRect({1000, 600, 10, 10}, Color::White());  // unclipped again
+    };
+    renderer->AddPass(&pass, RenderStage::Interface);
+    renderer->RenderFrame();
+    EXPECT_EQ(Brightness(renderer->ReadPixel(250, 250)), 255);
+    EXPECT_EQ(Brightness(renderer->ReadPixel(150, 150)), 0);
+    EXPECT_EQ(Brightness(renderer->ReadPixel(350, 350)), 0);
+    EXPECT_EQ(Brightness(renderer->ReadPixel(1005, 605)), 255);
+}
+
+TEST_F(PainterTest, SpriteSubRectangleShowsOnlyThatPart) {
+    // The left half of the arrow (its point is at the top centre) drawn into a 100 x 100 box.
+    pass.fn = [](Painter& p, RenderStage) {
+        p.DrawSprite("engine/arrow", {100, 100, 100, 100}, Color::White(), {0, 0, 0.5f, 1});
+    };
+    renderer->AddPass(&pass, RenderStage::Interface);
+    renderer->RenderFrame();
+    // The arrow's shaft (x 22..42 of 64) fills the box's right edge near the bottom.
+    EXPECT_GT(Brightness(renderer->ReadPixel(195, 180)), 100);
+    EXPECT_EQ(Brightness(renderer->ReadPixel(105, 180)), 0);
+}
+
+}  // namespace
+}  // namespace lf::testing
