@@ -201,8 +201,11 @@ void Movement::ApplyClassValues() {
 // Ticks
 
 void Movement::OnTick() {
+    if (!animat) return;
     // Spawn gate: the hero may move once its spawn animation reached the class's idle state.
-    if (!spawneo && animat && animat->currentStateName() == IdleState()) spawneo = true;
+    if (!spawneo && animat->currentStateName() == IdleState()) spawneo = true;
+    // The animation sets walk while the hero moves.
+    if (body_) animat->SetFloat("Speed", glm::length(body_->velocity()));
 }
 
 void Movement::OnPhysicsTick() {

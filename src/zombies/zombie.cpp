@@ -13,6 +13,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "shared/names.h"
 #include "shared/tags.h"
 
@@ -65,12 +66,11 @@ void Zombie::FirstActivation() {
     animator = self.GetComponent<Animator>();
     body_ = self.GetComponent<RigidBody>();
 
-    enterListener_ = Light2D::RegisterEventListener(
-        LightEventListenerType::OnEnter,
-        [this](Light2D* light, GameObject* go) { OnLightEnter(light, go); });
-    stayListener_ = Light2D::RegisterEventListener(
-        LightEventListenerType::OnStay,
-        [this](Light2D* light, GameObject* go) { OnLightStay(light, go); });
+    Light2D::RegisterEventListener(LightEventListenerType::OnEnter,
+                                   Light2DEvent::Bind(this, &Zombie::OnLightEnter));
+    Light2D::RegisterEventListener(LightEventListenerType::OnStay,
+                                   Light2DEvent::Bind(this, &Zombie::OnLightStay));
+    listening_ = true;
 
     heroScratch_.clear();
     w.FindAllWithTag(tag::kPlayer, heroScratch_);
@@ -357,9 +357,12 @@ void Zombie::Destroy() {
 
 void Zombie::OnDestroyed() {
     if (myHpbar) world().Destroy(myHpbar.get());
-    if (enterListener_ >= 0) Light2D::UnregisterEventListener(LightEventListenerType::OnEnter, enterListener_);
-    if (stayListener_ >= 0) Light2D::UnregisterEventListener(LightEventListenerType::OnStay, stayListener_);
-    enterListener_ = stayListener_ = -1;
+    if (!listening_) return;
+    Light2D::UnregisterEventListener(LightEventListenerType::OnEnter,
+                                     Light2DEvent::Bind(this, &Zombie::OnLightEnter));
+    Light2D::UnregisterEventListener(LightEventListenerType::OnStay,
+                                     Light2DEvent::Bind(this, &Zombie::OnLightStay));
+    listening_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -459,7 +462,11 @@ void Zombie::Stun(float stunDuration) {
 void Zombie::PlaceBar() {
     if (!myHpbar) return;
     const glm::vec3 p = transform().position();
-    myHpbar->transform().localPosition = glm::vec3(p.x + kBarOffset.x, p.z + kBarOffset.y, 0.0f);
+    const glm::vec2 at(p.x + kBarOffset.x, p.z + kBarOffset.y);
+    // Interface elements are placed by their rectangle; a plain object by its local position.
+    if (!barRect_) barRect_ = myHpbar->GetComponent<RectTransform>();
+    if (barRect_) barRect_->anchoredPosition = at;
+    else myHpbar->transform().localPosition = glm::vec3(at, 0.0f);
 }
 
 void Zombie::SetLifeFill(float now) {

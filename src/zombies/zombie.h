@@ -26,6 +26,7 @@ class BasicFlecha;
 class Image;
 class Light2D;
 class PathAgent;
+class RectTransform;
 class RigidBody;
 
 class Zombie : public Behaviour {
@@ -144,9 +145,10 @@ private:
 
     Ref<RigidBody> body_;
     Ref<Image> healthFill_, lifeFill_;
+    Ref<RectTransform> barRect_;
     std::vector<GameObject*> heroScratch_;  // reused by the hero search
     std::vector<GameObject*> childScratch_;
-    int enterListener_ = -1, stayListener_ = -1;  // beam-event registrations
+    bool listening_ = false;  // the beam-event handlers are registered
 };
 
 }  // namespace lf

@@ -15,7 +15,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/blur_effect.h"
 #include "platform/render/camera.h"
-#include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -36,7 +35,6 @@ protected:
     InputManager* hud = nullptr;
 
     void SetUp() override {
-        if (w.GetService<Renderer>() == nullptr) w.AddService<Renderer>().w_ = &w;  // STUB
         World::BuildScope build(w);
         GameObject& s = w.CreateObject("Spawner");
         s.tag = tag::kSpawner;

@@ -95,7 +95,7 @@ TEST_F(ZombieTest, CreepsForOneSecondAndNeverStrikesInIt) {
 }
 
 TEST_F(ZombieTest, AttackTimeIsTrueForExactlyOneTickPerStrike) {
-    MakeHero({1, 0, 0});
+    MakeHero({1.3f, 0, 0});  // within reach, not touching
     Zombie& z = MakeZombie({0, 0, 0});
     z.AAdelay = 0.2f;
     z.AttackCd = 1.0f;
@@ -113,9 +113,9 @@ TEST_F(ZombieTest, AttackTimeIsTrueForExactlyOneTickPerStrike) {
 }
 
 TEST_F(ZombieTest, StrikesHurtTouchingHeroesOnceThroughTheirInvulnerability) {
-    Movement& hero = MakeHero({1, 0, 0});
+    Movement& hero = MakeHero({1.3f, 0, 0});  // the contacts are handed over by the test
     Zombie& z1 = MakeZombie({0, 0, 0});
-    Zombie& z2 = MakeZombie({2, 0, 0});
+    Zombie& z2 = MakeZombie({2.6f, 0, 0});
     z1.damageToPlayer = z2.damageToPlayer = 25.0f;
     tw.StepPhysicsTicks(1);
     const float before = hero.health;
@@ -135,7 +135,7 @@ TEST_F(ZombieTest, StrikesHurtTouchingHeroesOnceThroughTheirInvulnerability) {
 }
 
 TEST_F(ZombieTest, AStunnedZombieIsHarmlessEvenMidStrike) {
-    Movement& hero = MakeHero({1, 0, 0});
+    Movement& hero = MakeHero({1.3f, 0, 0});
     Zombie& z = MakeZombie({0, 0, 0});
     StepUntil(2.0f);
     z.attacking = true;
