@@ -4,6 +4,7 @@
 
 #include "platform/net/net_session.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics2d.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 #include "platform/world.h"
@@ -15,6 +16,7 @@ void InstallEngineServices(World& world, const EngineConfig& config) {
     world.settings.Open(config.dataDir);
     NetSession::Of(world).broadcastAddress = config.broadcastAddress;
     world.AddService<Physics>(world);
+    world.AddService<Physics2D>(world);
 
     // Rendering: the window's renderer, or an offscreen picture when headless.
     RendererConfig render;

@@ -5,5 +5,9 @@ namespace lf::layer {
 
 inline constexpr int kDefault = 0;
 inline constexpr int kArrows = 17;  // Archer arrows, set again at every shot
+// The map: solid walls, props, doors and window boards (they cast the lights' shadows), and the
+// triggers of doors and windows that heroes touch (they cast none).
+inline constexpr int kMapSolid = 8;
+inline constexpr int kMapTrigger = 9;
 
 }  // namespace lf::layer

@@ -24,6 +24,15 @@ class GameObject;
 class Physics;
 class RigidBody;
 
+// One convex piece of a collider's footprint on the X-Z plane, in world (x, z).
+struct FootprintPart {
+    bool circle = false;
+    glm::vec2 center{0.0f};  // circle
+    float radius = 0.0f;
+    int count = 0;  // polygon corners, counter-clockwise in (x, z)
+    glm::vec2 points[8];
+};
+
 class Collider : public Component {
 public:
     ~Collider() override;
@@ -46,6 +55,10 @@ public:
     // World-space axis-aligned bounds of the footprint on X-Z (Y of min/max is the object's Y).
     // False when the collider is not in the physics world.
     bool GetBounds(glm::vec3& min, glm::vec3& max) const;
+
+    // The footprint as it is now, from the transform and the shape fields; works also before the
+    // collider is in the physics world (inside a build). Returns the number of parts (0 to 3).
+    int ComputeFootprint(FootprintPart parts[3]) const;
 
     void OnActivate() override;
     void OnDeactivate() override;

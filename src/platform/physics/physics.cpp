@@ -14,7 +14,6 @@ namespace lf {
 namespace {
 
 constexpr float kStep = static_cast<float>(Clock::kFixedDeltaTime);
-constexpr float kMinExtent = 0.01f;  // thinner shapes are widened to this (Box2D welds closer points)
 
 b2Vec2 ToB2(const glm::vec3& p) { return {p.x, p.z}; }
 
@@ -126,34 +125,6 @@ private:
     const b2Transform& xf_;
     std::vector<Collider*>& out_;
 };
-
-// Convex hull of up to 8 points (monotone chain); returns the count, 0 when degenerate.
-int Hull(b2Vec2* pts, int n, b2Vec2* hull) {
-    std::sort(pts, pts + n, [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    auto cross = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
-        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-    };
-    b2Vec2 tmp[2 * b2_maxPolygonVertices];
-    int k = 0;
-    for (int i = 0; i < n; ++i) {
-        while (k >= 2 && cross(tmp[k - 2], tmp[k - 1], pts[i]) <= 1e-9f) --k;
-        tmp[k++] = pts[i];
-    }
-    for (int i = n - 2, t = k + 1; i >= 0; --i) {
-        while (k >= t && cross(tmp[k - 2], tmp[k - 1], pts[i]) <= 1e-9f) --k;
-        tmp[k++] = pts[i];
-    }
-    const int count = std::min(k - 1, static_cast<int>(b2_maxPolygonVertices));
-    if (count < 3) return 0;
-    float area = 0.0f;
-    for (int i = 0; i < count; ++i) {
-        hull[i] = tmp[i];
-        const b2Vec2& a = tmp[i];
-        const b2Vec2& b = tmp[(i + 1) % count];
-        area += a.x * b.y - a.y * b.x;
-    }
-    return area > 1e-6f ? count : 0;
-}
 
 }  // namespace
 
@@ -455,15 +426,7 @@ void Physics::BuildFixtures(Collider& c) {
     ComputeShapeKey(c, *target, c.shapeKey_);
     c.appliedLayer_ = std::clamp(obj.layer, 0, kLayerCount - 1);
 
-    const glm::mat4 m = c.transform().localToWorldMatrix();
     const b2Transform& xf = target->GetTransform();
-    auto toBody = [&](const glm::vec3& local) {
-        const glm::vec4 w = m * glm::vec4(local, 1.0f);
-        return b2MulT(xf, b2Vec2(w.x, w.z));
-    };
-    const float maxScale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                                     glm::length(glm::vec3(m[2]))});
-
     b2FixtureDef fd;
     fd.density = 1.0f;
     fd.friction = c.friction;
@@ -474,68 +437,23 @@ void Physics::BuildFixtures(Collider& c) {
     fd.filter.groupIndex = 0;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
 
-    auto addPolygon = [&](b2Vec2* pts, int n) {
-        b2Vec2 hull[b2_maxPolygonVertices];
-        const int count = Hull(pts, n, hull);
-        if (count == 0) return;
-        b2PolygonShape shape;
-        shape.Set(hull, count);
-        fd.shape = &shape;
-        c.fixtures_[c.fixtureCount_++] = target->CreateFixture(&fd);
-    };
-    auto addCircle = [&](b2Vec2 at, float r) {
-        b2CircleShape shape;
-        shape.m_p = at;
-        shape.m_radius = std::max(r, kMinExtent * 0.5f);
-        fd.shape = &shape;
-        c.fixtures_[c.fixtureCount_++] = target->CreateFixture(&fd);
-    };
-
-    switch (c.kind_) {
-        case Collider::Kind::Box: {
-            const auto& b = static_cast<const BoxCollider&>(c);
-            glm::vec3 half = glm::max(glm::abs(b.size), glm::vec3(kMinExtent)) * 0.5f;
-            // A box too thin after scaling is widened too.
-            for (int axis = 0; axis < 3; ++axis) {
-                const float s = glm::length(glm::vec3(m[axis]));
-                if (s > 0.0f && half[axis] * s < kMinExtent * 0.5f) half[axis] = kMinExtent * 0.5f / s;
-            }
-            b2Vec2 pts[8];
-            int n = 0;
-            for (int i = 0; i < 8; ++i) {
-                const glm::vec3 corner = b.center + glm::vec3((i & 1) ? half.x : -half.x,
-                                                              (i & 2) ? half.y : -half.y,
-                                                              (i & 4) ? half.z : -half.z);
-                pts[n++] = toBody(corner);
-            }
-            addPolygon(pts, n);
-            break;
-        }
-        case Collider::Kind::Sphere: {
-            const auto& s = static_cast<const SphereCollider&>(c);
-            addCircle(toBody(s.center), std::abs(s.radius) * maxScale);
-            break;
-        }
-        case Collider::Kind::Capsule: {
-            const auto& s = static_cast<const CapsuleCollider&>(c);
-            const float r = std::abs(s.radius) * maxScale;
-            glm::vec3 axis(0.0f);
-            axis[std::clamp(s.direction, 0, 2)] = 1.0f;
-            const float half = std::max(std::abs(s.height) * 0.5f - std::abs(s.radius), 0.0f);
-            const b2Vec2 p0 = toBody(s.center - axis * half);
-            const b2Vec2 p1 = toBody(s.center + axis * half);
-            const b2Vec2 d = p1 - p0;
-            const float len = d.Length();
-            if (len < kMinExtent) {
-                addCircle(0.5f * (p0 + p1), r);
-            } else {
-                const b2Vec2 n = (r / len) * b2Vec2(-d.y, d.x);
-                b2Vec2 pts[4] = {p0 + n, p1 + n, p1 - n, p0 - n};
-                addPolygon(pts, 4);
-                addCircle(p0, r);
-                addCircle(p1, r);
-            }
-            break;
+    FootprintPart parts[3];
+    const int count = c.ComputeFootprint(parts);
+    for (int i = 0; i < count; ++i) {
+        const FootprintPart& part = parts[i];
+        if (part.circle) {
+            b2CircleShape shape;
+            shape.m_p = b2MulT(xf, b2Vec2(part.center.x, part.center.y));
+            shape.m_radius = part.radius;
+            fd.shape = &shape;
+            c.fixtures_[c.fixtureCount_++] = target->CreateFixture(&fd);
+        } else {
+            b2Vec2 pts[b2_maxPolygonVertices];
+            for (int k = 0; k < part.count; ++k) pts[k] = b2MulT(xf, b2Vec2(part.points[k].x, part.points[k].y));
+            b2PolygonShape shape;
+            shape.Set(pts, part.count);
+            fd.shape = &shape;
+            c.fixtures_[c.fixtureCount_++] = target->CreateFixture(&fd);
         }
     }
     if (c.body_ != nullptr) ApplyMass(*c.body_);

@@ -1,0 +1,27 @@
+#pragma once
+// How a round scales: its pause, wave and spawn interval, and the stats of its zombies.
+
+namespace lf {
+
+struct RoundPlan {
+    float timeBetweenRounds;        // seconds of pause before the first spawn
+    int zombies;                    // wave size, 2 (r + 1)^2
+    float timeBetweenSpawns;        // seconds between regular spawns
+};
+
+struct ZombieStats {
+    float speed;
+    float AAdelay;         // seconds from coming in reach to striking
+    float AttackCd;        // seconds between strikes
+    float pushResistance;  // fraction of every push removed
+    float health;
+    float damageToPlayer;
+};
+
+// Round 15 is a step: from it on speed and strike timings no longer grow.
+inline constexpr int kLastGrowingRound = 14;
+
+RoundPlan RoundPlanFor(int ronda);
+ZombieStats ZombieStatsFor(int ronda);
+
+}  // namespace lf

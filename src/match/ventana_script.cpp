@@ -1,0 +1,39 @@
+#include "match/ventana_script.h"
+
+#include "shared/tags.h"
+
+namespace lf {
+
+GameObject* VentanaScript::Boards() const {
+    return gameObject().childCount() > 0 ? gameObject().GetChild(0) : nullptr;
+}
+
+void VentanaScript::OnCreate() { habilitada = gameObject().CompareTag(tag::kVentanaHabilitada); }
+
+void VentanaScript::OnTick() {
+    GameObject* boards = Boards();
+    if (boards == nullptr || boards->activeSelf()) return;
+    const float now = world().clock.time();
+    if (timing && timeToBeFixable < now) {
+        gameObject().tag = tag::kVentanaInhabilitada;
+        timing = false;
+    } else if (!timing) {
+        timing = true;
+        timeToBeFixable = now + timeUnfixable;
+    }
+}
+
+void VentanaScript::Arreglar() {
+    if (GameObject* boards = Boards()) boards->SetActive(true);
+    gameObject().tag = tag::kVentanaHabilitada;
+    // A delay left running from the last break would make the next break repairable at once.
+    timing = false;
+}
+
+void VentanaScript::RondaUpdate(int ronda) {
+    if (ronda != habilitadaEnRonda) return;
+    gameObject().tag = tag::kVentanaHabilitada;
+    habilitada = true;
+}
+
+}  // namespace lf

@@ -1,0 +1,154 @@
+// Spawn points, windows and their boards, as the map builds them.
+
+#include <gtest/gtest.h>
+
+#include "match/spawn_point_script.h"
+#include "match/ventana_madera_script.h"
+#include "match/ventana_script.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_types.h"
+#include "platform/physics/rigid_body.h"
+#include "shared/tags.h"
+#include "support/test_world.h"
+
+namespace lf::testing {
+namespace {
+
+TEST(SpawnPoint, OpensFromItsRoundOnly) {
+    TestWorld tw;
+    SpawnPointScript* first = nullptr;
+    SpawnPointScript* later = nullptr;
+    tw.BuildScene([&](World& w) {
+        first = &w.CreateObject("a").AddComponent<SpawnPointScript>();
+        first->seActivaEnRonda = 1;
+        first->activado = true;  // a round-1 point keeps the scene's value
+        later = &w.CreateObject("b").AddComponent<SpawnPointScript>();
+        later->seActivaEnRonda = 4;
+        later->activado = true;  // any other is closed at set-up
+    });
+    EXPECT_TRUE(first->activado);
+    EXPECT_FALSE(later->activado);
+    for (int r = 1; r <= 3; ++r) later->RondaUpdate(r);
+    EXPECT_FALSE(later->activado);
+    later->RondaUpdate(4);
+    EXPECT_TRUE(later->activado);
+    later->RondaUpdate(2);
+    EXPECT_TRUE(later->activado) << "nothing closes a point again";
+}
+
+// A window with its boards as the map builds it: the boards are the first child and block
+// with a solid box.
+struct WindowFixture : ::testing::Test {
+    TestWorld tw;
+    GameObject* window = nullptr;
+    VentanaScript* ventana = nullptr;
+    GameObject* boards = nullptr;
+    VentanaMaderaScript* madera = nullptr;
+
+    void Build(const char* tag, float timeUnfixable) {
+        tw.BuildScene([&](World& w) {
+            window = &w.CreateObject("window");
+            window->tag = tag;
+            ventana = &window->AddComponent<VentanaScript>();
+            ventana->timeUnfixable = timeUnfixable;
+            ventana->habilitadaEnRonda = 3;
+            boards = &w.CreateObject("boards", window);
+            madera = &boards->AddComponent<VentanaMaderaScript>();
+            boards->AddComponent<BoxCollider>().size = {2.0f, 2.0f, 0.5f};
+        });
+    }
+    // A stand-in zombie: a dynamic circle walking into the boards from +Z.
+    GameObject& Zombie(float x) {
+        GameObject& z = tw->CreateObject("zombie");
+        z.tag = tag::kZombie;
+        z.transform().localPosition = {x, 0.0f, 0.6f};
+        z.AddComponent<RigidBody>();
+        z.AddComponent<SphereCollider>().radius = 0.3f;
+        return z;
+    }
+};
+
+// One zombie contact point per physics tick takes 0.2; single-precision life runs out on the
+// 501st, and the boards go on the tick after.
+TEST_F(WindowFixture, BoardsBreakAfter501ContactPointTicks) {
+    Build(tag::kVentanaHabilitada, 1.0f);
+    GameObject& z = Zombie(0.0f);
+    SphereCollider* zc = z.GetComponent<SphereCollider>();
+    BoxCollider* bc = boards->GetComponent<BoxCollider>();
+    ContactPoint point{{0, 0, 0.25f}, {0, 0, -1}, 0.0f, bc, zc};
+    Collision collision{zc, z.GetComponent<RigidBody>(), &z, std::span<const ContactPoint>(&point, 1)};
+    for (int i = 0; i < 500; ++i) madera->OnCollisionStay(collision);
+    EXPECT_GT(madera->vida, 0.0f) << "500 steps of 0.2 leave a small remainder in single precision";
+    madera->OnCollisionStay(collision);
+    EXPECT_LE(madera->vida, 0.0f);
+    EXPECT_TRUE(boards->activeSelf());
+    tw.StepPhysicsTicks(1);
+    EXPECT_FALSE(boards->activeSelf());
+
+    // Contacts of anything but a zombie wear nothing.
+    ventana->Arreglar();
+    z.tag = tag::kPlayer;
+    for (int i = 0; i < 600; ++i) madera->OnCollisionStay(collision);
+    EXPECT_FLOAT_EQ(madera->vida, 100.0f);
+}
+
+TEST_F(WindowFixture, TwoZombiesPressingBreakTheBoardsInAboutHalfTheTime) {
+    auto ticksToBreak = [&](int zombies) {
+        Build(tag::kVentanaHabilitada, 1.0f);
+        std::vector<GameObject*> pressing;
+        for (int i = 0; i < zombies; ++i) pressing.push_back(&Zombie(-0.5f + 1.0f * static_cast<float>(i)));
+        for (int tick = 1; tick <= 2000; ++tick) {
+            for (GameObject* z : pressing) z->GetComponent<RigidBody>()->SetVelocity({0, 0, -1.0f});
+            tw.StepPhysicsTicks(1);
+            if (!boards->activeSelf()) return tick;
+        }
+        return -1;
+    };
+    const int one = ticksToBreak(1);
+    const int two = ticksToBreak(2);
+    ASSERT_GT(one, 0);
+    ASSERT_GT(two, 0);
+    // 501 contact ticks, plus the few the walk to the boards and the break itself take.
+    EXPECT_GE(one, 502);
+    EXPECT_LE(one, 510);
+    EXPECT_NEAR(static_cast<double>(two), one / 2.0, 8.0);
+}
+
+TEST_F(WindowFixture, BrokenIntactWindowBecomesRepairableAfterItsDelay) {
+    Build(tag::kVentanaHabilitada, 2.0f);
+    EXPECT_TRUE(ventana->habilitada);
+    tw.StepFrames(3);
+    boards->SetActive(false);  // broken
+    tw.StepSeconds(1.9);
+    EXPECT_EQ(window->tag, tag::kVentanaHabilitada) << "not repairable yet";
+    tw.StepSeconds(0.2);
+    EXPECT_EQ(window->tag, tag::kVentanaInhabilitada);
+
+    madera->vida = 12.0f;
+    ventana->Arreglar();
+    EXPECT_TRUE(boards->activeSelf());
+    EXPECT_FLOAT_EQ(madera->vida, 100.0f);
+    EXPECT_EQ(window->tag, tag::kVentanaHabilitada);
+
+    // A second break waits the whole delay again.
+    tw.StepSeconds(5.0);
+    boards->SetActive(false);
+    tw.StepSeconds(1.5);
+    EXPECT_EQ(window->tag, tag::kVentanaHabilitada);
+    tw.StepSeconds(0.7);
+    EXPECT_EQ(window->tag, tag::kVentanaInhabilitada);
+}
+
+TEST_F(WindowFixture, RondaUpdateRetagsOnlyAtItsRound) {
+    Build(tag::kVentanaInhabilitada, 1.0f);
+    EXPECT_FALSE(ventana->habilitada);
+    ventana->RondaUpdate(2);
+    ventana->RondaUpdate(4);
+    EXPECT_EQ(window->tag, tag::kVentanaInhabilitada);
+    ventana->RondaUpdate(3);
+    EXPECT_EQ(window->tag, tag::kVentanaHabilitada);
+    EXPECT_TRUE(ventana->habilitada);
+}
+
+}  // namespace
+}  // namespace lf::testing
