@@ -9,6 +9,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/world.h"
+#include "shared/layers.h"
 #include "shared/names.h"
 #include "shared/tags.h"
 
@@ -16,8 +17,8 @@ namespace lf {
 
 namespace {
 
-// Drawn above zombies and props, below the interface.
-constexpr int kHeroSortingOrder = 20;
+// Heroes draw above zombies, between the map's props and its walls.
+constexpr int kHeroSortingOrder = 14;
 constexpr float kHeroSize = 1.3f;       // picture, world units
 constexpr float kHeroRadius = 0.4f;     // body footprint
 constexpr float kPipDistance = 0.7f;    // the projectile spawn point ahead of the hero
@@ -83,6 +84,7 @@ GameObject& BuildPlayer(World& world) {
     glowLight.lightRadius = 3.5f;
     glowLight.lightColor = Color{0.55f, 0.5f, 0.45f, 1.0f};
     glowLight.lightDetail = static_cast<int>(LightDetailSetting::Rays_100);
+    glowLight.shadowLayer = 1u << layer::kMapSolid;
 
     // The aiming light: a cone ahead of the hero (local +x) whose beam events turn the hero.
     GameObject& aim = Child(world, "AimLight", hero, tag::kAutoAimTrigger);
@@ -93,6 +95,8 @@ GameObject& BuildPlayer(World& world) {
     aimLight.lightColor = Color{1.0f, 0.92f, 0.72f, 1.0f};
     aimLight.lightDetail = static_cast<int>(LightDetailSetting::Rays_50);
     aimLight.useEvents = true;
+    // Walls stop the beam; zombies (default layer) are what it looks for.
+    aimLight.shadowLayer = (1u << layer::kMapSolid) | (1u << layer::kDefault);
 
     // Class-only parts. The Warrior's sword is the one tagged "WarriorOnly"; it hangs at the
     // sword hand, its blade a trigger that zombies walk into.

@@ -11,6 +11,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
+#include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
 
@@ -35,7 +36,9 @@ void InputManager::OnStart() {
     ownedPlayer = w.settings.GetInt(settings_key::kCurrentPlayer);
     if (w.settings.GetInt(settings_key::kMultiplayer) == 0 && !playerTemplate.empty()) {
         // Single player: the own hero is made here (a LAN match gets it from the network).
-        if (GameObject* hero = w.templates.Instantiate(playerTemplate)) {
+        InstantiateDef def;
+        if (GameObject* start = w.Find(object_name::kHeroStart)) def.position = start->transform().position();
+        if (GameObject* hero = w.templates.Instantiate(playerTemplate, def)) {
             hero->SetActive(true);
             player = hero;
             playerScript = hero->GetComponent<Movement>();
