@@ -65,7 +65,7 @@ GameObject& BuildZombie(World& world) {
 
     auto& body = z.AddComponent<RigidBody>();
     body.mass = 1.0f;
-    body.drag = 2.0f;
+    body.drag = 3.0f;  // pushes die out within a second while the agent walks on
     z.AddComponent<SphereCollider>().radius = kZombieRadius;
     auto& agent = z.AddComponent<PathAgent>();
     agent.speed = 1.5f;
@@ -81,7 +81,11 @@ GameObject& BuildZombie(World& world) {
     zombie.Zombie4 = "zombie_4";
     zombie.AAduration = 0.35f;  // the lunge of the "Atacando" state
 
-    Picture(FlatChild(world, "Sprite", z), "zombie_1", kZombieSize, kZombieSortingOrder);
+    // The path agent turns the zombie's local +Z along its walk; the looks face their picture's
+    // right, so the sprite is turned a quarter to look where the zombie walks.
+    GameObject& look = FlatChild(world, "Sprite", z);
+    look.transform().SetLocalEulerAngles(glm::vec3(90.0f, -90.0f, 0.0f));
+    Picture(look, "zombie_1", kZombieSize, kZombieSortingOrder);
 
     GameObject& frozen = FlatChild(world, "FrozenSprite", z);
     Picture(frozen, "zombie_frozen", kZombieSize * 1.05f, kZombieSortingOrder + 2);
