@@ -3,10 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "attacks/basic_flecha.h"
 #include "heroes/movement.h"
 #include "lights/light2d.h"
-#include "match/spawner_script.h"
 #include "platform/animation/animator.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/collider.h"
@@ -121,16 +119,6 @@ void Zombie::OnActivate() {
         if (auto* renderer = sprite->GetComponent<SpriteRenderer>()) {
             const std::string* looks[] = {&Zombie1, &Zombie2, &Zombie3, &Zombie4};
             renderer->sprite = *looks[w.random.Range(0, 4)];
-        }
-        // Arrows stuck in an earlier life leave with their own clean-up.
-        childScratch_.clear();
-        for (GameObject* c : sprite->children()) childScratch_.push_back(c);
-        for (GameObject* c : childScratch_) {
-            if (!c->CompareTag(tag::kProyectil)) continue;
-            w.log.Info("BornWithArrow");
-            flecha = c;
-            c->SetParent(nullptr);
-            if (auto* arrow = c->GetComponent<BasicFlecha>()) arrow->DestroyByZombie();
         }
     }
 
@@ -329,28 +317,15 @@ bool Zombie::OnMessage(std::string_view name, const MessageArg& arg) {
 // Leaving play
 
 void Zombie::Destroy() {
-    World& w = world();
     dieing = true;
     SetShown(myHpbar, false);
     mostrandoVida = false;
     slowed = stunned = spawned = poisoned = burned = false;
 
-    flechas.clear();
-    gameObject().GetComponentsInChildren<BasicFlecha>(flechas);
-    for (BasicFlecha* arrow : flechas) {
-        arrow->gameObject().SetParent(nullptr);
-        w.log.Info("ArrowFoundByZombieWhenItDied");
-        arrow->DestroyByZombie();
-    }
-    flechas.clear();
-
     SetEffects(false, false, false);
     pushResistance = 0.0f;
     if (body_) body_->freezeRotation = false;
     if (animator) animator->SetEnabled(true);
-
-    if (GameObject* spawner = w.FindWithTag(tag::kSpawner))
-        if (auto* script = spawner->GetComponent<SpawnerScript>()) script->ZombieKilled(killedBy);
 
     gameObject().SetActive(false);
 }

@@ -9,7 +9,7 @@
 #include "hud/camerafollow.h"
 #include "hud/input_manager.h"
 #include "hud/text_box_script.h"
-#include "match/spawner_script.h"
+#include "platform/animation/animation_set.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -29,7 +29,6 @@ class HeroTest : public ::testing::Test {
 protected:
     TestWorld tw;
     World& w = tw.world();
-    SpawnerScript* spawner = nullptr;
     GameObject* overlay = nullptr;
     GameObject* cameraObject = nullptr;
     InputManager* hud = nullptr;
@@ -38,7 +37,6 @@ protected:
         World::BuildScope build(w);
         GameObject& s = w.CreateObject("Spawner");
         s.tag = tag::kSpawner;
-        spawner = &s.AddComponent<SpawnerScript>();
         overlay = &w.CreateObject("DamageTexture");
         overlay->tag = tag::kDmgTexture;
         overlay->AddComponent<Image>().SetEnabled(false);
@@ -66,7 +64,9 @@ protected:
         hud->levelUPButton->SetActive(false);
         GameObject& box = w.CreateObject("TextBox", &im);
         box.AddComponent<TextBoxScript>();
-        box.AddComponent<Animator>();
+        w.GetService<AnimationLibrary>()->AddFromJson("test_textbox", R"({"states": {
+            "Hidden": {}, "TextBoxAnimationIn": {"duration": 0.2}, "TextBoxAnimationOut": {"duration": 0.17}}})");
+        box.AddComponent<Animator>().animationSet = "test_textbox";
         w.CreateObject("Text", &box).AddComponent<Label>();
         box.SetActive(false);
         hud->TextBox = &box;

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "heroes/movement.h"
-#include "match/spawner_script.h"
 #include "platform/animation/animator.h"
+#include "platform/nav/navigation.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -23,7 +23,6 @@ class ZombieTest : public ::testing::Test {
 protected:
     TestWorld tw;
     World& w = tw.world();
-    SpawnerScript* spawner = nullptr;
     GameObject* canvas = nullptr;
 
     void SetUp() override {
@@ -34,10 +33,15 @@ protected:
             world.CreateObject("Fill", &life).AddComponent<Image>();
             return bar;
         });
+        // A flat floor for the path agents.
+        NavBuildDef floor;
+        floor.agentRadius = 0.4f;
+        floor.boundsMin = glm::vec3(-30.0f, 0.0f, -30.0f);
+        floor.boundsMax = glm::vec3(30.0f, 0.0f, 30.0f);
+        ASSERT_TRUE(w.GetService<Navigation>()->Build(floor));
         World::BuildScope build(w);
         GameObject& s = w.CreateObject("Spawner");
         s.tag = tag::kSpawner;
-        spawner = &s.AddComponent<SpawnerScript>();
         canvas = &w.CreateObject("MapCanvas");
         canvas->tag = tag::kMapCanvas;
     }
@@ -64,7 +68,7 @@ protected:
             o.AddComponent<RigidBody>();
             o.AddComponent<SphereCollider>();
             o.AddComponent<PathAgent>();
-            o.AddComponent<Animator>();
+            o.AddComponent<Animator>().animationSet = "zombie";
             z = &o.AddComponent<Zombie>();
             w.CreateObject("Sprite", &o).AddComponent<SpriteRenderer>();
             Ref<GameObject>* effects[] = {&z->FrozenSprite, &z->FrozenAura, &z->FireParticles,

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "attacks/basic_flecha.h"
 #include "lights/light2d.h"
 #include "shared/names.h"
 #include "zombie_fixture.h"
@@ -117,6 +116,10 @@ TEST_F(ZombieTest, StrikesHurtTouchingHeroesOnceThroughTheirInvulnerability) {
     Zombie& z1 = MakeZombie({0, 0, 0});
     Zombie& z2 = MakeZombie({2.6f, 0, 0});
     z1.damageToPlayer = z2.damageToPlayer = 25.0f;
+    for (Zombie* z : {&z1, &z2}) {  // they stay put and strike only when the test says
+        z->speed = 0.0f;
+        z->AAdelay = 100.0f;
+    }
     tw.StepPhysicsTicks(1);
     const float before = hero.health;
     // Not striking: contacts are harmless.
@@ -137,6 +140,8 @@ TEST_F(ZombieTest, StrikesHurtTouchingHeroesOnceThroughTheirInvulnerability) {
 TEST_F(ZombieTest, AStunnedZombieIsHarmlessEvenMidStrike) {
     Movement& hero = MakeHero({1.3f, 0, 0});
     Zombie& z = MakeZombie({0, 0, 0});
+    z.speed = 0.0f;
+    z.AAdelay = 100.0f;
     StepUntil(2.0f);
     z.attacking = true;
     z.gameObject().SendMessage(message::kStun, 1.0f);
@@ -155,8 +160,6 @@ TEST_F(ZombieTest, AStunnedZombieIsHarmlessEvenMidStrike) {
 }
 
 TEST_F(ZombieTest, TimesOutAt90SecondsWithTheBarFrom80) {
-    spawner->cantPlayers = 4;
-    spawner->cantZombies = 1;
     Zombie& z = MakeZombie({0, 0, 0});
     const float born = Now();
     StepUntil(born + 79.9f);
@@ -173,14 +176,10 @@ TEST_F(ZombieTest, TimesOutAt90SecondsWithTheBarFrom80) {
     EXPECT_FALSE(z.gameObject().activeSelf());
     EXPECT_EQ(z.killedBy, kKilledByTimeOut);
     EXPECT_TRUE(tw.LogContains("TIME DEATH"));
-    EXPECT_EQ(spawner->cantZombies, 0);
-    EXPECT_EQ(spawner->kills[0] + spawner->kills[1] + spawner->kills[2] + spawner->kills[3], 0);
     EXPECT_FALSE(z.myHpbar->activeSelf());
 }
 
 TEST_F(ZombieTest, TheFatalHitReportsItsDealer) {
-    spawner->cantPlayers = 4;
-    spawner->cantZombies = 1;
     StepUntil(1.0f);  // the gates compare with 0 before any hit
     Zombie& z = MakeZombie({0, 0, 0}, 50.0f);
     tw.StepPhysicsTicks(1);
@@ -188,14 +187,11 @@ TEST_F(ZombieTest, TheFatalHitReportsItsDealer) {
     z.ApplyDamage(2, attack_kind::kBasic, 30.0f);
     EXPECT_FALSE(z.gameObject().activeSelf());
     EXPECT_EQ(z.killedBy, 2);
-    EXPECT_EQ(spawner->kills[2], 1);
-    EXPECT_EQ(spawner->cantZombies, 0);
     // Out of play: further hits and pushes are ignored.
     const float h = z.health;
     z.ApplyDamage(1, attack_kind::kBasic, 30.0f);
     z.Push(10.0f, {1, 0}, 1, attack_kind::kBasic);
     EXPECT_FLOAT_EQ(z.health, h);
-    EXPECT_EQ(spawner->cantZombies, 0);
 }
 
 TEST_F(ZombieTest, ReuseFromThePoolStartsClean) {
@@ -232,33 +228,6 @@ TEST_F(ZombieTest, ReuseFromThePoolStartsClean) {
     // A kind-2 push from player 3 lands at once in the new life.
     z.Push(10.0f, {1, 0}, 3, attack_kind::kFreezeOrTrap);
     EXPECT_LT(z.gameObject().GetComponent<RigidBody>()->velocity().x, 0.0f);
-}
-
-TEST_F(ZombieTest, ArrowsStuckInTheZombieLeaveAtDeathAndAtRebirth) {
-    Zombie& z = MakeZombie({0, 0, 0}, 10.0f);
-    auto stick = [&](const char* name) -> BasicFlecha& {
-        World::BuildScope build(w);
-        GameObject& arrow = w.CreateObject(name, z.sprite.get());
-        arrow.tag = tag::kProyectil;
-        return arrow.AddComponent<BasicFlecha>();
-    };
-    BasicFlecha& a = stick("A");
-    BasicFlecha& b = stick("B");
-    StepUntil(1.0f);
-    z.ApplyDamage(0, attack_kind::kBasic, 20.0f);
-    EXPECT_EQ(a.gameObject().parent(), nullptr);
-    EXPECT_EQ(b.gameObject().parent(), nullptr);
-    EXPECT_FALSE(a.gameObject().activeSelf());
-    EXPECT_EQ(w.log.Count("ArrowFoundByZombieWhenItDied"), 2);
-
-    // An arrow that was left attached while the zombie was pooled leaves at the next activation.
-    BasicFlecha& c = stick("C");
-    c.gameObject().SetActive(false);
-    z.health = 10.0f;
-    z.gameObject().SetActive(true);
-    EXPECT_EQ(c.gameObject().parent(), nullptr);
-    EXPECT_EQ(z.flecha.get(), &c.gameObject());
-    EXPECT_TRUE(tw.LogContains("BornWithArrow"));
 }
 
 TEST_F(ZombieTest, SwordContactSendsZombieHitOnEntryOnly) {
