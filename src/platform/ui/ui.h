@@ -141,6 +141,12 @@ private:
     void SortCanvases();
 
     void DrawCanvas(Canvas& canvas, UiDrawContext& ctx);
+    // The renderer keeps one stage per pass: this one draws the world-space canvases.
+    struct WorldPass final : RenderPass {
+        Ui* ui = nullptr;
+        void DrawPass(Painter& painter, RenderStage) override { ui->DrawWorld(painter); }
+    };
+    WorldPass worldPass_;
 
     World& world_;
     Renderer* renderer_ = nullptr;

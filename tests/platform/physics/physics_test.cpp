@@ -19,6 +19,7 @@ public:
     std::string label;
     std::function<void(const Collision&)> onCollisionEnter;
     std::function<void(Collider&)> onTriggerEnter;
+    std::function<void(Collider&)> onTriggerExit;
     size_t lastContactCount = 0;
     std::vector<ContactPoint> lastContacts;
 
@@ -33,7 +34,10 @@ public:
         if (onTriggerEnter) onTriggerEnter(o);
     }
     void OnTriggerStay(Collider& o) override { Note("TriggerStay", o); }
-    void OnTriggerExit(Collider& o) override { Note("TriggerExit", o); }
+    void OnTriggerExit(Collider& o) override {
+        Note("TriggerExit", o);
+        if (onTriggerExit) onTriggerExit(o);
+    }
 
 private:
     void Note(const char* what, const Collision& c) {
@@ -150,6 +154,29 @@ TEST(PhysicsBody, WallsStopBodiesAndKinematicBodiesIgnoreForces) {
     EXPECT_NEAR(o.transform().position().z, 1.0f, 1e-4f) << "a kinematic move lasts one step";
 }
 
+TEST(PhysicsBody, ContinuousCollisionStopsFastBodiesAtThinMovingOnes) {
+    for (bool continuous : {false, true}) {
+        Calls calls;
+        Fixture f;
+        GameObject& target = f.Body("target", {3, 0, 0}, 50.0f);
+        f.Shape<BoxCollider>(target).size = {0.2f, 1, 2};
+        GameObject& arrow = f.Body("arrow", {0, 0, 0}, 0.1f);
+        f.Shape<BoxCollider>(arrow).size = {0.1f, 0.1f, 0.1f};
+        auto* rb = arrow.GetComponent<RigidBody>();
+        rb->continuousCollision = continuous;
+        f.Record(arrow, calls, "arrow");
+        rb->SetVelocity({40, 0, 0});  // 0.8 m per step
+        f.tw.StepPhysicsTicks(10);
+        if (continuous) {
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls.front(), "arrow:CollisionEnter(target)");
+            EXPECT_LT(arrow.transform().position().x, 3.0f);
+        } else {
+            EXPECT_GT(arrow.transform().position().x, 3.5f) << "without it the arrow passes through";
+        }
+    }
+}
+
 TEST(PhysicsBody, AngularVelocityTurnsTheObjectAboutWorldY) {
     Fixture f;
     GameObject& o = f.Body("spinner", {0, 0, 0});
@@ -172,8 +199,8 @@ TEST(PhysicsBody, AngularVelocityTurnsTheObjectAboutWorldY) {
 }
 
 TEST(PhysicsContacts, TriggerEnterStayExitInOrderWithOneStayPerStep) {
+    Calls calls;  // outlives the world, whose teardown still reports exits
     Fixture f;
-    Calls calls;
     GameObject& zone = f.Wall("zone", {0, 0, 0}, {2, 1, 2}, /*trigger=*/true);
     GameObject& ball = f.Body("ball", {-3, 0, 0});
     f.Shape<SphereCollider>(ball).radius = 0.25f;
@@ -195,8 +222,8 @@ TEST(PhysicsContacts, TriggerEnterStayExitInOrderWithOneStayPerStep) {
 }
 
 TEST(PhysicsContacts, CollisionStayEveryStepWithContactPoints) {
+    Calls calls;  // outlives the world, whose teardown still reports exits
     Fixture f;
-    Calls calls;
     GameObject& wall = f.Wall("boards", {1, 0, 0}, {1, 1, 4});
     GameObject& zombie = f.Body("zombie", {0, 0, 0});
     f.Shape<SphereCollider>(zombie).radius = 0.5f;
@@ -233,8 +260,8 @@ TEST(PhysicsContacts, CollisionStayEveryStepWithContactPoints) {
 }
 
 TEST(PhysicsContacts, DeactivatingOrDestroyingEndsContactsWithExitsAtOnce) {
+    Calls calls;  // outlives the world, whose teardown still reports exits
     Fixture f;
-    Calls calls;
     GameObject& door = f.Wall("door", {0, 0, 0}, {2, 1, 2}, true);
     GameObject& hero = f.Body("hero", {0, 0, 0});
     f.Shape<SphereCollider>(hero);
@@ -265,8 +292,8 @@ TEST(PhysicsContacts, DeactivatingOrDestroyingEndsContactsWithExitsAtOnce) {
     EXPECT_THAT(calls, ElementsAre("hero:TriggerExit(door)"));
 
     // Disabling only the collider tells both sides.
-    Fixture g;
     Calls c2;
+    Fixture g;
     GameObject& zone = g.Wall("zone", {0, 0, 0}, {2, 1, 2}, true);
     GameObject& ball = g.Body("ball", {0, 0, 0});
     auto& sphere = g.Shape<SphereCollider>(ball);
@@ -276,11 +303,24 @@ TEST(PhysicsContacts, DeactivatingOrDestroyingEndsContactsWithExitsAtOnce) {
     c2.clear();
     sphere.SetEnabled(false);
     EXPECT_THAT(c2, ElementsAre("zone:TriggerExit(ball)", "ball:TriggerExit(zone)"));
+
+    // An exit that switches off another collider in contact: its exits follow in the same call.
+    GameObject& second = g.Wall("second", {0, 0, 0}, {3, 1, 3}, true);
+    sphere.SetEnabled(true);
+    g.tw.StepPhysicsTicks(1);
+    c2.clear();
+    ball.GetComponent<ContactRecorder>()->onTriggerExit = [&](Collider& o) {
+        if (&o.gameObject() == &zone) second.SetActive(false);
+    };
+    zone.SetActive(false);
+    EXPECT_THAT(c2, ElementsAre("ball:TriggerExit(zone)", "ball:TriggerExit(second)"));
+    g.tw.StepPhysicsTicks(2);
+    EXPECT_EQ(c2.size(), 2u);
 }
 
 TEST(PhysicsContacts, ChangesInsideCallbacksTakeEffectSafely) {
+    Calls calls;  // outlives the world, whose teardown still reports exits
     Fixture f;
-    Calls calls;
     GameObject& arrow = f.Body("arrow", {0, 0, 0}, 0.1f);
     auto& arrowBox = f.Shape<BoxCollider>(arrow);
     arrowBox.size = {0.5f, 0.1f, 0.1f};
@@ -307,8 +347,8 @@ TEST(PhysicsContacts, ChangesInsideCallbacksTakeEffectSafely) {
     EXPECT_NEAR(arrow.transform().position().x - zombie.transform().position().x, offset, 1e-4f);
 
     // A behaviour that deactivates its own object inside a trigger enter.
-    Fixture g;
     Calls c2;
+    Fixture g;
     GameObject& trap = g.Wall("trap", {0, 0, 0}, {2, 1, 2}, true);
     GameObject& z = g.Body("z", {0, 0, 0});
     g.Shape<SphereCollider>(z);
@@ -320,8 +360,8 @@ TEST(PhysicsContacts, ChangesInsideCallbacksTakeEffectSafely) {
 }
 
 TEST(PhysicsContacts, SwitchingKinematicOrTriggerKeepsOrSwitchesThePair) {
+    Calls calls;  // outlives the world, whose teardown still reports exits
     Fixture f;
-    Calls calls;
     GameObject& spell = f.Body("spell", {0, 0, 0});
     auto& area = f.Shape<SphereCollider>(spell);
     area.radius = 2.0f;
@@ -341,8 +381,8 @@ TEST(PhysicsContacts, SwitchingKinematicOrTriggerKeepsOrSwitchesThePair) {
 }
 
 TEST(PhysicsLayers, MatrixAndMasksFilter) {
+    Calls calls;  // outlives the world, whose teardown still reports exits
     Fixture f;
-    Calls calls;
     GameObject& wall = f.Wall("wall", {2, 0, 0}, {1, 1, 4});
     wall.layer = 3;
     GameObject& arrow = f.Body("arrow", {0, 0, 0});
