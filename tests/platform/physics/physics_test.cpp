@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
 #include "support/test_world.h"
 
@@ -520,6 +521,43 @@ TEST(PhysicsQueries, RotatedAndScaledShapesFollowTheirObject) {
     f.tw.StepFrames(1, 0.001);
     ASSERT_TRUE(f.physics().Raycast({-5, 0, 0}, {1, 0, 0}, hit, 10.0f));
     EXPECT_NEAR(hit.point.x, -2.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+TEST(PhysicsScenes, ASceneChangeEmptiesTheWorldButKeptBodiesStay) {
+    TestWorld tw;
+    Physics& physics = *tw->GetService<Physics>();
+    Navigation& nav = *tw->GetService<Navigation>();
+    GameObject* hero = nullptr;
+    tw.BuildScene([&](World& w) {
+        GameObject& wall = w.CreateObject("wall");
+        wall.transform().localPosition = {5, 0, 0};
+        wall.AddComponent<BoxCollider>().navigationStatic = true;
+        hero = &w.CreateObject("hero");
+        hero->AddComponent<RigidBody>();
+        hero->AddComponent<SphereCollider>();
+        hero->KeepAcrossScenes();
+    });
+    NavBuildDef def;
+    def.boundsMin = {-10, 0, -10};
+    def.boundsMax = {10, 0, 10};
+    ASSERT_TRUE(nav.Build(def));
+    EXPECT_EQ(physics.colliderCount(), 2u);
+    tw.BuildScene([](World& w) { w.CreateObject("empty"); });
+    EXPECT_EQ(physics.colliderCount(), 1u);
+    EXPECT_EQ(physics.bodyCount(), 1u);
+    EXPECT_FALSE(nav.built()) << "the mesh belonged to the old scene";
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({10, 0, 0}, {-1, 0, 0}, hit, 20.0f));
+    EXPECT_EQ(hit.gameObject, hero) << "the wall is gone";
+    hero->GetComponent<RigidBody>()->SetVelocity({1, 0, 0});
+    tw.StepPhysicsTicks(50);
+    EXPECT_NEAR(hero->transform().position().x, 1.0f, 1e-3f) << "the kept body still simulates";
 }
 
 }  // namespace
