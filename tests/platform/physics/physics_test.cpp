@@ -194,9 +194,14 @@ TEST(PhysicsBody, AngularVelocityTurnsTheObjectAboutWorldY) {
     EXPECT_NEAR(up.x, 1.0f, 1e-3f);
     EXPECT_NEAR(rb->angularVelocity(), 90.0f, 1e-3f);
 
+    EXPECT_NEAR(rb->yaw(), 90.0f, 0.1f);
     rb->freezeRotation = true;
     f.tw.StepPhysicsTicks(10);
     EXPECT_NEAR(o.transform().right().z, -1.0f, 1e-3f);
+    rb->SetYaw(180.0f);
+    f.tw.StepPhysicsTicks(1);
+    EXPECT_NEAR(rb->yaw(), 180.0f, 0.1f);
+    EXPECT_NEAR(o.transform().up().y, 0.0f, 1e-3f) << "still lying flat";
 }
 
 TEST(PhysicsContacts, TriggerEnterStayExitInOrderWithOneStayPerStep) {
