@@ -113,7 +113,8 @@ TEST_F(FlechaTest, ZombieDyingWithAStuckArrowSendsItBack) {
     StepWhile([&] { return !a.collisioned; }, 1.0f);
     ASSERT_EQ(a.gameObject().parent(), z.gameObject().GetChild(0));
     z.ApplyDamage(1, 0, 500.0f);  // another player finishes it
-    tw.StepPhysicsTicks(1);
+    StepWhile([&] { return z.gameObject().activeSelf(); }, 3.0f);
+    ASSERT_FALSE(z.gameObject().activeSelf());
     EXPECT_FALSE(a.gameObject().activeSelf());
     EXPECT_EQ(a.gameObject().parent(), nullptr);
     EXPECT_TRUE(tw.LogContains("FlechaDestroyedByZombie"));
