@@ -6,12 +6,12 @@
 #include "attacks/pet_script.h"
 #include "attacks/poison_mago_script.h"
 #include "attacks/spell_script.h"
-#include "attacks/sword_script.h"
 #include "attacks/trap_script.h"
 #include "lights/light2d.h"
 #include "platform/animation/animator.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
@@ -95,6 +95,7 @@ Light2D& Glow(World& world, GameObject& parent, float radius, Color color) {
 
 GameObject& BuildBolt(World& world) {
     GameObject& o = FlatRoot(world, template_name::kMageBolt);
+    o.layer = layer::kArrows;
     FlyingBody(o, 0.15f);
     o.AddComponent<SphereCollider>().radius = 0.3f;
     Sprite(o, "mage_bolt_0", {0.9f, 0.9f}, kProjectileOrder);
@@ -108,6 +109,7 @@ GameObject& BuildBolt(World& world) {
 
 GameObject& BuildFireSpell(World& world) {
     GameObject& o = FlatRoot(world, template_name::kMageFireSpell);
+    o.layer = layer::kArrows;
     FlyingBody(o, 0.2f);
     SpellScript probe;  // the template's collider sizes
     BoxCollider& box = o.AddComponent<BoxCollider>();
@@ -245,19 +247,13 @@ GameObject& BuildPet(World& world) {
 
 }  // namespace
 
-GameObject& BuildSword(World& world, GameObject& hero) {
-    GameObject& sword = world.CreateObject("Sword", &hero);
-    sword.tag = tag::kWarriorOnly;
-    sword.transform().localPosition = glm::vec3(0.85f, 0.0f, 0.0f);  // in front of the hero
-    BoxCollider& blade = sword.AddComponent<BoxCollider>();
-    blade.size = glm::vec3(1.5f, 0.5f, 1.0f);
-    blade.SetTrigger(true);
-    Sprite(sword, "sword", {1.3f, 0.33f}, kProjectileOrder);
-    sword.AddComponent<SwordScript>();
-    return sword;
-}
-
 void RegisterAttackTemplates(World& world) {
+    // Projectiles leave from inside the caster's reach and fly in bunches (the volley): they pass
+    // through heroes and through each other, and stop at zombies, walls and props.
+    if (auto* physics = world.GetService<Physics>()) {
+        physics->SetLayerCollision(layer::kArrows, layer::kHeroes, false);
+        physics->SetLayerCollision(layer::kArrows, layer::kArrows, false);
+    }
     world.templates.Register(template_name::kMageBolt, BuildBolt);
     world.templates.Register(template_name::kMageFireSpell, BuildFireSpell);
     world.templates.Register(template_name::kMagePoisonCloud, BuildPoisonCloud);

@@ -1,6 +1,6 @@
 #pragma once
 // Object templates of the heroes' attacks: the pooled bolt, fire spell, poison cloud, freeze,
-// arrow and trap, the pet, and the Warrior's sword (a child of the hero).
+// arrow and trap, and the pet. (The Warrior's sword is part of the "Player" template.)
 
 namespace lf {
 
@@ -11,8 +11,5 @@ class World;
 // "Pet" (names in shared/names.h).
 void RegisterAttackTemplates(World& world);
 
-// The Warrior's sword under `hero`: a trigger blade tagged "WarriorOnly" with its SwordScript.
-// Call inside the hero template's build.
-GameObject& BuildSword(World& world, GameObject& hero);
 
 }  // namespace lf

@@ -93,7 +93,7 @@ TEST_F(AttackArtTest, EveryAttackReadsOnTheFloor) {
     GameObject& hero = w.CreateObject("Warrior");
     hero.transform().SetPosition(glm::vec3(4.5f, 0, -3.3f));
     hero.transform().SetEulerAngles(glm::vec3(90, 0, 0));  // heroes lie flat like every sprite
-    BuildSword(w, hero);
+    MakeSword(hero);
     for (GameObject* o : {&bolt.gameObject(), &ball.gameObject(), &cloud.gameObject()})
         o->GetComponent<RigidBody>()->SetKinematic(true);
 

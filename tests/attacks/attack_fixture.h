@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "attacks/sword_script.h"
 #include "game/attack_templates.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/animation/animator.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/collider.h"
@@ -71,6 +73,20 @@ protected:
         o.transform().SetPosition(position);
         o.AddComponent<BoxCollider>().size = size;
         return o;
+    }
+
+    // The Warrior's sword as the "Player" template hangs it: a trigger blade tagged "WarriorOnly".
+    SwordScript& MakeSword(GameObject& hero) {
+        GameObject& sword = w.CreateObject("Sword", &hero);
+        sword.tag = "WarriorOnly";
+        sword.transform().localPosition = glm::vec3(0.45f, -0.3f, 0.0f);
+        SpriteRenderer& s = sword.AddComponent<SpriteRenderer>();
+        s.sprite = "sword";
+        s.size = glm::vec2(1.0f, 0.25f);
+        BoxCollider& blade = sword.AddComponent<BoxCollider>();
+        blade.size = glm::vec3(1.0f, 0.3f, 1.0f);
+        blade.SetTrigger(true);
+        return sword.AddComponent<SwordScript>();
     }
 
     static bool InState(GameObject& o, const char* state) {

@@ -93,7 +93,7 @@ protected:
         hero->AddComponent<RigidBody>();
         animator = &hero->AddComponent<Animator>();
         animator->animationSet = "test_warrior";
-        sword = BuildSword(w, *hero).GetComponent<SwordScript>();
+        sword = &MakeSword(*hero);
     }
 };
 
