@@ -249,11 +249,13 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::mat4 toWorld{1.0f};
         glm::mat4 toLocal{1.0f};
-        float coneCos = 1.0f;  // Rot(coneStart)
+        glm::mat3 turn{1.0f};      // world direction of a local direction
+        glm::mat3 coneTurn{1.0f};  // world direction of an outline direction: turn x Rot(coneStart)
+        float coneCos = 1.0f;      // Rot(coneStart)
         float coneSin = 0.0f;
         glm::vec3 Local(glm::vec3 world) const { return glm::vec3(toLocal * glm::vec4(world, 1.0f)); }
         glm::vec3 World(glm::vec3 local) const { return glm::vec3(toWorld * glm::vec4(local, 1.0f)); }
-        glm::vec3 Dir(glm::vec3 local) const { return rotation * local; }
+        glm::vec3 Dir(glm::vec3 local) const { return turn * local; }
         glm::vec2 Cone(glm::vec2 v) const { return {coneCos * v.x - coneSin * v.y, coneSin * v.x + coneCos * v.y}; }
     };
     void BeginRebuild();

@@ -46,6 +46,12 @@ struct Turn {
 
 // A 2D cast hit when it names a collider. (The point alone cannot tell: a wall may well be hit
 // exactly at the world origin, which is also what a miss reports.)
+void PushTriangle(std::vector<int>& tris, int a, int b, int c) {
+    tris.push_back(a);
+    tris.push_back(b);
+    tris.push_back(c);
+}
+
 bool Hit2D(const LightRayHit2D& h) { return h.object != nullptr; }
 
 float RayAngle(int detail, int i) { return (360.0f / static_cast<float>(detail)) * static_cast<float>(i); }
@@ -87,6 +93,9 @@ void Light2D::BeginRebuild() {
     const Turn cone(coneStart);
     frame_.coneCos = cone.c;
     frame_.coneSin = cone.s;
+    frame_.turn = glm::mat3_cast(frame_.rotation);
+    const glm::mat3 rot(glm::vec3(cone.c, cone.s, 0.0f), glm::vec3(-cone.s, cone.c, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    frame_.coneTurn = frame_.turn * rot;
 }
 
 glm::vec3 Light2D::OutlinePoint(int i) const {
@@ -99,8 +108,7 @@ glm::vec3 Light2D::OutlinePoint(int i) const {
 bool Light2D::CastRadialRay(int i, glm::vec3& hitVertex) {
     LightQueries& q = lights().queries();
     const Frame& frame = frame_;
-    const glm::vec2 v2 = frame.Cone(circleRef[static_cast<size_t>(i)]);
-    const glm::vec3 dir = frame.Dir(glm::vec3(v2, 0.0f));
+    const glm::vec3 dir = frame.coneTurn * glm::vec3(circleRef[static_cast<size_t>(i)], 0.0f);
     const glm::vec3 origin = frame.position;
     const float r = lightRadius;
 
@@ -148,6 +156,9 @@ void Light2D::UpdateRadialMesh() {
     coneEdgeGenerated = false;
     verts.clear();
     const float A = coneAngle;
+    LightQueries& q = lights().queries();
+    const bool fan = A != 0.0f && !objs._3DColliders.empty();
+    if (fan) q.BeginFan(frame_.position, lightRadius, shadowLayer, objs._3DColliders);
     if (A != 0.0f) {
         verts.emplace_back(0.0f);
         UpdateConeMinMax();
@@ -178,6 +189,7 @@ void Light2D::UpdateRadialMesh() {
             }
         }
     }
+    if (fan) q.EndFan();
     FinishMesh(/*directional=*/false);
 }
 
@@ -207,6 +219,8 @@ void Light2D::UpdateRadialShadowMesh() {
         return frame.Local(h3.point);
     };
 
+    const bool fan = !objs._3DColliders.empty();
+    if (fan) q.BeginFan(origin, r, mask, objs._3DColliders);
     int f = 0;
     const int pairs = static_cast<int>(circleRef.size()) - 1;
     for (int i = 0; i < pairs; ++i) {
@@ -235,9 +249,11 @@ void Light2D::UpdateRadialShadowMesh() {
             colors.push_back(colour);
             uvs.push_back(uvOf(v));
         }
-        tris.insert(tris.end(), {f + 2, f + 1, f, f + 2, f + 3, f + 1});
+        PushTriangle(tris, f + 2, f + 1, f);
+        PushTriangle(tris, f + 2, f + 3, f + 1);
         f += 4;
     }
+    if (fan) q.EndFan();
 
     Mesh& mesh = *_mesh;
     mesh.vertices = verts;
@@ -349,12 +365,15 @@ void Light2D::UpdateTriangles() {
     tris.clear();
     const int n = static_cast<int>(verts.size());
     if (lightType == LightTypeSetting::Directional) {
-        for (int i = 2; i < n - 1; i += 2) tris.insert(tris.end(), {i, i - 1, i - 2, i + 1, i - 1, i});
+        for (int i = 2; i < n - 1; i += 2) {
+            PushTriangle(tris, i, i - 1, i - 2);
+            PushTriangle(tris, i + 1, i - 1, i);
+        }
     } else {
-        for (int i = 1; i <= n - 2; ++i) tris.insert(tris.end(), {0, i + 1, i});
+        for (int i = 1; i <= n - 2; ++i) PushTriangle(tris, 0, i + 1, i);
         // Closing the full fan needs two outline vertices: with fewer, the closing triangle
         // would name a vertex that does not exist.
-        if (coneAngle == 360.0f && n >= 3) tris.insert(tris.end(), {0, 1, n - 1});
+        if (coneAngle == 360.0f && n >= 3) PushTriangle(tris, 0, 1, n - 1);
     }
     if (_mesh) _mesh->triangles = tris;
 }

@@ -3,11 +3,16 @@
 // shadows nor show up in beam events); rays that start inside a collider miss it (the physics'
 // own rule).
 
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "lights/light_queries.h"
 #include "platform/game_object.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics2d.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -41,12 +46,19 @@ public:
         out.insert(out.end(), scratch3D_.begin(), scratch3D_.end());
     }
 
-    void OverlapArea(glm::vec2, glm::vec2, uint32_t, std::vector<Component*>&) override {
-        // The 2D physics of the world XY plane is not part of the engine yet: no 2D colliders.
+    void OverlapArea(glm::vec2 cornerA, glm::vec2 cornerB, uint32_t layerMask,
+                     std::vector<Component*>& out) override {
+        Physics2D* p = physics2D();
+        if (p == nullptr) return;
+        SolidOnly solid(*p);
+        p->OverlapArea(cornerA, cornerB, layerMask, scratch2D_);
+        out.insert(out.end(), scratch2D_.begin(), scratch2D_.end());
     }
 
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask,
                  LightRayHit& hit) override {
+        if (fanActive_ && origin == fanOrigin_ && layerMask == fanMask_ && maxDistance <= fanRange_)
+            return FanRaycast(origin, direction, maxDistance, hit);
         Physics* p = physics();
         if (p == nullptr) return false;
         SolidOnly solid(*p);
@@ -58,18 +70,161 @@ public:
         return true;
     }
 
-    LightRayHit2D Raycast2D(glm::vec2, glm::vec2, float, uint32_t) override { return {}; }
+    LightRayHit2D Raycast2D(glm::vec2 origin, glm::vec2 direction, float distance, uint32_t layerMask) override {
+        Physics2D* p = physics2D();
+        if (p == nullptr) return {};
+        SolidOnly solid(*p);
+        const RaycastHit2D h = p->Raycast(origin, direction, distance, layerMask);
+        if (h.collider == nullptr) return {};
+        return {h.point, &h.collider->gameObject()};
+    }
+
+    // A light's rays all start at its origin and can only hit the colliders it found around it.
+    // Each of those colliders covers a range of directions as seen from the origin; the fan
+    // sorts them into angular buckets, and a ray tests only the colliders of its bucket, with the
+    // same shape tests the physics world would run. This keeps a rebuild's cost close to that of
+    // the rays that actually meet something, whatever else is in the world.
+    void BeginFan(glm::vec3 origin, float range, uint32_t layerMask,
+                  const std::vector<Component*>& colliders) override {
+        fanActive_ = false;
+        fanColliders_.clear();
+        spans_.clear();
+        const b2Vec2 o(origin.x, origin.z);
+        for (Component* comp : colliders) {
+            auto* c = dynamic_cast<Collider*>(comp);
+            if (c == nullptr || c->fixtureCount() == 0) continue;
+            if (c->fixtureCount() > 1 && StartsInside(*c, o)) continue;  // the rays miss it
+            glm::vec3 mn, mx;
+            if (!c->GetBounds(mn, mx)) continue;
+            spans_.push_back(SpanOf(o, mn, mx));
+            fanColliders_.push_back(c);
+        }
+        // Bucket lists, flat: starts per bucket, then the collider indices.
+        std::fill(bucketStart_.begin(), bucketStart_.end(), 0);
+        for (const Span& s : spans_)
+            for (int k = 0; k < s.count; ++k) ++bucketStart_[static_cast<size_t>(Wrap(s.first + k)) + 1];
+        for (int b = 0; b < kBuckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+        bucketItems_.resize(static_cast<size_t>(bucketStart_[kBuckets]));
+        std::copy(bucketStart_.begin(), bucketStart_.end() - 1, cursor_.begin());
+        for (size_t i = 0; i < spans_.size(); ++i)
+            for (int k = 0; k < spans_[i].count; ++k)
+                bucketItems_[static_cast<size_t>(cursor_[static_cast<size_t>(Wrap(spans_[i].first + k))]++)] =
+                    static_cast<int>(i);
+        fanOrigin_ = origin;
+        fanRange_ = range;
+        fanMask_ = layerMask;
+        fanActive_ = true;
+    }
+
+    void EndFan() override { fanActive_ = false; }
 
 private:
+    static constexpr int kBuckets = 256;
+    // Directions are measured by a "diamond angle": 0..4 counter-clockwise from +x, monotonic
+    // in the true angle and much cheaper than an arc tangent. Buckets split it evenly.
+    static constexpr float kTurn = 4.0f;
+    // Slack around a collider's bounds (world units) and its directions (diamond units), far
+    // above float noise.
+    static constexpr float kMargin = 1e-3f;
+
+    struct Span {
+        int first;  // bucket, not yet wrapped
+        int count;
+    };
+
+    static int Wrap(int b) { return ((b % kBuckets) + kBuckets) % kBuckets; }
+    static float Diamond(float x, float y) {
+        if (y >= 0.0f) return x >= 0.0f ? y / (x + y) : 1.0f - x / (-x + y);
+        return x < 0.0f ? 2.0f - y / (-x - y) : 3.0f + x / (x - y);
+    }
+    static int BucketOf(float diamond) { return static_cast<int>(std::floor(diamond * (kBuckets / kTurn))); }
+
+    static bool StartsInside(const Collider& c, const b2Vec2& p) {
+        for (int i = 0; i < c.fixtureCount(); ++i)
+            if (c.fixture(i)->TestPoint(p)) return true;
+        return false;
+    }
+
+    // The buckets of the directions from `o` that meet the box (min, max) on X-Z.
+    static Span SpanOf(const b2Vec2& o, const glm::vec3& mn, const glm::vec3& mx) {
+        const float x0 = mn.x - kMargin, x1 = mx.x + kMargin, z0 = mn.z - kMargin, z1 = mx.z + kMargin;
+        if (o.x >= x0 && o.x <= x1 && o.y >= z0 && o.y <= z1) return {0, kBuckets};  // around the origin
+        // Outside the box its corners span less than half a turn: measure them from the first.
+        const b2Vec2 corners[4] = {{x0, z0}, {x1, z0}, {x0, z1}, {x1, z1}};
+        const float a0 = Diamond(corners[0].x - o.x, corners[0].y - o.y);
+        float lo = 0.0f, hi = 0.0f;
+        for (const b2Vec2& q : corners) {
+            float d = Diamond(q.x - o.x, q.y - o.y) - a0;
+            if (d > kTurn / 2) d -= kTurn;
+            if (d < -kTurn / 2) d += kTurn;
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        const int first = BucketOf(a0 + lo - kMargin);
+        const int last = BucketOf(a0 + hi + kMargin);
+        return {first, std::min(last - first + 1, kBuckets)};
+    }
+
+    // The nearest hit among the colliders of the ray's bucket, computed as the physics world
+    // computes its ray casts.
+    bool FanRaycast(glm::vec3 origin, glm::vec3 dir, float maxDistance, LightRayHit& hit) const {
+        const float len = glm::length(dir);
+        const float dist = std::min(maxDistance, Physics::kMaxRayDistance);
+        if (!(len > 0.0f) || !(dist > 0.0f)) return false;
+        const glm::vec3 d = dir / len;
+        const b2Vec2 dxz(d.x, d.z);
+        if (dxz.LengthSquared() < 1e-12f) return false;
+        b2RayCastInput in;
+        in.p1.Set(origin.x, origin.z);
+        in.p2 = in.p1 + dist * dxz;
+        in.maxFraction = 1.0f;
+        const size_t b = static_cast<size_t>(Wrap(BucketOf(Diamond(dxz.x, dxz.y))));
+        const Collider* found = nullptr;
+        float best = 1.0f;
+        for (int k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k) {
+            const Collider* c = fanColliders_[static_cast<size_t>(bucketItems_[static_cast<size_t>(k)])];
+            for (int f = 0; f < c->fixtureCount(); ++f) {
+                b2RayCastOutput out;
+                if (c->fixture(f)->RayCast(&out, in, 0) && (found == nullptr || out.fraction < best)) {
+                    best = out.fraction;
+                    found = c;
+                    in.maxFraction = best;
+                }
+            }
+        }
+        if (found == nullptr) return false;
+        hit.distance = best * dist;
+        hit.point = origin + d * hit.distance;
+        hit.object = &found->reportedObject();
+        return true;
+    }
+
     // Services live as long as their world; found once.
     Physics* physics() {
         if (physics_ == nullptr) physics_ = world_.GetService<Physics>();
         return physics_;
     }
 
+    Physics2D* physics2D() {
+        if (physics2D_ == nullptr) physics2D_ = world_.GetService<Physics2D>();
+        return physics2D_;
+    }
+
     World& world_;
     Physics* physics_ = nullptr;
+    Physics2D* physics2D_ = nullptr;
     std::vector<Collider*> scratch3D_;
+    std::vector<Collider2D*> scratch2D_;
+
+    bool fanActive_ = false;
+    glm::vec3 fanOrigin_{0.0f};
+    float fanRange_ = 0.0f;
+    uint32_t fanMask_ = 0;
+    std::vector<Collider*> fanColliders_;
+    std::vector<Span> spans_;
+    std::vector<int> bucketStart_ = std::vector<int>(kBuckets + 1, 0);
+    std::vector<int> cursor_ = std::vector<int>(kBuckets, 0);
+    std::vector<int> bucketItems_;
 };
 
 }  // namespace

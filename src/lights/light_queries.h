@@ -55,6 +55,14 @@ public:
     // First 2D hit; `direction` need not be unit length.
     virtual LightRayHit2D Raycast2D(glm::vec2 origin, glm::vec2 direction, float distance,
                                     uint32_t layerMask) = 0;
+
+    // A fan of 3D rays is about to be cast from `origin`, none longer than `range`, on
+    // `layerMask`: `colliders` are the 3D colliders the light found around that point with the
+    // same mask (every collider such a ray can hit). An implementation may prepare for them; the
+    // results of Raycast must not change. EndFan closes the fan.
+    virtual void BeginFan(glm::vec3 /*origin*/, float /*range*/, uint32_t /*layerMask*/,
+                          const std::vector<Component*>& /*colliders*/) {}
+    virtual void EndFan() {}
 };
 
 }  // namespace lf

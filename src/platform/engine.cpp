@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/net/net_session.h"
+#include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/renderer.h"
@@ -15,6 +16,8 @@ void InstallEngineServices(World& world, const EngineConfig& config) {
     world.random.Seed(config.seed);
     world.settings.Open(config.dataDir);
     NetSession::Of(world).broadcastAddress = config.broadcastAddress;
+    // Navigation steers the path agents before the physics step moves their bodies.
+    world.AddService<Navigation>(world);
     world.AddService<Physics>(world);
     world.AddService<Physics2D>(world);
 

@@ -44,8 +44,9 @@ public:
     // Writes this behaviour's state: everything (initialState: spawning, late joiners) or what
     // changed since the last update. Returns whether something was written.
     virtual bool SerializeState(NetWriter& /*writer*/, bool /*initialState*/) { return false; }
-    // Reads what SerializeState wrote. Returns false when the bytes are malformed; the reader
-    // must then be left failed or unfinished so the layer can log and drop the message.
+    // Reads what SerializeState wrote. Read every value first, check reader.Done(), and only then
+    // assign fields or run hooks: a malformed part (false) must change nothing. The layer logs
+    // and drops it. The reader covers exactly this behaviour's part of the message.
     virtual bool DeserializeState(NetReader& /*reader*/, bool /*initialState*/) { return true; }
 
     NetObject* netObject() const;

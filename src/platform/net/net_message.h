@@ -80,7 +80,7 @@ public:
         uint32_t id = 0;
         std::string name;  // "CmdSetCharacter": diagnostics and the wrong-side log lines
         NetCallKind kind = NetCallKind::ServerCommand;
-        // The first behaviour on the object that is of the registered type, or nullptr.
+        // The first behaviour of the registered type on the object or below it, or nullptr.
         NetBehaviour* (*findTarget)(GameObject&) = nullptr;
         NetCallHandler handler;
     };
@@ -126,6 +126,6 @@ private:
 namespace lf {
 template <class T>
 NetBehaviour* NetCallTable::FindTarget(GameObject& object) {
-    return object.GetComponent<T>();
+    return object.GetComponentInChildren<T>(/*includeInactive=*/true);
 }
 }  // namespace lf

@@ -948,22 +948,23 @@ void NetSession::ClientHandleUpdate(NetReader& body) {
     auto it = objects_.find(netId);
     NetObject* n = it != objects_.end() ? it->second.get() : nullptr;
     if (n == nullptr) return Drop(who, "a state update for unknown instance id " + std::to_string(netId));
-    if (count != n->behaviours_.size())
+    if (count != n->behaviours_.size() || count > net_limits::kMaxNetBehaviours)
         return Drop(who, "a state update for instance " + std::to_string(netId) + " with the wrong number of parts");
+    // The framing is checked whole before any behaviour reads its part.
+    NetReader parts[net_limits::kMaxNetBehaviours];
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t len = 0;
-        NetReader part;
-        NetBehaviour* b = n->behaviours_[i].get();
-        if (!body.ReadPackedUInt32(len) || !body.ReadSlice(len, part))
+        if (!body.ReadPackedUInt32(len) || !body.ReadSlice(len, parts[i]))
             return Drop(who, "a state update for instance " + std::to_string(netId) + " that ends early");
-        if (b == nullptr) {
-            if (len != 0) return Drop(who, "a state update for a behaviour that is gone");
-            continue;
-        }
-        if (!b->DeserializeState(part, false) || !part.Done())
-            return Drop(who, "a state update for instance " + std::to_string(netId) + " that does not match it");
+        if (!n->behaviours_[i] && len != 0) return Drop(who, "a state update for a behaviour that is gone");
     }
     if (!body.Done()) return Drop(who, "a state update with bytes left over");
+    for (uint32_t i = 0; i < count; ++i) {
+        NetBehaviour* b = n->behaviours_[i].get();
+        if (b == nullptr) continue;
+        if (!b->DeserializeState(parts[i], false) || !parts[i].Done())
+            return Drop(who, "a state update for instance " + std::to_string(netId) + " that does not match it");
+    }
 }
 
 void NetSession::ClientHandleScene(NetReader& body) {

@@ -44,8 +44,20 @@ glm::vec3 RigidBody::velocity() const {
 
 void RigidBody::SetVelocity(glm::vec3 v) {
     if (kinematic_) return;
+    if (steeredByAgent_) {
+        externalSet_ = true;
+        externalSetValue_ = {v.x, 0.0f, v.z};
+        externalDv_ = glm::vec3(0.0f);
+    }
+    SetVelocityFromAgent(v);
+}
+
+void RigidBody::SetVelocityFromAgent(glm::vec3 v) {
     velocity_ = {v.x, 0.0f, v.z};
-    if (body_ != nullptr) body_->SetLinearVelocity({v.x, v.z});
+    if (body_ != nullptr) {
+        body_->SetLinearVelocity({v.x, v.z});
+        body_->SetAwake(true);
+    }
 }
 
 float RigidBody::angularVelocity() const {
@@ -63,6 +75,11 @@ void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
     if (kinematic_) return;
     const float m = std::max(mass, 1e-4f);
     const b2Vec2 f(force.x, force.z);
+    if (steeredByAgent_ && (mode == ForceMode::Force || mode == ForceMode::Acceleration)) {
+        const float perStep = (mode == ForceMode::Force ? 1.0f / m : 1.0f) * kStep;
+        AddForce(perStep * force, ForceMode::VelocityChange);
+        return;
+    }
     switch (mode) {
         case ForceMode::Force:
         case ForceMode::Acceleration: {
@@ -77,8 +94,8 @@ void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
         case ForceMode::VelocityChange: {
             const float scale = mode == ForceMode::Impulse ? 1.0f / m : 1.0f;
             const glm::vec3 dv = scale * glm::vec3(force.x, 0.0f, force.z);
-            SetVelocity(velocity() + dv);
-            if (body_ != nullptr) body_->SetAwake(true);
+            if (steeredByAgent_) externalDv_ += dv;
+            SetVelocityFromAgent(velocity() + dv);
             break;
         }
     }

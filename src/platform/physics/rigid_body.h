@@ -43,6 +43,8 @@ public:
     float angularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
 
+    // On a body steered by a PathAgent, Force and Acceleration act at once rather than over the
+    // step (the velocity after the step is the same).
     void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
     // Kinematic: moves to `position` (X, Z) during the next step, pushing what is in the way
     // (moves longer than 1.8 m in one step teleport). Dynamic: teleports there.
@@ -56,6 +58,10 @@ public:
 
 private:
     friend class Physics;
+    friend class PathAgent;
+    // The path agent's own walking velocity; not counted as a change by the game.
+    void SetVelocityFromAgent(glm::vec3 v);
+
     Physics* physics_ = nullptr;
     b2Body* body_ = nullptr;
     size_t index_ = 0;  // in Physics::bodies_
@@ -73,6 +79,12 @@ private:
     bool appliedFreeze_ = false;
     bool moveTargetSet_ = false;
     bool massDirty_ = true;
+
+    // Velocity changes by the game since a path agent last read them (see PathAgent).
+    bool steeredByAgent_ = false;
+    glm::vec3 externalDv_{0.0f};
+    bool externalSet_ = false;
+    glm::vec3 externalSetValue_{0.0f};
 };
 
 }  // namespace lf

@@ -92,16 +92,25 @@ public:
         if ((dirtyBits() & 2u) != 0) w.WriteString(label);
         return dirtyBits() != 0;
     }
+    // Reads everything, checks the reader is done, and only then applies.
     bool DeserializeState(NetReader& r, bool initialState) override {
-        if (initialState) return r.ReadInt(value) && r.ReadString(label, 64);
-        uint32_t mask = 0;
-        if (!r.ReadPackedUInt32(mask)) return false;
-        if ((mask & 1u) != 0) {
+        if (initialState) {
             int v = 0;
-            if (!r.ReadInt(v)) return false;
-            ChangeValue(v);
+            std::string s;
+            if (!r.ReadInt(v) || !r.ReadString(s, 64) || !r.Done()) return false;
+            value = v;
+            label = s;
+            return true;
         }
-        if ((mask & 2u) != 0 && !r.ReadString(label, 64)) return false;
+        uint32_t mask = 0;
+        int v = 0;
+        std::string s;
+        if (!r.ReadPackedUInt32(mask)) return false;
+        if ((mask & 1u) != 0 && !r.ReadInt(v)) return false;
+        if ((mask & 2u) != 0 && !r.ReadString(s, 64)) return false;
+        if (!r.Done()) return false;
+        if ((mask & 1u) != 0) ChangeValue(v);
+        if ((mask & 2u) != 0) label = s;
         return true;
     }
 };
