@@ -2,11 +2,16 @@
 
 #include <SDL.h>
 
+#include "platform/animation/animation_set.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
+#include "platform/input/virtual_input.h"
 #include "platform/net/net_session.h"
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
 #include "platform/window.h"
 #include "platform/world.h"
 
@@ -32,6 +37,16 @@ void InstallEngineServices(World& world, const EngineConfig& config) {
         world.AdoptService(std::move(renderer));
     else
         world.log.Error(error);
+
+    // Interface, devices, animation sets and sound. The window (when there is one) hands its
+    // events to Input, which passes pointers and typed text on to the interface.
+    const std::filesystem::path assets(LF_ASSET_DIR);
+    Ui& ui = world.AddService<Ui>(world);
+    Input& input = world.AddService<Input>(world, &ui);
+    world.AddService<VirtualInput>(&input);
+    world.AddService<AnimationLibrary>(world.log, assets / "animations");
+    world.AddService<Audio>(world.log, assets / "sounds", config.headless);
+    if (Window* window = world.GetService<Window>()) window->AddListener(&input);
 }
 
 std::filesystem::path DefaultDataDir() {

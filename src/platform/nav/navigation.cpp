@@ -144,14 +144,16 @@ bool Navigation::Build(const NavBuildDef& def) {
         return false;
     }
     const float tileWorld = static_cast<float>(tileSize) * cs;
-    const int tilesX = static_cast<int>(std::ceil((maxX - minX) / tileWorld));
-    const int tilesZ = static_cast<int>(std::ceil((maxZ - minZ) / tileWorld));
-    if (tilesX * tilesZ > kMaxTiles) {
+    const double tilesXd = std::ceil(static_cast<double>(maxX - minX) / tileWorld);
+    const double tilesZd = std::ceil(static_cast<double>(maxZ - minZ) / tileWorld);
+    if (tilesXd * tilesZd > kMaxTiles) {
         world_.log.Error(fmt::format("The navigation mesh was not built: {} x {} tiles is too many; raise "
                                      "the cell or tile size.",
-                                     tilesX, tilesZ));
+                                     tilesXd, tilesZd));
         return false;
     }
+    const int tilesX = static_cast<int>(tilesXd);
+    const int tilesZ = static_cast<int>(tilesZd);
 
     // Walls: footprints of the navigation-static solid colliders, as convex polygons.
     std::vector<Polygon> walls;

@@ -86,7 +86,7 @@ bool LanDiscovery::StartBroadcasting() {
         return false;
     }
     if (!Initialize()) return false;
-    if (gamePort < 1 || gamePort > 65535) {
+    if (gamePort < 0 || gamePort > 65535) {
         world().log.Error("The game port " + std::to_string(gamePort) + " cannot be advertised.");
         return false;
     }
@@ -94,15 +94,12 @@ bool LanDiscovery::StartBroadcasting() {
         world().log.Error("Beacons need a discovery port to be sent to.");
         return false;
     }
-    const std::string text = FitBeaconText(broadcastData);
-    if (text != broadcastData)
-        world().log.Warning("The host name was shortened to \"" + text + "\" to fit the beacon.");
-    LanBeacon b;
-    b.key = static_cast<uint32_t>(broadcastKey);
-    b.version = static_cast<uint16_t>(broadcastVersion);
-    b.gamePort = static_cast<uint16_t>(gamePort);
-    b.text = text;
-    if (!EncodeBeacon(b, beacon_) || !ResolveTargets()) return false;
+    text_ = FitBeaconText(broadcastData);
+    if (text_ != broadcastData)
+        world().log.Warning("The host name was shortened to \"" + text_ + "\" to fit the beacon.");
+    beacon_.clear();
+    beaconPort_ = 0;
+    if (!ResolveTargets()) return false;
     sendSocket_ = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     const int on = 1;
     if (sendSocket_ < 0 || setsockopt(sendSocket_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
@@ -158,14 +155,26 @@ void LanDiscovery::CloseSockets() {
 }
 
 void LanDiscovery::Poll() {
-    if (broadcasting_ && world().clock.realTimeExact() >= nextBeacon_) {
-        SendBeacon();
+    if (broadcasting_ && world().clock.realTimeExact() >= nextBeacon_ && SendBeacon())
         nextBeacon_ = world().clock.realTimeExact() + broadcastIntervalMs / 1000.0;
-    }
     if (listening_) Receive();
 }
 
-void LanDiscovery::SendBeacon() {
+bool LanDiscovery::EncodeFor(int port) {
+    LanBeacon b;
+    b.key = static_cast<uint32_t>(broadcastKey);
+    b.version = static_cast<uint16_t>(broadcastVersion);
+    b.gamePort = static_cast<uint16_t>(port);
+    b.text = text_;
+    beaconPort_ = port;
+    return EncodeBeacon(b, beacon_);
+}
+
+bool LanDiscovery::SendBeacon() {
+    // Encoded again only when the advertised port changes: nothing is allocated per beacon.
+    const int port = gamePort != 0 ? gamePort : NetSession::Of(world()).serverPort();
+    if (port == 0) return false;  // no server yet: try again next frame
+    if (port != beaconPort_ && !EncodeFor(port)) return false;
     for (uint32_t target : targets_) {
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -174,6 +183,7 @@ void LanDiscovery::SendBeacon() {
         // A lost beacon is made good by the next one; errors are not worth a log line each time.
         (void)sendto(sendSocket_, beacon_.data(), beacon_.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     }
+    return true;
 }
 
 void LanDiscovery::Receive() {

@@ -24,7 +24,9 @@ public:
     int broadcastKey = 0x4C616E74;
     int broadcastVersion = 1;
     int broadcastIntervalMs = 1000;  // real time between beacons; must stay well under 3 s
-    int gamePort = 7777;             // the host's game port, advertised in the beacon
+    // The game port advertised in the beacon; 0: the port of this peer's running server, so
+    // broadcasting may start before the server does (beacons wait until it runs).
+    int gamePort = 0;
     std::string broadcastData;       // the beacon text: the host's name
 
     // Checks the settings; false (logged) when discovery cannot work with them.
@@ -51,8 +53,9 @@ public:
 
 private:
     bool ResolveTargets();
+    bool EncodeFor(int port);
     void CloseSockets();
-    void SendBeacon();
+    bool SendBeacon();
     void Receive();
 
     int sendSocket_ = -1;
@@ -64,6 +67,8 @@ private:
     int ignored_ = 0;
     std::vector<uint32_t> targets_;  // broadcast addresses, network byte order
     std::vector<uint8_t> beacon_;
+    int beaconPort_ = 0;   // the game port beacon_ carries
+    std::string text_;     // the fitted beacon text
 };
 
 }  // namespace lf

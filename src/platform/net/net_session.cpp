@@ -596,6 +596,11 @@ bool NetSession::Spawn(GameObject& object, NetConnection* owner) {
         world_.log.Warning("\"" + object.name + "\" is already spawned.");
         return false;
     }
+    if (serverSceneChanging_ && !object.keptAcrossScenes()) {
+        world_.log.Error("Cannot spawn \"" + object.name + "\": the game is switching to \"" + networkScene_ +
+                         "\"; spawn it in the new scene.");
+        return false;
+    }
     if (owner != nullptr && FindConnection(owner->id_) != owner) {
         world_.log.Error("Cannot spawn \"" + object.name + "\" for a connection that is gone.");
         return false;

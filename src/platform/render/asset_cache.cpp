@@ -78,8 +78,10 @@ void AssetCache::Clear() {
     sprites_.clear();
     fonts_.clear();
     fontFailed_[0] = fontFailed_[1] = false;
+    for (auto& [name, surface] : pixels_) SDL_FreeSurface(surface);
+    pixels_.clear();
     for (auto& [name, m] : materials_)
-        if (m) m->resolvedTexture = nullptr, m->resolvedName.clear();
+        if (m) m->resolvedTexture = nullptr, m->resolvedName.clear(), m->resolvedPixels = nullptr;
     materials_.clear();
 }
 
@@ -172,32 +174,66 @@ const Texture* AssetCache::Sprite(std::string_view name, int pixelWidth, int pix
     return &src.sizes.back().texture;
 }
 
-const Texture* AssetCache::Builtin(std::string_view name) {
-    auto it = builtins_.find(name);
-    if (it != builtins_.end()) return &it->second;
-    SDL_Surface* s = nullptr;
+SDL_Surface* AssetCache::BuiltinSurface(std::string_view name) {
     if (name == "@radial") {
         // Light falloff: full at the centre, smoothly to nothing at the rim.
-        s = Procedural(256, [](float u, float v) {
+        return Procedural(256, [](float u, float v) {
             const float d = std::min(1.0f, std::sqrt(u * u + v * v));
             const float k = 1.0f - d;
             return Color{1, 1, 1, k * k * (3.0f - 2.0f * k)};
         });
-    } else if (name == "@dot") {
-        s = Procedural(64, [](float u, float v) {
+    }
+    if (name == "@dot") {
+        return Procedural(64, [](float u, float v) {
             const float d = std::min(1.0f, std::sqrt(u * u + v * v));
             return Color{1, 1, 1, (1.0f - d) * (1.0f - d)};
         });
-    } else if (name == "@white") {
-        s = Procedural(4, [](float, float) { return Color{1, 1, 1, 1}; });
-    } else {
-        return nullptr;
     }
+    if (name == "@white") return Procedural(4, [](float, float) { return Color{1, 1, 1, 1}; });
+    return nullptr;
+}
+
+const Texture* AssetCache::Builtin(std::string_view name) {
+    auto it = builtins_.find(name);
+    if (it != builtins_.end()) return &it->second;
+    SDL_Surface* s = BuiltinSurface(name);
     if (s == nullptr) return nullptr;
     Texture t = MakeTexture(s);
     SDL_FreeSurface(s);
     if (t.sdl == nullptr) return nullptr;
     return &builtins_.emplace(std::string(name), t).first->second;
+}
+
+const SDL_Surface* AssetCache::MaterialPixels(Material& m) {
+    if (m.texture.empty()) return nullptr;
+    if (m.resolvedPixels != nullptr && m.resolvedPixelsName == m.texture) return m.resolvedPixels;
+    m.resolvedPixelsName = m.texture;
+    m.resolvedPixels = MaterialPixelsUncached(m);
+    return m.resolvedPixels;
+}
+
+const SDL_Surface* AssetCache::MaterialPixelsUncached(const Material& m) {
+    const std::string key = fmt::format("{}@{}", m.texture, m.textureSize);
+    auto it = pixels_.find(key);
+    if (it != pixels_.end()) return it->second;
+    SDL_Surface* s = nullptr;
+    if (m.texture.front() == '@') {
+        s = BuiltinSurface(m.texture);
+    } else {
+        SpriteSource& src = Source(m.texture);
+        if (!src.failed) {
+            SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+            SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, m.textureSize, m.textureSize);
+            SDL_RWclose(rw);
+            if (raw != nullptr) {
+                s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(raw);
+                ++rasterCount_;
+            }
+        }
+    }
+    pixels_.emplace(key, s);
+    return s;
 }
 
 Font* AssetCache::GetFont(int pixelSize, bool bold) {

@@ -56,6 +56,9 @@ public:
     std::shared_ptr<Material> LoadMaterial(std::string_view name);
     // The material's texture, resolved and cached on the material.
     const Texture* MaterialTexture(Material& material);
+    // A CPU copy (ARGB8888) of the material's texture, for the software light map. Null when the
+    // material has no texture or it cannot be loaded.
+    const SDL_Surface* MaterialPixels(Material& material);
 
     // How many times an SVG has been rasterised so far (each sprite once per size step).
     int rasterCount() const { return rasterCount_; }
@@ -79,6 +82,9 @@ private:
     std::filesystem::path assetDir_;
     std::map<std::string, SpriteSource, std::less<>> sprites_;
     std::map<std::string, Texture, std::less<>> builtins_;
+    std::map<std::string, SDL_Surface*, std::less<>> pixels_;  // "name@size": CPU copies
+    SDL_Surface* BuiltinSurface(std::string_view name);
+    const SDL_Surface* MaterialPixelsUncached(const Material& material);
     std::map<int, std::unique_ptr<Font>> fonts_;  // key: size * 2 + bold
     bool fontFailed_[2] = {false, false};
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;

@@ -31,6 +31,8 @@ public:
     // The texture, resolved by the renderer on first use (and again when `texture` changes).
     const Texture* resolvedTexture = nullptr;
     std::string resolvedName;
+    const SDL_Surface* resolvedPixels = nullptr;  // CPU copy for the software light map
+    std::string resolvedPixelsName;
 };
 
 }  // namespace lf

@@ -82,7 +82,7 @@ Renderer::~Renderer() {
 void Renderer::ReleaseSdl() {
     painter_.reset();
     assets_.reset();
-    for (SDL_Texture** t : {&lightMap_, &blurScene_, &capture_, &blurSteps_[0], &blurSteps_[1], &blurSteps_[2], &blurSteps_[3]}) {
+    for (SDL_Texture** t : {&lightMap_, &lightUpload_, &blurScene_, &blurTemp_, &capture_, &blurSteps_[0], &blurSteps_[1], &blurSteps_[2], &blurSteps_[3]}) {
         if (*t != nullptr) SDL_DestroyTexture(*t);
         *t = nullptr;
     }
@@ -112,6 +112,7 @@ bool Renderer::MakeWindowed(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     renderer_ = SDL_CreateRenderer(window_->sdl(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     accelerated_ = renderer_ != nullptr;
+    lightMapOnCpu = !accelerated_;
     if (renderer_ == nullptr)
         renderer_ = SDL_CreateRenderer(window_->sdl(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr) {
@@ -157,7 +158,7 @@ bool Renderer::SetResolution(int width, int height, bool fullscreen) {
         if (surface_ != nullptr && surface_->w == width && surface_->h == height) return true;
         // A new picture needs a new software renderer; pictures made for the old one are
         // rasterised again on demand (sprite files stay loaded).
-        for (SDL_Texture** t : {&lightMap_, &blurScene_, &capture_, &blurSteps_[0], &blurSteps_[1], &blurSteps_[2], &blurSteps_[3]}) {
+        for (SDL_Texture** t : {&lightMap_, &lightUpload_, &blurScene_, &blurTemp_, &capture_, &blurSteps_[0], &blurSteps_[1], &blurSteps_[2], &blurSteps_[3]}) {
             if (*t != nullptr) SDL_DestroyTexture(*t);
             *t = nullptr;
         }
@@ -295,6 +296,7 @@ void Renderer::DrawFrame(SDL_Texture* target) {
     painter_->Begin(screenSize(), nullptr);
     DrawPasses(RenderStage::Interface);
     painter_->End();
+    SDL_RenderFlush(renderer_);
     stats_.drawCalls = painter_->drawCalls();
     stats_.frameMs = Ms(t0, SDL_GetPerformanceCounter());
 }
@@ -428,22 +430,28 @@ void Renderer::DrawWorld(Camera& camera, const Rect& view) {
 
 void Renderer::DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* target) {
     if (ambientLight.r >= 1.0f && ambientLight.g >= 1.0f && ambientLight.b >= 1.0f) return;
+    SDL_RenderFlush(renderer_);  // the world's queued drawing is not the light map's cost
     const Uint64 t0 = SDL_GetPerformanceCounter();
     static constexpr float kLightScale[] = {0.25f, 0.5f, 1.0f};
     const float k = kLightScale[quality_];
     const int w = std::max(1, static_cast<int>(std::ceil(view.w * k)));
     const int h = std::max(1, static_cast<int>(std::ceil(view.h * k)));
-    SDL_Texture* lm = Target(lightMap_, w, h);
-    if (lm == nullptr) return;
-    SDL_SetRenderTarget(renderer_, lm);
     const Color32 amb = ToColor32(ambientLight);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, amb.r, amb.g, amb.b, 255);
-    SDL_RenderClear(renderer_);
-
-    // Light meshes are drawn in light-map pixels: the camera's view scaled by k, from its corner.
     const View map = MakeView(camera, view, k, {view.x, view.y});
-    painter_->Begin({w, h}, &camera);
+    SDL_Texture* lm = nullptr;
+    if (lightMapOnCpu) {
+        cpuLight_.Resize(w, h);
+        cpuLight_.Clear(amb);
+    } else {
+        lm = Target(lightMap_, w, h);
+        if (lm == nullptr) return;
+        SDL_SetRenderTarget(renderer_, lm);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, amb.r, amb.g, amb.b, 255);
+        SDL_RenderClear(renderer_);
+        painter_->Begin({w, h}, &camera);
+    }
+    // Light meshes are drawn in light-map pixels: the camera's view scaled by k, from its corner.
     for (MeshRenderer* m : lightList_) {
         const Mesh& mesh = *m->mesh();
         const glm::mat4 toWorld = m->transform().localToWorldMatrix();
@@ -453,25 +461,56 @@ void Renderer::DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* targe
         meshVertices_.clear();
         for (size_t i = 0; i < mesh.vertices.size(); ++i) {
             glm::vec2 p = map(glm::vec3(toWorld * glm::vec4(mesh.vertices[i], 1.0f)));
-            // The software rasteriser fills an exactly horizontal edge shared by two triangles
+            // SDL's software rasteriser fills an exactly horizontal edge shared by two triangles
             // twice, which shows as a bright seam in an additive fan: keep no edge exactly flat.
-            p.y += (i & 1) != 0 ? 0.01f : 0.0f;
+            if (!lightMapOnCpu) p.y += (i & 1) != 0 ? 0.01f : 0.0f;
             Color c = colored ? ToColor(mesh.colors[i]) * tint : tint;
             c.a = 1.0f;  // lights add their colour; their alpha is not a weight
             const glm::vec2 t = textured ? mesh.uv[i] : glm::vec2(0.5f);
             meshVertices_.push_back(SDL_Vertex{{p.x, p.y}, Byte(c), {t.x, 1.0f - t.y}});
         }
-        const Texture* tex = assets_->MaterialTexture(*m->material);
-        painter_->DrawGeometry(tex, std::span<const SDL_Vertex>(meshVertices_), std::span<const int>(mesh.triangles),
-                               BlendMode::Additive);
+        if (lightMapOnCpu) {
+            cpuLight_.AddTriangles(meshVertices_, mesh.triangles, assets_->MaterialPixels(*m->material));
+        } else {
+            const Texture* tex = assets_->MaterialTexture(*m->material);
+            painter_->DrawGeometry(tex, std::span<const SDL_Vertex>(meshVertices_), std::span<const int>(mesh.triangles),
+                                   BlendMode::Additive);
+        }
         ++stats_.lights;
     }
-    painter_->End();
-
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_SetTextureBlendMode(lm, SDL_BLENDMODE_MOD);
     const SDL_FRect dst{view.x, view.y, view.w, view.h};
-    SDL_RenderCopyF(renderer_, lm, nullptr, &dst);
+    if (lightMapOnCpu) {
+        if (target == nullptr && surface_ != nullptr) {
+            // Straight onto the offscreen picture: no texture round trip.
+            const SDL_Rect r{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(std::ceil(view.w)),
+                             static_cast<int>(std::ceil(view.h))};
+            SDL_RenderFlush(renderer_);  // SDL may still hold queued drawing for the picture
+            cpuLight_.MultiplyOnto(surface_, r);
+        } else {
+            if (lightUpload_ != nullptr) {
+                int tw = 0, th = 0;
+                SDL_QueryTexture(lightUpload_, nullptr, nullptr, &tw, &th);
+                if (tw != w || th != h) {
+                    SDL_DestroyTexture(lightUpload_);
+                    lightUpload_ = nullptr;
+                }
+            }
+            if (lightUpload_ == nullptr) {
+                lightUpload_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+                if (lightUpload_ == nullptr) return;
+                SDL_SetTextureScaleMode(lightUpload_, SDL_ScaleModeLinear);
+            }
+            cpuLight_.Upload(lightUpload_);
+            SDL_SetRenderTarget(renderer_, target);
+            SDL_SetTextureBlendMode(lightUpload_, SDL_BLENDMODE_MOD);
+            SDL_RenderCopyF(renderer_, lightUpload_, nullptr, &dst);
+        }
+    } else {
+        painter_->End();
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_SetTextureBlendMode(lm, SDL_BLENDMODE_MOD);
+        SDL_RenderCopyF(renderer_, lm, nullptr, &dst);
+    }
     stats_.lightMapMs += Ms(t0, SDL_GetPerformanceCounter());
 }
 
@@ -491,6 +530,25 @@ void Renderer::DrawBlur(Camera& camera, const Rect& view, SDL_Texture* scene, SD
         SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, from, i == 0 ? &src : nullptr, nullptr);
         from = to;
+    }
+    // A [1 2 1] / 4 filter across and down the small picture, as two half-and-half blends with
+    // a one-pixel shift each way: the scaled-up result is smooth, not blocky.
+    SDL_Texture* temp = from != scene ? Target(blurTemp_, w, h) : nullptr;
+    if (temp != nullptr) {
+        auto shiftBlend = [&](SDL_Texture* a, SDL_Texture* b, int dx, int dy) {
+            SDL_SetRenderTarget(renderer_, b);
+            SDL_SetTextureBlendMode(a, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, a, nullptr, nullptr);
+            SDL_SetTextureBlendMode(a, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(a, 128);
+            const SDL_Rect shifted{dx, dy, w, h};
+            SDL_RenderCopy(renderer_, a, nullptr, &shifted);
+            SDL_SetTextureAlphaMod(a, 255);
+        };
+        shiftBlend(from, temp, 1, 0);
+        shiftBlend(temp, from, -1, 0);
+        shiftBlend(from, temp, 0, 1);
+        shiftBlend(temp, from, 0, -1);
     }
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);

@@ -30,6 +30,7 @@
 
 #include "platform/color.h"
 #include "platform/render/asset_cache.h"
+#include "platform/render/light_map.h"
 #include "platform/render/painter.h"
 #include "platform/render/render_types.h"
 #include "platform/service.h"
@@ -106,6 +107,9 @@ public:
     // --- frames
     // Headless: draw every frame anyway (benchmarks, visual runs).
     bool drawEveryFrame = false;
+    // Lights are accumulated on the CPU (LightMapRaster) on the software renderer, with
+    // SDL_RenderGeometry into a target texture on a GPU. Tests may switch to exercise both.
+    bool lightMapOnCpu = true;
     // Draws a frame now into the screen (headless: the offscreen picture).
     void RenderFrame();
     // Draws the current frame and saves it as a PNG. A relative path is inside the data folder
@@ -196,8 +200,11 @@ private:
     std::vector<SDL_Vertex> meshVertices_;
 
     SDL_Texture* lightMap_ = nullptr;
+    SDL_Texture* lightUpload_ = nullptr;  // streaming copy of the CPU light map
+    LightMapRaster cpuLight_;
     SDL_Texture* blurScene_ = nullptr;
     SDL_Texture* blurSteps_[4] = {};
+    SDL_Texture* blurTemp_ = nullptr;
     SDL_Texture* capture_ = nullptr;
     FrameStats stats_;
 };

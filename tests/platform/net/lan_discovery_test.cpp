@@ -146,6 +146,26 @@ TEST(LanDiscovery, EveryListenerOnOneMachineHearsTheHost) {
     EXPECT_EQ(listenA.beacons.size(), stopped);
 }
 
+TEST(LanDiscovery, BroadcastingBeforeHostingAdvertisesTheServersPortOnceItRuns) {
+    Peer host, player;
+    Heard& listen = AddDiscovery(player);
+    listen.broadcastPort = 0;
+    ASSERT_TRUE(listen.StartListening());
+    Heard& beacon = AddDiscovery(host);
+    beacon.broadcastPort = listen.listeningPort();
+    beacon.broadcastData = "Ana";
+    ASSERT_TRUE(beacon.StartBroadcasting());  // gamePort 0: the server's, once there is one
+    PumpFor({&host, &player}, 0.1);
+    EXPECT_TRUE(listen.beacons.empty()) << "no server, no beacon";
+    ASSERT_TRUE(host.manager->StartHost());
+    ASSERT_TRUE(PumpUntil({&host, &player}, [&] { return !listen.beacons.empty(); }));
+    EXPECT_EQ(listen.beacons[0].first, "127.0.0.1:" + std::to_string(host.manager->boundPort()));
+    // The address joins as it is.
+    player.manager->networkAddress = listen.beacons[0].first;
+    ASSERT_TRUE(player.manager->StartClient());
+    ASSERT_TRUE(PumpUntil({&host, &player}, [&] { return player.Buttons().size() == 2; }));
+}
+
 TEST(LanDiscovery, ForeignAndBrokenDatagramsOnThePortAreIgnored) {
     Peer p;
     Heard& listen = AddDiscovery(p);

@@ -174,6 +174,10 @@ TEST(NetSession, SceneSwitchTakesEveryPeerThenPlayerSlotsSpawnHeroesForTheirOwne
     lobby.client(0).manager->ServerChangeScene(kTestScene);
     EXPECT_EQ(lobby.client(0).world().scenes.activeSceneName(), kMenuScene);
     lobby.host().manager->ServerChangeScene(kTestScene);
+    // An object spawned in the last frame of the old scene would outlive it on the clients.
+    GameObject* late = lobby.host().manager->InstantiateSpawnable(kButtonTemplate);
+    EXPECT_FALSE(lobby.host().manager->Spawn(*late));
+    EXPECT_TRUE(lobby.host().tw->LogContains("the game is switching to \"testscene\""));
     ASSERT_TRUE(PumpUntil(lobby.all(), [&] {
         for (Peer* p : lobby.all())
             if (p->world().scenes.activeSceneName() != kTestScene) return false;

@@ -172,8 +172,8 @@ TEST(PhysicsBody, AngularVelocityTurnsTheObjectAboutWorldY) {
 }
 
 TEST(PhysicsContacts, TriggerEnterStayExitInOrderWithOneStayPerStep) {
+    Calls calls;  // outlives the world, whose teardown still reports exits
     Fixture f;
-    Calls calls;
     GameObject& zone = f.Wall("zone", {0, 0, 0}, {2, 1, 2}, /*trigger=*/true);
     GameObject& ball = f.Body("ball", {-3, 0, 0});
     f.Shape<SphereCollider>(ball).radius = 0.25f;
@@ -195,8 +195,8 @@ TEST(PhysicsContacts, TriggerEnterStayExitInOrderWithOneStayPerStep) {
 }
 
 TEST(PhysicsContacts, CollisionStayEveryStepWithContactPoints) {
+    Calls calls;  // outlives the world, whose teardown still reports exits
     Fixture f;
-    Calls calls;
     GameObject& wall = f.Wall("boards", {1, 0, 0}, {1, 1, 4});
     GameObject& zombie = f.Body("zombie", {0, 0, 0});
     f.Shape<SphereCollider>(zombie).radius = 0.5f;
@@ -233,8 +233,8 @@ TEST(PhysicsContacts, CollisionStayEveryStepWithContactPoints) {
 }
 
 TEST(PhysicsContacts, DeactivatingOrDestroyingEndsContactsWithExitsAtOnce) {
+    Calls calls;  // outlives the world, whose teardown still reports exits
     Fixture f;
-    Calls calls;
     GameObject& door = f.Wall("door", {0, 0, 0}, {2, 1, 2}, true);
     GameObject& hero = f.Body("hero", {0, 0, 0});
     f.Shape<SphereCollider>(hero);
@@ -265,8 +265,8 @@ TEST(PhysicsContacts, DeactivatingOrDestroyingEndsContactsWithExitsAtOnce) {
     EXPECT_THAT(calls, ElementsAre("hero:TriggerExit(door)"));
 
     // Disabling only the collider tells both sides.
-    Fixture g;
     Calls c2;
+    Fixture g;
     GameObject& zone = g.Wall("zone", {0, 0, 0}, {2, 1, 2}, true);
     GameObject& ball = g.Body("ball", {0, 0, 0});
     auto& sphere = g.Shape<SphereCollider>(ball);
@@ -279,8 +279,8 @@ TEST(PhysicsContacts, DeactivatingOrDestroyingEndsContactsWithExitsAtOnce) {
 }
 
 TEST(PhysicsContacts, ChangesInsideCallbacksTakeEffectSafely) {
+    Calls calls;  // outlives the world, whose teardown still reports exits
     Fixture f;
-    Calls calls;
     GameObject& arrow = f.Body("arrow", {0, 0, 0}, 0.1f);
     auto& arrowBox = f.Shape<BoxCollider>(arrow);
     arrowBox.size = {0.5f, 0.1f, 0.1f};
@@ -307,8 +307,8 @@ TEST(PhysicsContacts, ChangesInsideCallbacksTakeEffectSafely) {
     EXPECT_NEAR(arrow.transform().position().x - zombie.transform().position().x, offset, 1e-4f);
 
     // A behaviour that deactivates its own object inside a trigger enter.
-    Fixture g;
     Calls c2;
+    Fixture g;
     GameObject& trap = g.Wall("trap", {0, 0, 0}, {2, 1, 2}, true);
     GameObject& z = g.Body("z", {0, 0, 0});
     g.Shape<SphereCollider>(z);
@@ -320,8 +320,8 @@ TEST(PhysicsContacts, ChangesInsideCallbacksTakeEffectSafely) {
 }
 
 TEST(PhysicsContacts, SwitchingKinematicOrTriggerKeepsOrSwitchesThePair) {
+    Calls calls;  // outlives the world, whose teardown still reports exits
     Fixture f;
-    Calls calls;
     GameObject& spell = f.Body("spell", {0, 0, 0});
     auto& area = f.Shape<SphereCollider>(spell);
     area.radius = 2.0f;
@@ -341,8 +341,8 @@ TEST(PhysicsContacts, SwitchingKinematicOrTriggerKeepsOrSwitchesThePair) {
 }
 
 TEST(PhysicsLayers, MatrixAndMasksFilter) {
+    Calls calls;  // outlives the world, whose teardown still reports exits
     Fixture f;
-    Calls calls;
     GameObject& wall = f.Wall("wall", {2, 0, 0}, {1, 1, 4});
     wall.layer = 3;
     GameObject& arrow = f.Body("arrow", {0, 0, 0});

@@ -1,0 +1,148 @@
+// A match-sized frame on the software renderer at 1280 x 720: 150 sprites, 8 light meshes of 300
+// vertices in darkness, and an interface (bars, panels, labels). Prints the time per frame, the
+// share spent in the light map, heap allocations per frame and SVG rasterisations after warm-up
+// (sprites are rasterised once per size, never per frame). One run per quality level.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/world.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+using namespace lf;
+
+constexpr int kSprites = 150;
+constexpr int kLights = 8;
+constexpr int kLightVertices = 300;
+
+// Health bars, ability buttons, labels: about what the match HUD draws.
+class HudPass : public RenderPass {
+public:
+    void DrawPass(Painter& p, RenderStage) override {
+        p.FillRect({20, 20, 300, 24}, Color::Hex(0x1A1614E0));
+        p.FillRect({22, 22, 296 * 0.7f, 20}, Color::Hex(0xB8322AFF));
+        p.FillRect({20, 50, 300, 14}, Color::Hex(0x1A1614E0));
+        p.FillRect({22, 52, 296 * 0.4f, 10}, Color::Hex(0x4A9A5AFF));
+        for (int i = 0; i < 4; ++i) {
+            const Rect r{1280.0f - 120.0f * static_cast<float>(i + 1), 590, 100, 100};
+            p.DrawSprite("engine/circle", r, Color::Hex(0x2A2622FF));
+            p.FillRect({r.x + 10, r.y + 40, 80, 20}, Color::Hex(0x00000080), 15.0f * static_cast<float>(i));
+            p.DrawText("12", r, TextStyle{28, Color::White(), TextAlign::MiddleCenter});
+        }
+        p.DrawSprite("engine/panel", {490, 10, 300, 60});
+        p.DrawText("Round 7", {490, 10, 300, 60}, TextStyle{32, Color::Hex(0xE8D9B0FF), TextAlign::MiddleCenter, false, true});
+        p.DrawText("Zombies left: 38", {20, 70, 300, 30}, TextStyle{18, Color::White()});
+        p.DrawText("Kills 124", {1100, 20, 160, 30}, TextStyle{18, Color::White(), TextAlign::UpperRight});
+    }
+};
+
+std::shared_ptr<Mesh> LightFan(float radius) {
+    auto mesh = std::make_shared<Mesh>();
+    const int rim = kLightVertices - 1;
+    mesh->vertices.push_back({0, 0, 0});
+    mesh->uv.push_back({0.5f, 0.5f});
+    mesh->colors.push_back({255, 230, 180, 0});
+    for (int i = 0; i < rim; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(rim - 1) * 6.2831853f;
+        // A ragged rim, as shadows cut it.
+        const float r = radius * (0.7f + 0.3f * std::fabs(std::sin(a * 3.0f)));
+        mesh->vertices.push_back({std::cos(a) * r, std::sin(a) * r, 0});
+        mesh->uv.push_back({0.5f + std::cos(a) * r / radius * 0.5f, 0.5f + std::sin(a) * r / radius * 0.5f});
+        mesh->colors.push_back({255, 230, 180, 0});
+    }
+    for (int i = 1; i < rim; ++i) {
+        mesh->triangles.push_back(0);
+        mesh->triangles.push_back(i);
+        mesh->triangles.push_back(i + 1);
+    }
+    mesh->MarkChanged();
+    return mesh;
+}
+
+void BM_MatchFrame(benchmark::State& state) {
+    World world;
+    world.log.echo = false;
+    EngineConfig config;
+    InstallEngineServices(world, config);
+    Renderer& renderer = *world.GetService<Renderer>();
+    renderer.SetQualityLevel(static_cast<int>(state.range(0)));
+    renderer.ambientLight = Color{0.08f, 0.08f, 0.12f, 1};
+
+    GameObject& cam = world.CreateObject("Main Camera");
+    cam.transform().localPosition = {0, 10, 0};
+    cam.AddComponent<Camera>().orthographicSize = 6;
+
+    // Floor tiles, walls, zombies, heroes: 150 sprites of a few pictures and sizes.
+    const char* pictures[] = {"engine/square", "engine/circle", "engine/arrow", "engine/panel"};
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < kSprites; ++i) {
+        GameObject& o = world.CreateObject("s");
+        o.transform().localPosition = {static_cast<float>(i % 15) * 1.4f - 10.0f, 0,
+                                       static_cast<float>(i / 15) * 1.2f - 5.5f};
+        o.transform().SetLocalEulerAngles({90, static_cast<float>(i * 37 % 360), 0});
+        auto& s = o.AddComponent<SpriteRenderer>();
+        s.sprite = pictures[i % 4];
+        s.size = i < 60 ? glm::vec2(1.4f, 1.2f) : glm::vec2(0.8f, 0.8f);
+        s.color = Color{0.6f + 0.004f * static_cast<float>(i % 100), 0.7f, 0.8f, 1};
+        s.sortingOrder = i < 60 ? 0 : 2;
+        if (i >= 60) movers.push_back(&o);
+    }
+    const std::shared_ptr<Material> light = renderer.LoadMaterial("RadialLight");
+    for (int i = 0; i < kLights; ++i) {
+        GameObject& o = world.CreateObject("light");
+        o.transform().localPosition = {static_cast<float>(i % 4) * 5.0f - 7.5f, 0, static_cast<float>(i / 4) * 6.0f - 3.0f};
+        o.transform().SetLocalEulerAngles({90, 0, 0});
+        o.AddComponent<MeshFilter>().mesh = LightFan(3.5f);
+        o.AddComponent<MeshRenderer>().material = light;
+    }
+    GameObject& sparks = world.CreateObject("sparks");
+    sparks.transform().SetLocalEulerAngles({90, 0, 0});
+    auto& ps = sparks.AddComponent<ParticleSystem>();
+    ps.rateOverTime = 40;
+    ps.startLifetimeMin = ps.startLifetimeMax = 1;
+    ps.colorOverLifetimeEnd = Color{1, 0.5f, 0.2f, 0};
+    HudPass hud;
+    renderer.AddPass(&hud, RenderStage::Interface);
+    renderer.drawEveryFrame = true;
+    renderer.WarmupShaders();
+
+    for (int i = 0; i < 30; ++i) world.RunFrame(1.0 / 60.0);
+    const int rastersWarm = renderer.assets().rasterCount();
+    const uint64_t allocsBefore = lf::bench::AllocationCount();
+    int64_t frames = 0;
+    double frameMs = 0, lightMs = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < movers.size(); ++k)
+            movers[k]->transform().localPosition.x += 0.01f * std::sin(static_cast<float>(frames + static_cast<int64_t>(k)));
+        world.RunFrame(1.0 / 60.0);
+        frameMs += renderer.stats().frameMs;
+        lightMs += renderer.stats().lightMapMs;
+        ++frames;
+    }
+    const auto n = static_cast<double>(frames);
+    state.counters["frame_ms"] = frameMs / n;
+    state.counters["lightmap_ms"] = lightMs / n;
+    state.counters["lightmap_share"] = lightMs / frameMs;
+    state.counters["allocs_per_frame"] = static_cast<double>(lf::bench::AllocationCount() - allocsBefore) / n;
+    state.counters["rasters_after_warmup"] = renderer.assets().rasterCount() - rastersWarm;
+    state.counters["sprites"] = renderer.stats().sprites;
+    state.counters["light_meshes"] = renderer.stats().lights;
+    renderer.RemovePass(&hud);
+}
+BENCHMARK(BM_MatchFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("quality")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,102 @@
+#include "platform/audio/audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+
+namespace lf {
+
+namespace {
+
+bool OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Audio::Audio(Log& log, std::filesystem::path soundDir, bool headless) : log_(log), dir_(std::move(soundDir)) {
+    if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    open_ = OpenDevice();
+    if (!open_ && !headless) {
+        log_.Warning(std::string("No sound device could be opened (") + SDL_GetError() +
+                     "); the game plays without sound.");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        open_ = OpenDevice();
+    }
+    if (!open_) {
+        log_.Warning(std::string("Even the silent sound device could not be opened (") + SDL_GetError() + ").");
+        return;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    silent_ = driver != nullptr && std::string_view(driver) == "dummy";
+    Mix_Init(MIX_INIT_OGG);
+    Mix_AllocateChannels(kChannels);
+}
+
+Audio::~Audio() {
+    FreeClips();
+    if (open_) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void Audio::FreeClips() {
+    if (open_) Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : clips_)
+        if (chunk != nullptr) Mix_FreeChunk(chunk);
+    clips_.clear();
+}
+
+void Audio::SetSoundDirectory(std::filesystem::path dir) {
+    FreeClips();
+    dir_ = std::move(dir);
+}
+
+Mix_Chunk* Audio::Clip(std::string_view name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    std::filesystem::path file;
+    for (const char* ext : {".ogg", ".wav"}) {
+        const std::filesystem::path candidate = dir_ / (std::string(name) + ext);
+        if (std::filesystem::exists(candidate)) {
+            file = candidate;
+            break;
+        }
+    }
+    if (file.empty()) {
+        log_.Error("The sound " + (dir_ / std::string(name)).string() + ".ogg (or .wav) is missing.");
+    } else if (open_) {
+        chunk = Mix_LoadWAV(file.string().c_str());
+        if (chunk == nullptr)
+            log_.Error("The sound " + file.string() + " could not be read (" + Mix_GetError() + ").");
+    }
+    clips_.emplace(std::string(name), chunk);
+    return chunk;
+}
+
+int Audio::Play(Mix_Chunk* clip, bool loop, float volume) {
+    if (!open_ || clip == nullptr) return -1;
+    const int channel = Mix_PlayChannel(-1, clip, loop ? -1 : 0);
+    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    return channel;
+}
+
+void Audio::Stop(int channel) {
+    if (open_ && channel >= 0) Mix_HaltChannel(channel);
+}
+
+bool Audio::IsPlaying(int channel, const Mix_Chunk* clip) const {
+    if (!open_ || channel < 0) return false;
+    return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == clip;
+}
+
+}  // namespace lf

@@ -1,0 +1,32 @@
+#pragma once
+// Plays a clip (assets/sounds/<clip>) on its object: the menu music, effects. It stops when its
+// object is switched off or destroyed.
+
+#include <SDL_mixer.h>
+
+#include <string>
+
+#include "platform/component.h"
+
+namespace lf {
+
+class AudioSource : public Component {
+public:
+    std::string clip;
+    bool loop = false;
+    float volume = 1.0f;
+    bool playOnAwake = false;  // starts whenever the object becomes active
+
+    void Play();
+    void Stop();
+    bool isPlaying() const;
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+private:
+    int channel_ = -1;
+    Mix_Chunk* chunk_ = nullptr;
+};
+
+}  // namespace lf

@@ -1,0 +1,290 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_walk.h"
+#include "platform/world.h"
+
+namespace lf {
+
+Input::Input(World& world, Ui* ui) : world_(world), ui_(ui) { bindings_.reserve(16); }
+
+Input::~Input() {
+    for (Pad& p : pads_)
+        if (p.handle != nullptr) SDL_GameControllerClose(p.handle);
+}
+
+// --- devices --------------------------------------------------------------------------------
+
+bool Input::GetMouseButton(int sdlButton) const {
+    return sdlButton >= 1 && sdlButton <= 32 && (mouseButtons_ & SDL_BUTTON(sdlButton)) != 0;
+}
+
+int Input::touchCount() const {
+    return static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.used; }));
+}
+
+int Input::gamepadCount() const {
+    return static_cast<int>(std::count_if(pads_.begin(), pads_.end(), [](const Pad& p) { return p.id >= 0; }));
+}
+
+namespace {
+glm::vec2 StickValue(int16_t x, int16_t y) {
+    // SDL reports y down; the game's axes are y up.
+    glm::vec2 v{static_cast<float>(x) / 32767.0f, -static_cast<float>(y) / 32767.0f};
+    const float len = glm::length(v);
+    if (len <= Input::kStickDeadZone) return glm::vec2(0.0f);
+    const float scaled = std::min((len - Input::kStickDeadZone) / (1.0f - Input::kStickDeadZone), 1.0f);
+    return v / len * scaled;
+}
+}  // namespace
+
+glm::vec2 Input::LeftStick() const {
+    for (const Pad& p : pads_) {
+        if (p.id < 0) continue;
+        const glm::vec2 v = StickValue(p.axes[SDL_CONTROLLER_AXIS_LEFTX], p.axes[SDL_CONTROLLER_AXIS_LEFTY]);
+        if (v != glm::vec2(0.0f)) return v;
+    }
+    return glm::vec2(0.0f);
+}
+
+bool Input::GetGamepadButton(SDL_GameControllerButton button) const {
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
+    return std::any_of(pads_.begin(), pads_.end(),
+                       [&](const Pad& p) { return p.id >= 0 && p.buttons[static_cast<size_t>(button)]; });
+}
+
+glm::vec2 Input::MovementVector() const {
+    glm::vec2 k{0.0f};
+    if (GetKey(SDL_SCANCODE_D) || GetKey(SDL_SCANCODE_RIGHT)) k.x += 1.0f;
+    if (GetKey(SDL_SCANCODE_A) || GetKey(SDL_SCANCODE_LEFT)) k.x -= 1.0f;
+    if (GetKey(SDL_SCANCODE_W) || GetKey(SDL_SCANCODE_UP)) k.y += 1.0f;
+    if (GetKey(SDL_SCANCODE_S) || GetKey(SDL_SCANCODE_DOWN)) k.y -= 1.0f;
+    if (k != glm::vec2(0.0f)) return glm::normalize(k);  // diagonals as fast as straight lines
+    return LeftStick();
+}
+
+Input::Pad* Input::FindPad(SDL_JoystickID id, bool create) {
+    for (Pad& p : pads_)
+        if (p.id == id) return &p;
+    if (!create) return nullptr;
+    for (Pad& p : pads_)
+        if (p.id < 0) {
+            p = Pad{};
+            p.id = id;
+            return &p;
+        }
+    return nullptr;
+}
+
+void Input::RemovePad(SDL_JoystickID id) {
+    if (Pad* p = FindPad(id, false)) {
+        if (p->handle != nullptr) SDL_GameControllerClose(p->handle);
+        *p = Pad{};
+    }
+}
+
+int Input::FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool create) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i].used && fingers_[i].touch == touch && fingers_[i].finger == finger)
+            return static_cast<int>(i);
+    if (!create) return -1;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (!fingers_[i].used) {
+            fingers_[i] = {true, touch, finger};
+            return static_cast<int>(i);
+        }
+    return -1;  // more fingers than we track: ignored
+}
+
+glm::vec2 Input::TouchPixels(float x, float y) const {
+    const glm::vec2 screen = ui_ != nullptr ? glm::vec2(ui_->screenSize()) : glm::vec2(1280, 720);
+    return {x * screen.x, y * screen.y};
+}
+
+glm::vec2 Input::MousePixels(Uint32 windowId, int x, int y) const {
+    glm::vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    // High-density displays draw more pixels than the window's coordinates count.
+    if (ui_ != nullptr && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(w, &ww, &wh);
+            if (ww > 0 && wh > 0) p *= glm::vec2(ui_->screenSize()) / glm::vec2(ww, wh);
+        }
+    return p;
+}
+
+// --- events ---------------------------------------------------------------------------------
+
+void Input::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: {
+            const SDL_Scancode k = e.key.keysym.scancode;
+            if (e.key.repeat != 0) {
+                if (ui_ != nullptr && e.key.keysym.sym == SDLK_BACKSPACE) ui_->EditKey(SDLK_BACKSPACE);
+                break;
+            }
+            if (Valid(k)) {
+                keys_[k] = true;
+                keysDown_[k] = true;
+            }
+            const bool editing = ui_ != nullptr && ui_->focusedField() != nullptr;
+            if (editing) {
+                ui_->EditKey(e.key.keysym.sym);
+                break;
+            }
+            PressBindings(false, k, true);
+            break;
+        }
+        case SDL_KEYUP: {
+            const SDL_Scancode k = e.key.keysym.scancode;
+            if (Valid(k)) {
+                keys_[k] = false;
+                keysUp_[k] = true;
+            }
+            PressBindings(false, k, false);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (ui_ != nullptr) ui_->TextInput(e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the same touch comes as a finger
+            mouse_ = MousePixels(e.motion.windowID, e.motion.x, e.motion.y);
+            if (ui_ != nullptr) ui_->PointerMove(kMousePointerId, mouse_);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down)
+                mouseButtons_ |= SDL_BUTTON(e.button.button);
+            else
+                mouseButtons_ &= ~SDL_BUTTON(e.button.button);
+            mouse_ = MousePixels(e.button.windowID, e.button.x, e.button.y);
+            if (ui_ == nullptr || e.button.button != SDL_BUTTON_LEFT) break;
+            if (down)
+                ui_->PointerDown(kMousePointerId, mouse_);
+            else
+                ui_->PointerUp(kMousePointerId, mouse_);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, already handled
+            const int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (slot < 0) break;
+            const glm::vec2 px = TouchPixels(e.tfinger.x, e.tfinger.y);
+            if (ui_ != nullptr) {
+                if (e.type == SDL_FINGERDOWN)
+                    ui_->PointerDown(slot, px);
+                else if (e.type == SDL_FINGERMOTION)
+                    ui_->PointerMove(slot, px);
+                else
+                    ui_->PointerUp(slot, px);
+            }
+            if (e.type == SDL_FINGERUP) fingers_[static_cast<size_t>(slot)].used = false;
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* gc = SDL_GameControllerOpen(e.cdevice.which);
+            if (gc == nullptr) {
+                world_.log.Warning(std::string("A gamepad was plugged in but could not be opened (") +
+                                   SDL_GetError() + ").");
+                break;
+            }
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+            Pad* p = FindPad(id, true);
+            if (p == nullptr) {
+                SDL_GameControllerClose(gc);
+                break;
+            }
+            p->handle = gc;
+            world_.log.Info(std::string("Gamepad connected: ") + (SDL_GameControllerName(gc) ? SDL_GameControllerName(gc) : "unnamed") + ".");
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            RemovePad(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX)
+                if (Pad* p = FindPad(e.caxis.which, true)) p->axes[e.caxis.axis] = e.caxis.value;
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            if (e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (Pad* p = FindPad(e.cbutton.which, true)) p->buttons[e.cbutton.button] = down;
+            if (ui_ == nullptr || ui_->focusedField() == nullptr || !down)
+                PressBindings(true, e.cbutton.button, down);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Keys released while another window has the focus never reach us.
+                keys_.fill(false);
+                mouseButtons_ = 0;
+            }
+            break;
+        default: break;
+    }
+}
+
+// --- bindings -------------------------------------------------------------------------------
+
+void Input::Bind(bool gamepad, int code, Button& button) {
+    Unbind(gamepad, code);
+    bindings_.push_back({gamepad, code, Ref<Button>(&button), false});
+}
+
+void Input::Unbind(bool gamepad, int code) {
+    std::erase_if(bindings_, [&](const Binding& b) { return b.gamepad == gamepad && b.code == code; });
+}
+
+void Input::BindKey(SDL_Scancode key, Button& button) { Bind(false, key, button); }
+void Input::BindGamepadButton(SDL_GameControllerButton b, Button& button) { Bind(true, b, button); }
+void Input::UnbindKey(SDL_Scancode key) { Unbind(false, key); }
+void Input::UnbindGamepadButton(SDL_GameControllerButton b) { Unbind(true, b); }
+void Input::ClearBindings() { bindings_.clear(); }
+
+void Input::PressBindings(bool gamepad, int code, bool down) {
+    // Index loop: a click may bind or unbind.
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        if (bindings_[i].gamepad != gamepad || bindings_[i].code != code) continue;
+        Button* b = bindings_[i].button.get();
+        if (down == bindings_[i].held) continue;
+        bindings_[i].held = down;
+        if (b == nullptr || !b->gameObject().activeInHierarchy()) continue;
+        GameObject& o = b->gameObject();
+        PointerEvent e;
+        e.pointerId = kBindingPointerId;
+        if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+            e.position = e.pressPosition = rt->canvasRect().center();
+            if (ui_ != nullptr) e.screenPosition = ui_->CanvasToScreen(e.position, rt->rootCanvas());
+        }
+        if (down) {
+            DeliverPointer(o, [&](PointerHandler& h) { h.OnPointerDown(e); });
+            b->Click();
+        } else {
+            DeliverPointer(o, [&](PointerHandler& h) { h.OnPointerUp(e); });
+        }
+    }
+}
+
+void Input::OnEndFrame() {
+    keysDown_.fill(false);
+    keysUp_.fill(false);
+}
+
+void Input::OnSceneUnloaded() {
+    // Buttons of the old scene are gone: their handles read null.
+    std::erase_if(bindings_, [](const Binding& b) { return !b.button; });
+}
+
+}  // namespace lf

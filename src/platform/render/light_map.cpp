@@ -1,0 +1,233 @@
+#include "platform/render/light_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lf {
+
+void LightMapRaster::Resize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u);
+}
+
+void LightMapRaster::Clear(Color32 ambient) {
+    const uint32_t v = 0xFF000000u | (uint32_t{ambient.r} << 16) | (uint32_t{ambient.g} << 8) | ambient.b;
+    std::fill(pixels_.begin(), pixels_.end(), v);
+}
+
+Color32 LightMapRaster::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    const uint32_t p = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+    return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255};
+}
+
+void LightMapRaster::AddTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices,
+                                  const SDL_Surface* texture) {
+    const auto count = static_cast<int>(vertices.size());
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+        Triangle(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)], vertices[static_cast<size_t>(c)], texture);
+    }
+}
+
+namespace {
+
+constexpr int kSub = 8;  // sub-pixel bits
+constexpr int64_t kOne = int64_t{1} << kSub;
+constexpr float kMaxCoord = 1 << 20;
+
+int64_t Fixed(float v) {
+    return static_cast<int64_t>(std::lround(std::clamp(v, -kMaxCoord, kMaxCoord) * static_cast<float>(kOne)));
+}
+
+}  // namespace
+
+void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
+                              const SDL_Surface* texture) {
+    const SDL_Vertex* v[3] = {&va, &vb, &vc};
+    int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = Fixed(v[i]->position.x);
+        y[i] = Fixed(v[i]->position.y);
+    }
+    int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (area == 0) return;
+    if (area < 0) {  // one winding for every triangle
+        std::swap(v[1], v[2]);
+        std::swap(x[1], x[2]);
+        std::swap(y[1], y[2]);
+        area = -area;
+    }
+    const int minX = std::max(0, static_cast<int>(std::min({x[0], x[1], x[2]}) >> kSub));
+    const int maxX = std::min(width_ - 1, static_cast<int>((std::max({x[0], x[1], x[2]}) + kOne - 1) >> kSub));
+    const int minY = std::max(0, static_cast<int>(std::min({y[0], y[1], y[2]}) >> kSub));
+    const int maxY = std::min(height_ - 1, static_cast<int>((std::max({y[0], y[1], y[2]}) + kOne - 1) >> kSub));
+    if (minX > maxX || minY > maxY) return;
+
+    // Edge k runs from vertex k+1 to vertex k+2; its function is positive inside. A pixel centre
+    // exactly on an edge belongs to the triangle for which the edge points down (or right when
+    // flat): the neighbour across the edge runs it the other way, so exactly one of them owns it.
+    int64_t stepX[3], stepY[3], row[3], bias[3];
+    const int64_t px0 = (int64_t{minX} << kSub) + kOne / 2, py0 = (int64_t{minY} << kSub) + kOne / 2;
+    for (int k = 0; k < 3; ++k) {
+        const int i = (k + 1) % 3, j = (k + 2) % 3;
+        const int64_t dx = x[j] - x[i], dy = y[j] - y[i];
+        // E(p) = dx * (py - yi) - dy * (px - xi)
+        stepX[k] = -dy * kOne;
+        stepY[k] = dx * kOne;
+        row[k] = dx * (py0 - y[i]) - dy * (px0 - x[i]);
+        const bool owns = dy < 0 || (dy == 0 && dx > 0);
+        bias[k] = owns ? 0 : -1;
+    }
+    const float inv = 1.0f / static_cast<float>(area);
+    float u[3], t[3], cr[3], cg[3], cb[3];
+    for (int i = 0; i < 3; ++i) {
+        u[i] = v[i]->tex_coord.x;
+        t[i] = v[i]->tex_coord.y;
+        cr[i] = v[i]->color.r;
+        cg[i] = v[i]->color.g;
+        cb[i] = v[i]->color.b;
+    }
+    const uint32_t* tex = texture != nullptr ? static_cast<const uint32_t*>(texture->pixels) : nullptr;
+    const int texW = texture != nullptr ? texture->w : 1, texH = texture != nullptr ? texture->h : 1;
+    const int texPitch = texture != nullptr ? texture->pitch / 4 : 1;
+
+    auto floorDiv = [](int64_t a, int64_t b) {  // b > 0
+        return a >= 0 ? a / b : -((-a + b - 1) / b);
+    };
+    for (int py = minY; py <= maxY; ++py) {
+        // The span of this row inside all three edges, solved exactly per edge: E(x) = row + s x.
+        int64_t lo = 0, hi = maxX - minX;
+        for (int k = 0; k < 3 && lo <= hi; ++k) {
+            const int64_t e = row[k] + bias[k], st = stepX[k];
+            if (st > 0) lo = std::max(lo, floorDiv(-e + st - 1, st));        // x >= ceil(-e / st)
+            else if (st < 0) hi = std::min(hi, floorDiv(e, -st));            // x <= floor(e / -st)
+            else if (e < 0) hi = -1;
+        }
+        uint32_t* out = &pixels_[static_cast<size_t>(py) * static_cast<size_t>(width_)];
+        if (lo <= hi) {
+            // Attributes at the span's first pixel, then stepped per pixel (they are linear in x).
+            const float b0 = static_cast<float>(row[0] + stepX[0] * lo) * inv;
+            const float b1 = static_cast<float>(row[1] + stepX[1] * lo) * inv;
+            const float b2 = 1.0f - b0 - b1;
+            const float d0 = static_cast<float>(stepX[0]) * inv, d1 = static_cast<float>(stepX[1]) * inv;
+            const float d2 = -d0 - d1;
+            auto at = [&](const float (&a)[3]) { return b0 * a[0] + b1 * a[1] + b2 * a[2]; };
+            auto dx = [&](const float (&a)[3]) { return d0 * a[0] + d1 * a[1] + d2 * a[2]; };
+            float fu = at(u) * static_cast<float>(texW), fv = at(t) * static_cast<float>(texH);
+            const float du = dx(u) * static_cast<float>(texW), dv = dx(t) * static_cast<float>(texH);
+            float r = at(cr), g = at(cg), b = at(cb);
+            const float dr = dx(cr), dg = dx(cg), db = dx(cb);
+            for (int64_t xi = lo; xi <= hi; ++xi) {
+                const int px = minX + static_cast<int>(xi);
+                // Texel weight, premultiplied: each channel adds colour * texel * alpha.
+                int kr = 65025, kg = 65025, kb = 65025;
+                if (tex != nullptr) {
+                    const int tx = std::clamp(static_cast<int>(fu), 0, texW - 1);
+                    const int ty = std::clamp(static_cast<int>(fv), 0, texH - 1);
+                    const uint32_t texel = tex[ty * texPitch + tx];
+                    const int alpha = static_cast<int>(texel >> 24);
+                    kr = static_cast<int>((texel >> 16) & 0xFF) * alpha;
+                    kg = static_cast<int>((texel >> 8) & 0xFF) * alpha;
+                    kb = static_cast<int>(texel & 0xFF) * alpha;
+                }
+                if ((kr | kg | kb) != 0) {
+                    const uint32_t p = out[px];
+                    const int ar = (static_cast<int>(r) * kr) / 65025, ag = (static_cast<int>(g) * kg) / 65025;
+                    const int ab = (static_cast<int>(b) * kb) / 65025;
+                    const int nr = std::min(255, static_cast<int>((p >> 16) & 0xFF) + ar);
+                    const int ng = std::min(255, static_cast<int>((p >> 8) & 0xFF) + ag);
+                    const int nb = std::min(255, static_cast<int>(p & 0xFF) + ab);
+                    out[px] = 0xFF000000u | (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
+                              static_cast<uint32_t>(nb);
+                }
+                fu += du;
+                fv += dv;
+                r += dr;
+                g += dg;
+                b += db;
+            }
+        }
+        row[0] += stepY[0];
+        row[1] += stepY[1];
+        row[2] += stepY[2];
+    }
+}
+
+void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
+    SDL_Rect rect{};
+    const SDL_Rect whole{0, 0, dst->w, dst->h};
+    if (SDL_IntersectRect(&rectIn, &whole, &rect) == SDL_FALSE) return;
+    // Source position of each destination pixel centre, in 8-bit fixed point.
+    const float sx = static_cast<float>(width_) / static_cast<float>(rectIn.w);
+    const float sy = static_cast<float>(height_) / static_cast<float>(rectIn.h);
+    xIndex_.resize(static_cast<size_t>(rect.w));
+    xWeight_.resize(static_cast<size_t>(rect.w));
+    for (int i = 0; i < rect.w; ++i) {
+        const float fx = std::max(0.0f, (static_cast<float>(rect.x - rectIn.x + i) + 0.5f) * sx - 0.5f);
+        const int ix = std::min(width_ - 1, static_cast<int>(fx));
+        xIndex_[static_cast<size_t>(i)] = ix;
+        xWeight_[static_cast<size_t>(i)] = ix + 1 < width_ ? static_cast<uint16_t>((fx - static_cast<float>(ix)) * 256.0f) : 0;
+    }
+    auto lerp = [](uint32_t a, uint32_t b, uint32_t w) {
+        // Per channel a + (b - a) * w / 256 on the red, green and blue bytes.
+        const uint32_t rb = ((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8;
+        const uint32_t g = ((a & 0x00FF00u) * (256 - w) + (b & 0x00FF00u) * w) >> 8;
+        return (rb & 0xFF00FFu) | (g & 0x00FF00u);
+    };
+    // Light-map rows widened to the destination's width, two at a time, reused while the
+    // destination rows fall between the same two source rows.
+    const auto n = static_cast<size_t>(rect.w);
+    rows_.resize(n * 2);
+    uint32_t* wide[2] = {rows_.data(), rows_.data() + n};
+    int wideRow[2] = {-1, -1};
+    auto widen = [&](int sourceRow, int slot) {
+        if (wideRow[slot] == sourceRow) return;
+        if (wideRow[1 - slot] == sourceRow) {
+            std::swap(wide[0], wide[1]);
+            std::swap(wideRow[0], wideRow[1]);
+            if (wideRow[slot] == sourceRow) return;
+        }
+        const uint32_t* src = &pixels_[static_cast<size_t>(sourceRow) * static_cast<size_t>(width_)];
+        uint32_t* out = wide[slot];
+        for (size_t i = 0; i < n; ++i) {
+            const int ix = xIndex_[i];
+            const uint32_t wx = xWeight_[i];
+            out[i] = wx != 0 ? lerp(src[ix], src[ix + 1], wx) : src[ix] & 0xFFFFFFu;
+        }
+        wideRow[slot] = sourceRow;
+    };
+    const int pitch = dst->pitch / 4;
+    auto* base = static_cast<uint32_t*>(dst->pixels);
+    for (int j = 0; j < rect.h; ++j) {
+        const float fy = std::max(0.0f, (static_cast<float>(rect.y - rectIn.y + j) + 0.5f) * sy - 0.5f);
+        const int iy = std::min(height_ - 1, static_cast<int>(fy));
+        const int iy1 = std::min(height_ - 1, iy + 1);
+        const auto wy = iy1 != iy ? static_cast<uint32_t>((fy - static_cast<float>(iy)) * 256.0f) : 0u;
+        widen(iy, 0);
+        if (wy != 0) widen(iy1, 1);
+        const uint32_t* top = wide[0];
+        const uint32_t* bottom = wide[1];
+        uint32_t* out = base + static_cast<ptrdiff_t>(rect.y + j) * pitch + rect.x;
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t l = wy != 0 ? lerp(top[i], bottom[i], wy) : top[i];
+            const uint32_t p = out[i];
+            // Multiply: (x * (l + 1)) >> 8 keeps white light exact.
+            const uint32_t r = (((p >> 16) & 0xFF) * (((l >> 16) & 0xFF) + 1)) >> 8;
+            const uint32_t g = (((p >> 8) & 0xFF) * (((l >> 8) & 0xFF) + 1)) >> 8;
+            const uint32_t b = ((p & 0xFF) * ((l & 0xFF) + 1)) >> 8;
+            out[i] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+void LightMapRaster::Upload(SDL_Texture* texture) const {
+    SDL_UpdateTexture(texture, nullptr, pixels_.data(), width_ * 4);
+}
+
+}  // namespace lf

@@ -1,0 +1,52 @@
+#pragma once
+// The light map accumulated on the CPU, for the software renderer: SDL's software triangle path
+// costs some 60 ns a pixel, far too slow for screen-sized lights every frame. This rasterises
+// the light meshes' triangles (vertex colours times a texture's premultiplied texels, added with
+// saturation) into a buffer of its own at a few nanoseconds a pixel, then multiplies the buffer
+// over the world directly on the offscreen picture, or hands it to SDL as a texture. On a GPU the
+// renderer draws lights with SDL_RenderGeometry into a target texture instead.
+//
+// Shared edges are filled exactly once (integer edge functions with a top-left style tie rule),
+// so a fan of additive triangles shows no seams.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/color.h"
+
+namespace lf {
+
+class LightMapRaster {
+public:
+    void Resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void Clear(Color32 ambient);
+    // Adds triangles (positions in light-map pixels). `texture` (ARGB8888, may be null: white)
+    // is sampled at the vertices' texture coordinates; each texel adds rgb * a.
+    void AddTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices,
+                      const SDL_Surface* texture);
+
+    // Multiplies the light map over `dst` (ARGB8888) inside `rect`, scaled up smoothly.
+    void MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rect);
+    // Copies the light map into a streaming ARGB8888 texture of the same size.
+    void Upload(SDL_Texture* texture) const;
+
+    // One light-map pixel (tests).
+    Color32 At(int x, int y) const;
+
+private:
+    void Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Surface* texture);
+
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;  // 0xAARRGGBB, alpha 255
+    std::vector<int> xIndex_;       // composite scratch: source column per destination column
+    std::vector<uint16_t> xWeight_;
+    std::vector<uint32_t> rows_;    // composite scratch: two widened rows
+};
+
+}  // namespace lf
