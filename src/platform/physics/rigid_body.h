@@ -28,6 +28,8 @@ public:
     float drag = 0.0f;          // linear drag, 1/s; read every step
     float angularDrag = 0.05f;  // 1/s; read every step
     bool freezeRotation = false;  // read every step
+    // Sweeps fast bodies (arrows) against other moving bodies too, not only walls.
+    bool continuousCollision = false;
 
     ~RigidBody() override;
 

@@ -291,7 +291,14 @@ void Ui::OnFrameStart() {
     if (renderer_ != nullptr) SetScreenSize(renderer_->screenSize());
 }
 
-void Ui::OnEndFrame() { labelCount_ = 0; }
+void Ui::OnDraw() {
+    if (!drawnThisFrame_) Refresh();
+}
+
+void Ui::OnEndFrame() {
+    labelCount_ = 0;
+    drawnThisFrame_ = false;
+}
 
 void Ui::OnSceneUnloaded() {
     mouse_.down = false;

@@ -110,6 +110,8 @@ public:
     void DrawPass(Painter& painter, RenderStage stage) override;
 
     void OnFrameStart() override;
+    // Frames nobody draws (headless) still bring the widgets' looks up to date.
+    void OnDraw() override;
     void OnEndFrame() override;
     void OnSceneUnloaded() override;
 
@@ -160,6 +162,7 @@ private:
     std::vector<Vertex2D> vertices_;
     std::vector<int> indices_;
     int labelCount_ = 0;
+    bool drawnThisFrame_ = false;
 };
 
 }  // namespace lf

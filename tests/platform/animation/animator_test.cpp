@@ -270,3 +270,31 @@ TEST(Animator, BrokenOrMissingSetsAreOneClearErrorNamingTheFile) {
 
 }  // namespace
 }  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+TEST(AnimationAssets, EveryShippedSetLoadsAndThePanelSetsHaveTheGamesStates) {
+    TestWorld tw;
+    auto* lib = tw->GetService<AnimationLibrary>();
+    int sets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(lib->directory())) {
+        if (entry.path().extension() != ".json") continue;
+        EXPECT_NE(lib->Get(entry.path().stem().string()), nullptr) << entry.path();
+        ++sets;
+    }
+    EXPECT_GE(sets, 2);
+    for (const char* name : {"ui_panel", "ui_popup"}) {
+        const AnimationSet* set = lib->Get(name);
+        ASSERT_NE(set, nullptr) << name;
+        EXPECT_TRUE(set->unscaledTime);
+        for (const char* state : {"Load", "DeathPopup", "DeathPopupBack", "ShowLvlUp", "HideLvlUp", "Aparece",
+                                  "Desaparece", "TextBoxAnimationIn", "TextBoxAnimationOut", "ShowIMenu",
+                                  "HideIMenu", "ShowMMenu", "HideMMenu", "ShowCMenu", "HideCMenu", "LoadScreenAnim"})
+            EXPECT_GE(set->FindState(state), 0) << name << " " << state;
+    }
+    EXPECT_EQ(lib->Get("ui_popup")->states[static_cast<size_t>(lib->Get("ui_popup")->defaultState)].name, "Hidden");
+}
+
+}  // namespace
+}  // namespace lf::testing

@@ -19,6 +19,7 @@ public:
     std::string label;
     std::function<void(const Collision&)> onCollisionEnter;
     std::function<void(Collider&)> onTriggerEnter;
+    std::function<void(Collider&)> onTriggerExit;
     size_t lastContactCount = 0;
     std::vector<ContactPoint> lastContacts;
 
@@ -33,7 +34,10 @@ public:
         if (onTriggerEnter) onTriggerEnter(o);
     }
     void OnTriggerStay(Collider& o) override { Note("TriggerStay", o); }
-    void OnTriggerExit(Collider& o) override { Note("TriggerExit", o); }
+    void OnTriggerExit(Collider& o) override {
+        Note("TriggerExit", o);
+        if (onTriggerExit) onTriggerExit(o);
+    }
 
 private:
     void Note(const char* what, const Collision& c) {
@@ -148,6 +152,29 @@ TEST(PhysicsBody, WallsStopBodiesAndKinematicBodiesIgnoreForces) {
     EXPECT_NEAR(o.transform().position().z, 1.0f, 1e-4f);
     f.tw.StepPhysicsTicks(2);
     EXPECT_NEAR(o.transform().position().z, 1.0f, 1e-4f) << "a kinematic move lasts one step";
+}
+
+TEST(PhysicsBody, ContinuousCollisionStopsFastBodiesAtThinMovingOnes) {
+    for (bool continuous : {false, true}) {
+        Calls calls;
+        Fixture f;
+        GameObject& target = f.Body("target", {3, 0, 0}, 50.0f);
+        f.Shape<BoxCollider>(target).size = {0.2f, 1, 2};
+        GameObject& arrow = f.Body("arrow", {0, 0, 0}, 0.1f);
+        f.Shape<BoxCollider>(arrow).size = {0.1f, 0.1f, 0.1f};
+        auto* rb = arrow.GetComponent<RigidBody>();
+        rb->continuousCollision = continuous;
+        f.Record(arrow, calls, "arrow");
+        rb->SetVelocity({40, 0, 0});  // 0.8 m per step
+        f.tw.StepPhysicsTicks(10);
+        if (continuous) {
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls.front(), "arrow:CollisionEnter(target)");
+            EXPECT_LT(arrow.transform().position().x, 3.0f);
+        } else {
+            EXPECT_GT(arrow.transform().position().x, 3.5f) << "without it the arrow passes through";
+        }
+    }
 }
 
 TEST(PhysicsBody, AngularVelocityTurnsTheObjectAboutWorldY) {
@@ -276,6 +303,19 @@ TEST(PhysicsContacts, DeactivatingOrDestroyingEndsContactsWithExitsAtOnce) {
     c2.clear();
     sphere.SetEnabled(false);
     EXPECT_THAT(c2, ElementsAre("zone:TriggerExit(ball)", "ball:TriggerExit(zone)"));
+
+    // An exit that switches off another collider in contact: its exits follow in the same call.
+    GameObject& second = g.Wall("second", {0, 0, 0}, {3, 1, 3}, true);
+    sphere.SetEnabled(true);
+    g.tw.StepPhysicsTicks(1);
+    c2.clear();
+    ball.GetComponent<ContactRecorder>()->onTriggerExit = [&](Collider& o) {
+        if (&o.gameObject() == &zone) second.SetActive(false);
+    };
+    zone.SetActive(false);
+    EXPECT_THAT(c2, ElementsAre("ball:TriggerExit(zone)", "ball:TriggerExit(second)"));
+    g.tw.StepPhysicsTicks(2);
+    EXPECT_EQ(c2.size(), 2u);
 }
 
 TEST(PhysicsContacts, ChangesInsideCallbacksTakeEffectSafely) {
