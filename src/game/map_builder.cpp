@@ -17,6 +17,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/world.h"
 #include "shared/layers.h"
+#include "shared/names.h"
 #include "shared/tags.h"
 
 namespace lf {
@@ -216,7 +217,7 @@ BuiltMap BuildMap(World& w, const MapData& map) {
     BuildSpawnPoints(w, root, map);
     BuildLights(w, root, map);
 
-    GameObject& start = w.CreateObject(map_object::kHeroStart, &root);
+    GameObject& start = w.CreateObject(object_name::kHeroStart, &root);
     built.heroStart = {map.heroStart.x, 0.0f, map.heroStart.y};
     start.transform().localPosition = built.heroStart;
 

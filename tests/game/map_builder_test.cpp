@@ -15,6 +15,7 @@
 #include "platform/nav/navigation.h"
 #include "platform/physics/collider.h"
 #include "shared/layers.h"
+#include "shared/names.h"
 #include "shared/tags.h"
 #include "support/test_world.h"
 
@@ -127,7 +128,7 @@ TEST_F(MapBuilderTest, BuildsEveryKindWithItsTagLayerAndCollider) {
     EXPECT_FLOAT_EQ(lamp->GetComponent<Light2D>()->lightRadius, 4.0f);
     EXPECT_EQ(lamp->GetComponent<Light2D>()->shadowLayer, 1u << layer::kMapSolid);
 
-    GameObject* start = Named(tw.world(), map_object::kHeroStart);
+    GameObject* start = Named(tw.world(), object_name::kHeroStart);
     ASSERT_NE(start, nullptr);
     EXPECT_FLOAT_EQ(start->transform().position().x, -4.0f);
     EXPECT_FLOAT_EQ(built.heroStart.x, -4.0f);
