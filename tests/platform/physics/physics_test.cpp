@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
 #include "support/test_world.h"
 
@@ -193,9 +194,14 @@ TEST(PhysicsBody, AngularVelocityTurnsTheObjectAboutWorldY) {
     EXPECT_NEAR(up.x, 1.0f, 1e-3f);
     EXPECT_NEAR(rb->angularVelocity(), 90.0f, 1e-3f);
 
+    EXPECT_NEAR(rb->yaw(), 90.0f, 0.1f);
     rb->freezeRotation = true;
     f.tw.StepPhysicsTicks(10);
     EXPECT_NEAR(o.transform().right().z, -1.0f, 1e-3f);
+    rb->SetYaw(180.0f);
+    f.tw.StepPhysicsTicks(1);
+    EXPECT_NEAR(rb->yaw(), 180.0f, 0.1f);
+    EXPECT_NEAR(o.transform().up().y, 0.0f, 1e-3f) << "still lying flat";
 }
 
 TEST(PhysicsContacts, TriggerEnterStayExitInOrderWithOneStayPerStep) {
@@ -520,6 +526,43 @@ TEST(PhysicsQueries, RotatedAndScaledShapesFollowTheirObject) {
     f.tw.StepFrames(1, 0.001);
     ASSERT_TRUE(f.physics().Raycast({-5, 0, 0}, {1, 0, 0}, hit, 10.0f));
     EXPECT_NEAR(hit.point.x, -2.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+TEST(PhysicsScenes, ASceneChangeEmptiesTheWorldButKeptBodiesStay) {
+    TestWorld tw;
+    Physics& physics = *tw->GetService<Physics>();
+    Navigation& nav = *tw->GetService<Navigation>();
+    GameObject* hero = nullptr;
+    tw.BuildScene([&](World& w) {
+        GameObject& wall = w.CreateObject("wall");
+        wall.transform().localPosition = {5, 0, 0};
+        wall.AddComponent<BoxCollider>().navigationStatic = true;
+        hero = &w.CreateObject("hero");
+        hero->AddComponent<RigidBody>();
+        hero->AddComponent<SphereCollider>();
+        hero->KeepAcrossScenes();
+    });
+    NavBuildDef def;
+    def.boundsMin = {-10, 0, -10};
+    def.boundsMax = {10, 0, 10};
+    ASSERT_TRUE(nav.Build(def));
+    EXPECT_EQ(physics.colliderCount(), 2u);
+    tw.BuildScene([](World& w) { w.CreateObject("empty"); });
+    EXPECT_EQ(physics.colliderCount(), 1u);
+    EXPECT_EQ(physics.bodyCount(), 1u);
+    EXPECT_FALSE(nav.built()) << "the mesh belonged to the old scene";
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({10, 0, 0}, {-1, 0, 0}, hit, 20.0f));
+    EXPECT_EQ(hit.gameObject, hero) << "the wall is gone";
+    hero->GetComponent<RigidBody>()->SetVelocity({1, 0, 0});
+    tw.StepPhysicsTicks(50);
+    EXPECT_NEAR(hero->transform().position().x, 1.0f, 1e-3f) << "the kept body still simulates";
 }
 
 }  // namespace
