@@ -886,6 +886,8 @@ void NetSession::ClientHandleSpawn(NetReader& body) {
     ok = ok && body.ReadPackedUInt32(count) && count <= net_limits::kMaxNetBehaviours;
     if (!ok) return Drop(who, "a malformed spawn message");
     if (objects_.count(netId) != 0) return Drop(who, "a spawn of instance " + std::to_string(netId) + ", which exists already");
+    if (objects_.size() >= net_limits::kMaxSpawnedObjects)
+        return Drop(who, "a spawn beyond the " + std::to_string(net_limits::kMaxSpawnedObjects) + " objects a client holds");
     if (!IsSpawnable(templateName) || !world_.templates.Has(templateName))
         return Drop(who, "a spawn of \"" + templateName + "\", which is not a registered spawn template");
     glm::quat q(f[3], f[4], f[5], f[6]);
