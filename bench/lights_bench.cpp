@@ -147,7 +147,7 @@ void BM_UnchangedLightLateTick(benchmark::State& state) {
     state.counters["rebuilds"] = lf::Light2D::TotalLightsUpdated(s.world) - updatedBefore;
     state.counters["allocs_per_frame"] = static_cast<double>(lf::bench::AllocationCount() - before) / static_cast<double>(n);
 }
-BENCHMARK(BM_UnchangedLightLateTick)->ArgNames({"boxes"})->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnchangedLightLateTick)->ArgNames({"boxes"})->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // Keeps every run's time so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -346,7 +346,10 @@ void Light2D::Draw() {
     if (!_mesh) CreateMeshObject();
     if (circleRef.empty() || flagCircleUpdate) UpdateCircleRef();
     if (flagMeshUpdate) {
-        if (InPlay() && useEvents) unidentifiedObjects.clear();
+        if (InPlay() && useEvents) {
+            unidentifiedObjects.clear();
+            hitSetFresh_ = true;
+        }
         switch (lightType) {
             case LightTypeSetting::Shadow: UpdateRadialShadowMesh(); break;
             case LightTypeSetting::Directional: UpdateDirectionalMesh(); break;
@@ -405,6 +408,15 @@ void Light2D::RecordHit(GameObject* object) {
 
 void Light2D::BeamEventPass() {
     LightRegistry& reg = lights();
+    if (!hitSetFresh_) {
+        // The same hit set as last pass: every live object in it stays, none leaves (objects freed
+        // meanwhile leave without an event, as below).
+        for (const Ref<GameObject>& o : unidentifiedObjects)
+            if (GameObject* obj = o.get(); obj != nullptr && !reg.onBeamStay.empty()) reg.onBeamStay.Invoke(this, obj);
+        std::erase_if(identifiedObjects, [](const Ref<GameObject>& o) { return o.get() == nullptr; });
+        return;
+    }
+    hitSetFresh_ = false;
     auto identified = [this](const Ref<GameObject>& o) {
         return std::find(identifiedObjects.begin(), identifiedObjects.end(), o) != identifiedObjects.end();
     };

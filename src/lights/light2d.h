@@ -261,6 +261,9 @@ private:
     void BeginRebuild();
 
     Frame frame_;
+    // The hit set was refilled since the last beam-event pass. Until it is, the identified
+    // objects are exactly the live objects of the hit set.
+    bool hitSetFresh_ = true;
     bool isStatic_ = false;
     LightRegistry* registry_ = nullptr;
 };
