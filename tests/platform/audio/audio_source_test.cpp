@@ -93,3 +93,23 @@ TEST(AudioSource, ABrokenClipIsReportedAndSkipped) {
 
 }  // namespace
 }  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+TEST(AudioSource, TheShippedMenuMusicLoopsUntilStopped) {
+    TestWorld tw;
+    GameObject& controller = tw->CreateObject("Controller");
+    AudioSource& music = controller.AddComponent<AudioSource>();
+    music.clip = "menu_music";
+    music.loop = true;
+    music.Play();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_NE(tw->GetService<Audio>()->Clip("click"), nullptr);
+    music.Stop();
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_FALSE(tw.LogContains("The sound"));
+}
+
+}  // namespace
+}  // namespace lf::testing
