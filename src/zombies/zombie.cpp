@@ -5,6 +5,7 @@
 
 #include "heroes/movement.h"
 #include "lights/light2d.h"
+#include "match/spawner_script.h"
 #include "platform/animation/animator.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/collider.h"
@@ -326,6 +327,9 @@ void Zombie::Destroy() {
     pushResistance = 0.0f;
     if (body_) body_->freezeRotation = false;
     if (animator) animator->SetEnabled(true);
+
+    if (GameObject* spawner = world().FindWithTag(tag::kSpawner))
+        if (auto* script = spawner->GetComponent<SpawnerScript>()) script->ZombieKilled(killedBy);
 
     gameObject().SetActive(false);
 }
