@@ -150,6 +150,14 @@ glm::ivec2 Renderer::screenSize() const {
     return {w, h};
 }
 
+glm::ivec2 Renderer::displaySize() const {
+    if (window_ == nullptr) return screenSize();
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_->sdl());
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return screenSize();
+    return {mode.w, mode.h};
+}
+
 bool Renderer::SetResolution(int width, int height, bool fullscreen) {
     width = std::clamp(width, 16, 8192);
     height = std::clamp(height, 16, 8192);
