@@ -99,6 +99,7 @@ TEST_F(ZombieTest, AttackTimeIsTrueForExactlyOneTickPerStrike) {
     z.AAdelay = 0.2f;
     z.AttackCd = 1.0f;
     z.AAduration = 0.3f;
+    z.damageToPlayer = 0.0f;  // the hero outlives the test
     int ticksTrue = 0, strikes = 0;
     bool wasAttacking = false;
     for (int i = 0; i < 250; ++i) {  // 5 s
@@ -160,6 +161,8 @@ TEST_F(ZombieTest, AStunnedZombieIsHarmlessEvenMidStrike) {
 }
 
 TEST_F(ZombieTest, TimesOutAt90SecondsWithTheBarFrom80) {
+    spawner->cantPlayers = 4;
+    spawner->cantZombies = 1;
     Zombie& z = MakeZombie({0, 0, 0});
     const float born = Now();
     StepUntil(born + 79.9f);
@@ -176,10 +179,14 @@ TEST_F(ZombieTest, TimesOutAt90SecondsWithTheBarFrom80) {
     EXPECT_FALSE(z.gameObject().activeSelf());
     EXPECT_EQ(z.killedBy, kKilledByTimeOut);
     EXPECT_TRUE(tw.LogContains("TIME DEATH"));
+    EXPECT_EQ(spawner->cantZombies, 0);
+    EXPECT_EQ(spawner->kills[0] + spawner->kills[1] + spawner->kills[2] + spawner->kills[3], 0);
     EXPECT_FALSE(z.myHpbar->activeSelf());
 }
 
 TEST_F(ZombieTest, TheFatalHitReportsItsDealer) {
+    spawner->cantPlayers = 4;
+    spawner->cantZombies = 1;
     StepUntil(1.0f);  // the gates compare with 0 before any hit
     Zombie& z = MakeZombie({0, 0, 0}, 50.0f);
     tw.StepPhysicsTicks(1);
@@ -187,11 +194,14 @@ TEST_F(ZombieTest, TheFatalHitReportsItsDealer) {
     z.ApplyDamage(2, attack_kind::kBasic, 30.0f);
     EXPECT_FALSE(z.gameObject().activeSelf());
     EXPECT_EQ(z.killedBy, 2);
+    EXPECT_EQ(spawner->kills[2], 1);
+    EXPECT_EQ(spawner->cantZombies, 0);
     // Out of play: further hits and pushes are ignored.
     const float h = z.health;
     z.ApplyDamage(1, attack_kind::kBasic, 30.0f);
     z.Push(10.0f, {1, 0}, 1, attack_kind::kBasic);
     EXPECT_FLOAT_EQ(z.health, h);
+    EXPECT_EQ(spawner->kills[1], 0);
 }
 
 TEST_F(ZombieTest, ReuseFromThePoolStartsClean) {
