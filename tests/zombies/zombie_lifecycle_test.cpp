@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "attacks/basic_flecha.h"
+#include "game/attack_templates.h"
 #include "lights/light2d.h"
 #include "shared/names.h"
 #include "zombie_fixture.h"
@@ -238,6 +240,39 @@ TEST_F(ZombieTest, ReuseFromThePoolStartsClean) {
     // A kind-2 push from player 3 lands at once in the new life.
     z.Push(10.0f, {1, 0}, 3, attack_kind::kFreezeOrTrap);
     EXPECT_LT(z.gameObject().GetComponent<RigidBody>()->velocity().x, 0.0f);
+}
+
+TEST_F(ZombieTest, ArrowsStuckInTheZombieLeaveAtDeathAndAtRebirth) {
+    RegisterAttackTemplates(w);
+    StepUntil(1.0f);
+    Zombie& z = MakeZombie({0, 0, 0}, 10.0f);
+    z.speed = 0.0f;
+    // An arrow from the template, stuck in the zombie's sprite as a hit leaves it.
+    auto stick = [&](const char* name) -> BasicFlecha& {
+        GameObject* arrow = w.templates.Instantiate(template_name::kFlecha);
+        arrow->name = name;
+        arrow->SetParent(z.sprite.get());
+        return *arrow->GetComponent<BasicFlecha>();
+    };
+    BasicFlecha& a = stick("A");
+    BasicFlecha& b = stick("B");
+    tw.StepPhysicsTicks(1);
+    z.ApplyDamage(1, attack_kind::kVolleyArrow, 20.0f);  // the arrows' own touch took kind 0
+    EXPECT_FALSE(z.gameObject().activeSelf());
+    EXPECT_EQ(a.gameObject().parent(), nullptr);
+    EXPECT_EQ(b.gameObject().parent(), nullptr);
+    EXPECT_FALSE(a.gameObject().activeSelf());
+    EXPECT_FALSE(b.gameObject().activeSelf());
+    EXPECT_EQ(w.log.Count("ArrowFoundByZombieWhenItDied"), 2);
+
+    // An arrow left attached while the zombie was pooled leaves at the next activation.
+    BasicFlecha& c = stick("C");
+    c.gameObject().SetActive(false);
+    z.health = 10.0f;
+    z.gameObject().SetActive(true);
+    EXPECT_EQ(c.gameObject().parent(), nullptr);
+    EXPECT_EQ(z.flecha.get(), &c.gameObject());
+    EXPECT_TRUE(tw.LogContains("BornWithArrow"));
 }
 
 TEST_F(ZombieTest, SwordContactSendsZombieHitOnEntryOnly) {
