@@ -269,6 +269,7 @@ void BM_AgentsChase(benchmark::State& state) {
     double agentsNs = 0.0;
     double physicsNs = 0.0;
     uint64_t allocs = 0;
+    const uint64_t searches0 = nav.pathSearchCount();
     int64_t ticks = 0;
     for (auto _ : state) {
         moveTarget();
@@ -283,6 +284,8 @@ void BM_AgentsChase(benchmark::State& state) {
     for (lf::GameObject* o : world.allObjects())
         if (auto* a = o->GetComponent<lf::PathAgent>(); a != nullptr && a->hasPath()) ++withPath;
     state.counters["agents_with_path"] = withPath;
+    state.counters["path_searches_per_tick"] =
+        static_cast<double>(nav.pathSearchCount() - searches0) / static_cast<double>(ticks);
     state.counters["agents_ms_per_tick"] = agentsNs / static_cast<double>(ticks) * 1e-6;
     state.counters["physics_ms_per_tick"] = physicsNs / static_cast<double>(ticks) * 1e-6;
     state.counters["allocs_per_tick"] = static_cast<double>(allocs) / static_cast<double>(ticks);

@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -118,14 +120,24 @@ void BM_MatchFrame(benchmark::State& state) {
     renderer.drawEveryFrame = true;
     renderer.WarmupShaders();
 
+    auto move = [&](int64_t frame) {
+        for (size_t k = 0; k < movers.size(); ++k)
+            movers[k]->transform().localPosition.x += 0.01f * std::sin(static_cast<float>(frame + static_cast<int64_t>(k)));
+    };
     for (int i = 0; i < 30; ++i) world.RunFrame(1.0 / 60.0);
     const int rastersWarm = renderer.assets().rasterCount();
+    // Heap allocations of 120 warmed-up frames, counted outside the timed loop.
+    constexpr int kCounted = 120;
     const uint64_t allocsBefore = lf::bench::AllocationCount();
+    for (int i = 0; i < kCounted; ++i) {
+        move(i);
+        world.RunFrame(1.0 / 60.0);
+    }
+    const uint64_t allocs = lf::bench::AllocationCount() - allocsBefore;
     int64_t frames = 0;
     double frameMs = 0, lightMs = 0;
     for (auto _ : state) {
-        for (size_t k = 0; k < movers.size(); ++k)
-            movers[k]->transform().localPosition.x += 0.01f * std::sin(static_cast<float>(frames + static_cast<int64_t>(k)));
+        move(frames);
         world.RunFrame(1.0 / 60.0);
         frameMs += renderer.stats().frameMs;
         lightMs += renderer.stats().lightMapMs;
@@ -135,10 +147,12 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["frame_ms"] = frameMs / n;
     state.counters["lightmap_ms"] = lightMs / n;
     state.counters["lightmap_share"] = lightMs / frameMs;
-    state.counters["allocs_per_frame"] = static_cast<double>(lf::bench::AllocationCount() - allocsBefore) / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / kCounted;
     state.counters["rasters_after_warmup"] = renderer.assets().rasterCount() - rastersWarm;
     state.counters["sprites"] = renderer.stats().sprites;
     state.counters["light_meshes"] = renderer.stats().lights;
+    // LF_BENCH_PICTURE=file.png keeps the benchmark's frame for a look by eye.
+    if (const char* picture = std::getenv("LF_BENCH_PICTURE")) renderer.CaptureScreenshot(std::filesystem::absolute(picture));
     renderer.RemovePass(&hud);
 }
 BENCHMARK(BM_MatchFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("quality")->Unit(benchmark::kMillisecond);

@@ -1,11 +1,17 @@
 #include "game/game.h"
 
+#include "game/hero_template.h"
 #include "game/scenes.h"
+#include "game/zombie_template.h"
 #include "platform/program.h"
 #include "platform/world.h"
 
 namespace lf {
 
-void RegisterGame(World& world, const ProgramOptions& /*options*/) { RegisterScenes(world); }
+void RegisterGame(World& world, const ProgramOptions& /*options*/) {
+    RegisterHeroTemplate(world);
+    RegisterZombieTemplates(world);
+    RegisterScenes(world);
+}
 
 }  // namespace lf

@@ -189,7 +189,7 @@ void Light2D::UpdateRadialMesh() {
             }
         }
     }
-    if (fan) q.EndFan();
+    if (fan) q.EndRays();
     FinishMesh(/*directional=*/false);
 }
 
@@ -253,7 +253,7 @@ void Light2D::UpdateRadialShadowMesh() {
         PushTriangle(tris, f + 2, f + 3, f + 1);
         f += 4;
     }
-    if (fan) q.EndFan();
+    if (fan) q.EndRays();
 
     Mesh& mesh = *_mesh;
     mesh.vertices = verts;
@@ -288,6 +288,10 @@ void Light2D::UpdateDirectionalMesh() {
         const glm::vec3 down = -frame.Dir(glm::vec3(0.0f, 1.0f, 0.0f));
         // One ray cannot span the beam: it runs down the left edge.
         const float step = d > 1 ? W / static_cast<float>(d - 1) : 0.0f;
+        const bool beam = !objs._3DColliders.empty();
+        if (beam)
+            q.BeginBeam(frame.World(top(0.0f)), frame.World(top(W)), down, H, shadowLayer, objs._3DColliders,
+                        pv + frame.position, directionalLightSphereSize);
         bool prevHit = false;
         for (int i = 0; i < d; ++i) {
             const float x = step * static_cast<float>(i);
@@ -335,6 +339,7 @@ void Light2D::UpdateDirectionalMesh() {
                 prevHit = false;
             }
         }
+        if (beam) q.EndRays();
     }
     FinishMesh(/*directional=*/true);
 }

@@ -57,8 +57,7 @@ public:
 
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask,
                  LightRayHit& hit) override {
-        if (fanActive_ && origin == fanOrigin_ && layerMask == fanMask_ && maxDistance <= fanRange_)
-            return FanRaycast(origin, direction, maxDistance, hit);
+        if (Prepared(origin, direction, maxDistance, layerMask)) return PreparedRaycast(origin, direction, maxDistance, hit);
         Physics* p = physics();
         if (p == nullptr) return false;
         SolidOnly solid(*p);
@@ -79,56 +78,64 @@ public:
         return {h.point, &h.collider->gameObject()};
     }
 
-    // A light's rays all start at its origin and can only hit the colliders it found around it.
-    // Each of those colliders covers a range of directions as seen from the origin; the fan
-    // sorts them into angular buckets, and a ray tests only the colliders of its bucket, with the
-    // same shape tests the physics world would run. This keeps a rebuild's cost close to that of
-    // the rays that actually meet something, whatever else is in the world.
+    // A light's rays can only hit the colliders it found around it: they never leave the area
+    // it searched. Each of those colliders covers a range of rays, by direction for a fan (seen
+    // from its origin) or by lane for a beam (the offset across the rays); the colliders are
+    // sorted into buckets of that range, and a ray tests only the colliders of its bucket, with
+    // the same shape tests the physics world would run. A rebuild then costs about what the rays
+    // that meet something cost, whatever else is in the world.
     void BeginFan(glm::vec3 origin, float range, uint32_t layerMask,
                   const std::vector<Component*>& colliders) override {
-        fanActive_ = false;
-        fanColliders_.clear();
-        spans_.clear();
-        const b2Vec2 o(origin.x, origin.z);
-        for (Component* comp : colliders) {
-            auto* c = dynamic_cast<Collider*>(comp);
-            if (c == nullptr || c->fixtureCount() == 0) continue;
-            if (c->fixtureCount() > 1 && StartsInside(*c, o)) continue;  // the rays miss it
-            glm::vec3 mn, mx;
-            if (!c->GetBounds(mn, mx)) continue;
-            spans_.push_back(SpanOf(o, mn, mx));
-            fanColliders_.push_back(c);
-        }
-        // Bucket lists, flat: starts per bucket, then the collider indices.
-        std::fill(bucketStart_.begin(), bucketStart_.end(), 0);
-        for (const Span& s : spans_)
-            for (int k = 0; k < s.count; ++k) ++bucketStart_[static_cast<size_t>(Wrap(s.first + k)) + 1];
-        for (int b = 0; b < kBuckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-        bucketItems_.resize(static_cast<size_t>(bucketStart_[kBuckets]));
-        std::copy(bucketStart_.begin(), bucketStart_.end() - 1, cursor_.begin());
-        for (size_t i = 0; i < spans_.size(); ++i)
-            for (int k = 0; k < spans_[i].count; ++k)
-                bucketItems_[static_cast<size_t>(cursor_[static_cast<size_t>(Wrap(spans_[i].first + k))]++)] =
-                    static_cast<int>(i);
-        fanOrigin_ = origin;
-        fanRange_ = range;
-        fanMask_ = layerMask;
-        fanActive_ = true;
+        mode_ = Mode::None;
+        rayOrigin_ = {origin.x, origin.z};
+        Prepare(Mode::Fan, colliders);
+        origin_ = origin;
+        length_ = range;
+        mask_ = layerMask;
+        mode_ = Mode::Fan;
     }
 
-    void EndFan() override { fanActive_ = false; }
+    void BeginBeam(glm::vec3 start, glm::vec3 end, glm::vec3 direction, float length, uint32_t layerMask,
+                   const std::vector<Component*>& colliders, glm::vec3 queryCenter, float queryRadius) override {
+        mode_ = Mode::None;
+        const float len = glm::length(direction);
+        if (!(len > 0.0f) || !(length > 0.0f)) return;
+        const glm::vec3 d = direction / len;
+        b2Vec2 dxz(d.x, d.z);
+        const float dl = dxz.Length();
+        if (dl < 1e-6f) return;
+        // Every ray must stay inside the searched circle, or a collider outside it could be hit.
+        const b2Vec2 c(queryCenter.x, queryCenter.z);
+        const float reach = std::min(length, Physics::kMaxRayDistance);
+        for (glm::vec3 q : {start, end, start + d * reach, end + d * reach})
+            if ((b2Vec2(q.x, q.z) - c).Length() > queryRadius - kMargin) return;
+        rayOrigin_ = {start.x, start.z};
+        lane_ = {-dxz.y / dl, dxz.x / dl};  // across the rays
+        laneLo_ = 0.0f;
+        laneHi_ = b2Dot(b2Vec2(end.x, end.z) - rayOrigin_, lane_);
+        if (laneHi_ < laneLo_) std::swap(laneLo_, laneHi_);
+        laneLo_ -= kMargin;
+        laneHi_ += kMargin;
+        Prepare(Mode::Beam, colliders);
+        direction_ = direction;
+        length_ = length;
+        mask_ = layerMask;
+        mode_ = Mode::Beam;
+    }
+
+    void EndRays() override { mode_ = Mode::None; }
 
 private:
+    enum class Mode { None, Fan, Beam };
     static constexpr int kBuckets = 256;
-    // Directions are measured by a "diamond angle": 0..4 counter-clockwise from +x, monotonic
-    // in the true angle and much cheaper than an arc tangent. Buckets split it evenly.
+    // Fan directions are measured by a "diamond angle": 0..4 counter-clockwise from +x,
+    // monotonic in the true angle and much cheaper than an arc tangent.
     static constexpr float kTurn = 4.0f;
-    // Slack around a collider's bounds (world units) and its directions (diamond units), far
-    // above float noise.
+    // Slack around bounds, directions and lanes, far above float noise.
     static constexpr float kMargin = 1e-3f;
 
     struct Span {
-        int first;  // bucket, not yet wrapped
+        int first;  // bucket (for a fan not yet wrapped)
         int count;
     };
 
@@ -137,7 +144,11 @@ private:
         if (y >= 0.0f) return x >= 0.0f ? y / (x + y) : 1.0f - x / (-x + y);
         return x < 0.0f ? 2.0f - y / (-x - y) : 3.0f + x / (x - y);
     }
-    static int BucketOf(float diamond) { return static_cast<int>(std::floor(diamond * (kBuckets / kTurn))); }
+    static int FanBucket(float diamond) { return static_cast<int>(std::floor(diamond * (kBuckets / kTurn))); }
+    int LaneBucket(float lane) const {
+        const int b = static_cast<int>(std::floor((lane - laneLo_) / (laneHi_ - laneLo_) * kBuckets));
+        return std::clamp(b, 0, kBuckets - 1);
+    }
 
     static bool StartsInside(const Collider& c, const b2Vec2& p) {
         for (int i = 0; i < c.fixtureCount(); ++i)
@@ -145,8 +156,8 @@ private:
         return false;
     }
 
-    // The buckets of the directions from `o` that meet the box (min, max) on X-Z.
-    static Span SpanOf(const b2Vec2& o, const glm::vec3& mn, const glm::vec3& mx) {
+    // The fan buckets of the directions from `o` that meet the box (min, max) on X-Z.
+    static Span FanSpan(const b2Vec2& o, const glm::vec3& mn, const glm::vec3& mx) {
         const float x0 = mn.x - kMargin, x1 = mx.x + kMargin, z0 = mn.z - kMargin, z1 = mx.z + kMargin;
         if (o.x >= x0 && o.x <= x1 && o.y >= z0 && o.y <= z1) return {0, kBuckets};  // around the origin
         // Outside the box its corners span less than half a turn: measure them from the first.
@@ -160,14 +171,66 @@ private:
             lo = std::min(lo, d);
             hi = std::max(hi, d);
         }
-        const int first = BucketOf(a0 + lo - kMargin);
-        const int last = BucketOf(a0 + hi + kMargin);
+        const int first = FanBucket(a0 + lo - kMargin);
+        const int last = FanBucket(a0 + hi + kMargin);
         return {first, std::min(last - first + 1, kBuckets)};
+    }
+
+    // The beam buckets of the lanes that meet the box (min, max) on X-Z.
+    Span BeamSpan(const glm::vec3& mn, const glm::vec3& mx) const {
+        float lo = 1e30f, hi = -1e30f;
+        for (b2Vec2 q : {b2Vec2(mn.x, mn.z), b2Vec2(mx.x, mn.z), b2Vec2(mn.x, mx.z), b2Vec2(mx.x, mx.z)}) {
+            const float l = b2Dot(q - rayOrigin_, lane_);
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+        lo -= kMargin;
+        hi += kMargin;
+        if (hi < laneLo_ || lo > laneHi_) return {0, 0};  // beside the beam
+        const int first = LaneBucket(lo);
+        return {first, LaneBucket(hi) - first + 1};
+    }
+
+    void Prepare(Mode mode, const std::vector<Component*>& colliders) {
+        candidates_.clear();
+        spans_.clear();
+        for (Component* comp : colliders) {
+            auto* c = dynamic_cast<Collider*>(comp);
+            if (c == nullptr || c->fixtureCount() == 0) continue;
+            // A fan's rays all start inside such a collider and miss it.
+            if (mode == Mode::Fan && c->fixtureCount() > 1 && StartsInside(*c, rayOrigin_)) continue;
+            glm::vec3 mn, mx;
+            if (!c->GetBounds(mn, mx)) continue;
+            const Span span = mode == Mode::Fan ? FanSpan(rayOrigin_, mn, mx) : BeamSpan(mn, mx);
+            if (span.count <= 0) continue;
+            spans_.push_back(span);
+            candidates_.push_back(c);
+        }
+        // Bucket lists, flat: starts per bucket, then the candidate indices.
+        std::fill(bucketStart_.begin(), bucketStart_.end(), 0);
+        for (const Span& s : spans_)
+            for (int k = 0; k < s.count; ++k) ++bucketStart_[static_cast<size_t>(Wrap(s.first + k)) + 1];
+        for (int b = 0; b < kBuckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+        bucketItems_.resize(static_cast<size_t>(bucketStart_[kBuckets]));
+        std::copy(bucketStart_.begin(), bucketStart_.end() - 1, cursor_.begin());
+        for (size_t i = 0; i < spans_.size(); ++i)
+            for (int k = 0; k < spans_[i].count; ++k)
+                bucketItems_[static_cast<size_t>(cursor_[static_cast<size_t>(Wrap(spans_[i].first + k))]++)] =
+                    static_cast<int>(i);
+    }
+
+    // The ray is one of the announced ones.
+    bool Prepared(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask) const {
+        if (mode_ == Mode::None || layerMask != mask_ || !(maxDistance <= length_)) return false;
+        if (mode_ == Mode::Fan) return origin == origin_;
+        if (direction != direction_) return false;
+        const float lane = b2Dot(b2Vec2(origin.x, origin.z) - rayOrigin_, lane_);
+        return lane >= laneLo_ && lane <= laneHi_;
     }
 
     // The nearest hit among the colliders of the ray's bucket, computed as the physics world
     // computes its ray casts.
-    bool FanRaycast(glm::vec3 origin, glm::vec3 dir, float maxDistance, LightRayHit& hit) const {
+    bool PreparedRaycast(glm::vec3 origin, glm::vec3 dir, float maxDistance, LightRayHit& hit) const {
         const float len = glm::length(dir);
         const float dist = std::min(maxDistance, Physics::kMaxRayDistance);
         if (!(len > 0.0f) || !(dist > 0.0f)) return false;
@@ -178,11 +241,16 @@ private:
         in.p1.Set(origin.x, origin.z);
         in.p2 = in.p1 + dist * dxz;
         in.maxFraction = 1.0f;
-        const size_t b = static_cast<size_t>(Wrap(BucketOf(Diamond(dxz.x, dxz.y))));
+        const size_t b = static_cast<size_t>(
+            mode_ == Mode::Fan ? Wrap(FanBucket(Diamond(dxz.x, dxz.y)))
+                               : LaneBucket(b2Dot(b2Vec2(origin.x, origin.z) - rayOrigin_, lane_)));
         const Collider* found = nullptr;
         float best = 1.0f;
         for (int k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k) {
-            const Collider* c = fanColliders_[static_cast<size_t>(bucketItems_[static_cast<size_t>(k)])];
+            const Collider* c = candidates_[static_cast<size_t>(bucketItems_[static_cast<size_t>(k)])];
+            // As in the world's casts: a ray that starts inside a collider of several shapes
+            // misses all of it (a fan left those out already).
+            if (mode_ == Mode::Beam && c->fixtureCount() > 1 && StartsInside(*c, in.p1)) continue;
             for (int f = 0; f < c->fixtureCount(); ++f) {
                 b2RayCastOutput out;
                 if (c->fixture(f)->RayCast(&out, in, 0) && (found == nullptr || out.fraction < best)) {
@@ -216,11 +284,15 @@ private:
     std::vector<Collider*> scratch3D_;
     std::vector<Collider2D*> scratch2D_;
 
-    bool fanActive_ = false;
-    glm::vec3 fanOrigin_{0.0f};
-    float fanRange_ = 0.0f;
-    uint32_t fanMask_ = 0;
-    std::vector<Collider*> fanColliders_;
+    Mode mode_ = Mode::None;
+    glm::vec3 origin_{0.0f};     // fan
+    glm::vec3 direction_{0.0f};  // beam
+    float length_ = 0.0f;
+    uint32_t mask_ = 0;
+    b2Vec2 rayOrigin_{0.0f, 0.0f};  // on X-Z: the fan's origin, the beam's first ray
+    b2Vec2 lane_{0.0f, 0.0f};       // beam: unit, across the rays
+    float laneLo_ = 0.0f, laneHi_ = 0.0f;
+    std::vector<Collider*> candidates_;
     std::vector<Span> spans_;
     std::vector<int> bucketStart_ = std::vector<int>(kBuckets + 1, 0);
     std::vector<int> cursor_ = std::vector<int>(kBuckets, 0);

@@ -56,13 +56,21 @@ public:
     virtual LightRayHit2D Raycast2D(glm::vec2 origin, glm::vec2 direction, float distance,
                                     uint32_t layerMask) = 0;
 
-    // A fan of 3D rays is about to be cast from `origin`, none longer than `range`, on
-    // `layerMask`: `colliders` are the 3D colliders the light found around that point with the
-    // same mask (every collider such a ray can hit). An implementation may prepare for them; the
-    // results of Raycast must not change. EndFan closes the fan.
+    // Announcements of the 3D rays of one rebuild, so that an implementation may prepare for
+    // them; the results of Raycast must not change. `colliders` are the 3D colliders the light
+    // found with the same mask in the sphere (`queryCenter`, `queryRadius`).
+    //
+    // A fan: rays from `origin`, none longer than `range` (the query sphere is around `origin`
+    // with radius `range`).
     virtual void BeginFan(glm::vec3 /*origin*/, float /*range*/, uint32_t /*layerMask*/,
                           const std::vector<Component*>& /*colliders*/) {}
-    virtual void EndFan() {}
+    // A beam: parallel rays along `direction`, each from a point of the segment `start`..`end`,
+    // none longer than `length`.
+    virtual void BeginBeam(glm::vec3 /*start*/, glm::vec3 /*end*/, glm::vec3 /*direction*/, float /*length*/,
+                           uint32_t /*layerMask*/, const std::vector<Component*>& /*colliders*/,
+                           glm::vec3 /*queryCenter*/, float /*queryRadius*/) {}
+    // The announced rays are done.
+    virtual void EndRays() {}
 };
 
 }  // namespace lf

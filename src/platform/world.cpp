@@ -39,6 +39,8 @@ void World::EndBuild() {
     born.reserve(unborn_.size());
     for (GameObject* o : unborn_) born.emplace_back(o);
     unborn_.clear();
+    std::vector<Ref<Component>> added;
+    added.swap(unbornComponents_);
     for (auto& r : born)
         if (GameObject* o = r.get()) o->live_ = true;
     // Creation order is parents before children, so callbacks run top-down.
@@ -47,6 +49,8 @@ void World::EndBuild() {
         if (o == nullptr) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) o->ApplyActive(*o->components_[i]);
     }
+    for (auto& r : added)
+        if (Component* c = r.get()) c->owner_->ApplyActive(*c);
 }
 
 void World::Destroy(GameObject* object, float delaySeconds) {

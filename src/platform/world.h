@@ -97,8 +97,9 @@ public:
     }
     const std::vector<GameObject*>& allObjects() const { return objects_; }
 
-    // A build: objects created inside wait until the outermost build ends, then their lifecycle
-    // starts (OnCreate and OnActivate, parents first). Templates and scenes build this way.
+    // A build: objects created and components added inside wait until the outermost build ends,
+    // then their lifecycle starts (OnCreate and OnActivate, parents first). Templates and scenes
+    // build this way.
     class BuildScope {
     public:
         explicit BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
@@ -137,6 +138,7 @@ private:
     std::vector<std::unique_ptr<Service>> services_;
     std::vector<GameObject*> objects_;  // owned; creation order
     std::vector<GameObject*> unborn_;   // created inside the current build
+    std::vector<Ref<Component>> unbornComponents_;  // added to live objects inside the build
 
     // Active behaviours by creation serial. Entries removed while iterating become null and are
     // compacted after the phase; entries added while iterating wait in activeAdded_.

@@ -16,6 +16,7 @@ inline constexpr const char* kFlechasPooler = "FlechasPooler";
 inline constexpr const char* kTrapPooler = "TrapPooler";
 inline constexpr const char* kJoystickBackground = "Background";
 inline constexpr const char* kJoystickTip = "Tip";
+inline constexpr const char* kHeroStart = "HeroStart";  // where the single-player hero is made
 }  // namespace object_name
 
 namespace message {

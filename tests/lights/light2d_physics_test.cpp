@@ -102,49 +102,83 @@ TEST_F(LightPhysicsTest, ZombieWalkingThroughTheBeam) {
 namespace lf {
 namespace {
 
-// The lights' fan of rays must answer exactly as the physics world's own ray casts.
-TEST(LightQueriesTest, FanAnswersAsThePhysicsWorld) {
-    testing::TestWorld tw;
-    Random& rnd = tw->random;
-    for (int i = 0; i < 60; ++i) {
-        GameObject& o = tw->CreateObject("shape");
-        o.transform().SetPosition({rnd.Range(-9.0f, 9.0f), 0, rnd.Range(-9.0f, 9.0f)});
-        o.transform().SetEulerAngles({0, rnd.Range(0.0f, 360.0f), 0});
-        switch (i % 3) {
-            case 0: o.AddComponent<BoxCollider>().size = {rnd.Range(0.2f, 3.0f), 1, rnd.Range(0.2f, 3.0f)}; break;
-            case 1: o.AddComponent<SphereCollider>().radius = rnd.Range(0.1f, 1.0f); break;
-            case 2: {
-                auto& c = o.AddComponent<CapsuleCollider>();
-                c.direction = 0;  // lying down: three shapes
-                c.radius = 0.3f;
-                c.height = 2.0f;
-                break;
+// The lights' prepared rays (a fan from one point, a beam of parallel rays) must answer exactly
+// as the physics world's own ray casts.
+class LightQueriesTest : public ::testing::Test {
+protected:
+    LightQueriesTest() {
+        Random& rnd = tw->random;
+        for (int i = 0; i < 60; ++i) {
+            GameObject& o = tw->CreateObject("shape");
+            o.transform().SetPosition({rnd.Range(-9.0f, 9.0f), 0, rnd.Range(-9.0f, 9.0f)});
+            o.transform().SetEulerAngles({0, rnd.Range(0.0f, 360.0f), 0});
+            switch (i % 3) {
+                case 0: o.AddComponent<BoxCollider>().size = {rnd.Range(0.2f, 3.0f), 1, rnd.Range(0.2f, 3.0f)}; break;
+                case 1: o.AddComponent<SphereCollider>().radius = rnd.Range(0.1f, 1.0f); break;
+                case 2: {
+                    auto& c = o.AddComponent<CapsuleCollider>();
+                    c.direction = 0;  // lying down: three shapes
+                    c.radius = 0.3f;
+                    c.height = 2.0f;
+                    break;
+                }
             }
+            if (i % 7 == 0) o.GetComponent<Collider>()->SetTrigger(true);
+            if (i % 5 == 0) o.layer = 3;
         }
-        if (i % 7 == 0) o.GetComponent<Collider>()->SetTrigger(true);
-        if (i % 5 == 0) o.layer = 3;
+        tw.StepFrames(1);
+        physics = tw->GetService<Physics>();
+        physics->queriesHitTriggers = false;
     }
-    tw.StepFrames(1);
-    Physics& physics = *tw->GetService<Physics>();
-    physics.queriesHitTriggers = false;
+    void ExpectSame(glm::vec3 origin, glm::vec3 dir, float length, const char* what, int k) {
+        RaycastHit expected;
+        const bool want = physics->Raycast(origin, dir, expected, length, kMask);
+        LightRayHit got;
+        ASSERT_EQ(q.Raycast(origin, dir, length, kMask, got), want) << what << " " << k;
+        if (!want) return;
+        EXPECT_NEAR(got.distance, expected.distance, 1e-5f) << what << " " << k;
+        EXPECT_EQ(got.object, expected.gameObject) << what << " " << k;
+    }
+    static constexpr uint32_t kMask = ~(1u << 3);
+    testing::TestWorld tw;
+    Physics* physics = nullptr;
     LightQueries& q = LightRegistry::Of(tw.world()).queries();
-    const uint32_t mask = ~(1u << 3);
+};
+
+TEST_F(LightQueriesTest, FanAnswersAsThePhysicsWorld) {
     for (glm::vec3 origin : {glm::vec3(0, 0, 0), glm::vec3(2.5f, 0, -1.5f), glm::vec3(-6, 0, 4)}) {
         std::vector<Component*> found;
-        q.OverlapSphere(origin, 8.0f, mask, found);
-        q.BeginFan(origin, 8.0f, mask, found);
+        q.OverlapSphere(origin, 8.0f, kMask, found);
+        q.BeginFan(origin, 8.0f, kMask, found);
         for (int k = 0; k < 2000; ++k) {
             const float a = static_cast<float>(k) * 0.00314159f;
-            const glm::vec3 dir(std::cos(a) * 1.3f, 0, std::sin(a) * 1.3f);
-            RaycastHit expected;
-            const bool want = physics.Raycast(origin, dir, expected, 8.0f, mask);
-            LightRayHit got;
-            ASSERT_EQ(q.Raycast(origin, dir, 8.0f, mask, got), want) << k;
-            if (!want) continue;
-            EXPECT_NEAR(got.distance, expected.distance, 1e-5f) << k;
-            EXPECT_EQ(got.object, expected.gameObject) << k;
+            ExpectSame(origin, glm::vec3(std::cos(a) * 1.3f, 0, std::sin(a) * 1.3f), 8.0f, "fan", k);
         }
-        q.EndFan();
+        q.EndRays();
+    }
+}
+
+TEST_F(LightQueriesTest, BeamAnswersAsThePhysicsWorld) {
+    // Beams in several directions; the last pokes out of the searched circle, where the queries
+    // must fall back to the world's own casts.
+    struct Beam {
+        glm::vec3 start, end, dir;
+        float length;
+    } beams[] = {
+        {{-5, 0, 5}, {5, 0, 5}, {0, 0, -1}, 10},
+        {{-4, 0, -3}, {3, 0, 4}, {0.7f, 0, -0.7f}, 7},
+        {{-2, 0, 0}, {2, 0, 0}, {0, 0.3f, 1}, 9},
+        {{-9, 0, 9}, {9, 0, 9}, {0, 0, -2}, 18},
+    };
+    for (const Beam& b : beams) {
+        const glm::vec3 center = (b.start + b.end) * 0.5f + glm::normalize(b.dir) * (b.length * 0.5f);
+        const float radius = glm::length(b.end - b.start) * 0.5f + b.length * 0.5f + 0.5f;
+        std::vector<Component*> found;
+        q.OverlapSphere(center, std::min(radius, 9.0f), kMask, found);
+        q.BeginBeam(b.start, b.end, b.dir, b.length, kMask, found, center, std::min(radius, 9.0f));
+        for (int k = 0; k <= 1000; ++k)
+            ExpectSame(b.start + (b.end - b.start) * (static_cast<float>(k) / 1000.0f), b.dir, b.length, "beam", k);
+        q.EndRays();
     }
 }
 

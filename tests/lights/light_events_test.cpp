@@ -132,6 +132,20 @@ TEST_F(LightEventsTest, HiddenLightCatchesUpWhenShownAgain) {
     EXPECT_EQ(shown, (Events{"exit a"}));
 }
 
+TEST_F(LightEventsTest, LightOffCameraCatchesUpWhenSeenAgain) {
+    testing::FakeBox& a = physics.AddBox("a", {3, 0, 0}, {0.3f, 0.3f, 0}, true);
+    Light2D& light = EventLight();
+    EXPECT_EQ(Frame(), (Events{"enter a"}));
+    camera.transform().SetPosition({500, 0, 500});  // the light is off screen
+    EXPECT_EQ(Frame(), Events{});
+    a.transform().SetPosition({30, 0, 0});
+    EXPECT_EQ(Frame(), Events{});
+    EXPECT_EQ(light.identifiedObjects.size(), 1u);  // kept while not drawn
+    EXPECT_EQ(Light2D::TotalLightsRendered(tw.world()), 0);
+    camera.transform().SetPosition({0, 0, 0});
+    EXPECT_EQ(Frame(), (Events{"exit a"}));
+}
+
 TEST_F(LightEventsTest, ListenerRegisteredTwiceIsCalledTwice) {
     physics.AddBox("a", {3, 0, 0}, {0.3f, 0.3f, 0}, true);
     EventLight();

@@ -31,6 +31,18 @@ TEST(Lifecycle, BuiltObjectsGetCreateActivateThenStartBeforeFirstTick) {
                                    "c:Tick", "p:LateTick", "c:LateTick"));
 }
 
+TEST(Lifecycle, ComponentAddedToALiveObjectInsideABuildWaitsForTheBuild) {
+    Calls calls;
+    TestWorld tw;
+    GameObject& live = tw->CreateObject("live");
+    {
+        World::BuildScope build(tw.world());
+        AddRecorder(live, calls, "r");  // fields are set after AddComponent returns
+        EXPECT_TRUE(calls.empty());
+    }
+    EXPECT_THAT(calls, ElementsAre("r:Create", "r:Activate"));
+}
+
 TEST(Lifecycle, ActivationRunsInsideSetActiveAndFollowsAncestors) {
     Calls calls;  // outlives the world, whose teardown still records
     TestWorld tw;

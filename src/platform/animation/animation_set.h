@@ -31,7 +31,7 @@
 //     "anyState": [ { "to": "Die", "when": [ { "param": "dead", "is": true } ] } ]
 //   }
 // Tracks apply to the animator's object or to the descendant at "path" (child names joined by
-// '/'). Numbers between keys are interpolated linearly; sprites and "active" step. Colours are
+// '/'): sprites and colours to its Image, else its SpriteRenderer. Numbers between keys are interpolated linearly; sprites and "active" step. Colours are
 // [r, g, b, a] in 0..1 or "#rrggbb" / "#rrggbbaa". "alpha" goes to a CanvasGroup when the target
 // has one, else to its graphic's or sprite's colour; "position" to a RectTransform's
 // anchoredPosition, else to the local position.

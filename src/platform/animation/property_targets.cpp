@@ -4,6 +4,7 @@
 
 #include "platform/animation/animation_set.h"
 #include "platform/game_object.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -42,17 +43,24 @@ void ApplyAnimatedProperty(const AnimTrack& track, GameObject& target, const glm
             const std::string& name = track.sprites[i];
             if (Image* image = target.GetComponent<Image>()) {
                 if (image->sprite != name) image->sprite = name;
+            } else if (SpriteRenderer* sr = target.GetComponent<SpriteRenderer>()) {
+                if (sr->sprite != name) sr->sprite = name;
             }
             return;
         }
         case AnimProperty::Color:
-            if (Graphic* g = target.GetComponent<Graphic>()) Set(g->color, ToColorValue(v));
+            if (Graphic* g = target.GetComponent<Graphic>())
+                Set(g->color, ToColorValue(v));
+            else if (SpriteRenderer* sr = target.GetComponent<SpriteRenderer>())
+                Set(sr->color, ToColorValue(v));
             return;
         case AnimProperty::Alpha:
             if (CanvasGroup* group = target.GetComponent<CanvasGroup>())
                 Set(group->alpha, v.x);
             else if (Graphic* g = target.GetComponent<Graphic>())
                 Set(g->color.a, v.x);
+            else if (SpriteRenderer* sr = target.GetComponent<SpriteRenderer>())
+                Set(sr->color.a, v.x);
             return;
         case AnimProperty::Scale: {
             glm::vec3& s = target.transform().localScale;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string_view>
 
 #include "platform/log.h"
 
@@ -20,12 +22,29 @@ bool OpenDevice() {
     return true;
 }
 
+// A WAV starts "RIFF....WAVE", an Ogg file "OggS": checked before the decoders probe the bytes.
+bool HasSoundHeader(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char head[12] = {};
+    in.read(head, sizeof(head));
+    if (in.gcount() < 4) return false;
+    const std::string_view h(head, static_cast<size_t>(in.gcount()));
+    return (h.size() >= 12 && h.substr(0, 4) == "RIFF" && h.substr(8, 4) == "WAVE") || h.substr(0, 4) == "OggS";
+}
+
 }  // namespace
 
-Audio::Audio(Log& log, std::filesystem::path soundDir, bool headless) : log_(log), dir_(std::move(soundDir)) {
-    if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+Audio::Audio(Log& log, std::filesystem::path soundDir, bool headless)
+    : log_(log), dir_(std::move(soundDir)), headless_(headless) {}
+
+bool Audio::deviceOpen() { return Open(); }
+
+bool Audio::Open() {
+    if (tried_) return open_;
+    tried_ = true;
+    if (headless_) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     open_ = OpenDevice();
-    if (!open_ && !headless) {
+    if (!open_ && !headless_) {
         log_.Warning(std::string("No sound device could be opened (") + SDL_GetError() +
                      "); the game plays without sound.");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -33,12 +52,13 @@ Audio::Audio(Log& log, std::filesystem::path soundDir, bool headless) : log_(log
     }
     if (!open_) {
         log_.Warning(std::string("Even the silent sound device could not be opened (") + SDL_GetError() + ").");
-        return;
+        return false;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     silent_ = driver != nullptr && std::string_view(driver) == "dummy";
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(kChannels);
+    return true;
 }
 
 Audio::~Audio() {
@@ -72,8 +92,11 @@ Mix_Chunk* Audio::Clip(std::string_view name) {
             break;
         }
     }
+    if (!file.empty()) Open();
     if (file.empty()) {
         log_.Error("The sound " + (dir_ / std::string(name)).string() + ".ogg (or .wav) is missing.");
+    } else if (!HasSoundHeader(file)) {
+        log_.Error("The sound " + file.string() + " could not be read (it is not a WAV or Ogg file).");
     } else if (open_) {
         chunk = Mix_LoadWAV(file.string().c_str());
         if (chunk == nullptr)

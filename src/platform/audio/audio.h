@@ -3,7 +3,8 @@
 // first use and kept; a missing or broken one is logged once as one error naming the file.
 //
 // Headless runs (and any machine whose sound device cannot be opened) play into SDL's silent
-// "dummy" device: clips load, play and finish on time, nothing is heard.
+// "dummy" device: clips load, play and finish on time, nothing is heard. The device opens when
+// the first clip is asked for, so worlds that never sound cost nothing.
 
 #include <SDL_mixer.h>
 
@@ -27,7 +28,8 @@ public:
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    bool deviceOpen() const { return open_; }
+    // Opens the device if it is not open yet; whether it is.
+    bool deviceOpen();
     // Playing into the dummy device.
     bool silent() const { return silent_; }
 
@@ -43,8 +45,11 @@ public:
 
 private:
     void FreeClips();
+    bool Open();
     Log& log_;
     std::filesystem::path dir_;
+    bool headless_;
+    bool tried_ = false;
     bool open_ = false;
     bool silent_ = false;
     std::map<std::string, Mix_Chunk*, std::less<>> clips_;  // null: failed, reported

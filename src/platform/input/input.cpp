@@ -230,6 +230,8 @@ void Input::HandleEvent(const SDL_Event& e) {
                 // Keys released while another window has the focus never reach us.
                 keys_.fill(false);
                 mouseButtons_ = 0;
+                for (size_t i = 0; i < bindings_.size(); ++i)
+                    if (bindings_[i].held) PressBinding(bindings_[i], false);
             }
             break;
         default: break;
@@ -255,25 +257,27 @@ void Input::ClearBindings() { bindings_.clear(); }
 
 void Input::PressBindings(bool gamepad, int code, bool down) {
     // Index loop: a click may bind or unbind.
-    for (size_t i = 0; i < bindings_.size(); ++i) {
-        if (bindings_[i].gamepad != gamepad || bindings_[i].code != code) continue;
-        Button* b = bindings_[i].button.get();
-        if (down == bindings_[i].held) continue;
-        bindings_[i].held = down;
-        if (b == nullptr || !b->gameObject().activeInHierarchy()) continue;
-        GameObject& o = b->gameObject();
-        PointerEvent e;
-        e.pointerId = kBindingPointerId;
-        if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
-            e.position = e.pressPosition = rt->canvasRect().center();
-            if (ui_ != nullptr) e.screenPosition = ui_->CanvasToScreen(e.position, rt->rootCanvas());
-        }
-        if (down) {
-            DeliverPointer(o, [&](PointerHandler& h) { h.OnPointerDown(e); });
-            b->Click();
-        } else {
-            DeliverPointer(o, [&](PointerHandler& h) { h.OnPointerUp(e); });
-        }
+    for (size_t i = 0; i < bindings_.size(); ++i)
+        if (bindings_[i].gamepad == gamepad && bindings_[i].code == code && bindings_[i].held != down)
+            PressBinding(bindings_[i], down);
+}
+
+void Input::PressBinding(Binding& binding, bool down) {
+    binding.held = down;
+    Button* b = binding.button.get();
+    if (b == nullptr || !b->gameObject().activeInHierarchy()) return;
+    GameObject& o = b->gameObject();
+    PointerEvent e;
+    e.pointerId = kBindingPointerId;
+    if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
+        e.position = e.pressPosition = rt->canvasRect().center();
+        if (ui_ != nullptr) e.screenPosition = ui_->CanvasToScreen(e.position, rt->rootCanvas());
+    }
+    if (down) {
+        DeliverPointer(o, [&](PointerHandler& h) { h.OnPointerDown(e); });
+        b->Click();
+    } else {
+        DeliverPointer(o, [&](PointerHandler& h) { h.OnPointerUp(e); });
     }
 }
 

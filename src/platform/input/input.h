@@ -98,6 +98,7 @@ private:
     void Bind(bool gamepad, int code, Button& button);
     void Unbind(bool gamepad, int code);
     void PressBindings(bool gamepad, int code, bool down);
+    void PressBinding(Binding& binding, bool down);
 
     World& world_;
     Ui* ui_;

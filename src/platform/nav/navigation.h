@@ -62,6 +62,9 @@ public:
     // end is off the mesh; a partial path ends at the reachable point nearest to `to`.
     bool CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners) const;
 
+    // Path searches made by agents so far (a chase should need few).
+    uint64_t pathSearchCount() const { return pathSearches_; }
+
     // --- Service
     void OnPhysicsStep() override;
     void OnSceneUnloaded() override { Clear(); }
@@ -72,6 +75,7 @@ public:
     void AddObstacle(NavObstacle& obstacle);
     void RemoveObstacle(NavObstacle& obstacle);
     dtNavMeshQuery* query() const { return query_.get(); }
+    void CountPathSearch() { ++pathSearches_; }
     const dtQueryFilter& filter() const { return *filter_; }
     static constexpr float kQueryExtents[3] = {2.0f, 4.0f, 2.0f};
 
@@ -91,6 +95,7 @@ private:
     std::vector<PathAgent*> agents_;
     std::vector<NavObstacle*> obstacles_;
     uint32_t version_ = 1;
+    uint64_t pathSearches_ = 0;
     bool cacheDirty_ = false;
 };
 

@@ -102,6 +102,7 @@ bool PathAgent::Replan(Navigation& nav) {
     }
     dtPolyRef path[kMaxPath];
     int n = 0;
+    nav.CountPathSearch();
     q->findPath(corridor_->getFirstPoly(), endRef, corridor_->getPos(), end, &nav.filter(), path, &n, kMaxPath);
     if (n == 0) {
         hasPath_ = false;

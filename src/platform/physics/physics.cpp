@@ -137,6 +137,7 @@ Physics::Physics(World& world) : world_(world) {
     bodies_.reserve(256);
     colliders_.reserve(512);
     pairs_.reserve(256);
+    exitQueue_.reserve(64);
     nextPairs_.reserve(256);
     points_.reserve(1024);
     nextPoints_.reserve(1024);
@@ -162,7 +163,8 @@ Physics::~Physics() {
 void Physics::CreateWorld() {
     b2_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
     b2_->SetContactFilter(filter_.get());
-    b2_->SetAllowSleeping(true);
+    // No sleeping: a resting hero must still meet a trigger that appears around it.
+    b2_->SetAllowSleeping(false);
 }
 
 void Physics::RecreateWorldIfEmpty() {
@@ -216,6 +218,7 @@ void Physics::CreateB2Body(RigidBody& rb) {
         def.angularVelocity = -glm::radians(rb.angularVelocity_);
     }
     def.fixedRotation = rb.freezeRotation;
+    def.bullet = rb.continuousCollision;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = b2_->CreateBody(&def);
     rb.syncedPosition_ = p;
@@ -271,6 +274,7 @@ void Physics::RemoveBody(RigidBody& rb) {
     bodies_[rb.index_] = bodies_.back();
     bodies_[rb.index_]->index_ = rb.index_;
     bodies_.pop_back();
+    FlushExits();
 }
 
 void Physics::BodyKinematicChanged(RigidBody& rb) {
@@ -324,6 +328,7 @@ void Physics::RemoveCollider(Collider& c) {
     colliders_[c.index_] = colliders_.back();
     colliders_[c.index_]->index_ = c.index_;
     colliders_.pop_back();
+    FlushExits();
 }
 
 void Physics::AttachCollider(Collider& c) {
@@ -491,6 +496,7 @@ void Physics::SyncBody(RigidBody& rb) {
         rb.syncedRotation_ = q;
         rb.syncedAngle_ = angle;
     }
+    if (rb.continuousCollision != rb.body_->IsBullet()) rb.body_->SetBullet(rb.continuousCollision);
     if (rb.freezeRotation != rb.appliedFreeze_) {
         rb.body_->SetFixedRotation(rb.freezeRotation);
         rb.appliedFreeze_ = rb.freezeRotation;
@@ -748,9 +754,21 @@ void Physics::EndContactsOf(const Collider* c) {
         Pair& p = pairs_[k];
         if (p.dead || (p.a != c && p.b != c)) continue;
         p.dead = true;
-        if (p.knownA) DeliverToSide(pairs_, k, points_, true, Phase::Exit);
-        if (p.knownB) DeliverToSide(pairs_, k, points_, false, Phase::Exit);
+        if (p.knownA || p.knownB) exitQueue_.push_back(k);
     }
+}
+
+// Exits run once the physics state is consistent again; exits caused inside them join the queue.
+void Physics::FlushExits() {
+    if (flushingExits_) return;
+    flushingExits_ = true;
+    for (size_t i = 0; i < exitQueue_.size(); ++i) {
+        const size_t k = exitQueue_[i];
+        if (pairs_[k].knownA) DeliverToSide(pairs_, k, points_, true, Phase::Exit);
+        if (pairs_[k].knownB) DeliverToSide(pairs_, k, points_, false, Phase::Exit);
+    }
+    exitQueue_.clear();
+    flushingExits_ = false;
 }
 
 // --- queries

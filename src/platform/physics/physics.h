@@ -129,7 +129,9 @@ private:
     void ComputeShapeKey(const Collider& collider, const b2Body& target, float key[20]) const;
     b2Body* TargetBody(const Collider& collider) const;
     void CreateB2Body(RigidBody& body);
+    // Marks the pairs of `collider` ended and queues their exits; FlushExits delivers them.
     void EndContactsOf(const Collider* collider);
+    void FlushExits();
     void ApplyDrag();
     void WriteBack();
     void CollectContacts();
@@ -155,6 +157,8 @@ private:
     std::vector<ContactPoint> nextPoints_;
     std::vector<RawContact> raw_;
     std::vector<Collider*> attachScratch_;
+    std::vector<size_t> exitQueue_;  // indexes into pairs_
+    bool flushingExits_ = false;
     int64_t syncedFrame_ = -1;
     uint64_t stepCount_ = 0;
     uint64_t syncedStep_ = ~uint64_t{0};

@@ -1,5 +1,7 @@
 #include "platform/physics/rigid_body.h"
 
+#include <cmath>
+
 #include <box2d/box2d.h>
 
 #include "platform/game_object.h"
@@ -103,18 +105,35 @@ void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
 
 void RigidBody::MovePosition(glm::vec3 position) {
     if (body_ == nullptr || !kinematic_) {
-        transform().SetPosition({position.x, transform().position().y, position.z});
+        SetPosition(position);
         return;
     }
     const b2Vec2 target(position.x, position.z);
     // Box2D moves a body at most b2_maxTranslation per step; farther moves are teleports.
     if ((target - body_->GetPosition()).Length() > 0.9f * b2_maxTranslation) {
-        transform().SetPosition({position.x, transform().position().y, position.z});
+        SetPosition(position);
         return;
     }
     body_->SetLinearVelocity((1.0f / kStep) * (target - body_->GetPosition()));
     body_->SetAwake(true);
     moveTargetSet_ = true;
+}
+
+void RigidBody::SetPosition(glm::vec3 position) {
+    transform().SetPosition({position.x, transform().position().y, position.z});
+}
+
+float RigidBody::yaw() const {
+    if (body_ == nullptr) return Transform::EulerFromQuat(transform().rotation()).y;
+    float d = std::fmod(-glm::degrees(body_->GetAngle()), 360.0f);
+    return d < 0.0f ? d + 360.0f : d;
+}
+
+void RigidBody::SetYaw(float degrees) {
+    Transform& t = transform();
+    const glm::quat q = t.rotation();
+    const float turn = degrees - Transform::EulerFromQuat(q).y;
+    t.SetRotation(glm::normalize(glm::angleAxis(glm::radians(turn), glm::vec3(0, 1, 0)) * q));
 }
 
 glm::vec3 RigidBody::position() const {

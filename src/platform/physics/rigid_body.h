@@ -28,6 +28,8 @@ public:
     float drag = 0.0f;          // linear drag, 1/s; read every step
     float angularDrag = 0.05f;  // 1/s; read every step
     bool freezeRotation = false;  // read every step
+    // Sweeps fast bodies (arrows) against other moving bodies too, not only walls.
+    bool continuousCollision = false;
 
     ~RigidBody() override;
 
@@ -50,8 +52,12 @@ public:
     // (moves longer than 1.8 m in one step teleport). Dynamic: teleports there.
     void MovePosition(glm::vec3 position);
 
-    // The body's simulated position (Y is the object's).
+    // The body's simulated position (Y is the object's); setting it teleports the body (X, Z).
     glm::vec3 position() const;
+    void SetPosition(glm::vec3 position);
+    // The body's turn about world Y in degrees (the object's yaw); setting it keeps any tilt.
+    float yaw() const;
+    void SetYaw(float degrees);
 
     void OnActivate() override;
     void OnDeactivate() override;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -64,8 +65,15 @@ SDL_Surface* Procedural(int size, F f) {
 
 }  // namespace
 
+namespace {
+uint64_t NewCacheId() {
+    static std::atomic<uint64_t> next{1};  // ids only: no state is shared between caches
+    return next.fetch_add(1);
+}
+}  // namespace
+
 AssetCache::AssetCache(SDL_Renderer* renderer, Log& log, fs::path assetDir)
-    : renderer_(renderer), log_(log), assetDir_(std::move(assetDir)) {}
+    : renderer_(renderer), log_(log), assetDir_(std::move(assetDir)), id_(NewCacheId()) {}
 
 AssetCache::~AssetCache() {
     Clear();
@@ -80,9 +88,8 @@ void AssetCache::Clear() {
     fontFailed_[0] = fontFailed_[1] = false;
     for (auto& [name, surface] : pixels_) SDL_FreeSurface(surface);
     pixels_.clear();
-    for (auto& [name, m] : materials_)
-        if (m) m->resolvedTexture = nullptr, m->resolvedName.clear(), m->resolvedPixels = nullptr;
     materials_.clear();
+    id_ = NewCacheId();
 }
 
 void AssetCache::SetAssetDir(fs::path dir) {
@@ -206,6 +213,11 @@ const Texture* AssetCache::Builtin(std::string_view name) {
 
 const SDL_Surface* AssetCache::MaterialPixels(Material& m) {
     if (m.texture.empty()) return nullptr;
+    if (m.resolvedBy != id_) {
+        m.resolvedTexture = nullptr;
+        m.resolvedPixels = nullptr;
+        m.resolvedBy = id_;
+    }
     if (m.resolvedPixels != nullptr && m.resolvedPixelsName == m.texture) return m.resolvedPixels;
     m.resolvedPixelsName = m.texture;
     m.resolvedPixels = MaterialPixelsUncached(m);
@@ -297,6 +309,11 @@ std::shared_ptr<Material> AssetCache::LoadMaterial(std::string_view name) {
 
 const Texture* AssetCache::MaterialTexture(Material& m) {
     if (m.texture.empty()) return nullptr;
+    if (m.resolvedBy != id_) {
+        m.resolvedTexture = nullptr;
+        m.resolvedPixels = nullptr;
+        m.resolvedBy = id_;
+    }
     if (m.resolvedTexture == nullptr || m.resolvedName != m.texture) {
         m.resolvedName = m.texture;
         m.resolvedTexture = Sprite(m.texture, m.textureSize, m.textureSize);

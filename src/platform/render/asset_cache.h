@@ -89,6 +89,7 @@ private:
     bool fontFailed_[2] = {false, false};
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     int rasterCount_ = 0;
+    uint64_t id_ = 0;  // renewed by Clear: materials resolved against an older id resolve again
 };
 
 }  // namespace lf

@@ -9,6 +9,7 @@
 // "@radial" (white, alpha falling from 1 at the centre to 0 at the edge), "@dot" (a soft round
 // particle), "@white". "blend" is one of "opaque", "alpha", "additive", "modulate".
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,11 +29,13 @@ public:
     bool lightMap = false;
     Color color;  // multiplied into every vertex colour
 
-    // The texture, resolved by the renderer on first use (and again when `texture` changes).
+    // The texture, resolved by the renderer's asset cache on first use, and again when `texture`
+    // changes or the cache was renewed (a new resolution on the offscreen renderer).
     const Texture* resolvedTexture = nullptr;
     std::string resolvedName;
     const SDL_Surface* resolvedPixels = nullptr;  // CPU copy for the software light map
     std::string resolvedPixelsName;
+    uint64_t resolvedBy = 0;  // id of the asset cache the two pointers belong to
 };
 
 }  // namespace lf

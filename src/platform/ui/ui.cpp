@@ -27,7 +27,8 @@ Ui::Ui(World& world) : world_(world) {
         screen_ = renderer_->screenSize();
         // After the light map, over the world; and over everything. The renderer goes away
         // with the world's services and calls no pass then, so the passes are not removed.
-        renderer_->AddPass(this, RenderStage::WorldOverlay);
+        worldPass_.ui = this;
+        renderer_->AddPass(&worldPass_, RenderStage::WorldOverlay);
         renderer_->AddPass(this, RenderStage::Interface);
     }
 }
@@ -290,7 +291,14 @@ void Ui::OnFrameStart() {
     if (renderer_ != nullptr) SetScreenSize(renderer_->screenSize());
 }
 
-void Ui::OnEndFrame() { labelCount_ = 0; }
+void Ui::OnDraw() {
+    if (!drawnThisFrame_) Refresh();
+}
+
+void Ui::OnEndFrame() {
+    labelCount_ = 0;
+    drawnThisFrame_ = false;
+}
 
 void Ui::OnSceneUnloaded() {
     mouse_.down = false;

@@ -110,6 +110,8 @@ public:
     void DrawPass(Painter& painter, RenderStage stage) override;
 
     void OnFrameStart() override;
+    // Frames nobody draws (headless) still bring the widgets' looks up to date.
+    void OnDraw() override;
     void OnEndFrame() override;
     void OnSceneUnloaded() override;
 
@@ -141,6 +143,12 @@ private:
     void SortCanvases();
 
     void DrawCanvas(Canvas& canvas, UiDrawContext& ctx);
+    // The renderer keeps one stage per pass: this one draws the world-space canvases.
+    struct WorldPass final : RenderPass {
+        Ui* ui = nullptr;
+        void DrawPass(Painter& painter, RenderStage) override { ui->DrawWorld(painter); }
+    };
+    WorldPass worldPass_;
 
     World& world_;
     Renderer* renderer_ = nullptr;
@@ -154,6 +162,7 @@ private:
     std::vector<Vertex2D> vertices_;
     std::vector<int> indices_;
     int labelCount_ = 0;
+    bool drawnThisFrame_ = false;
 };
 
 }  // namespace lf

@@ -224,6 +224,7 @@ void Ui::DrawCanvas(Canvas& canvas, UiDrawContext& ctx) {
 }
 
 void Ui::DrawScreen(Painter& painter) {
+    drawnThisFrame_ = true;
     SetScreenSize(painter.targetSize());
     SortCanvases();
     UiDrawContext ctx;

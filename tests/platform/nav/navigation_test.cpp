@@ -89,12 +89,14 @@ TEST(Navigation, AgentStopsAtItsStoppingDistanceAndChasesAMovingTarget) {
     // A target moving every tick, as a hero is chased.
     agent.stoppingDistance = 0.5f;
     glm::vec3 target(6, 0, 0);
+    const uint64_t searches = f.nav().pathSearchCount();
     for (int i = 0; i < 400; ++i) {
         target = {6.0f * std::cos(0.005f * static_cast<float>(i)), 0, 6.0f * std::sin(0.005f * static_cast<float>(i))};
         agent.SetDestination(target);
         f.tw.StepPhysicsTicks(1);
     }
     EXPECT_LT(Dist2D(agent.transform().position(), target), 1.0f);
+    EXPECT_LT(f.nav().pathSearchCount() - searches, 40u) << "the target slides along the corridor";
 }
 
 TEST(Navigation, DoorObstacleBlocksUntilTheDoorIsDestroyed) {

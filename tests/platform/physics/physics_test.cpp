@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
 #include "support/test_world.h"
 
@@ -19,6 +20,7 @@ public:
     std::string label;
     std::function<void(const Collision&)> onCollisionEnter;
     std::function<void(Collider&)> onTriggerEnter;
+    std::function<void(Collider&)> onTriggerExit;
     size_t lastContactCount = 0;
     std::vector<ContactPoint> lastContacts;
 
@@ -33,7 +35,10 @@ public:
         if (onTriggerEnter) onTriggerEnter(o);
     }
     void OnTriggerStay(Collider& o) override { Note("TriggerStay", o); }
-    void OnTriggerExit(Collider& o) override { Note("TriggerExit", o); }
+    void OnTriggerExit(Collider& o) override {
+        Note("TriggerExit", o);
+        if (onTriggerExit) onTriggerExit(o);
+    }
 
 private:
     void Note(const char* what, const Collision& c) {
@@ -150,6 +155,29 @@ TEST(PhysicsBody, WallsStopBodiesAndKinematicBodiesIgnoreForces) {
     EXPECT_NEAR(o.transform().position().z, 1.0f, 1e-4f) << "a kinematic move lasts one step";
 }
 
+TEST(PhysicsBody, ContinuousCollisionStopsFastBodiesAtThinMovingOnes) {
+    for (bool continuous : {false, true}) {
+        Calls calls;
+        Fixture f;
+        GameObject& target = f.Body("target", {3, 0, 0}, 50.0f);
+        f.Shape<BoxCollider>(target).size = {0.2f, 1, 2};
+        GameObject& arrow = f.Body("arrow", {0, 0, 0}, 0.1f);
+        f.Shape<BoxCollider>(arrow).size = {0.1f, 0.1f, 0.1f};
+        auto* rb = arrow.GetComponent<RigidBody>();
+        rb->continuousCollision = continuous;
+        f.Record(arrow, calls, "arrow");
+        rb->SetVelocity({40, 0, 0});  // 0.8 m per step
+        f.tw.StepPhysicsTicks(10);
+        if (continuous) {
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls.front(), "arrow:CollisionEnter(target)");
+            EXPECT_LT(arrow.transform().position().x, 3.0f);
+        } else {
+            EXPECT_GT(arrow.transform().position().x, 3.5f) << "without it the arrow passes through";
+        }
+    }
+}
+
 TEST(PhysicsBody, AngularVelocityTurnsTheObjectAboutWorldY) {
     Fixture f;
     GameObject& o = f.Body("spinner", {0, 0, 0});
@@ -166,9 +194,14 @@ TEST(PhysicsBody, AngularVelocityTurnsTheObjectAboutWorldY) {
     EXPECT_NEAR(up.x, 1.0f, 1e-3f);
     EXPECT_NEAR(rb->angularVelocity(), 90.0f, 1e-3f);
 
+    EXPECT_NEAR(rb->yaw(), 90.0f, 0.1f);
     rb->freezeRotation = true;
     f.tw.StepPhysicsTicks(10);
     EXPECT_NEAR(o.transform().right().z, -1.0f, 1e-3f);
+    rb->SetYaw(180.0f);
+    f.tw.StepPhysicsTicks(1);
+    EXPECT_NEAR(rb->yaw(), 180.0f, 0.1f);
+    EXPECT_NEAR(o.transform().up().y, 0.0f, 1e-3f) << "still lying flat";
 }
 
 TEST(PhysicsContacts, TriggerEnterStayExitInOrderWithOneStayPerStep) {
@@ -276,6 +309,19 @@ TEST(PhysicsContacts, DeactivatingOrDestroyingEndsContactsWithExitsAtOnce) {
     c2.clear();
     sphere.SetEnabled(false);
     EXPECT_THAT(c2, ElementsAre("zone:TriggerExit(ball)", "ball:TriggerExit(zone)"));
+
+    // An exit that switches off another collider in contact: its exits follow in the same call.
+    GameObject& second = g.Wall("second", {0, 0, 0}, {3, 1, 3}, true);
+    sphere.SetEnabled(true);
+    g.tw.StepPhysicsTicks(1);
+    c2.clear();
+    ball.GetComponent<ContactRecorder>()->onTriggerExit = [&](Collider& o) {
+        if (&o.gameObject() == &zone) second.SetActive(false);
+    };
+    zone.SetActive(false);
+    EXPECT_THAT(c2, ElementsAre("ball:TriggerExit(zone)", "ball:TriggerExit(second)"));
+    g.tw.StepPhysicsTicks(2);
+    EXPECT_EQ(c2.size(), 2u);
 }
 
 TEST(PhysicsContacts, ChangesInsideCallbacksTakeEffectSafely) {
@@ -480,6 +526,43 @@ TEST(PhysicsQueries, RotatedAndScaledShapesFollowTheirObject) {
     f.tw.StepFrames(1, 0.001);
     ASSERT_TRUE(f.physics().Raycast({-5, 0, 0}, {1, 0, 0}, hit, 10.0f));
     EXPECT_NEAR(hit.point.x, -2.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+TEST(PhysicsScenes, ASceneChangeEmptiesTheWorldButKeptBodiesStay) {
+    TestWorld tw;
+    Physics& physics = *tw->GetService<Physics>();
+    Navigation& nav = *tw->GetService<Navigation>();
+    GameObject* hero = nullptr;
+    tw.BuildScene([&](World& w) {
+        GameObject& wall = w.CreateObject("wall");
+        wall.transform().localPosition = {5, 0, 0};
+        wall.AddComponent<BoxCollider>().navigationStatic = true;
+        hero = &w.CreateObject("hero");
+        hero->AddComponent<RigidBody>();
+        hero->AddComponent<SphereCollider>();
+        hero->KeepAcrossScenes();
+    });
+    NavBuildDef def;
+    def.boundsMin = {-10, 0, -10};
+    def.boundsMax = {10, 0, 10};
+    ASSERT_TRUE(nav.Build(def));
+    EXPECT_EQ(physics.colliderCount(), 2u);
+    tw.BuildScene([](World& w) { w.CreateObject("empty"); });
+    EXPECT_EQ(physics.colliderCount(), 1u);
+    EXPECT_EQ(physics.bodyCount(), 1u);
+    EXPECT_FALSE(nav.built()) << "the mesh belonged to the old scene";
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({10, 0, 0}, {-1, 0, 0}, hit, 20.0f));
+    EXPECT_EQ(hit.gameObject, hero) << "the wall is gone";
+    hero->GetComponent<RigidBody>()->SetVelocity({1, 0, 0});
+    tw.StepPhysicsTicks(50);
+    EXPECT_NEAR(hero->transform().position().x, 1.0f, 1e-3f) << "the kept body still simulates";
 }
 
 }  // namespace

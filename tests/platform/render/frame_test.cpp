@@ -121,6 +121,11 @@ TEST_F(FrameTest, ScreenshotNamesThatLeaveTheDataFolderOrCannotBeWrittenFail) {
 
 TEST_F(FrameTest, ResolutionChangesThePictureAndKeepsCamerasAndInterfaceInIt) {
     Sprite("engine/solid", 0, 0, {1, 1}, Color::White());
+    Sprite("engine/solid", 3, 0, {2, 2}, Color::White());
+    renderer->ambientLight = Color{0.1f, 0.1f, 0.1f, 1};
+    Light(3, 0, 1.5f);
+    Light(0, 0, 1.5f);
+    renderer->RenderFrame();  // textures and light material made for the old picture
     EXPECT_EQ(renderer->screenSize(), glm::ivec2(1280, 720));
     ASSERT_TRUE(renderer->SetResolution(1024, 576, true));
     EXPECT_EQ(renderer->screenSize(), glm::ivec2(1024, 576));
@@ -129,7 +134,8 @@ TEST_F(FrameTest, ResolutionChangesThePictureAndKeepsCamerasAndInterfaceInIt) {
     EXPECT_EQ(camera->WorldToScreenPoint({0, 0, 0}), glm::vec2(512, 288));
     EXPECT_FLOAT_EQ(camera->pixelsPerUnit(), 57.6f);
     EXPECT_EQ(Brightness(renderer->ReadPixel(512, 288)), 255);
-    EXPECT_EQ(Brightness(renderer->ReadPixel(512 + 35, 288)), 0);
+    EXPECT_LT(Brightness(renderer->ReadPixel(512 + 35, 288)), 40);
+    EXPECT_GT(Brightness(PixelAtWorld(3, 0)), 200);  // the light still lights its floor
 }
 
 TEST_F(FrameTest, QualityIsClampedAndWarmupPreparesTheLightMaterial) {

@@ -228,13 +228,29 @@ TEST(UiPointer, AKeyBindingPressesTheButtonLikeAFinger) {
     input.HandleEvent(e);
     EXPECT_EQ(clicks, 2);
 
-    // A destroyed button leaves a harmless binding behind.
-    s.tw->Destroy(&b.gameObject());
-    s.tw.StepFrames(1);
+    // Losing the window's focus lets go of a held key's button: the next press counts again.
+    b.interactable = true;
+    e = {};
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = SDL_SCANCODE_SPACE;
     input.HandleEvent(e);
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 3);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input.HandleEvent(focus);
+    EXPECT_EQ(calls.back(), "fire:up@-100");
+    input.HandleEvent(e);
+    EXPECT_EQ(clicks, 4);
+
+    // A destroyed button leaves a harmless binding behind.
+    s.tw->Destroy(&b.gameObject());
+    s.tw.StepFrames(1);
+    e.type = SDL_KEYUP;
+    input.HandleEvent(e);
+    e.type = SDL_KEYDOWN;
+    input.HandleEvent(e);
+    EXPECT_EQ(clicks, 4);
 }
 
 TEST(UiPointer, HiddenAndDeactivatedElementsAreNotHit) {

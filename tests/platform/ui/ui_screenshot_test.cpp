@@ -8,6 +8,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
 #include "ui_fixture.h"
@@ -180,6 +181,74 @@ TEST(UiScreenshot, AFilledImageShowsItsFillAmount) {
     s.Draw({1280, 720});
     EXPECT_GT(Brightness(s.PixelAtCanvas(rt.position() + glm::vec2(-60, -50))), 200);
     EXPECT_LT(Brightness(s.PixelAtCanvas(rt.position() + glm::vec2(20, -50))), 200);
+}
+
+}  // namespace
+}  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+TEST(UiScreenshot, WorldCanvasBarsFollowTheirZombiesAndAreNotDarkened) {
+    TestWorld tw;
+    Renderer& renderer = *tw->GetService<Renderer>();
+    GameObject& cam = tw->CreateObject("Main Camera");
+    cam.transform().localPosition = {0, 10, 0};
+    cam.transform().SetLocalEulerAngles({90, 0, 0});
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.backgroundColor = Color::Hex(0x406040FF);
+    renderer.ambientLight = Color::Hex(0x202028FF);  // a dark map
+
+    // The bars' canvas lies flat on the field: canvas x along world X, canvas y along world Z.
+    GameObject& mapCanvas = tw->CreateObject("mapCanvas");
+    mapCanvas.tag = "mapCanvas";
+    mapCanvas.transform().SetLocalEulerAngles({90, 0, 0});
+    mapCanvas.AddComponent<RectTransform>().sizeDelta = {0, 0};
+    mapCanvas.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
+
+    struct Bar {
+        glm::vec2 zombie;  // X, Z
+        float health;
+    };
+    const Bar bars[] = {{{-2.0f, 1.0f}, 0.6f}, {{3.0f, -2.0f}, 0.25f}};
+    for (const Bar& b : bars) {
+        GameObject& z = tw->CreateObject("Zombie");
+        z.transform().localPosition = {b.zombie.x, 0, b.zombie.y};
+        z.transform().SetLocalEulerAngles({90, 0, 0});
+        auto& sprite = z.AddComponent<SpriteRenderer>();
+        sprite.sprite = "engine/circle";
+        sprite.color = Color::Hex(0x70A060FF);
+        RectTransform& frame = CreateUiElement(tw.world(), "Hpbar", &mapCanvas);
+        frame.Anchor({0.5f, 0.5f}, {1.2f, 0.18f}, {b.zombie.x, b.zombie.y + 0.75f});
+        frame.gameObject().AddComponent<Image>().color = Color::Hex(0x101010FF);
+        RectTransform& fillRt = CreateUiElement(tw.world(), "Health", &frame.gameObject());
+        fillRt.Stretch({0.02f, 0.02f}, {0.02f, 0.02f});
+        Image& fill = fillRt.gameObject().AddComponent<Image>();
+        fill.color = Color::Hex(0xE02020FF);
+        fill.type = ImageType::Filled;
+        fill.fillMethod = FillMethod::Horizontal;
+        fill.fillAmount = b.health;
+    }
+    tw.StepFrames(1);
+    renderer.RenderFrame();
+    if (const char* dir = std::getenv("LF_TEST_PICTURES"))
+        renderer.CaptureScreenshot(std::filesystem::path(dir) / "ui_world_bars.png");
+
+    for (const Bar& b : bars) {
+        const float left = b.zombie.x - 0.6f;
+        const auto pixel = [&](float x) {
+            const glm::vec2 p = camera.WorldToScreenPoint({x, 0, b.zombie.y + 0.75f});
+            return renderer.ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        const Color32 full = pixel(left + 1.2f * b.health * 0.5f);
+        const Color32 empty = pixel(left + 1.2f * (b.health + 1.0f) * 0.5f);
+        EXPECT_GT(full.r, 200) << "the bar is drawn over the darkness, unlit";
+        EXPECT_LT(full.g, 60);
+        EXPECT_LT(empty.r, 40) << "past the health the bar is empty";
+        // The zombie under it is darkened by the light map.
+        const glm::vec2 zp = camera.WorldToScreenPoint({b.zombie.x, 0, b.zombie.y});
+        EXPECT_LT(renderer.ReadPixel(static_cast<int>(zp.x), static_cast<int>(zp.y)).g, 60);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,361 @@
+#include "heroes/movement.h"
+
+#include <cmath>
+
+#include "hud/camerafollow.h"
+#include "hud/input_manager.h"
+#include "match/object_pooler_script.h"
+#include "match/ventana_script.h"
+#include "platform/animation/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/blur_effect.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/image.h"
+#include "shared/codes.h"
+#include "shared/names.h"
+#include "shared/settings_keys.h"
+#include "shared/tags.h"
+
+namespace lf {
+
+namespace {
+constexpr float kRadToDeg = 57.2958f;
+constexpr float kHitPushForce = 7.0f;
+constexpr float kHitPushDuration = 0.3f;
+constexpr float kSpawnSpacing = 3.0f;  // players stand 3 units apart along X
+constexpr float kAutoAimInterval = 0.4f;
+
+// The tags of the class-only parts the given class keeps hidden.
+bool HiddenForClass(int character, const GameObject& part) {
+    switch (character) {
+        case 1:  // Warrior
+            return part.CompareTag(tag::kMageOnly) || part.CompareTag(tag::kArcherOnly);
+        case 2:  // Archer
+            return part.CompareTag(tag::kWarriorOnly) || part.CompareTag(tag::kMageOnly);
+        default:  // Mage
+            return part.CompareTag(tag::kWarriorOnly) || part.CompareTag(tag::kArcherOnly);
+    }
+}
+}  // namespace
+
+float Movement::YawTowards(float x, float z) { return -std::atan2(z, x) * kRadToDeg; }
+
+const char* Movement::IdleState() const {
+    switch (currentChar) {
+        case 1: return "Warrior Quieto";
+        case 2: return "Archer Quieto";
+        default: return "Mago Quieto";
+    }
+}
+
+void Movement::Face(float yaw) { transform().SetEulerAngles(glm::vec3(90.0f, yaw, 0.0f)); }
+
+// ---------------------------------------------------------------------------------------------
+// Start
+
+void Movement::CollectHierarchy(GameObject& object) {
+    childs.emplace_back(&object);
+    for (GameObject* child : object.children()) CollectHierarchy(*child);
+}
+
+void Movement::OnStart() {
+    World& w = world();
+    GameObject& self = gameObject();
+    body_ = self.GetComponent<RigidBody>();
+
+    // 1. the own hero takes this phone's player index and its place in the line-up
+    if (localHero) {
+        owner = w.settings.GetInt(settings_key::kCurrentPlayer);
+        self.transform().Translate(glm::vec3(kSpawnSpacing * static_cast<float>(owner), 0.0f, 0.0f));
+    }
+
+    // 2-3. camera and HUD (binding may deactivate this hero until the match begins)
+    if (auto* renderer = w.GetService<Renderer>())
+        if (Camera* camera = renderer->mainCamera()) cameraf = &camera->gameObject();
+    inputManager = w.Find(object_name::kInputManager);
+    inputManScript = inputManager ? inputManager->GetComponent<InputManager>() : nullptr;
+    if (inputManScript) inputManScript->GetPlayer();
+
+    // 4. the hero and its direct children; every part but the hero starts hidden
+    childs.clear();
+    CollectHierarchy(self);
+    cantchild = self.childCount() + 1;
+    for (int i = 0; i < cantchild && i < static_cast<int>(childs.size()); ++i) {
+        GameObject* entry = childs[static_cast<size_t>(i)].get();
+        if (entry == nullptr) continue;
+        if (entry->CompareTag(tag::kPIP)) PIPObj = entry;
+        if (entry != &self) entry->SetActive(false);
+    }
+
+    // 5. animator and pools
+    animat = self.GetComponent<Animator>();
+    auto pool = [&w](const char* name, Ref<GameObject>& object, Ref<ObjectPoolerScript>& script) {
+        object = w.Find(name);
+        script = object ? object->GetComponent<ObjectPoolerScript>() : nullptr;
+    };
+    pool(object_name::kMageBasicPooler, basicProyectilPooler, basicProyectilPoolerScript);
+    pool(object_name::kMageFirePooler, spell1MagePooler, spell1MagePoolerScript);
+    pool(object_name::kMageFreezePooler, spell2MagePooler, spell2MagePoolerScript);
+    pool(object_name::kMagePoisonPooler, PoisonMagePooler, PoisonMagePoolerScript);
+    pool(object_name::kFlechasPooler, basicFlechaPooler, basicFlechaPoolerScript);
+    pool(object_name::kTrapPooler, trapPooler, trapPoolerScript);
+
+    // 6. class: any other code keeps the template's animation set and plays as a Mage
+    const int character = w.settings.GetInt(settings_key::kCharacter);
+    const std::string* controller = nullptr;
+    switch (character) {
+        case 0: controller = &mageController; break;
+        case 1: controller = &warriorController; break;
+        case 2: controller = &archerController; break;
+        default: break;
+    }
+    if (controller != nullptr) {
+        currentChar = character;
+        if (animat && !controller->empty()) animat->SetAnimationSet(*controller);
+    }
+
+    // 7. class values
+    exp = 0;
+    level = 1;
+    ApplyClassValues();
+    timeInvulnerable = 1.0f;
+    maxHealth = Initialhealth;
+    health = static_cast<float>(Initialhealth);
+
+    // 8. HUD: health, level and the first pick owed
+    if (inputManScript) {
+        inputManScript->setMaxHealthBar(static_cast<float>(maxHealth));
+        inputManScript->UpdateHealthBar(health);
+        inputManScript->Level = level;
+        inputManScript->remainingLevels += 1;
+        inputManScript->UpdateExp(0.0f);
+    }
+
+    // 9.
+    spawneo = false;
+    damageTextureObject = w.FindWithTag(tag::kDmgTexture);
+
+    // 10. show the parts of this class
+    SetClassPartsActive();
+}
+
+void Movement::SetClassPartsActive() {
+    for (int i = 0; i < cantchild && i < static_cast<int>(childs.size()); ++i)
+        if (GameObject* entry = childs[static_cast<size_t>(i)].get())
+            if (!HiddenForClass(currentChar, *entry)) entry->SetActive(true);
+}
+
+void Movement::ApplyClassValues() {
+    // Shared by every class.
+    speed = 3.7f;
+    healthRegen = 0.005f;
+    recoveryDelay = 3.0f;
+    removedPercent = 0.0f;
+    timeInvulnerable = 1.0f;
+    switch (currentChar) {
+        case 1:  // Warrior: the rest is the template's
+            Initialhealth = 130;
+            basicCooldown = 0.9f;
+            basicDamage = 75;
+            basicPush = 0;
+            spell1Push = 0;
+            spell2Push = 0;
+            break;
+        case 2:  // Archer: the first skill pick sets the basic values
+            Initialhealth = 120;
+            basicPush = 0;
+            spell1Push = 0;
+            spell2Cooldown = 10.0f;
+            spell2Damage = 120;
+            spell2Stun = 3.0f;
+            spell2Push = 3;
+            trapDuration = 90.0f;
+            break;
+        default:  // Mage
+            Initialhealth = 100;
+            basicCooldown = 0.9f;
+            basicDamage = 50;
+            basicRange = 8.0f;
+            basicPush = 15;
+            skillshotDamage = 30;
+            AOEDamage = 4.0f;
+            AOEDuration = 6.0f;
+            SpellSlowDuration = 1.5f;
+            SpellSlowAmount = 0.2f;
+            spellRange = 9.0f;
+            spell1Cooldown = 14.0f;
+            spell1Push = 30;
+            spell2Cooldown = 20.0f;
+            spell2Damage = 100;
+            spell2Stun = 3.0f;
+            spell2Push = 30;
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ticks
+
+void Movement::OnTick() {
+    if (!animat) return;
+    // Spawn gate: the hero may move once its spawn animation reached the class's idle state.
+    if (!spawneo && animat->currentStateName() == IdleState()) spawneo = true;
+    // The animation sets walk while the hero moves.
+    if (body_) animat->SetFloat("Speed", glm::length(body_->velocity()));
+}
+
+void Movement::OnPhysicsTick() {
+    if (gameObject().destroyPending()) return;  // died in an earlier tick of this frame
+    const float now = world().clock.time();
+
+    // 1. death
+    if (health <= 0.0f) {
+        Die();
+        return;
+    }
+    // 2. regeneration
+    Regenerate();
+    // 3. end of the red flash and the blur
+    if (now > timeToRemoveRed && redTexture) SetRedFlash(false);
+    // 4. end of the half transparency
+    if (now > timeOpacity && transparent) GoOpaque();
+    // 5. pending attacks fire here
+    // 6. end of a stun
+    if (now > timeToUnStun && stunned) {
+        stunned = false;
+        if (body_ && body_->drag != kWalkingDrag) body_->drag = kWalkingDrag;
+    }
+}
+
+void Movement::Regenerate() {
+    if (!(health < static_cast<float>(maxHealth)) ||
+        !(world().clock.time() > timeSinceAttacked + recoveryDelay))
+        return;
+    if (previousHealth > health + 0.4f) previousHealth = health;  // hit since the last display
+    health += healthRegen;
+    if (health > previousHealth + 0.3f) {
+        previousHealth = health;
+        if (inputManScript) inputManScript->UpdateHealthBar(health);
+    }
+}
+
+void Movement::Die() {
+    World& w = world();
+    // The camera stops only for this phone's own hero.
+    if (owner == w.settings.GetInt(settings_key::kCurrentPlayer) && cameraf)
+        if (auto* follow = cameraf->GetComponent<camerafollow>()) follow->follow = false;
+    // A flash whose hero is gone would never end.
+    if (redTexture) SetRedFlash(false);
+    w.Destroy(&gameObject());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Movement and damage
+
+void Movement::MovePlayer(glm::vec2 moveVector) {
+    world().log.Info("TriesToMove");
+    if (!spawneo || stunned) return;
+    if (moveVector.x == 0.0f && moveVector.y == 0.0f) return;  // keeps the facing
+    Face(YawTowards(moveVector.x, moveVector.y));
+    const float k = speed * speedMultiplier;
+    if (body_) body_->AddForce(glm::vec3(moveVector.x * k, 0.0f, moveVector.y * k), ForceMode::Impulse);
+    if (currentChar == 0 && animat) animat->Play("Mago Caminando");
+}
+
+void Movement::ApplyDamage(float damage, glm::vec2 direction) {
+    const float now = world().clock.time();
+    if (!(now > timeSinceAttacked + timeInvulnerable)) return;
+    health -= (1.0f - removedPercent) * damage;
+    if (inputManScript) inputManScript->UpdateHealthBar(health);
+    timeSinceAttacked = now;
+    GoTransparent();
+    SetRedFlash(true);
+    timeToRemoveRed = now + timeInvulnerable * 0.5f;
+    timeOpacity = now + timeInvulnerable;
+    Push(kHitPushForce, direction, kHitPushDuration);
+}
+
+void Movement::Push(float force, glm::vec2 direction, float pushDuration) {
+    if (force == 0.0f) return;
+    stunned = true;
+    timeToUnStun = world().clock.time() + pushDuration;
+    if (!body_) return;
+    body_->drag = kPushedDrag;
+    const float length = glm::length(direction);
+    if (length == 0.0f) return;  // no direction to be thrown along
+    const glm::vec2 d = direction / length;
+    body_->AddForce(glm::vec3(-d.x * force, 0.0f, -d.y * force), ForceMode::VelocityChange);
+}
+
+void Movement::Heal(float amount) {
+    health = std::min(health + amount, static_cast<float>(maxHealth));
+    if (inputManScript) inputManScript->UpdateHealthBar(health);
+}
+
+void Movement::SetSpriteAlpha(float alpha) {
+    spriteScratch_.clear();
+    gameObject().GetComponentsInChildren<SpriteRenderer>(spriteScratch_);
+    for (SpriteRenderer* s : spriteScratch_) s->color = Color{1.0f, 1.0f, 1.0f, alpha};
+    spriteScratch_.clear();
+}
+
+void Movement::GoTransparent() {
+    SetSpriteAlpha(0.5f);
+    transparent = true;
+}
+
+void Movement::GoOpaque() {
+    SetSpriteAlpha(1.0f);
+    transparent = false;
+}
+
+void Movement::SetRedFlash(bool on) {
+    if (damageTextureObject)
+        if (auto* image = damageTextureObject->GetComponent<Image>()) image->SetEnabled(on);
+    redTexture = on;
+    if (cameraf)
+        if (auto* blur = cameraf->GetComponent<BlurEffect>()) blur->SetEnabled(on);
+}
+
+void Movement::AutoAimDetected(GameObject* zombie) {
+    if (zombie == nullptr || currentChar == 1 || stunned) return;
+    const float now = world().clock.time();
+    if (!(now > timeToAutoAim)) return;
+    const glm::vec3 d = zombie->transform().position() - transform().position();
+    Face(YawTowards(d.x, d.z));
+    timeToAutoAim = now + kAutoAimInterval;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows and doors
+
+void Movement::OnTriggerEnter(Collider& other) {
+    GameObject& o = other.gameObject();
+    if (o.CompareTag(tag::kVentanaInhabilitada)) {
+        ventana = &o;
+        if (inputManScript) inputManScript->ActivarBotonArreglar();
+    } else if (o.CompareTag(tag::kPuerta)) {
+        if (inputManScript) inputManScript->ActivarTextBox(&o);
+    }
+}
+
+void Movement::OnTriggerExit(Collider& other) {
+    GameObject& o = other.gameObject();
+    if (ventana == &o) {
+        if (inputManScript) inputManScript->DesactivarBotonArreglar();
+    }
+    if (o.CompareTag(tag::kPuerta)) {
+        if (inputManScript) inputManScript->DesactivarTextBox();
+    }
+}
+
+void Movement::ArreglarVentana() {
+    if (ventana)
+        if (auto* window = ventana->GetComponent<VentanaScript>()) window->Arreglar();
+    if (inputManScript) inputManScript->DesactivarBotonArreglar();
+}
+
+}  // namespace lf

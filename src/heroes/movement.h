@@ -1,0 +1,148 @@
+#pragma once
+// The hero controller: one per hero object (tagged "Player") on every phone. Sets the hero up as
+// its class at start, moves it from the joystick, takes zombie hits with knock-back, a short
+// invulnerability and a hit flash, regenerates, reports its death, and handles windows and doors.
+// Attacks and progression extend the same behaviour (their fields and operations sit below the
+// controller's own).
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/world.h"
+
+namespace lf {
+
+class Animator;
+class InputManager;
+class ObjectPoolerScript;
+class RigidBody;
+class SpriteRenderer;
+
+class Movement : public Behaviour {
+public:
+    // Per-phone facts about a hero object. `owner` is the player index (0..3) this hero belongs
+    // to; the own hero writes it at start from "CurrentPlayer". `localHero` is true for the hero
+    // this phone controls (always in single player); the networking layer clears it for the
+    // heroes of other players.
+    int owner = 0;
+    bool localHero = true;
+
+    // --- template values (read, never set by this controller)
+    std::string mageController;     // animation set installed for the Mage
+    std::string warriorController;  // ... for the Warrior
+    std::string archerController;   // ... for the Archer
+    float basicSpeed = 0.0f;        // launch force of the basic projectile
+    float spellSpeed = 0.0f;        // launch force of the Mage's spells
+    float critChance = 0.0f;        // Archer critical chance handed to each arrow
+    float previousHealth = 0.0f;    // last health shown by the regeneration step
+
+    // --- identity and references (set at start)
+    int currentChar = 0;  // 0 Mage, 1 Warrior, 2 Archer
+    Ref<GameObject> cameraf;
+    Ref<GameObject> inputManager;
+    Ref<InputManager> inputManScript;
+    Ref<Animator> animat;
+    std::vector<Ref<GameObject>> childs;  // the hierarchy, depth-first pre-order, hero first
+    int cantchild = 0;                    // direct children + 1
+    Ref<GameObject> PIPObj;               // projectile spawn point (tag "PIP")
+    Ref<GameObject> damageTextureObject;  // the red hit overlay (tag "DmgTexture")
+    Ref<GameObject> ventana;              // the broken window last touched
+    Ref<GameObject> lastProyectil;        // the object most recently taken from a pool
+    Ref<GameObject> basicProyectilPooler, spell1MagePooler, spell2MagePooler, PoisonMagePooler,
+        basicFlechaPooler, trapPooler;
+    Ref<ObjectPoolerScript> basicProyectilPoolerScript, spell1MagePoolerScript,
+        spell2MagePoolerScript, PoisonMagePoolerScript, basicFlechaPoolerScript, trapPoolerScript;
+
+    // --- health and recovery
+    int Initialhealth = 100;
+    int maxHealth = 100;
+    float health = 100.0f;
+    float healthRegen = 0.005f;     // per physics tick
+    float recoveryDelay = 3.0f;     // seconds after the last accepted hit
+    float removedPercent = 0.0f;    // damage reduction
+    float timeSinceAttacked = 0.0f;  // game time of the last accepted hit
+    float timeInvulnerable = 1.0f;
+    float timeToRemoveRed = 0.0f;
+    bool redTexture = false;
+    float timeOpacity = 0.0f;
+    bool transparent = false;
+
+    // --- motion and control
+    float speed = 3.7f;            // impulse per unit of joystick deflection
+    float speedMultiplier = 1.0f;  // the Archer halves it while drawing
+    bool spawneo = false;          // the spawn animation is over: the hero may move
+    bool stunned = false;
+    float timeToUnStun = 0.0f;
+
+    // --- attack values the class set-up writes (the attacks use them)
+    int basicDamage = 0;
+    float basicCooldown = 0.0f;
+    float basicRange = 0.0f;
+    int basicPush = 0;
+    int skillshotDamage = 0;
+    float AOEDamage = 0.0f;
+    float AOEDuration = 0.0f;
+    float SpellSlowDuration = 0.0f;
+    float SpellSlowAmount = 0.0f;
+    float spellRange = 0.0f;
+    float spell1Cooldown = 0.0f;
+    int spell1Push = 0;
+    float spell2Cooldown = 0.0f;
+    int spell2Damage = 0;
+    float spell2Stun = 0.0f;
+    int spell2Push = 0;
+    float trapDuration = 0.0f;
+    float timeToAutoAim = 0.0f;  // earliest next auto-aim turn
+
+    // --- progression
+    int exp = 0;
+    int level = 1;
+
+    // Drag of the hero's body while walking; a knock-back lowers it until the stun ends.
+    static constexpr float kWalkingDrag = 40.0f;
+    static constexpr float kPushedDrag = 5.0f;
+
+    // Idle state of the current class's animation set: reaching it ends the spawn gate.
+    const char* IdleState() const;
+
+    // Joystick movement (the HUD calls it every physics tick while the stick is deflected).
+    // moveVector = (stick x, stick y); +y walks towards +Z.
+    void MovePlayer(glm::vec2 moveVector);
+    // A zombie's hit. direction: (X, Z) from the hero towards the attacker.
+    void ApplyDamage(float damage, glm::vec2 direction);
+    // Knock-back away from `direction` with a stun of pushDuration seconds.
+    void Push(float force, glm::vec2 direction, float pushDuration);
+    void Heal(float amount);
+    void GoTransparent();
+    void GoOpaque();
+    // The HUD's repair button: repairs the broken window the hero touches.
+    void ArreglarVentana();
+    // A zombie in the beam of this hero's aiming light.
+    void AutoAimDetected(GameObject* zombie);
+
+    // Facing of a top-down sprite looking along (x, z), in degrees: -atan2(z, x).
+    static float YawTowards(float x, float z);
+
+    void OnStart() override;
+    void OnTick() override;
+    void OnPhysicsTick() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+private:
+    void CollectHierarchy(GameObject& object);
+    void ApplyClassValues();
+    void SetClassPartsActive();
+    void SetSpriteAlpha(float alpha);
+    void SetRedFlash(bool on);
+    void Regenerate();
+    void Die();
+    void Face(float yaw);
+
+    Ref<RigidBody> body_;
+    std::vector<SpriteRenderer*> spriteScratch_;  // reused by the tints
+};
+
+}  // namespace lf

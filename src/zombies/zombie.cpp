@@ -1,0 +1,466 @@
+#include "zombies/zombie.h"
+
+#include <cmath>
+#include <limits>
+
+#include "heroes/movement.h"
+#include "lights/light2d.h"
+#include "platform/animation/animator.h"
+#include "platform/nav/path_agent.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "shared/names.h"
+#include "shared/tags.h"
+
+namespace lf {
+
+namespace {
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kDamageGate = 0.1f;
+constexpr float kFreezeDamageGate = 0.5f;  // kind 2: freeze and trap
+constexpr float kPushGate = 0.1f;
+constexpr float kAreaPushGate = 1.0f;  // kinds 2 and 7: freeze, trap, poison cloud
+
+bool InTables(int dealer, int kind) {
+    return dealer >= kMinPlayerIndex && dealer <= kMaxPlayerIndex && kind >= 0 &&
+           kind < attack_kind::kCount;
+}
+
+// A hero still in the scene: handles of removed heroes read null, and a hero whose removal is
+// pending this frame is as good as gone.
+GameObject* LiveHero(const Ref<GameObject>& hero) {
+    GameObject* h = hero.get();
+    return h != nullptr && !h->destroyPending() ? h : nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+void Zombie::FirstActivation() {
+    World& w = world();
+    GameObject& self = gameObject();
+    GameObject* canvas = w.FindWithTag(tag::kMapCanvas);
+    mapCanvas = canvas;
+    if (canvas != nullptr) {
+        InstantiateDef def;
+        def.parent = canvas;
+        def.position = glm::vec3(0.0f);
+        def.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        myHpbar = w.templates.Instantiate(Hpbar, def);
+        if (myHpbar) {
+            if (myHpbar->childCount() > 0) healthFill_ = myHpbar->GetChild(0)->GetComponent<Image>();
+            if (myHpbar->childCount() > 1 && myHpbar->GetChild(1)->childCount() > 0)
+                lifeFill_ = myHpbar->GetChild(1)->GetChild(0)->GetComponent<Image>();
+        }
+    } else {
+        w.log.Error("Zombie: no scene object tagged \"mapCanvas\"; zombies show no health bar");
+    }
+    if (self.childCount() > 0) sprite = self.GetChild(0);
+    navi = self.GetComponent<PathAgent>();
+    animator = self.GetComponent<Animator>();
+    body_ = self.GetComponent<RigidBody>();
+
+    Light2D::RegisterEventListener(LightEventListenerType::OnEnter,
+                                   Light2DEvent::Bind(this, &Zombie::OnLightEnter));
+    Light2D::RegisterEventListener(LightEventListenerType::OnStay,
+                                   Light2DEvent::Bind(this, &Zombie::OnLightStay));
+    listening_ = true;
+
+    heroScratch_.clear();
+    w.FindAllWithTag(tag::kPlayer, heroScratch_);
+    std::string line = "Players:";
+    for (GameObject* h : heroScratch_) line += " " + h->name;
+    w.log.Info(line);
+}
+
+void Zombie::OnActivate() {
+    World& w = world();
+    // First activation: recognised by the canvas handle not yet holding the canvas.
+    if (!mapCanvas || mapCanvas.get() != w.FindWithTag(tag::kMapCanvas)) FirstActivation();
+    if (myHpbar) {
+        myHpbar->transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        myHpbar->SetActive(false);
+    }
+    mostrandoVida = false;
+
+    spawned = false;
+    poisoned = false;
+    poisonPercentage = 0.0f;
+    burned = false;
+    burnPercentage = 0.0f;
+    SetEffects(false, false, false);
+
+    maxHealth = health;
+    initialSpeed = speed;
+
+    // A strike left over from an earlier life never carries into this one.
+    attacking = false;
+    attackQueued = false;
+
+    heroScratch_.clear();
+    w.FindAllWithTag(tag::kPlayer, heroScratch_);
+    players.clear();
+    for (GameObject* h : heroScratch_) players.emplace_back(h);
+    FindNearestHero();
+
+    for (auto& row : lastTimehitBy) row.fill(0.0f);
+    for (auto& row : lastTimePushBy) row.fill(0.0f);
+
+    const float now = w.clock.time();
+    timeSinceSpawn = now;
+    timeToDie = now + lifeDuration;
+    dieing = false;
+
+    if (sprite) {
+        if (auto* renderer = sprite->GetComponent<SpriteRenderer>()) {
+            const std::string* looks[] = {&Zombie1, &Zombie2, &Zombie3, &Zombie4};
+            renderer->sprite = *looks[w.random.Range(0, 4)];
+        }
+    }
+
+    spawned = true;
+    if (animator) animator->Play("ZombieSpawn");
+}
+
+void Zombie::FindNearestHero() {
+    distance = kInfinity;
+    const glm::vec3 here = transform().position();
+    for (const Ref<GameObject>& hero : players) {
+        GameObject* h = LiveHero(hero);
+        if (h == nullptr) continue;
+        const float d = glm::length(h->transform().position() - here);
+        if (d < distance) {  // ties keep the earlier hero
+            distance = d;
+            player = h;
+            ObjectiveFound = true;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Physics tick
+
+void Zombie::Steer() {
+    if (!ObjectiveFound || dieing || !navi) return;
+    GameObject* target = LiveHero(player);
+    if (target == nullptr) {
+        // The hero went away: chase the nearest one still here, or stand.
+        player.Reset();
+        ObjectiveFound = false;
+        FindNearestHero();
+        target = LiveHero(player);
+        if (target == nullptr) {
+            ObjectiveFound = false;
+            navi->isStopped = true;
+            return;
+        }
+    }
+    const float now = world().clock.time();
+    navi->isStopped = false;
+    navi->speed = now - timeSinceSpawn < 1.0f ? kSpawnCreepSpeed : speed;
+    navi->SetDestination(target->transform().position());
+}
+
+void Zombie::OnPhysicsTick() {
+    const float now = world().clock.time();
+
+    // 1. steering
+    Steer();
+
+    // 2. slow expiry
+    if (slowed && timeToDeslow < now) {
+        slowed = false;
+        if (!stunned) speed = initialSpeed;
+    }
+
+    // 3. stun expiry, then a slow that waited for it
+    if (stunned && timeToDestun < now) {
+        if (body_) body_->freezeRotation = false;
+        if (animator) {
+            animator->SetEnabled(true);
+            animator->Play("Caminando");
+        }
+        SetShown(FrozenSprite, false);
+        SetShown(FrozenAura, false);
+        stunned = false;
+        speed = initialSpeed;
+        if (queuedSlow) {
+            Slow(queuedSlowDuration, queuedSlowAmount);
+            queuedSlow = false;
+            queuedSlowDuration = 0.0f;
+            queuedSlowAmount = 0.0f;
+        }
+    }
+
+    // 4-5. damage over time (either may kill: a zombie out of play does nothing more)
+    if (poisoned) ApplyDamage(poisonedBy, attack_kind::kDamageOverTime, maxHealth * poisonPercentage);
+    if (!spawned) return;
+    if (burned) {
+        ApplyDamage(burnedBy, attack_kind::kDamageOverTime, maxHealth * burnPercentage);
+        if (!spawned) return;
+        if (timeToDeBurn < now) {
+            SetShown(FireAura, false);
+            SetShown(FireParticles, false);
+            burned = false;
+        }
+    }
+
+    // 6. end of life
+    if (timeToDie < now) {
+        killedBy = kKilledByTimeOut;
+        dieing = true;
+        world().log.Info("TIME DEATH");
+        Destroy();
+        return;
+    }
+
+    // 7. the bar shows for the rest of the life from its last 10 s
+    if (timeToDie - now < kLifeWarning && !mostrandoVida) {
+        SetShown(myHpbar, true);
+        mostrandoVida = true;
+        tiempoVida = timeToDie;
+    }
+
+    // 8. re-targeting among the heroes taken at activation
+    if (timeToRecalculate < now && !dieing) {
+        if (body_) body_->SetVelocity(glm::vec3(0.0f));
+        FindNearestHero();
+        Steer();
+        timeToRecalculate = now + kRetargetInterval;
+    }
+    const float remaining = navi ? navi->remainingDistance() : kInfinity;
+    if (!dieing && animator) animator->SetFloat("Distance", remaining);
+
+    // 9. "AttackTime" is true only in the tick a strike starts
+    if (animator) animator->SetBool("AttackTime", false);
+
+    // 10. queue a strike within reach
+    if (!dieing && remaining < kStrikeReach && !attacking && !stunned && !attackQueued &&
+        now > timeToReattack) {
+        attackQueued = true;
+        timeToAttack = now + AAdelay;
+    }
+
+    // 11. the bar follows the zombie
+    if (mostrandoVida) {
+        PlaceBar();
+        SetLifeFill(now);
+        if (now > tiempoVida) {
+            SetShown(myHpbar, false);
+            mostrandoVida = false;
+        }
+    }
+
+    // 12. start the strike (never in the first second of life)
+    if (timeToAttack < now && attackQueued && !attacking && now > timeSinceSpawn + 1.0f) {
+        attacking = true;
+        attackQueued = false;
+        timeToBack = now + AAduration;
+        if (animator) animator->SetBool("AttackTime", true);
+        timeToReattack = now + AttackCd;
+    }
+
+    // 13. end the strike
+    if (now > timeToBack && attacking) attacking = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contacts
+
+void Zombie::StrikeHeroes(const Collision& collision) {
+    if (stunned || !attacking) return;
+    const glm::vec3 here = transform().position();
+    for (const ContactPoint& contact : collision.contacts) {
+        if (contact.otherCollider == nullptr || contact.thisCollider == nullptr) continue;
+        GameObject& other = contact.otherCollider->gameObject();
+        if (!other.CompareTag(tag::kPlayer) ||
+            !contact.thisCollider->gameObject().CompareTag(tag::kZombie))
+            continue;
+        auto* hero = other.GetComponent<Movement>();
+        if (hero == nullptr) continue;
+        const glm::vec3 h = other.transform().position();
+        hero->ApplyDamage(damageToPlayer, glm::vec2(here.x - h.x, here.z - h.z));
+    }
+}
+
+void Zombie::OnCollisionEnter(const Collision& collision) { StrikeHeroes(collision); }
+void Zombie::OnCollisionStay(const Collision& collision) { StrikeHeroes(collision); }
+
+void Zombie::OnTriggerEnter(Collider& other) {
+    GameObject& o = other.gameObject();
+    if (o.CompareTag(tag::kWarriorOnly))
+        o.SendMessage(message::kZombieHit, Ref<GameObject>(&gameObject()), false);
+}
+
+void Zombie::AimHero(Light2D* light, GameObject* go) {
+    if (light == nullptr || go == nullptr || !go->CompareTag(tag::kZombie)) return;
+    GameObject& lightObject = light->gameObject();
+    if (!lightObject.CompareTag(tag::kAutoAimTrigger) || lightObject.parent() == nullptr) return;
+    if (auto* hero = lightObject.parent()->GetComponent<Movement>()) hero->AutoAimDetected(go);
+}
+
+void Zombie::OnLightEnter(Light2D* _light, GameObject* _go) { AimHero(_light, _go); }
+void Zombie::OnLightStay(Light2D* _light, GameObject* _go) { AimHero(_light, _go); }
+
+bool Zombie::OnMessage(std::string_view name, const MessageArg& arg) {
+    if (name != message::kStun) return false;
+    if (const float* seconds = std::get_if<float>(&arg)) Stun(*seconds);
+    else if (const int* whole = std::get_if<int>(&arg)) Stun(static_cast<float>(*whole));
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leaving play
+
+void Zombie::Destroy() {
+    dieing = true;
+    SetShown(myHpbar, false);
+    mostrandoVida = false;
+    slowed = stunned = spawned = poisoned = burned = false;
+
+    SetEffects(false, false, false);
+    pushResistance = 0.0f;
+    if (body_) body_->freezeRotation = false;
+    if (animator) animator->SetEnabled(true);
+
+    gameObject().SetActive(false);
+}
+
+void Zombie::OnDestroyed() {
+    if (myHpbar) world().Destroy(myHpbar.get());
+    if (!listening_) return;
+    Light2D::UnregisterEventListener(LightEventListenerType::OnEnter,
+                                     Light2DEvent::Bind(this, &Zombie::OnLightEnter));
+    Light2D::UnregisterEventListener(LightEventListenerType::OnStay,
+                                     Light2DEvent::Bind(this, &Zombie::OnLightStay));
+    listening_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damage intake and status effects
+
+void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
+    if (!spawned || !InTables(damageDealer, spell)) return;
+    const float now = world().clock.time();
+    float& last = lastTimehitBy[static_cast<size_t>(damageDealer)][static_cast<size_t>(spell)];
+    const float gate = spell == attack_kind::kFreezeOrTrap ? kFreezeDamageGate : kDamageGate;
+    if (now > last + gate) {
+        last = now;
+        health -= damage;
+        if (health <= 0.0f) {
+            killedBy = damageDealer;
+            Destroy();
+            return;
+        }
+    }
+    // Accepted or not, the bar shows for another second.
+    if (myHpbar && !myHpbar->activeSelf() && !dieing) {
+        PlaceBar();
+        SetShown(myHpbar, true);
+        mostrandoVida = true;
+    }
+    if (healthFill_) healthFill_->fillAmount = maxHealth > 0.0f ? health / maxHealth : 0.0f;
+    SetLifeFill(now);
+    tiempoVida = now + 1.0f;
+}
+
+void Zombie::Push(float force, glm::vec2 direction, int pusher, int spell) {
+    if (!spawned || force == 0.0f || !InTables(pusher, spell)) return;
+    const float now = world().clock.time();
+    float& last = lastTimePushBy[static_cast<size_t>(pusher)][static_cast<size_t>(spell)];
+    const bool area = spell == attack_kind::kFreezeOrTrap || spell == attack_kind::kPoisonCloudPush;
+    if (!(now > last + (area ? kAreaPushGate : kPushGate))) return;
+    const float length = glm::length(direction);
+    if (length > 0.0f && body_) {
+        const glm::vec2 d = direction / length;
+        const float m = force * 0.1f * (1.0f - pushResistance);
+        body_->AddForce(glm::vec3(-m * d.x, 0.0f, -m * d.y), ForceMode::VelocityChange);
+    }
+    last = now;
+}
+
+void Zombie::Slow(float slowDuration, float slowAmount) {
+    if (stunned) {
+        if (slowAmount > queuedSlowAmount) {
+            queuedSlowAmount = slowAmount;
+            queuedSlowDuration = slowDuration;
+            queuedSlow = true;
+        }
+        return;
+    }
+    const float target = (1.0f - slowAmount) * initialSpeed;
+    if (speed < target) return;  // a stronger slow is in force
+    speed = target;
+    timeToDeslow = world().clock.time() + slowDuration;
+    slowed = true;
+}
+
+void Zombie::Poison(float poisonPer, int poisoner) {
+    if (poisonPer > poisonPercentage) {
+        poisonPercentage = poisonPer;
+        poisonedBy = poisoner;
+    }
+    poisoned = true;
+    SetShown(PoisonParticles, true);
+    SetShown(PoisonAura, true);
+}
+
+void Zombie::Burn(float burnPer, int burner) {
+    if (burnPer > burnPercentage) {
+        burnPercentage = burnPer;
+        burnedBy = burner;
+    }
+    timeToDeBurn = world().clock.time() + 4.0f;
+    burned = true;
+    SetShown(FireAura, true);
+    SetShown(FireParticles, true);
+}
+
+void Zombie::Stun(float stunDuration) {
+    speed = 0.0f;
+    if (animator) animator->SetEnabled(false);
+    SetShown(FrozenSprite, true);
+    SetShown(FrozenAura, true);
+    if (body_) body_->freezeRotation = true;
+    attacking = false;
+    timeToDestun = world().clock.time() + stunDuration;
+    stunned = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+void Zombie::PlaceBar() {
+    if (!myHpbar) return;
+    const glm::vec3 p = transform().position();
+    const glm::vec2 at(p.x + kBarOffset.x, p.z + kBarOffset.y);
+    // Interface elements are placed by their rectangle; a plain object by its local position.
+    if (!barRect_) barRect_ = myHpbar->GetComponent<RectTransform>();
+    if (barRect_) barRect_->anchoredPosition = at;
+    else myHpbar->transform().localPosition = glm::vec3(at, 0.0f);
+}
+
+void Zombie::SetLifeFill(float now) {
+    if (!lifeFill_) return;
+    const float left = timeToDie - now;
+    lifeFill_->fillAmount = left > kLifeWarning ? 1.0f : left / kLifeWarning;
+}
+
+void Zombie::SetEffects(bool frozen, bool fire, bool poison) {
+    SetShown(FrozenSprite, frozen);
+    SetShown(FrozenAura, frozen);
+    SetShown(FireParticles, fire);
+    SetShown(FireAura, fire);
+    SetShown(PoisonParticles, poison);
+    SetShown(PoisonAura, poison);
+}
+
+void Zombie::SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.get(); o != nullptr && o->activeSelf() != shown) o->SetActive(shown);
+}
+
+}  // namespace lf

@@ -1,0 +1,154 @@
+#pragma once
+// A zombie: taken from the zombie pool and activated by the round controller with its round's
+// stats, it walks the navigation mesh to the nearest hero, strikes heroes it touches on a
+// delay-and-cooldown cycle, takes damage, pushes and status effects from the heroes' attacks
+// (rate-limited per dealer and attack kind), shows a health bar when hurt or near the end of its
+// 90 s life, and leaves play (back to the pool) when it dies or times out.
+//
+// Heroes that leave the scene after a zombie took its list of heroes are skipped: the search
+// never picks one, and a zombie whose target has gone searches again at once among the heroes
+// still there (it stands still when none is left).
+
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/world.h"
+#include "shared/codes.h"
+
+namespace lf {
+
+class Animator;
+class BasicFlecha;
+class Image;
+class Light2D;
+class PathAgent;
+class RectTransform;
+class RigidBody;
+
+class Zombie : public Behaviour {
+public:
+    // --- references (template values, then filled at first activation)
+    std::string Hpbar = "Hpbar";  // template of the health bar
+    Ref<GameObject> mapCanvas;    // the canvas tagged "mapCanvas"
+    Ref<GameObject> myHpbar;      // this zombie's bar: child 0 health fill, child 1/0 life fill
+    Ref<GameObject> FrozenSprite, FrozenAura, FireParticles, FireAura, PoisonParticles,
+        PoisonAura;
+    std::string Zombie1, Zombie2, Zombie3, Zombie4;  // the four looks (sprite names)
+    Ref<GameObject> sprite;                          // first child: the drawn sprite
+    Ref<PathAgent> navi;
+    Ref<Animator> animator;
+    Ref<GameObject> player;                // current target hero
+    std::vector<Ref<GameObject>> players;  // heroes taken at activation
+    Ref<GameObject> flecha;                // last arrow found attached at activation
+    std::vector<BasicFlecha*> flechas;     // arrows found attached at death (scratch)
+
+    // --- stats (the round controller writes them before activation)
+    float speed = 1.5f;
+    float initialSpeed = 1.5f;
+    float health = 100.0f;
+    float maxHealth = 100.0f;
+    float damageToPlayer = 50.0f;
+    float pushResistance = 0.0f;
+    float AAdelay = 0.45f;
+    float AttackCd = 2.7f;
+    float AAduration = 0.3f;
+    float lifeDuration = 90.0f;
+
+    // --- pursuit, strikes and life
+    bool spawned = false;
+    bool dieing = false;
+    bool ObjectiveFound = false;
+    float distance = std::numeric_limits<float>::infinity();
+    float timeToRecalculate = 0.0f;
+    float timeSinceSpawn = 0.0f;
+    bool attackQueued = false;
+    float timeToAttack = 0.0f;
+    bool attacking = false;
+    float timeToBack = 0.0f;
+    float timeToReattack = 0.0f;
+    float timeToDie = 0.0f;
+    bool mostrandoVida = false;
+    float tiempoVida = 0.0f;
+    int killedBy = kKilledByNobody;
+
+    // --- status effects
+    bool slowed = false;
+    bool stunned = false;
+    bool poisoned = false;
+    bool burned = false;
+    float timeToDeslow = 0.0f;
+    float timeToDestun = 0.0f;
+    float timeToDeBurn = 0.0f;
+    float poisonPercentage = 0.0f;
+    float burnPercentage = 0.0f;
+    int poisonedBy = 0;
+    int burnedBy = 0;
+    bool queuedSlow = false;
+    float queuedSlowDuration = 0.0f;
+    float queuedSlowAmount = 0.0f;
+    // Game time of the last accepted damage / applied push, by [dealer 0..3][attack kind 0..9].
+    using GateTable = std::array<std::array<float, attack_kind::kCount>, kMaxPlayers>;
+    GateTable lastTimehitBy{};
+    GateTable lastTimePushBy{};
+
+    // Reach (path distance) within which a strike is queued, and the creeping speed of the
+    // first second.
+    static constexpr float kStrikeReach = 1.6f;
+    static constexpr float kSpawnCreepSpeed = 0.1f;
+    static constexpr float kRetargetInterval = 5.0f;
+    static constexpr float kLifeWarning = 10.0f;  // the bar shows for the last 10 s of life
+    // Bar placement on "mapCanvas": local (X + offset.x, Z + offset.y, 0).
+    static constexpr glm::vec2 kBarOffset{16.6f, -2.0f};
+
+    // --- damage intake and status effects
+    // dealer: player index 0..3; spell: attack kind 0..9. Calls outside those ranges are ignored.
+    void ApplyDamage(int damageDealer, int spell, float damage);
+    // direction: (X, Z) from the zombie towards the source; the zombie is thrown the other way.
+    void Push(float force, glm::vec2 direction, int pusher, int spell);
+    void Slow(float slowDuration, float slowAmount);
+    void Slow(std::array<float, 2> slowInfo) { Slow(slowInfo[0], slowInfo[1]); }
+    void Poison(float poisonPer, int poisoner);
+    void Burn(float burnPer, int burner);
+    void Stun(float stunDuration);
+    bool IsStunned() const { return stunned; }
+
+    // Leaves play: reports `killedBy` to the round controller and goes back to the pool.
+    void Destroy();
+
+    // Beam events of the lights: a zombie in a hero's aiming light turns that hero.
+    void OnLightEnter(Light2D* _light, GameObject* _go);
+    void OnLightStay(Light2D* _light, GameObject* _go);
+
+    void OnActivate() override;
+    void OnPhysicsTick() override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnCollisionStay(const Collision& collision) override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnDestroyed() override;
+    bool OnMessage(std::string_view name, const MessageArg& arg) override;
+
+private:
+    void FirstActivation();
+    void FindNearestHero();
+    void Steer();
+    void StrikeHeroes(const Collision& collision);
+    void AimHero(Light2D* light, GameObject* go);
+    void ShowBarAt(float now);
+    void SetLifeFill(float now);
+    void PlaceBar();
+    void SetEffects(bool frozen, bool fire, bool poison);
+    static void SetShown(const Ref<GameObject>& object, bool shown);
+
+    Ref<RigidBody> body_;
+    Ref<Image> healthFill_, lifeFill_;
+    Ref<RectTransform> barRect_;
+    std::vector<GameObject*> heroScratch_;  // reused by the hero search
+    std::vector<GameObject*> childScratch_;
+    bool listening_ = false;  // the beam-event handlers are registered
+};
+
+}  // namespace lf

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <thread>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "support/test_world.h"
+
+namespace lf::testing {
+namespace {
+
+// A mono 16-bit WAV of a quiet tone.
+void WriteTone(const std::filesystem::path& file, float seconds) {
+    const uint32_t rate = 22050;
+    const uint32_t samples = static_cast<uint32_t>(seconds * static_cast<float>(rate));
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(3000 * std::sin(static_cast<float>(i) * 0.06f))));
+}
+
+TEST(AudioSource, PlaysAndStopsAClipOnTheSilentDevice) {
+    TestWorld tw;
+    TempDir sounds;
+    Audio& audio = *tw->GetService<Audio>();
+    ASSERT_TRUE(audio.deviceOpen());
+    EXPECT_TRUE(audio.silent());
+    audio.SetSoundDirectory(sounds.path());
+    WriteTone(sounds.path() / "menu_music.wav", 2.0f);
+    WriteTone(sounds.path() / "click.wav", 0.05f);
+
+    GameObject& controller = tw->CreateObject("Controller");
+    AudioSource& music = controller.AddComponent<AudioSource>();
+    music.clip = "menu_music";
+    music.loop = true;
+    music.Play();
+    EXPECT_TRUE(music.isPlaying());
+    music.Stop();
+    EXPECT_FALSE(music.isPlaying());
+
+    music.Play();
+    controller.SetActive(false);  // leaving the menu stops its music
+    EXPECT_FALSE(music.isPlaying());
+
+    // A short clip finishes by itself.
+    GameObject& button = tw->CreateObject("Button");
+    AudioSource& click = button.AddComponent<AudioSource>();
+    click.clip = "click";
+    click.Play();
+    EXPECT_TRUE(click.isPlaying());
+    for (int i = 0; i < 100 && click.isPlaying(); ++i) SDL_Delay(10);
+    EXPECT_FALSE(click.isPlaying());
+
+    // A missing clip is one error naming the file and plays nothing.
+    click.clip = "nothing";
+    click.Play();
+    click.Play();
+    EXPECT_FALSE(click.isPlaying());
+    EXPECT_EQ(tw->log.Count("The sound " + (sounds.path() / "nothing").string() + ".ogg (or .wav) is missing."), 1);
+}
+
+TEST(AudioSource, ABrokenClipIsReportedAndSkipped) {
+    TestWorld tw;
+    TempDir sounds;
+    Audio& audio = *tw->GetService<Audio>();
+    audio.SetSoundDirectory(sounds.path());
+    std::ofstream(sounds.path() / "bad.wav") << "not a sound at all";
+    GameObject& o = tw->CreateObject("Speaker");
+    AudioSource& s = o.AddComponent<AudioSource>();
+    s.clip = "bad";
+    s.Play();
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_TRUE(tw.LogContains("The sound " + (sounds.path() / "bad.wav").string() + " could not be read"));
+}
+
+}  // namespace
+}  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+TEST(AudioSource, TheShippedMenuMusicLoopsUntilStopped) {
+    TestWorld tw;
+    GameObject& controller = tw->CreateObject("Controller");
+    AudioSource& music = controller.AddComponent<AudioSource>();
+    music.clip = "menu_music";
+    music.loop = true;
+    music.Play();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_NE(tw->GetService<Audio>()->Clip("click"), nullptr);
+    music.Stop();
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_FALSE(tw.LogContains("The sound"));
+}
+
+}  // namespace
+}  // namespace lf::testing
