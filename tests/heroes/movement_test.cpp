@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "game/hero_template.h"
 #include "hero_fixture.h"
+#include "shared/names.h"
 #include "match/ventana_script.h"
 
 namespace lf::testing {
@@ -373,6 +375,63 @@ TEST_F(HeroTest, DoorsShowTheirOpeningRoundWhileTouched) {
     EXPECT_TRUE(hud->TextBox->activeSelf());
     StepUntil(left + 0.2f);
     EXPECT_FALSE(hud->TextBox->activeSelf());
+}
+
+}  // namespace
+}  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+// The "Player" template as the game makes it: each class reaches its idle state at the end of
+// its spawn animation, and only then walks.
+TEST_F(HeroTest, ThePlayerTemplateSpawnsEachClassAndOpensTheGateAtItsIdleState) {
+    RegisterHeroTemplate(w);
+    struct Row {
+        int character;
+        const char* set;
+        const char* idle;
+        bool sword;
+    };
+    const Row rows[] = {{0, "hero_mage", "Mago Quieto", false},
+                        {1, "hero_warrior", "Warrior Quieto", true},
+                        {2, "hero_archer", "Archer Quieto", false},
+                        {7, "hero_mage", "Mago Quieto", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.character);
+        w.settings.SetInt(settings_key::kCharacter, row.character);
+        GameObject* hero = w.templates.Instantiate(template_name::kPlayer);
+        ASSERT_NE(hero, nullptr);
+        auto* m = hero->GetComponent<Movement>();
+        const float born = Now();
+        StepUntil(born + 0.5f);
+        EXPECT_EQ(m->animat->set()->name, row.set);
+        EXPECT_FALSE(m->spawneo);
+        m->MovePlayer({1, 0});
+        EXPECT_EQ(Body(*m).velocity(), glm::vec3(0.0f));
+        StepUntil(born + 1.1f);
+        EXPECT_EQ(m->animat->currentStateName(), row.idle);
+        EXPECT_TRUE(m->spawneo);
+        m->MovePlayer({1, 0});
+        EXPECT_GT(Body(*m).velocity().x, 0.0f);
+        ASSERT_TRUE(m->PIPObj);
+        EXPECT_EQ(m->PIPObj->childCount(), 9);
+        GameObject* sword = hero->FindChild("Sword");
+        ASSERT_NE(sword, nullptr);
+        EXPECT_EQ(sword->activeSelf(), row.sword);
+        GameObject* aim = hero->FindChild("AimLight");
+        ASSERT_NE(aim, nullptr);
+        EXPECT_TRUE(aim->activeSelf());
+        EXPECT_TRUE(aim->CompareTag(tag::kAutoAimTrigger));
+        // Walking at full deflection settles near 4.6 m/s.
+        for (int i = 0; i < 50; ++i) {
+            m->MovePlayer({1, 0});
+            tw.StepPhysicsTicks(1);
+        }
+        EXPECT_NEAR(glm::length(Body(*m).velocity()), 4.6f, 0.3f);
+        w.Destroy(hero);
+        tw.StepFrames(1);
+    }
 }
 
 }  // namespace

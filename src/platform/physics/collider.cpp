@@ -48,6 +48,9 @@ int Hull(glm::vec2* pts, int n, glm::vec2* hull) {
 
 int Collider::ComputeFootprint(FootprintPart parts[3]) const {
     const glm::mat4 m = transform().localToWorldMatrix();
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            if (!std::isfinite(m[col][row])) return 0;  // a broken transform has no footprint
     auto toPlane = [&](const glm::vec3& local) {
         const glm::vec4 w = m * glm::vec4(local, 1.0f);
         return glm::vec2(w.x, w.z);

@@ -20,6 +20,8 @@ b2Vec2 ToB2(const glm::vec3& p) { return {p.x, p.z}; }
 // Box2D angle of an object's rotation: minus its yaw.
 float AngleOf(const glm::quat& q) { return -glm::radians(Transform::EulerFromQuat(q).y); }
 
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 bool Near(const glm::vec3& a, const glm::vec3& b) {
     return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f && std::abs(a.z - b.z) < 1e-5f;
 }
@@ -211,8 +213,8 @@ void Physics::CreateB2Body(RigidBody& rb) {
     const glm::quat q = t.rotation();
     b2BodyDef def;
     def.type = rb.kinematic_ ? b2_kinematicBody : b2_dynamicBody;
-    def.position = ToB2(p);
-    def.angle = AngleOf(q);
+    def.position = Finite(p) ? ToB2(p) : b2Vec2(0.0f, 0.0f);
+    def.angle = std::isfinite(AngleOf(q)) ? AngleOf(q) : 0.0f;
     if (!rb.kinematic_) {
         def.linearVelocity = {rb.velocity_.x, rb.velocity_.z};
         def.angularVelocity = -glm::radians(rb.angularVelocity_);
@@ -415,7 +417,8 @@ void Physics::BuildFixtures(Collider& c) {
     DestroyFixtures(c);
     GameObject& obj = c.gameObject();
     if (c.body_ == nullptr && c.staticBody_ == nullptr) {
-        const glm::vec3 p = obj.transform().position();
+        glm::vec3 p = obj.transform().position();
+        if (!Finite(p)) p = glm::vec3(0.0f);
         const glm::quat q = obj.transform().rotation();
         b2BodyDef def;
         def.type = b2_staticBody;
@@ -488,8 +491,10 @@ void Physics::SyncBody(RigidBody& rb) {
     const Transform& t = rb.transform();
     const glm::vec3 p = t.position();
     const glm::quat q = t.rotation();
-    if (!Near(p, rb.syncedPosition_) || !Near(q, rb.syncedRotation_)) {
-        const float angle = Near(q, rb.syncedRotation_) ? rb.body_->GetAngle() : AngleOf(q);
+    // A broken transform (not a number) never reaches Box2D: the body stays where it was.
+    if (Finite(p) && (!Near(p, rb.syncedPosition_) || !Near(q, rb.syncedRotation_))) {
+        float angle = Near(q, rb.syncedRotation_) ? rb.body_->GetAngle() : AngleOf(q);
+        if (!std::isfinite(angle)) angle = rb.body_->GetAngle();
         rb.body_->SetTransform(ToB2(p), angle);
         rb.body_->SetAwake(true);
         rb.syncedPosition_ = p;
@@ -513,8 +518,9 @@ void Physics::SyncCollider(Collider& c) {
     if (c.staticBody_ != nullptr) {
         const glm::vec3 p = obj.transform().position();
         const glm::quat q = obj.transform().rotation();
-        if (!Near(p, c.syncedPosition_) || !Near(q, c.syncedRotation_)) {
-            const float angle = AngleOf(q);
+        if (Finite(p) && (!Near(p, c.syncedPosition_) || !Near(q, c.syncedRotation_))) {
+            float angle = AngleOf(q);
+            if (!std::isfinite(angle)) angle = c.staticBody_->GetAngle();
             c.staticBody_->SetTransform(ToB2(p), angle);
             c.syncedPosition_ = p;
             c.syncedRotation_ = q;
@@ -777,7 +783,7 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 dir, RaycastHit& hit, float ma
     SyncIfStale();
     const float len = glm::length(dir);
     const float dist = std::min(maxDistance, kMaxRayDistance);
-    if (!(len > 0.0f) || !(dist > 0.0f)) return false;
+    if (!(len > 0.0f) || !(dist > 0.0f) || !Finite(origin)) return false;
     const glm::vec3 d = dir / len;
     const b2Vec2 dxz(d.x, d.z);
     if (dxz.LengthSquared() < 1e-12f) return false;
@@ -799,7 +805,7 @@ int Physics::RaycastAll(glm::vec3 origin, glm::vec3 dir, float maxDistance, uint
     SyncIfStale();
     const float len = glm::length(dir);
     const float dist = std::min(maxDistance, kMaxRayDistance);
-    if (!(len > 0.0f) || !(dist > 0.0f)) return 0;
+    if (!(len > 0.0f) || !(dist > 0.0f) || !Finite(origin)) return 0;
     const glm::vec3 d = dir / len;
     const b2Vec2 dxz(d.x, d.z);
     if (dxz.LengthSquared() < 1e-12f) return 0;
@@ -823,7 +829,7 @@ int Physics::RaycastAll(glm::vec3 origin, glm::vec3 dir, float maxDistance, uint
 int Physics::OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask, std::vector<Collider*>& out) {
     out.clear();
     SyncIfStale();
-    if (!(radius >= 0.0f)) return 0;
+    if (!(radius >= 0.0f) || !std::isfinite(radius) || !Finite(center)) return 0;
     b2CircleShape circle;
     circle.m_p = {0.0f, 0.0f};
     circle.m_radius = radius;

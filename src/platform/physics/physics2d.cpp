@@ -150,6 +150,9 @@ void Physics2D::Build(Collider2D& c) {
     }
     ComputeKey(c, c.shapeKey_);
     const glm::mat4 m = c.transform().localToWorldMatrix();
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            if (!std::isfinite(m[col][row])) return;  // a broken transform takes no part
     auto world = [&](glm::vec2 local) {
         const glm::vec4 w = m * glm::vec4(local, 0.0f, 1.0f);
         return b2Vec2(w.x, w.y);
@@ -201,7 +204,7 @@ RaycastHit2D Physics2D::Raycast(glm::vec2 origin, glm::vec2 dir, float distance,
     SyncIfStale();
     const float len = glm::length(dir);
     const float dist = std::min(distance, kMaxRayDistance);
-    if (!(len > 0.0f) || !(dist > 0.0f)) return hit;
+    if (!(len > 0.0f) || !(dist > 0.0f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return hit;
     const b2Vec2 p1(origin.x, origin.y);
     const b2Vec2 p2 = p1 + (dist / len) * b2Vec2(dir.x, dir.y);
     ClosestRay2D cb(layerMask, queriesHitTriggers);
@@ -217,6 +220,7 @@ RaycastHit2D Physics2D::Raycast(glm::vec2 origin, glm::vec2 dir, float distance,
 int Physics2D::OverlapArea(glm::vec2 a, glm::vec2 b, uint32_t layerMask, std::vector<Collider2D*>& out) {
     out.clear();
     SyncIfStale();
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return 0;
     const glm::vec2 lo = glm::min(a, b);
     const glm::vec2 hi = glm::max(a, b);
     const glm::vec2 half = glm::max((hi - lo) * 0.5f, glm::vec2(kMinExtent * 0.5f));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics.h"
@@ -504,6 +505,33 @@ TEST(PhysicsQueries, RaycastAllAndOverlapSphere) {
     walls[1]->transform().localPosition = {0, 0, 20};
     f.tw.StepFrames(1, 0.001);
     EXPECT_EQ(f.physics().OverlapSphere({0, 0, 20}, 1.0f, Physics::kAllLayers, found), 1);
+}
+
+TEST(PhysicsQueries, BrokenTransformsAndQueriesAreHarmless) {
+    Fixture f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    GameObject& wall = f.Wall("wall", {3, 0, 0}, {1, 1, 1});
+    GameObject& ball = f.Body("ball", {0, 0, 0});
+    f.Shape<SphereCollider>(ball);
+    ball.transform().localPosition = {nan, 0, 0};
+    wall.transform().localScale = {nan, 1, 1};
+    f.tw.StepPhysicsTicks(3);
+    RaycastHit hit;
+    std::vector<RaycastHit> hits;
+    std::vector<Collider*> found;
+    EXPECT_FALSE(f.physics().Raycast({nan, 0, 0}, {1, 0, 0}, hit, 10.0f));
+    EXPECT_FALSE(f.physics().Raycast({0, 0, 0}, {nan, 0, 0}, hit, 10.0f));
+    EXPECT_EQ(f.physics().RaycastAll({0, 0, 0}, {1, 0, 0}, nan, Physics::kAllLayers, hits), 0);
+    EXPECT_EQ(f.physics().OverlapSphere({0, 0, 0}, nan, Physics::kAllLayers, found), 0);
+    EXPECT_EQ(f.physics().OverlapSphere({nan, 0, 0}, 1.0f, Physics::kAllLayers, found), 0);
+    // Mended, both take part again.
+    ball.transform().localPosition = {0, 0, 0};
+    wall.transform().localScale = {1, 1, 1};
+    f.tw.StepPhysicsTicks(1);
+    ASSERT_TRUE(f.physics().Raycast({-5, 0, 0}, {1, 0, 0}, hit, 20.0f));
+    EXPECT_EQ(hit.gameObject, &ball);
+    ASSERT_TRUE(f.physics().Raycast({1, 0, 0}, {1, 0, 0}, hit, 20.0f));
+    EXPECT_EQ(hit.gameObject, &wall);
 }
 
 TEST(PhysicsQueries, RotatedAndScaledShapesFollowTheirObject) {

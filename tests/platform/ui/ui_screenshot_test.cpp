@@ -253,3 +253,61 @@ TEST(UiScreenshot, WorldCanvasBarsFollowTheirZombiesAndAreNotDarkened) {
 
 }  // namespace
 }  // namespace lf::testing
+
+#include "platform/ui/input_field.h"
+#include "platform/ui/toggle.h"
+
+namespace lf::testing {
+namespace {
+
+TEST(UiScreenshot, MenuWidgetsShowTheirState) {
+    HudScene s;  // reuse its camera and canvas; the HUD stays behind the menu panel
+    Image& panel = s.AddImage("HostMenu", {0.5f, 0.5f}, {560, 300});
+    panel.sprite = "ui/panel";
+    panel.type = ImageType::Sliced;
+    panel.sliceBorder = 24;
+    // Host name field, focused with some text.
+    Image& box = s.AddImage("HostnameInputfield", {0.5f, 1}, {440, 56}, {0, -60}, &panel.gameObject());
+    box.color = Color::Hex(0x15120FFF);
+    InputField& field = box.gameObject().AddComponent<InputField>();
+    RectTransform& textRt = CreateUiElement(s.tw.world(), "Text", &box.gameObject());
+    textRt.Stretch({14, 0}, {14, 0});
+    Label& text = textRt.gameObject().AddComponent<Label>();
+    text.fontSize = 28;
+    text.alignment = TextAlign::MiddleLeft;
+    text.color = Color::Hex(0xF0E0C0FF);
+    field.textComponent = &text;
+    s.Click(s.PixelOf(box.gameObject()));
+    field.InsertText("Castle night");
+    // A toggle that is on, a slider at a quarter.
+    Image& toggleBox = s.AddImage("Toggle", {0, 0}, {44, 44}, {70, 130}, &panel.gameObject());
+    toggleBox.color = Color::Hex(0x3A332CFF);
+    Toggle& toggle = toggleBox.gameObject().AddComponent<Toggle>();
+    Image& check = s.AddImage("Checkmark", {0.5f, 0.5f}, {26, 26}, {0, 0}, &toggleBox.gameObject());
+    check.color = Color::Hex(0xE0B060FF);
+    toggle.graphic = &check;
+    toggle.SetIsOn(true);
+    RectTransform& sliderRt = CreateUiElement(s.tw.world(), "Volume", &panel.gameObject());
+    sliderRt.Anchor({0, 0}, {300, 20}, {320, 70});
+    sliderRt.gameObject().AddComponent<Image>().color = Color::Hex(0x15120FFF);
+    Slider& slider = sliderRt.gameObject().AddComponent<Slider>();
+    RectTransform& fill = CreateUiElement(s.tw.world(), "Fill", &sliderRt.gameObject());
+    fill.Stretch();
+    fill.gameObject().AddComponent<Image>().color = Color::Hex(0xE0B060FF);
+    slider.fillRect = &fill;
+    slider.SetValue(0.25f);
+
+    s.Draw({1280, 720});
+    s.Keep("ui_menu_widgets");
+    const UiRect checkRect = check.rectTransform()->canvasRect();
+    EXPECT_GT(s.PixelAtCanvas(checkRect.center()).r, 200) << "the check mark shows while on";
+    const UiRect f = sliderRt.canvasRect();
+    EXPECT_GT(s.PixelAtCanvas({f.min.x + 0.1f * f.size().x, f.center().y}).r, 200);
+    EXPECT_LT(s.PixelAtCanvas({f.min.x + 0.6f * f.size().x, f.center().y}).r, 60);
+    toggle.SetIsOn(false);
+    s.Draw({1280, 720});
+    EXPECT_LT(s.PixelAtCanvas(checkRect.center()).r, 100) << "and hides when off";
+}
+
+}  // namespace
+}  // namespace lf::testing

@@ -149,3 +149,57 @@ TEST(UiWidgets, InputFieldTakesTypedTextWithinItsLimit) {
 
 }  // namespace
 }  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+TEST(UiWidgets, ListenersMayChangeTheirEventWhileItRuns) {
+    Event<int> e;
+    std::vector<std::string> calls;
+    e.AddListener([&](int v) {
+        calls.push_back("a" + std::to_string(v));
+        for (int i = 0; i < 20; ++i) e.AddListener([&](int) { calls.push_back("late"); });  // would move the runner
+    });
+    e.AddListener([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    e.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1"})) << "listeners added inside wait for the next call";
+    EXPECT_EQ(e.listenerCount(), 22);
+
+    Event<> rebind;
+    int first = 0, second = 0;
+    rebind.AddListener([&] {
+        ++first;
+        rebind.RemoveAllListeners();
+        rebind.AddListener([&] { ++second; });
+    });
+    rebind.Invoke();
+    rebind.Invoke();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+TEST(UiWidgets, AnElementFollowsThePointerWhenMovedToItsPosition) {
+    // What the floating joystick does: its knob goes where the finger is, at any window size.
+    UiScene s;
+    Image& area = s.AddImage("Joystick", {0, 0}, {500, 400}, {250, 200});
+    Image& knob = s.AddImage("Tip", {0.5f, 0.5f}, {80, 80}, {0, 0}, &area.gameObject());
+    area.transform().localScale = {0.9f, 0.9f, 1};
+    struct Follow : Behaviour, PointerHandler {
+        RectTransform* knob = nullptr;
+        void OnPointerDown(const PointerEvent& e) override { knob->SetPosition(e.position); }
+        void OnPointerDrag(const PointerEvent& e) override { knob->SetPosition(e.position); }
+    };
+    area.gameObject().AddComponent<Follow>().knob = knob.rectTransform();
+    for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(1024, 768)}) {
+        s.ui.SetScreenSize(screen);
+        s.ui.PointerDown(0, {150, static_cast<float>(screen.y) - 150});
+        s.ui.PointerMove(0, {210, static_cast<float>(screen.y) - 190});
+        const glm::vec2 px = s.PixelOf(knob.gameObject());
+        EXPECT_NEAR(px.x, 210, 0.01f);
+        EXPECT_NEAR(px.y, static_cast<float>(screen.y) - 190, 0.01f);
+        s.ui.PointerUp(0, {210, static_cast<float>(screen.y) - 190});
+    }
+}
+
+}  // namespace
+}  // namespace lf::testing

@@ -1,0 +1,52 @@
+// The program's --screenshot option: the last frame saved as a PNG before exit.
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "support/test_world.h"
+
+namespace lf::testing {
+namespace {
+
+int RunLanternfall(const std::string& args, std::string& output) {
+    TempDir out;
+    const std::string log = (out.path() / "out.txt").string();
+    const std::string cmd = std::string("env -u DISPLAY '") + LF_PROGRAM_PATH + "' " + args + " >'" + log + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(log);
+    output.assign(std::istreambuf_iterator<char>(in), {});
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ProgramScreenshot, HeadlessRunSavesItsLastFrameAtTheWindowSize) {
+    TempDir dir;
+    const auto shot = dir.path() / "last.png";
+    std::string out;
+    const int code = RunLanternfall("--headless --frames 5 --scene testscene --window 640x360 --data-dir '" +
+                             dir.path().string() + "' --screenshot '" + shot.string() + "'",
+                         out);
+    ASSERT_EQ(code, 0) << out;
+    SDL_Surface* png = IMG_Load(shot.c_str());
+    ASSERT_NE(png, nullptr) << out;
+    EXPECT_EQ(png->w, 640);
+    EXPECT_EQ(png->h, 360);
+    SDL_FreeSurface(png);
+}
+
+TEST(ProgramScreenshot, UnwritablePathEndsWithOneSentenceAndNonZero) {
+    TempDir dir;
+    std::string out;
+    const int code = RunLanternfall("--headless --frames 1 --scene testscene --data-dir '" + dir.path().string() +
+                             "' --screenshot '" + (dir.path() / "missing-folder" / "x.png").string() + "'",
+                         out);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(out.find("could not be saved"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace lf::testing
