@@ -84,6 +84,7 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
     InstallEngineServices(world, config);
     if (hooks.registerGame) hooks.registerGame(world, options);
     if (!BuildFirstScene(world, options)) return 1;
+    if (world.app.failed()) return 1;  // already reported by the log
 
     if (options.headless)
         RunHeadless(world, options);
@@ -101,7 +102,7 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
         }
     }
     world.app.SetShell(nullptr);
-    return code;
+    return world.app.failed() ? 1 : code;
 }
 
 }  // namespace lf

@@ -9,5 +9,6 @@ inline constexpr int kArrows = 17;  // Archer arrows, set again at every shot
 // triggers of doors and windows that heroes touch (they cast none).
 inline constexpr int kMapSolid = 8;
 inline constexpr int kMapTrigger = 9;
+inline constexpr int kMapLowSolid = 10;  // low props: solid, but light passes over them
 
 }  // namespace lf::layer
