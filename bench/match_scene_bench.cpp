@@ -64,7 +64,8 @@ void BM_BuildMatchScene(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMatchScene)->Unit(benchmark::kMillisecond);
 
-// Round 3 under way with the round controller spawning up to its cap: heap allocations per frame.
+// Round 3 under way with all 32 zombies of the cap in play (each pooled zombie has made its health
+// bar at its first activation): the cost of a frame and its heap allocations.
 void BM_RoundInPlay(benchmark::State& state) {
     Headless h;
     h.world.scenes.BuildNow(*h.world.scenes.FindScene(lf::scene_name::kMatch));
@@ -76,7 +77,9 @@ void BM_RoundInPlay(benchmark::State& state) {
     spawner->IncrementarRonda();
     spawner->IncrementarRonda();
     spawner->IncrementarRonda();
-    for (int i = 0; i < 60 * 40; ++i) h.world.RunFrame(1.0 / 60.0);  // the cap is reached
+    // Round 3's pause is 6 s and its 32 zombies come 1.8 s apart: all are in play by 64 s, and
+    // the first of them times out at 96 s, after the 20 s measured here.
+    for (int i = 0; i < 60 * 70; ++i) h.world.RunFrame(1.0 / 60.0);
 
     const uint64_t before = lf::bench::AllocationCount();
     int64_t frames = 0;
@@ -88,7 +91,7 @@ void BM_RoundInPlay(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(lf::bench::AllocationCount() - before) / static_cast<double>(frames);
 }
-BENCHMARK(BM_RoundInPlay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundInPlay)->Unit(benchmark::kMicrosecond)->Iterations(60 * 20);
 
 }  // namespace
 
