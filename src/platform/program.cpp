@@ -63,6 +63,7 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
     config.seed = options.seed;
     config.width = options.width;
     config.height = options.height;
+    config.broadcastAddress = options.broadcastAddress;
     config.dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
     world.log.echo = true;
 
