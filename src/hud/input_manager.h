@@ -34,6 +34,13 @@ public:
     Ref<GameObject> botonArreglar;         // repair button
     Ref<GameObject> TextBox;               // door hint: TextBoxScript and an Animator
 
+    // --- action buttons (scene references), shown by skill picks and cooled by presses
+    Ref<GameObject> botonBasicMage, botonBasicWarr, botonBasicArcher;
+    Ref<GameObject> botonSpell1Mage, botonPoisonMage, botonSpell2Mage;
+    Ref<GameObject> botonSpell1Archer, botonSpell2Archer;
+    // Named message (float seconds) that puts a shown button on cooldown.
+    static constexpr const char* kPonerEnCd = "PonerEnCd";
+
     // --- progression mirrors the hero writes (the level-up panel reads them)
     int Level = 0;
     int remainingLevels = 0;
@@ -51,6 +58,15 @@ public:
     // exp: the filled fraction 0..1 of the current level.
     void UpdateExp(float exp);
     void ActivarLevelUP(int level);
+    // Skill picks: show the own class's button of the slot.
+    void ActivarBotonBasic();
+    void UnlockBotonSpell1();
+    void UnlockBotonSpellPoison();
+    void UnlockBotonSpell2();
+    // Presses: cooldown of `cd` seconds on the shown buttons of the slot.
+    void DesactivarBotonBasic(float cd);
+    void DesactivarBotonSpell1(float cd);
+    void DesactivarBotonSpell2(float cd);
     void DesactivarLevelUP();
     void ActivarBotonArreglar();
     void DesactivarBotonArreglar();
