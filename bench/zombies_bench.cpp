@@ -1,5 +1,6 @@
-// One physics tick of 100 zombies chasing four heroes in the Castle match scene: the zombies' steering, strikes and status checks, their path agents, the physics step and
-// its contacts, plus the frame's animators. Reports microseconds per tick and allocations per tick
+// One physics tick of 100 zombies chasing four heroes in the Castle match scene: the zombies'
+// steering, strikes and status checks, their path agents, the physics step and its contacts,
+// plus the frame's animators. Reports microseconds per tick and allocations per tick
 // after warm-up. The lights are switched off: the lights' own benchmark measures them.
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 // template with every attack their picks unlock, through the pools the match uses.
 
 #include "ability_fixture.h"
+#include "attacks/sword_script.h"
 #include "game/hero_template.h"
 #include "game/zombie_template.h"
 #include "platform/nav/navigation.h"
@@ -145,6 +146,34 @@ TEST_F(AttackScenario, AnArcherKillsWithArrowsTheVolleyAndTheTrap) {
     StepWhile([&] { return walker.gameObject().activeSelf(); }, 10.0f);
     EXPECT_FALSE(walker.gameObject().activeSelf()) << "trap";
     EXPECT_EQ(walker.killedBy, hero->owner);
+}
+
+TEST_F(AttackScenario, AWarriorsBladeShovesAlwaysAndHurtsOnlyInTheSwingsWindow) {
+    Spawn(Character::Warrior);
+    GameObject* blade = hero->gameObject().FindChild("Sword");
+    ASSERT_NE(blade, nullptr);
+    SwordScript* sword = blade->GetComponent<SwordScript>();
+    ASSERT_NE(sword, nullptr);
+    ASSERT_TRUE(blade->activeInHierarchy());
+
+    // Walking into the resting blade: shoved away, not hurt.
+    Zombie& idle = Walker(blade->transform().position(), 500.0f);
+    tw.StepPhysicsTicks(2);
+    EXPECT_FLOAT_EQ(idle.health, 500.0f);
+    const glm::vec3 v = idle.gameObject().GetComponent<RigidBody>()->velocity();
+    EXPECT_GT(glm::length(glm::vec2(v.x, v.z)), 0.5f) << "shoved";
+    idle.transform().SetPosition(glm::vec3(25, 0, 25));
+    StepUntil(Now() + 0.5f);
+
+    // The swing: its animation opens the window, and a zombie meeting the blade then is hurt.
+    hero->AbilityUse(ability::kBasic);
+    StepWhile([&] { return !sword->attacking; }, 1.0f);
+    ASSERT_TRUE(sword->attacking) << "opened by the swing's animation event";
+    Zombie& struck = Walker(blade->transform().position(), 500.0f);
+    tw.StepPhysicsTicks(2);
+    EXPECT_FLOAT_EQ(struck.health, 500.0f - static_cast<float>(sword->damage));
+    StepUntil(Now() + 0.5f);
+    EXPECT_FALSE(sword->attacking) << "closed at the end of the swing";
 }
 
 }  // namespace
