@@ -1,6 +1,7 @@
 #include "extras/fondo_script.h"
 
 #include "platform/animation/animator.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 
 namespace lf {
@@ -8,7 +9,9 @@ namespace lf {
 void FondoScript::Show(int number) {
     currentBackground = number;
     const std::string* pictures[] = {&fondo1, &fondo2, &fondo3, &fondo4};
+    // The slideshow shows on an interface image or on a sprite in the world.
     if (auto* image = gameObject().GetComponent<Image>()) image->sprite = *pictures[number - 1];
+    if (auto* sprite = gameObject().GetComponent<SpriteRenderer>()) sprite->sprite = *pictures[number - 1];
 }
 
 void FondoScript::DrawCounter() { contador = TiempoFondos + world().random.Range(1, RandomFondos); }

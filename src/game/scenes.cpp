@@ -1,6 +1,7 @@
 #include "game/scenes.h"
 
 #include "game/match_scene.h"
+#include "game/menu_scenes.h"
 #include "platform/world.h"
 #include "shared/names.h"
 
@@ -8,6 +9,7 @@ namespace lf {
 
 void RegisterScenes(World& world) {
     // The match: the map of the "Map" setting, its pools and the round controller.
+    RegisterMenuScenes(world);  // the logo (0), the start-up step (1) and "Menu"
     world.scenes.Register({scene_name::kMatch, 2, [](World& w) { BuildMatchScene(w); }, nullptr});
 }
 

@@ -25,7 +25,7 @@ void ResolutionSetter::OnStart() {
         sheight = static_cast<float>(screen.y);
         swidth = static_cast<float>(screen.x);
         const glm::ivec2 r = ChooseResolution(swidth, sheight);
-        renderer->SetResolution(r.x, r.y, /*fullscreen=*/true);
+        if (applyResolution) renderer->SetResolution(r.x, r.y, /*fullscreen=*/true);
     }
     world().scenes.LoadScene(scene_name::kMenu);
 }

@@ -7,6 +7,10 @@ namespace lf {
 
 class ResolutionSetter : public Behaviour {
 public:
+    // Phones take the resolution of the table, full screen; a desktop window keeps the size and
+    // mode its player chose and only gets the frame rate.
+    bool applyResolution = true;
+
     void OnStart() override;
 
     // The resolution chosen for a display of width x height (the table of the start-up step).
