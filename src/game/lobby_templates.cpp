@@ -16,10 +16,11 @@ namespace {
 constexpr const char* kButtonSprite = "menu/button";
 constexpr Color kCaptionColor{0.078f, 0.067f, 0.059f, 1.0f};  // outline ink #14110F
 
-// A rectangle with the menu's button picture and a Button on it.
-Button& MakeButtonRoot(World& world, const char* name, glm::vec2 size) {
+// A rectangle with the menu's button picture and a Button on it, placed in the lobby panel by
+// `anchor` and `position` (the start button's position is its own rule, relative to the top).
+Button& MakeButtonRoot(World& world, const char* name, glm::vec2 size, glm::vec2 anchor, glm::vec2 position) {
     RectTransform& rect = CreateUiElement(world, name, nullptr);
-    rect.sizeDelta = size;
+    rect.Anchor(anchor, size, position);
     auto& image = rect.gameObject().AddComponent<Image>();
     image.sprite = kButtonSprite;
     image.type = ImageType::Sliced;
@@ -41,11 +42,11 @@ Label& AddCaption(World& world, GameObject& parent, const char* text) {
 }
 
 GameObject& BuildCharacterButton(World& world) {
-    Button& button = MakeButtonRoot(world, template_name::kCharacterButton, {140.0f, 160.0f});
+    Button& button = MakeButtonRoot(world, template_name::kCharacterButton, {150.0f, 170.0f}, {0.5f, 0.5f}, {0.0f, 0.0f});
     GameObject& root = button.gameObject();
     // The first child shows the portrait.
     RectTransform& portrait = CreateUiElement(world, "Portrait", &root);
-    portrait.Stretch({12.0f, 12.0f}, {-12.0f, -12.0f});
+    portrait.Stretch({12.0f, 12.0f}, {12.0f, 12.0f});
     auto& picture = portrait.gameObject().AddComponent<Image>();
     picture.raycastTarget = false;
     auto& script = root.AddComponent<CharacterMultiplayerButton>();
@@ -61,7 +62,7 @@ GameObject& BuildCharacterButton(World& world) {
 }
 
 GameObject& BuildMapButton(World& world) {
-    Button& button = MakeButtonRoot(world, template_name::kMapButton, {260.0f, 90.0f});
+    Button& button = MakeButtonRoot(world, template_name::kMapButton, {260.0f, 90.0f}, {0.5f, 0.0f}, {0.0f, 111.0f});
     GameObject& root = button.gameObject();
     AddCaption(world, root, "Map");  // until the host's first change arrives
     auto& script = root.AddComponent<MapButtonScript>();
@@ -72,7 +73,7 @@ GameObject& BuildMapButton(World& world) {
 }
 
 GameObject& BuildStartButton(World& world) {
-    Button& button = MakeButtonRoot(world, template_name::kStartButton, {260.0f, 90.0f});
+    Button& button = MakeButtonRoot(world, template_name::kStartButton, {260.0f, 90.0f}, {0.5f, 1.0f}, {StartButtonScript::kPositionX, StartButtonScript::kPositionY});
     GameObject& root = button.gameObject();
     AddCaption(world, root, "Start");
     auto& script = root.AddComponent<StartButtonScript>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/world.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
@@ -43,6 +44,17 @@ void CharacterMultiplayerButton::OnStart() {
     } else {
         ChangeChar(character);
     }
+}
+
+void CharacterMultiplayerButton::OnLateTick() {
+    GameObject& self = gameObject();
+    GameObject* container = self.parent();
+    auto* rect = self.GetComponent<RectTransform>();
+    if (container == nullptr || rect == nullptr) return;
+    const float count = static_cast<float>(container->children().size());
+    const float index = static_cast<float>(self.GetSiblingIndex());
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->anchoredPosition = {(index - (count - 1.0f) * 0.5f) * kRowSpacing, 0.0f};
 }
 
 void CharacterMultiplayerButton::Pressed() {

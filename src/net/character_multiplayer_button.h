@@ -26,6 +26,8 @@ public:
     // Attaches to "CharactersButtonsHere"; the own button turns red, sends this peer's stored
     // character and stores this peer's "CurrentPlayer".
     void OnStart() override;
+    // Keeps the buttons of "CharactersButtonsHere" in one centred row, in container order.
+    void OnLateTick() override;
 
     // Click: only on the owner, cycles "Character" 0, 1, 2, 3, 0 and asks the server.
     void Pressed();
@@ -41,6 +43,8 @@ public:
 
     bool SerializeState(NetWriter& writer, bool initialState) override;
     bool DeserializeState(NetReader& reader, bool initialState) override;
+
+    static constexpr float kRowSpacing = 170.0f;  // canvas units between button centres
 
 private:
     Color c{1.0f, 0.0f, 0.0f, 1.0f};
