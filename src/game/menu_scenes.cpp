@@ -123,7 +123,9 @@ std::function<void()> OnMenu(MenuScript& menu, Fn fn) {
 void BuildIntro(World& world, GameObject* canvas, MenuScript& menu) {
     RectTransform& panel = MakeAnimatedPanel(world, "IntroMenu", canvas, {520, 560});
     GameObject* p = &panel.gameObject();
-    MakeLabel(world, "Title", p, "LANTERNFALL", 64, {0.5f, 1.0f}, {500, 90}, {0, -70}).bold = true;
+    Label& title = MakeLabel(world, "Title", p, "LANTERNFALL", 58, {0.5f, 1.0f}, {500, 90}, {0, -70});
+    title.bold = true;
+    title.wrap = false;
     MakeLabel(world, "Subtitle", p, "Hold the castle until the last lantern falls", 20, {0.5f, 1.0f}, {480, 30}, {0, -130});
     struct Entry {
         const char* name;

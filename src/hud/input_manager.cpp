@@ -5,6 +5,7 @@
 #include "heroes/movement.h"
 #include "hud/camerafollow.h"
 #include "hud/text_box_script.h"
+#include "match/puerta_script.h"
 #include "net/my_network_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/render/camera.h"
@@ -141,8 +142,14 @@ void InputManager::ActivarTextBox(GameObject* puerta) {
     if (!TextBox || TextBox->activeSelf()) return;
     TextBox->SetActive(true);
     if (auto* animator = TextBox->GetComponent<Animator>()) animator->Play("TextBoxAnimationIn");
-    (void)puerta;
-    if (auto* box = TextBox->GetComponent<TextBoxScript>()) box->appeared = false;
+    auto* box = TextBox->GetComponent<TextBoxScript>();
+    if (box == nullptr) return;
+    const auto* door = puerta != nullptr ? puerta->GetComponent<PuertaScript>() : nullptr;
+    char text[64];
+    const auto end = fmt::format_to_n(text, sizeof text, "This door will open in round {}",
+                                      door != nullptr ? door->desapareceEnRonda : 0);
+    box->ChangeText(std::string_view(text, std::min(end.size, sizeof text)));
+    box->appeared = false;
 }
 
 void InputManager::DesactivarTextBox() {
