@@ -70,6 +70,20 @@ TEST_P(MenuFlow, FromLaunchThroughTheSelectionToTheMatch) {
     EXPECT_FALSE(w.app.failed()) << w.app.failure();
 }
 
+TEST(MenuFlowAutopilot, BotPlaysTheStoredHeroFromLaunchToTheMatch) {
+    TestWorld tw(6);
+    World& w = tw.world();
+    w.settings.SetInt(settings_key::kCharacter, 2);  // the Archer from an earlier match
+    ProgramOptions options;
+    options.bot = true;
+    LaunchGame(tw, options);
+    ASSERT_TRUE(StepUntil(tw, [&] { return w.scenes.activeBuildIndex() == 2; }, 15.0)) << "never reached the match";
+    EXPECT_EQ(w.settings.GetInt(settings_key::kCharacter), 2);
+    EXPECT_EQ(w.settings.GetInt(settings_key::kMap), 0);
+    EXPECT_EQ(w.settings.GetInt(settings_key::kMatchNumber), 1);
+    EXPECT_FALSE(w.app.failed()) << w.app.failure();
+}
+
 INSTANTIATE_TEST_SUITE_P(Heroes, MenuFlow, ::testing::Values(Pick{"Mage", 0}, Pick{"Archer", 2}),
                          [](const auto& info) { return std::string(info.param.button); });
 

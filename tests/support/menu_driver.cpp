@@ -1,5 +1,11 @@
 #include "support/menu_driver.h"
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "game/game.h"
 #include "platform/ui/button.h"
 #include "platform/world.h"
@@ -37,6 +43,16 @@ bool StepUntil(TestWorld& tw, const std::function<bool()>& done, double maxSecon
         tw.StepFrames(1);
     }
     return done();
+}
+
+ProgramRun RunProgramBinary(const std::string& program, const std::string& args) {
+    TempDir out;
+    const std::string log = (out.path() / "out.txt").string();
+    const std::string cmd = "SDL_AUDIODRIVER=dummy '" + program + "' " + args + " >'" + log + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
 }  // namespace lf::testing

@@ -4,6 +4,7 @@
 // interactable, and frames stepped until something a player would notice has happened.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/program.h"
@@ -23,5 +24,12 @@ bool ClickButton(World& world, std::string_view panel, std::string_view name);
 
 // Steps frames until `done` holds, at most `maxSeconds` of game frames; returns whether it held.
 bool StepUntil(TestWorld& tw, const std::function<bool()>& done, double maxSeconds);
+
+// Runs the real program (LF_PROGRAM_PATH of the test) with `args`; its exit code and its output.
+struct ProgramRun {
+    int exitCode;
+    std::string output;
+};
+ProgramRun RunProgramBinary(const std::string& program, const std::string& args);
 
 }  // namespace lf::testing
