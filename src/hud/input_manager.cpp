@@ -5,6 +5,7 @@
 #include "heroes/movement.h"
 #include "hud/camerafollow.h"
 #include "hud/text_box_script.h"
+#include "match/puerta_script.h"
 #include "platform/animation/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
@@ -43,12 +44,18 @@ void InputManager::OnStart() {
             playerScript = hero->GetComponent<Movement>();
         }
     }
+    if (Blackness) {
+        Blackness->SetActive(true);
+        if (auto* animator = Blackness->GetComponent<Animator>()) animator->Play("Load");
+    }
     currentChar = w.settings.GetInt(settings_key::kCharacter);
+    Realstarted = false;
 }
 
 void InputManager::GetPlayer() {
     if (world().settings.GetInt(settings_key::kMultiplayer) == 1) BindOwnHero();
     EnableCameraFollow();
+    if (!Realstarted) RealStart();
 }
 
 void InputManager::BindOwnHero() {
@@ -136,8 +143,16 @@ void InputManager::ActivarTextBox(GameObject* puerta) {
     if (!TextBox || TextBox->activeSelf()) return;
     TextBox->SetActive(true);
     if (auto* animator = TextBox->GetComponent<Animator>()) animator->Play("TextBoxAnimationIn");
-    (void)puerta;
-    if (auto* box = TextBox->GetComponent<TextBoxScript>()) box->appeared = false;
+    if (auto* box = TextBox->GetComponent<TextBoxScript>()) {
+        const PuertaScript* door = puerta != nullptr ? puerta->GetComponent<PuertaScript>() : nullptr;
+        if (door != nullptr) {
+            char text[64];
+            const auto end = fmt::format_to_n(text, sizeof text, "This door will open in round {}",
+                                              door->desapareceEnRonda);
+            box->ChangeText(std::string_view(text, std::min(end.size, sizeof text)));
+        }
+        box->appeared = false;
+    }
 }
 
 void InputManager::DesactivarTextBox() {
