@@ -32,6 +32,7 @@ constexpr int kLongTimeoutMs = 3600 * 1000;
 
 class FuzzManager : public lf::ConnectionManager {
 public:
+    void OnClientConnect(lf::NetConnection& c) override { AddPlayer(&c, 0); }
     void OnServerAddPlayer(lf::NetConnection& c, int slot) override {
         if (networkSceneName() == "testscene") {
             if (lf::GameObject* o = InstantiateSpawnable(kHero)) AddPlayerForConnection(c, *o, slot);
@@ -86,6 +87,7 @@ struct Rig {
         joined.manager->networkAddress = "127.0.0.1:" + std::to_string(host.manager->boundPort());
         joined.manager->StartClient();
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // Both lobby buttons everywhere: instance 1 the host's, instance 2 the joined client's.
         while (std::chrono::steady_clock::now() < end && joined.session().spawnedCount() < 2) {
             host.Frame();
             joined.Frame();

@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "Stop after this many frames");
     cli.add_option("--scene", options.scene, "Start in this scene (for example testscene)");
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as this PNG file before exiting");
+    cli.add_option("--broadcast-address", options.broadcastAddress,
+                   "Where LAN game beacons go: a broadcast address (default 127.255.255.255, this machine "
+                   "only) or \"interfaces\" for the local networks");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "game/attack_templates.h"
 #include "game/hero_template.h"
 #include "game/scenes.h"
 #include "game/zombie_template.h"
@@ -9,6 +10,7 @@
 namespace lf {
 
 void RegisterGame(World& world, const ProgramOptions& /*options*/) {
+    RegisterAttackTemplates(world);
     RegisterHeroTemplate(world);
     RegisterZombieTemplates(world);
     RegisterScenes(world);

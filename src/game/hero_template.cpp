@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "attacks/sword_script.h"
 #include "heroes/movement.h"
 #include "lights/light2d.h"
 #include "platform/animation/animator.h"
@@ -36,6 +37,7 @@ GameObject& Child(World& world, const char* name, GameObject& parent, const char
 GameObject& BuildPlayer(World& world) {
     GameObject& hero = world.CreateObject("Player");
     hero.tag = tag::kPlayer;
+    hero.layer = layer::kHeroes;  // the heroes' own projectiles pass through them
     hero.transform().SetLocalEulerAngles(glm::vec3(90.0f, 0.0f, 0.0f));
 
     // Mass 0.2 with drag 40 turns the joystick's per-tick impulse (3.7 at full deflection) into a
@@ -110,6 +112,7 @@ GameObject& BuildPlayer(World& world) {
     auto& bladeTrigger = sword.AddComponent<BoxCollider>();
     bladeTrigger.size = glm::vec3(1.0f, 0.3f, 1.0f);
     bladeTrigger.SetTrigger(true);
+    sword.AddComponent<SwordScript>();
     Child(world, "ArcherOnly", hero, tag::kArcherOnly);
 
     // The projectile spawn point ahead of the hero, and the nine volley points fanned around it

@@ -14,7 +14,6 @@ struct MapData;
 
 namespace map_object {
 inline constexpr const char* kRoot = "Map";
-inline constexpr const char* kHeroStart = "HeroStart";  // the heroes' start position
 }  // namespace map_object
 
 // Drawing order of the map's pictures; the heroes and zombies draw between props and walls.

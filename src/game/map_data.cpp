@@ -389,9 +389,9 @@ private:
         return true;
     }
     bool ReadProp(const MapBox& box) {
-        MapProp p{box, "", true};
-        if (!CheckKnown({"sprite", "solid"}) || !GetSprite("sprite", true, p.sprite) ||
-            !GetBool("solid", false, p.solid))
+        MapProp p{box, "", true, true};
+        if (!CheckKnown({"sprite", "solid", "shadow"}) || !GetSprite("sprite", true, p.sprite) ||
+            !GetBool("solid", false, p.solid) || !GetBool("shadow", false, p.shadow))
             return false;
         map_.props.push_back(std::move(p));
         return true;

@@ -7,7 +7,8 @@
 //   - tile layer "Suelo": the floor, drawn from an embedded image tileset (SVG sprites)
 //   - object layers; an object's type is its class (or type) when set, else its layer's name:
 //       Pared   walls: rectangles, optional "sprite"
-//       Stuff   props arrows stick in: rectangles, "sprite", optional "solid" (default true)
+//       Stuff   props arrows stick in: rectangles, "sprite", optional "solid" and "shadow"
+//               (both default true)
 //       Decor   pictures without collision: rectangles, "sprite"
 //       Puerta  doors: rectangles, "desapareceEnRonda" (>= 1), optional "sprite"
 //       Ventana windows with their boards: rectangles, "tag" ("VentanaHabilitada" or
@@ -49,6 +50,7 @@ struct MapProp {
     MapBox box;
     std::string sprite;
     bool solid = true;
+    bool shadow = true;  // casts the lights' shadows (tall things); low props let light over them
 };
 
 struct MapDecor {

@@ -1,13 +1,14 @@
 #include "game/scenes.h"
 
+#include "game/match_scene.h"
 #include "platform/world.h"
 #include "shared/names.h"
 
 namespace lf {
 
 void RegisterScenes(World& world) {
-    // The match scene; its content is built by the match builder as the subsystems arrive.
-    world.scenes.Register({scene_name::kMatch, 2, [](World&) {}, nullptr});
+    // The match: the map of the "Map" setting, its pools and the round controller.
+    world.scenes.Register({scene_name::kMatch, 2, [](World& w) { BuildMatchScene(w); }, nullptr});
 }
 
 }  // namespace lf

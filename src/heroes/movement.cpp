@@ -222,7 +222,8 @@ void Movement::OnPhysicsTick() {
     if (now > timeToRemoveRed && redTexture) SetRedFlash(false);
     // 4. end of the half transparency
     if (now > timeOpacity && transparent) GoOpaque();
-    // 5. pending attacks fire here
+    // 5. pending attacks
+    FirePendingAttacks();
     // 6. end of a stun
     if (now > timeToUnStun && stunned) {
         stunned = false;

@@ -100,6 +100,50 @@ public:
     int exp = 0;
     int level = 1;
 
+    // --- abilities (pending slots and the Archer's arrow modifiers)
+    bool piercingArrows = false;
+    float piercingChance = 0.0f;
+    bool blackArrows = false;
+    int blackArrowBonus = 0;
+    bool fireArrows = false;
+    float fireArrowDPS = 0.0f;
+    float timeToBasic = 0.0f;
+    bool ToBasic = false;
+    float timeToSpell1 = 0.0f;
+    bool ToSp1 = false;
+    float timeToSpell2 = 0.0f;
+    bool ToSp2 = false;
+    float randomNumb = 0.0f;  // the last arrow's spread, degrees
+
+    // --- skill choices: -1 (and 0 for the spells) until the slot is picked
+    int lifesteal = 0;
+    int active1 = -1;
+    int active2 = 0;
+    int active3 = 0;
+    int pasive1 = -1;
+    int pasive2 = -1;
+
+    static constexpr float kLevelUpHealth = 5.0f;
+    static constexpr float kLevelUpRegen = 0.001f;
+
+    // A press of an action button: 0 basic, 1 first spell, 2 second spell (others do nothing).
+    void AbilityUse(int ability);
+    // Fire one attack (from the physics tick; ShootVolley calls ShootArrow 1..9).
+    void ShootMageBasic();
+    void SwingSword();
+    void ShootArrow(int position);
+    void ShootVolley();
+    void CastFireSpell();
+    void CastPoisonSpell();
+    void CastFreezeSpell();
+    void SetTrap();
+
+    // Points needed to leave `level`, computed in single precision and rounded down.
+    static int ExpNeeded(int level);
+    void GainExp();
+    void LevelUp();
+    void SkillUpgraded(int skill);
+
     // Drag of the hero's body while walking; a knock-back lowers it until the stun ends.
     static constexpr float kWalkingDrag = 40.0f;
     static constexpr float kPushedDrag = 5.0f;
@@ -131,7 +175,17 @@ public:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
+    // Animation events of the Warrior's swing, handed on to the sword.
+    bool OnMessage(std::string_view name, const MessageArg& arg) override;
+
 private:
+    void FirePendingAttacks();
+    void SelfStun(float until);
+    glm::vec3 FacingDirection() const;
+    void PlaceAtPIP(GameObject& attack) const;
+    void Launch(GameObject& attack, float force) const;
+    void MageSkill(int id);
+    void ArcherSkill(int id);
     void CollectHierarchy(GameObject& object);
     void ApplyClassValues();
     void SetClassPartsActive();

@@ -89,6 +89,15 @@ public:
     // exp: the filled fraction 0..1 of the current level.
     void UpdateExp(float exp);
     void ActivarLevelUP(int level);
+    // Skill picks: show the own class's button of the slot.
+    void ActivarBotonBasic();
+    void UnlockBotonSpell1();
+    void UnlockBotonSpellPoison();
+    void UnlockBotonSpell2();
+    // Presses: cooldown of `cd` seconds on the shown buttons of the slot.
+    void DesactivarBotonBasic(float cd);
+    void DesactivarBotonSpell1(float cd);
+    void DesactivarBotonSpell2(float cd);
     void DesactivarLevelUP();
     void ActivarBotonArreglar();
     void DesactivarBotonArreglar();

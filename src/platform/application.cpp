@@ -18,6 +18,13 @@ bool IsSafeAddressText(std::string_view t) {
 }
 }  // namespace
 
+void Application::Fail(std::string_view sentence) {
+    quitRequested_ = true;
+    if (!failure_.empty()) return;  // the first cause is the one reported
+    failure_ = sentence;
+    log_.Error(failure_);
+}
+
 bool Application::OpenURL(std::string_view target) {
     std::string what(target);
     bool allowed = IsSafeAddressText(target);

@@ -31,6 +31,11 @@ public:
     explicit Application(Log& log) : log_(log) {}
 
     void Quit() { quitRequested_ = true; }
+    // Ends the game because something it needs cannot be used (a broken map, a missing asset):
+    // the sentence is logged as an error once and the program exits non-zero after this frame.
+    void Fail(std::string_view sentence);
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
     // Frames per second a windowed run paces itself to; 0 or less runs unpaced.
     int targetFrameRate = 60;
     bool quitRequested() const { return quitRequested_; }
@@ -50,6 +55,7 @@ private:
     RecordingShell recording_;
     SystemShell* shell_ = &recording_;
     bool quitRequested_ = false;
+    std::string failure_;
 };
 
 }  // namespace lf

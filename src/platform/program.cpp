@@ -63,6 +63,7 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
     config.seed = options.seed;
     config.width = options.width;
     config.height = options.height;
+    config.broadcastAddress = options.broadcastAddress;
     config.dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
     world.log.echo = true;
 
@@ -84,6 +85,7 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
     InstallEngineServices(world, config);
     if (hooks.registerGame) hooks.registerGame(world, options);
     if (!BuildFirstScene(world, options)) return 1;
+    if (world.app.failed()) return 1;  // already reported by the log
 
     if (options.headless)
         RunHeadless(world, options);
@@ -101,7 +103,7 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
         }
     }
     world.app.SetShell(nullptr);
-    return code;
+    return world.app.failed() ? 1 : code;
 }
 
 }  // namespace lf

@@ -22,6 +22,8 @@ struct ProgramOptions {
     std::string scene;      // first scene by name; empty: build index 0
     double frameTime = 1.0 / 60.0;  // headless frame time
     std::string screenshot;  // save the last frame as this PNG before exiting; empty: none
+    // Where LAN beacons go: a broadcast address, or "interfaces" for every network interface's.
+    std::string broadcastAddress = "127.255.255.255";
 };
 
 struct GameHooks {

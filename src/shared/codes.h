@@ -27,6 +27,7 @@ inline constexpr int kPet = 4;
 inline constexpr int kDamageOverTime = 5;  // poison and burn ticks
 inline constexpr int kFireArea = 6;
 inline constexpr int kPoisonCloudPush = 7;
+inline constexpr int kSword = 8;  // the Warrior's blade: gates of its own (a template value)
 inline constexpr int kCount = 10;  // kinds 0..9 have table entries
 }  // namespace attack_kind
 

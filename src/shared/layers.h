@@ -4,10 +4,14 @@
 namespace lf::layer {
 
 inline constexpr int kDefault = 0;
-inline constexpr int kArrows = 17;  // Archer arrows, set again at every shot
+// The heroes' projectiles: arrows (set again at every shot), bolts and fire spells. They pass
+// through heroes and each other (see RegisterAttackTemplates).
+inline constexpr int kArrows = 17;
+inline constexpr int kHeroes = 10;  // hero bodies
 // The map: solid walls, props, doors and window boards (they cast the lights' shadows), and the
 // triggers of doors and windows that heroes touch (they cast none).
 inline constexpr int kMapSolid = 8;
 inline constexpr int kMapTrigger = 9;
+inline constexpr int kMapLowSolid = 10;  // low props: solid, but light passes over them
 
 }  // namespace lf::layer

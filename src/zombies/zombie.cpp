@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "attacks/basic_flecha.h"
 #include "heroes/movement.h"
 #include "lights/light2d.h"
 #include "platform/animation/animator.h"
@@ -119,6 +120,19 @@ void Zombie::OnActivate() {
         if (auto* renderer = sprite->GetComponent<SpriteRenderer>()) {
             const std::string* looks[] = {&Zombie1, &Zombie2, &Zombie3, &Zombie4};
             renderer->sprite = *looks[w.random.Range(0, 4)];
+        }
+    }
+
+    // Arrows left over from an earlier life go back to their pool.
+    if (sprite) {
+        childScratch_.clear();
+        for (GameObject* c : sprite->children())
+            if (c->CompareTag(tag::kProyectil)) childScratch_.push_back(c);
+        for (GameObject* c : childScratch_) {
+            w.log.Info("BornWithArrow");
+            flecha = c;
+            c->SetParent(nullptr);
+            if (auto* arrow = c->GetComponent<BasicFlecha>()) arrow->DestroyByZombie();
         }
     }
 
@@ -318,6 +332,15 @@ bool Zombie::OnMessage(std::string_view name, const MessageArg& arg) {
 
 void Zombie::Destroy() {
     dieing = true;
+    // Arrows stuck in the zombie leave with it, back to their pool.
+    flechas.clear();
+    gameObject().GetComponentsInChildren<BasicFlecha>(flechas);
+    for (BasicFlecha* arrow : flechas) {
+        arrow->gameObject().SetParent(nullptr);
+        world().log.Info("ArrowFoundByZombieWhenItDied");
+        arrow->DestroyByZombie();
+    }
+    flechas.clear();
     SetShown(myHpbar, false);
     mostrandoVida = false;
     slowed = stunned = spawned = poisoned = burned = false;

@@ -152,3 +152,78 @@ TEST_F(WindowFixture, RondaUpdateRetagsOnlyAtItsRound) {
 
 }  // namespace
 }  // namespace lf::testing
+
+// Doors and round-gated lights.
+
+#include "lights/light2d.h"
+#include "match/illum_script.h"
+#include "match/puerta_script.h"
+
+namespace lf::testing {
+namespace {
+
+TEST(Puerta, VanishesWhenItsRoundBegins) {
+    TestWorld tw;
+    GameObject* third = nullptr;
+    GameObject* first = nullptr;
+    tw.BuildScene([&](World& w) {
+        third = &w.CreateObject("door 3");
+        third->AddComponent<PuertaScript>().desapareceEnRonda = 3;
+        first = &w.CreateObject("door 1");
+        first->AddComponent<PuertaScript>().desapareceEnRonda = 1;
+    });
+    Ref<GameObject> thirdRef = third, firstRef = first;
+    first->GetComponent<PuertaScript>()->RondaUpdate(1);
+    third->GetComponent<PuertaScript>()->RondaUpdate(1);
+    tw.StepFrames(1);
+    EXPECT_FALSE(firstRef) << "a round-1 door is gone at the start of the match";
+    ASSERT_TRUE(thirdRef);
+    third->GetComponent<PuertaScript>()->RondaUpdate(2);
+    tw.StepFrames(1);
+    ASSERT_TRUE(thirdRef) << "still there in round 2";
+    third->GetComponent<PuertaScript>()->RondaUpdate(3);
+    tw.StepFrames(1);
+    EXPECT_FALSE(thirdRef);
+}
+
+struct LightFixture : ::testing::Test {
+    TestWorld tw;
+    Light2D* Make(int round, bool taggedLit) {
+        Light2D* light = nullptr;
+        {
+            World::BuildScope build(tw.world());
+            GameObject& o = tw->CreateObject("light");
+            o.transform().SetLocalEulerAngles({90, 0, 0});
+            if (taggedLit) o.tag = tag::kLuzActivada;
+            light = &o.AddComponent<Light2D>();
+            light->lightRadius = 4;
+            o.AddComponent<IllumScript>().HabilitadoEnRonda = round;
+        }
+        return light;
+    }
+};
+
+TEST_F(LightFixture, UntaggedLightGoesDarkAfterATenthAndLightsAtItsRound) {
+    Light2D* gated = Make(3, false);
+    Light2D* lit = Make(0, true);
+    tw.StepPhysicsTicks(4);  // 0.08 s
+    EXPECT_TRUE(gated->enabled());
+    tw.StepPhysicsTicks(2);  // 0.12 s
+    EXPECT_FALSE(gated->enabled()) << "dark 0.1 s after the scene starts";
+    EXPECT_TRUE(lit->enabled()) << "a light tagged lit in the scene stays as it is";
+
+    IllumScript* illum = gated->gameObject().GetComponent<IllumScript>();
+    illum->RondaUpdate(2);
+    tw.StepPhysicsTicks(5);
+    EXPECT_FALSE(gated->enabled());
+    illum->RondaUpdate(3);
+    EXPECT_TRUE(gated->enabled());
+    EXPECT_EQ(gated->gameObject().tag, tag::kLuzActivada);
+    tw.StepPhysicsTicks(50);
+    EXPECT_TRUE(gated->enabled()) << "lit for good";
+    illum->RondaUpdate(4);
+    EXPECT_TRUE(gated->enabled());
+}
+
+}  // namespace
+}  // namespace lf::testing

@@ -48,6 +48,7 @@ inline constexpr size_t kMaxMessageBytes = kHeaderBytes + kMaxBodyBytes;
 inline constexpr size_t kMaxNameBytes = 64;      // template and scene names on the wire
 inline constexpr int kMaxPlayerSlots = 8;        // player slots a connection may request: 0..7
 inline constexpr size_t kMaxNetBehaviours = 64;  // networked behaviours on one spawned object
+inline constexpr size_t kMaxSpawnedObjects = 4096;  // objects a server may make a client build
 inline constexpr int kChannel = 0;               // the one reliable, ordered channel
 }  // namespace net_limits
 

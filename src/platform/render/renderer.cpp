@@ -466,7 +466,9 @@ void Renderer::DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* targe
             if (!lightMapOnCpu) p.y += (i & 1) != 0 ? 0.01f : 0.0f;
             Color c = colored ? ToColor(mesh.colors[i]) * tint : tint;
             c.a = 1.0f;  // lights add their colour; their alpha is not a weight
-            const glm::vec2 t = textured ? mesh.uv[i] : glm::vec2(0.5f);
+            // The software rasteriser drops a whole mesh with a coordinate a hair outside 0..1
+            // (a light's rounded square corners): keep them inside.
+            const glm::vec2 t = textured ? glm::clamp(mesh.uv[i], 0.0f, 1.0f) : glm::vec2(0.5f);
             meshVertices_.push_back(SDL_Vertex{{p.x, p.y}, Byte(c), {t.x, 1.0f - t.y}});
         }
         if (lightMapOnCpu) {

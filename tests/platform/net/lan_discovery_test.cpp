@@ -7,6 +7,7 @@
 
 #include "net_peers.h"
 #include "platform/net/lan_beacon.h"
+#include "platform/engine.h"
 #include "platform/net/lan_discovery.h"
 
 namespace lf::testing {
@@ -215,6 +216,23 @@ TEST(LanDiscovery, UnusableSettingsAreRefused) {
     d.broadcastData = std::string(60, 'n');
     EXPECT_TRUE(d.StartBroadcasting());
     EXPECT_TRUE(p.tw->LogContains("The host name was shortened"));
+}
+
+}  // namespace
+}  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+TEST(LanDiscovery, TheBroadcastAddressComesFromTheEngineSettings) {
+    World world;
+    world.log.echo = false;
+    EngineConfig config;
+    config.broadcastAddress = "interfaces";
+    InstallEngineServices(world, config);
+    EXPECT_EQ(NetSession::Of(world).broadcastAddress, "interfaces");
+    TestWorld defaults;
+    EXPECT_EQ(NetSession::Of(defaults.world()).broadcastAddress, "127.255.255.255");
 }
 
 }  // namespace

@@ -341,3 +341,52 @@ TEST(NetSession, BadAddressesAreRefusedWithoutLookingAnythingUp) {
 
 }  // namespace
 }  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+// A field whose hook sets the field again through its own setter, as a hook that "corrects" a
+// value would: the guard keeps the hook from running inside itself.
+class Reentrant : public NetBehaviour {
+public:
+    int field = 0;
+    int hookRuns = 0;
+    void Hook(int v) {
+        ++hookRuns;
+        SetNetworkfield(v);  // would recurse forever without the guard
+    }
+    void SetNetworkfield(int v) {
+        SetSyncedField(v, field, 1u, [this](int x) { Hook(x); });
+    }
+};
+
+TEST(NetSession, TheHookGuardKeepsAHookFromRunningInsideItself) {
+    Peer host;
+    host.world().templates.Register("Reentrant", [](World& w) -> GameObject& {
+        GameObject& o = w.CreateObject("Reentrant");
+        o.AddComponent<Reentrant>();
+        return o;
+    });
+    host.manager->spawnTemplates.push_back("Reentrant");
+    ASSERT_TRUE(host.manager->StartHost());
+    GameObject* o = host.manager->InstantiateSpawnable("Reentrant");
+    ASSERT_TRUE(host.manager->Spawn(*o));
+    auto* r = o->GetComponent<Reentrant>();
+    r->SetNetworkfield(5);
+    EXPECT_EQ(r->hookRuns, 1);
+    EXPECT_EQ(r->field, 5);
+    EXPECT_EQ(r->dirtyBits(), 1u);
+    EXPECT_FALSE(r->syncHookGuard(1u));
+    // On a server without a local client the hook does not run at all (clients run it on arrival).
+    host.manager->StopHost();
+    ASSERT_TRUE(host.manager->StartServer());
+    GameObject* o2 = host.manager->InstantiateSpawnable("Reentrant");
+    ASSERT_TRUE(host.manager->Spawn(*o2));
+    auto* r2 = o2->GetComponent<Reentrant>();
+    r2->SetNetworkfield(7);
+    EXPECT_EQ(r2->hookRuns, 0);
+    EXPECT_EQ(r2->field, 7);
+}
+
+}  // namespace
+}  // namespace lf::testing

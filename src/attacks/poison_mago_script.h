@@ -1,0 +1,36 @@
+#pragma once
+// The Mage's poison cloud (pool "MagePoisonPooler"): a trigger that drifts through zombies,
+// poisoning, slowing and shoving every one it touches along its path, until it has flown its range.
+
+#include <glm/glm.hpp>
+
+#include "platform/component.h"
+
+namespace lf {
+
+class Collider;
+class RigidBody;
+
+class PoisonMagoScript : public Behaviour {
+public:
+    float PoisonPercentage = 0.0f;
+    int owner = 0;
+    int pushForce = 0;
+    float distance = 0.0f;
+    float slowDuration = 0.0f;
+    float slowAmount = 0.0f;
+    glm::vec3 initialposition{0.0f};
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnPhysicsTick() override;
+    void OnTriggerStay(Collider& other) override;
+
+    void Destroy();
+
+private:
+    Collider* collider_ = nullptr;
+    RigidBody* body_ = nullptr;
+};
+
+}  // namespace lf

@@ -1,0 +1,195 @@
+#include "match/spawner_script.h"
+
+#include <fmt/format.h>
+
+#include <string_view>
+
+#include "match/illum_script.h"
+#include "match/object_pooler_script.h"
+#include "match/puerta_script.h"
+#include "match/round_scaling.h"
+#include "match/spawn_point_script.h"
+#include "match/ventana_script.h"
+#include "platform/color.h"
+#include "platform/ui/label.h"
+#include "shared/settings_keys.h"
+#include "shared/tags.h"
+#include "zombies/zombie.h"
+
+namespace lf {
+
+namespace {
+
+constexpr Color kRoundPauseColor{1, 1, 1, 1};
+constexpr Color kRoundStartedColor{1, 0, 0, 1};
+
+// Writes "prefix" + n into the label on `object` without a heap allocation once the label's text
+// has grown to its size.
+void WriteLabel(const Ref<GameObject>& object, std::string_view prefix, int n, const Color* color = nullptr) {
+    GameObject* o = object.get();
+    if (o == nullptr) return;
+    Label* label = o->GetComponent<Label>();
+    if (label == nullptr) return;
+    std::array<char, 48> buffer;
+    const auto out = fmt::format_to_n(buffer.data(), buffer.size(), "{}{}", prefix, n);
+    label->text.assign(buffer.data(), out.size);
+    if (color != nullptr) label->color = *color;
+}
+
+}  // namespace
+
+void SpawnerScript::OnCreate() {
+    kills.fill(0);
+    ZombiePooler = ZombiePoolerObj ? ZombiePoolerObj->GetComponent<ObjectPoolerScript>() : nullptr;
+    currentPlayer = world().settings.GetInt(settings_key::kCurrentPlayer);
+    // Kills are counted for every player index on every phone, so a LAN player whose index is
+    // not 0 sees their own count too.
+    cantPlayers = kMaxPlayers;
+    ronda = 0;
+    timeBetweenSpawns = 3.0f;
+
+    spawnpoints.clear();
+    findScratch_.clear();
+    world().FindAllWithTag(tag::kSpawn, findScratch_);
+    for (GameObject* o : findScratch_) spawnpoints.emplace_back(o);
+    openScratch_.reserve(spawnpoints.size());
+
+    ventanas.clear();
+    luces.clear();
+    for (GameObject* o : world().allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (o->GetComponent<VentanaScript>() != nullptr) ventanas.emplace_back(o);
+        if (o->GetComponent<IllumScript>() != nullptr) luces.emplace_back(o);
+    }
+    findScratch_.reserve(64);
+    puertas.reserve(64);
+}
+
+void SpawnerScript::OnTick() {
+    const float now = world().clock.time();
+    // Regular spawn: capped by the zombies alive; while the cap holds, nextSpawn stays put so the
+    // next zombie comes on the first frame after one leaves play.
+    if (now >= nextSpawn && zombiesASpawnearRestantes >= 1 && rondaStarted &&
+        cantZombies < maxZombiesSimultaneos && !ended) {
+        if (SpawnZombie()) --zombiesASpawnearRestantes;
+        nextSpawn = now + timeBetweenSpawns;
+    }
+    // The round's first zombie, not limited by the cap, ends the pause.
+    if (now >= startRondaTime && !rondaStarted && !ended) {
+        if (SpawnZombie()) {
+            --zombiesASpawnearRestantes;
+            nextSpawn = now + timeBetweenSpawns;
+            WriteRoundLabel(/*started=*/true);
+            rondaStarted = true;
+        } else {
+            startRondaTime = now + timeBetweenSpawns;  // try again shortly; the pause goes on
+        }
+    }
+}
+
+SpawnPointScript* SpawnerScript::ChooseSpawnPoint() {
+    // Every open point equally likely, drawn among the open ones so the choice never loops.
+    openScratch_.clear();
+    for (const Ref<GameObject>& ref : spawnpoints) {
+        GameObject* o = ref.get();
+        if (o == nullptr) continue;
+        SpawnPointScript* point = o->GetComponent<SpawnPointScript>();
+        if (point != nullptr && point->activado) openScratch_.push_back(point);
+    }
+    if (openScratch_.empty()) return nullptr;
+    return openScratch_[static_cast<size_t>(world().random.Range(0, static_cast<int>(openScratch_.size())))];
+}
+
+bool SpawnerScript::SpawnZombie() {
+    if (ronda <= 0) return false;
+    SpawnPointScript* point = ChooseSpawnPoint();
+    if (point == nullptr) return false;
+    GameObject* zombie = ZombiePooler ? ZombiePooler->getPooledObject() : nullptr;
+    if (zombie == nullptr) return false;
+    lastSpawnedZombie = zombie;
+
+    // A spawn point is a flat rectangle: its scale X spans world X and its scale Y world Z.
+    const Transform& t = point->transform();
+    const glm::vec3 p = t.position();
+    const glm::vec3 s = t.localScale;
+    const float x = world().random.Range(p.x - s.x / 2.0f, p.x + s.x / 2.0f);
+    const float z = world().random.Range(p.z - s.y / 2.0f, p.z + s.y / 2.0f);
+    zombie->transform().SetPosition({x, p.y, z});
+    zombie->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+
+    if (Zombie* z = zombie->GetComponent<Zombie>()) {
+        const ZombieStats stats = ZombieStatsFor(ronda);
+        z->speed = stats.speed;
+        z->AAdelay = stats.AAdelay;
+        z->AttackCd = stats.AttackCd;
+        z->pushResistance = stats.pushResistance;
+        z->health = stats.health;
+        z->damageToPlayer = stats.damageToPlayer;
+    }
+    zombie->SetActive(true);
+
+    ++cantZombies;
+    WriteAliveLabel();
+    return true;
+}
+
+void SpawnerScript::IncrementarRonda() {
+    rondaStarted = false;
+    const int r = ++ronda;
+
+    findScratch_.clear();
+    world().FindAllWithTag(tag::kPuerta, findScratch_);
+    puertas.clear();
+    for (GameObject* o : findScratch_) puertas.emplace_back(o);
+    for (const Ref<GameObject>& door : puertas)
+        if (PuertaScript* p = door ? door->GetComponent<PuertaScript>() : nullptr) p->RondaUpdate(r);
+
+    for (const Ref<GameObject>& o : spawnpoints)
+        if (SpawnPointScript* point = o ? o->GetComponent<SpawnPointScript>() : nullptr)
+            if (r >= point->seActivaEnRonda) point->activado = true;
+    for (const Ref<GameObject>& o : ventanas)
+        if (VentanaScript* v = o ? o->GetComponent<VentanaScript>() : nullptr) v->RondaUpdate(r);
+    for (const Ref<GameObject>& o : luces)
+        if (IllumScript* l = o ? o->GetComponent<IllumScript>() : nullptr) l->RondaUpdate(r);
+
+    const RoundPlan plan = RoundPlanFor(r);
+    timeBetweenRounds = plan.timeBetweenRounds;
+    startRondaTime = world().clock.time() + timeBetweenRounds;
+    zombiesASpawnearRestantes = plan.zombies;
+    timeBetweenSpawns = plan.timeBetweenSpawns;
+    WriteRoundLabel(/*started=*/false);
+}
+
+void SpawnerScript::ZombieKilled(int killedBy) {
+    --cantZombies;
+    WriteAliveLabel();
+    if (killedBy >= 0 && killedBy < cantPlayers) ++kills[static_cast<size_t>(killedBy)];
+    if (killedBy >= 0 && killedBy <= 4 && killedBy == currentPlayer) WriteKillLabel();
+    if (cantZombies == 0 && zombiesASpawnearRestantes == 0 && !ended) IncrementarRonda();
+}
+
+void SpawnerScript::PlayerKilled(int playerID) {
+    if (playerID != world().settings.GetInt(settings_key::kCurrentPlayer)) return;
+    // A second report changes nothing: the defeat is shown once.
+    if (ended) return;
+    ended = true;
+
+    // Living zombies go for good (their own clean-up runs); pooled ones stay.
+    findScratch_.clear();
+    world().FindAllWithTag(tag::kZombie, findScratch_);
+    for (GameObject* z : findScratch_) world().Destroy(z);
+}
+
+void SpawnerScript::WriteRoundLabel(bool started) {
+    WriteLabel(rondaText, "Round: ", ronda, started ? &kRoundStartedColor : &kRoundPauseColor);
+}
+
+void SpawnerScript::WriteAliveLabel() { WriteLabel(zombiesLeftText, "Zombies Alive: ", cantZombies); }
+
+int SpawnerScript::OwnKills() const {
+    return currentPlayer >= 0 && currentPlayer < kMaxPlayers ? kills[static_cast<size_t>(currentPlayer)] : 0;
+}
+
+void SpawnerScript::WriteKillLabel() { WriteLabel(zombieText, "Kills: ", OwnKills()); }
+
+}  // namespace lf

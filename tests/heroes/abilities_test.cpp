@@ -1,0 +1,298 @@
+// Hero abilities: presses, casts and the attacks they fire from the pools.
+
+#include <cmath>
+
+#include "ability_fixture.h"
+
+namespace lf::testing {
+namespace {
+
+float AngleOf(glm::vec2 d) { return std::atan2(d.y, d.x) * 57.2958f; }
+float AngleDiff(float a, float b) { return std::remainder(a - b, 360.0f); }
+
+TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
+    struct Row {
+        Character cls;
+        int ability;
+        float delay;
+        bool stuns;
+        float multiplierDuringCast;
+        const char* animation;  // null: none played
+        Ref<GameObject> InputManager::*button;
+        float Movement::*cooldown;
+        const char* pool;
+    };
+    const Row rows[] = {
+        {Character::Mage, 0, 0.25f, true, 1.0f, "MagoShooting", &InputManager::botonBasicMage,
+         &Movement::basicCooldown, object_name::kMageBasicPooler},
+        {Character::Archer, 0, 0.15f, false, 0.5f, nullptr, &InputManager::botonBasicArcher,
+         &Movement::basicCooldown, object_name::kFlechasPooler},
+        {Character::Mage, 1, 0.3f, true, 1.0f, "MagoCasting", &InputManager::botonSpell1Mage,
+         &Movement::spell1Cooldown, object_name::kMageFirePooler},
+        {Character::Archer, 1, 0.3f, true, 1.0f, nullptr, &InputManager::botonSpell1Archer,
+         &Movement::spell1Cooldown, object_name::kFlechasPooler},
+        {Character::Mage, 2, 0.4f, true, 1.0f, "MagoFreezing", &InputManager::botonSpell2Mage,
+         &Movement::spell2Cooldown, object_name::kMageFreezePooler},
+        {Character::Archer, 2, 0.4f, true, 1.0f, nullptr, &InputManager::botonSpell2Archer,
+         &Movement::spell2Cooldown, object_name::kTrapPooler},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "class " << static_cast<int>(row.cls) << " ability "
+                                        << row.ability);
+        Movement& m = Hero(row.cls);
+        m.SkillUpgraded(skill::kBasicAttack);
+        m.SkillUpgraded(skill::kFirstSpellA);
+        if (row.cls == Character::Mage) m.SkillUpgraded(skill::kSecondSpellA);
+        if (row.cls == Character::Archer) m.SkillUpgraded(skill::kSecondSpellA);
+        (hud->*row.button)->SetActive(true);
+        Cooldowns(hud->*row.button).clear();
+        const size_t before = InPlay<Behaviour>(row.pool).size();
+
+        const float t = Now();
+        m.AbilityUse(row.ability);
+        EXPECT_EQ(m.stunned, row.stuns);
+        if (row.stuns) {
+            EXPECT_FLOAT_EQ(m.timeToUnStun, t + row.delay);
+        }
+        EXPECT_FLOAT_EQ(m.speedMultiplier, row.multiplierDuringCast);
+        if (row.animation != nullptr) {
+            EXPECT_TRUE(m.animat->IsInState(row.animation));
+        }
+        ASSERT_EQ(Cooldowns(hud->*row.button).size(), 1u);
+        EXPECT_FLOAT_EQ(Cooldowns(hud->*row.button)[0], m.*row.cooldown);
+
+        StepUntil(t + row.delay - 0.025f);
+        EXPECT_EQ(InPlay<Behaviour>(row.pool).size(), before) << "not yet";
+        StepUntil(t + row.delay + 0.015f);
+        EXPECT_GT(InPlay<Behaviour>(row.pool).size(), before) << "fired at the first tick after";
+        EXPECT_FALSE(m.stunned) << "the stun ends with the cast";
+        EXPECT_FLOAT_EQ(m.speedMultiplier, 1.0f);
+        w.Destroy(&m.gameObject());
+        tw.StepFrames(1);
+    }
+}
+
+TEST_F(AbilityTest, TheWarriorSwingsWithoutACooldownAndItsSpellsFireNothing) {
+    Movement& m = Hero(Character::Warrior);
+    hud->botonBasicWarr->SetActive(true);
+    m.AbilityUse(0);
+    EXPECT_TRUE(m.stunned);
+    EXPECT_TRUE(Cooldowns(hud->botonBasicWarr).empty()) << "its basic button is never cooled";
+    StepUntil(Now() + 0.27f);
+    EXPECT_TRUE(m.animat->IsInState("Warrior Atacando"));
+    m.AbilityUse(1);
+    m.AbilityUse(2);
+    StepUntil(Now() + 0.45f);
+    EXPECT_FALSE(m.ToSp1);
+    EXPECT_FALSE(m.ToSp2);
+    for (const auto& [name, pool] : pools) EXPECT_TRUE(InPlay<Behaviour>(name.c_str()).empty()) << name;
+}
+
+TEST_F(AbilityTest, ArcherDrawSlowsTheWalkUntilTheArrowFliesAndStaysPaired) {
+    Movement& m = Hero(Character::Archer);
+    m.SkillUpgraded(skill::kBasicAttack);
+    const float t = Now();
+    m.AbilityUse(0);
+    EXPECT_FLOAT_EQ(m.speedMultiplier, 0.5f);
+    EXPECT_FALSE(m.stunned) << "drawing does not stun";
+    m.AbilityUse(0);  // a second press before the shot only moves the firing time
+    EXPECT_FLOAT_EQ(m.speedMultiplier, 0.5f);
+    StepUntil(t + 0.125f);
+    EXPECT_TRUE(InPlay<BasicFlecha>(object_name::kFlechasPooler).empty());
+    StepUntil(m.timeToBasic + 0.015f);
+    EXPECT_EQ(InPlay<BasicFlecha>(object_name::kFlechasPooler).size(), 1u) << "one arrow";
+    EXPECT_FLOAT_EQ(m.speedMultiplier, 1.0f);
+    // Many quick presses never drift the multiplier.
+    for (int i = 0; i < 10; ++i) {
+        m.AbilityUse(0);
+        EXPECT_GE(m.speedMultiplier, 0.5f);
+        tw.StepPhysicsTicks(i % 3 == 0 ? 9 : 2);
+        EXPECT_LE(m.speedMultiplier, 1.0f);
+    }
+    StepUntil(Now() + 0.2f);
+    EXPECT_FLOAT_EQ(m.speedMultiplier, 1.0f);
+}
+
+TEST_F(AbilityTest, MageIsStunnedUntilTheBoltLeavesAlongItsFacing) {
+    Movement& m = Hero(Character::Mage, {0, 0, 0});
+    m.spawneo = true;
+    m.SkillUpgraded(skill::kBasicAttack);
+    m.transform().SetEulerAngles(glm::vec3(90, -90, 0));  // facing +Z
+    const float t = Now();
+    m.AbilityUse(0);
+    const glm::vec3 start = m.transform().position();
+    GameObject& aside = w.CreateObject("Zombie");
+    aside.transform().SetPosition(glm::vec3(5, 0, 0));
+    while (Now() < t + 0.24f) {
+        m.MovePlayer(glm::vec2(1, 0));  // the joystick pushes right
+        m.AutoAimDetected(&aside);       // and a zombie sits in the beam
+        tw.StepPhysicsTicks(1);
+    }
+    EXPECT_NEAR(glm::distance(m.transform().position(), start), 0.0f, 1e-4) << "cannot move";
+    EXPECT_NEAR(m.transform().eulerAngles().y, 270.0f, 1e-3) << "auto-aim cannot turn it";
+    StepUntil(t + 0.265f);
+    auto bolts = InPlay<BasicProyectile>(object_name::kMageBasicPooler);
+    ASSERT_EQ(bolts.size(), 1u);
+    const glm::vec3 v = bolts[0]->gameObject().GetComponent<RigidBody>()->velocity();
+    EXPECT_GT(v.z, 0.0f);
+    EXPECT_LT(std::abs(v.x), 0.002f * v.z) << "along +Z (the stored degree factor is 0.01745)";
+    EXPECT_EQ(bolts[0]->damage, 50);
+    EXPECT_EQ(bolts[0]->spell, 0);
+    EXPECT_EQ(bolts[0]->pushForce, 15);
+    EXPECT_FLOAT_EQ(bolts[0]->distance, 8.0f);
+    EXPECT_EQ(m.lastProyectil.get(), &bolts[0]->gameObject());
+}
+
+TEST_F(AbilityTest, VolleyGivesNineArrowsOfKindThreeWithSmallSpreads) {
+    Movement& m = Hero(Character::Archer);
+    m.SkillUpgraded(skill::kBasicAttack);
+    m.SkillUpgraded(skill::kFirstSpellA);
+    m.SkillUpgraded(skill::kFirstPassiveA);  // black arrows
+    m.SkillUpgraded(skill::kBasicUpgrade);
+    // Fan the volley spawn points out 10 degrees apart.
+    for (int i = 0; i < 9; ++i) {
+        Transform& p = m.PIPObj->GetChild(i)->transform();
+        p.localPosition = glm::vec3(0.5f, 0.1f * (i - 4), 0.0f);
+        p.SetEulerAngles(glm::vec3(90, 10.0f * (i - 4), 0));
+    }
+    m.AbilityUse(1);
+    StepUntil(Now() + 0.32f);
+    auto arrows = InPlay<BasicFlecha>(object_name::kFlechasPooler);
+    ASSERT_EQ(arrows.size(), 9u);
+    for (int i = 0; i < 9; ++i) {
+        BasicFlecha& a = *arrows[static_cast<size_t>(i)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.spell, 3);
+        EXPECT_EQ(a.damage, 90 + 30) << "current damage and the black-arrow bonus";
+        EXPECT_TRUE(a.blackArrow);
+        const float spawnYaw = m.PIPObj->GetChild(i)->transform().eulerAngles().y;
+        EXPECT_NEAR(AngleDiff(a.transform().eulerAngles().y, spawnYaw), 0.0f, 0.5f)
+            << "drawn with the spawn rotation (it may not have turned)";
+        const float spread = AngleDiff(AngleOf(a.direction), -spawnYaw);
+        EXPECT_LE(std::abs(spread), 2.0f + 1e-3);
+    }
+}
+
+TEST_F(AbilityTest, AMissingPoolObjectSkipsOnlyThatAttack) {
+    // Four arrows in a pool that cannot grow: the volley flies four and skips five.
+    for (auto& [name, pool] : pools) pool->willGrow = false;
+    Movement& m = Hero(Character::Archer);
+    m.SkillUpgraded(skill::kBasicAttack);
+    m.SkillUpgraded(skill::kFirstSpellA);
+    for (int i = 0; i < 8; ++i) pools[object_name::kFlechasPooler]->pooledObjects[static_cast<size_t>(i)]->SetActive(true);
+    m.AbilityUse(1);
+    m.AbilityUse(2);  // the trap still comes, a tick later
+    StepUntil(Now() + 0.45f);
+    EXPECT_EQ(InPlay<BasicFlecha>(object_name::kFlechasPooler).size(), 12u);
+    EXPECT_TRUE(tw.LogContains("WHAT"));
+    EXPECT_FALSE(m.ToSp1);
+    EXPECT_EQ(InPlay<TrapScript>(object_name::kTrapPooler).size(), 1u);
+
+    // An empty bolt pool: the press still stuns and cools down; nothing flies.
+    Movement& mage = Hero(Character::Mage, {10, 0, 0});
+    mage.SkillUpgraded(skill::kBasicAttack);
+    for (const Ref<GameObject>& o : pools[object_name::kMageBasicPooler]->pooledObjects) w.Destroy(o.get());
+    tw.StepFrames(1);
+    mage.AbilityUse(0);
+    StepUntil(Now() + 0.3f);
+    EXPECT_FALSE(mage.ToBasic);
+    EXPECT_EQ(mage.lastProyectil.get(), nullptr);
+}
+
+TEST_F(AbilityTest, MageFirstSpellBeforeAnyPickOnlyStunsAndCoolsDown) {
+    Movement& m = Hero(Character::Mage);
+    hud->botonSpell1Mage->SetActive(true);
+    m.AbilityUse(1);
+    EXPECT_TRUE(m.stunned);
+    EXPECT_EQ(Cooldowns(hud->botonSpell1Mage).size(), 1u);
+    StepUntil(Now() + 0.35f);
+    EXPECT_TRUE(InPlay<SpellScript>(object_name::kMageFirePooler).empty());
+    EXPECT_TRUE(InPlay<PoisonMagoScript>(object_name::kMagePoisonPooler).empty());
+    m.AbilityUse(7);  // any other index does nothing
+    m.AbilityUse(-1);
+    EXPECT_FALSE(m.ToBasic || m.ToSp1 || m.ToSp2);
+}
+
+TEST_F(AbilityTest, SpellsCarryTheHeroValuesFromTheirActivation) {
+    Movement& m = Hero(Character::Mage);
+    m.owner = 2;
+    m.SkillUpgraded(skill::kFirstSpellA);
+    m.SkillUpgraded(skill::kFirstSpellUpgrade);
+    m.SkillUpgraded(skill::kSecondSpellA);
+    m.SkillUpgraded(skill::kSecondSpellUpgrade);
+    m.AbilityUse(1);
+    StepUntil(Now() + 0.32f);
+    auto fire = InPlay<SpellScript>(object_name::kMageFirePooler);
+    ASSERT_EQ(fire.size(), 1u);
+    EXPECT_FLOAT_EQ(fire[0]->damage, 60.0f) << "read at activation";
+    EXPECT_TRUE(fire[0]->spawned);
+    EXPECT_FLOAT_EQ(fire[0]->slowInfo[0], 2.5f);
+    EXPECT_FLOAT_EQ(fire[0]->slowInfo[1], 0.5f);
+    EXPECT_NEAR(fire[0]->AOEDamage, 0.01f, 1e-6);
+    EXPECT_FLOAT_EQ(fire[0]->duration, 8.0f);
+    EXPECT_EQ(fire[0]->pushForce, 20);
+    EXPECT_EQ(fire[0]->owner, 2);
+    EXPECT_EQ(fire[0]->spell, 1);
+
+    StepUntil(Now() + 0.5f);  // the cast stun is over
+    m.AbilityUse(2);
+    StepUntil(Now() + 0.42f);
+    auto freeze = InPlay<FreezeScript>(object_name::kMageFreezePooler);
+    ASSERT_EQ(freeze.size(), 1u);
+    EXPECT_EQ(freeze[0]->Damage, 150);
+    EXPECT_FLOAT_EQ(freeze[0]->StunDuration, 4.0f);
+    EXPECT_EQ(freeze[0]->pushForce, 40);
+    EXPECT_NEAR(glm::distance(freeze[0]->transform().position(), m.PIPObj->transform().position()),
+                0.0f, 1e-4) << "placed at the spawn point, not launched";
+    EXPECT_NEAR(glm::length(freeze[0]->gameObject().GetComponent<RigidBody>()->velocity()), 0.0f, 1e-5);
+}
+
+TEST_F(AbilityTest, TrapIsSetAtTheHerosFeetWithItsRotation) {
+    Movement& m = Hero(Character::Archer, {2, 0, 3});
+    m.transform().SetEulerAngles(glm::vec3(90, 45, 0));
+    m.AbilityUse(2);
+    StepUntil(Now() + 0.42f);
+    auto traps = InPlay<TrapScript>(object_name::kTrapPooler);
+    ASSERT_EQ(traps.size(), 1u);
+    EXPECT_NEAR(glm::distance(traps[0]->transform().position(), m.transform().position()), 0.0f, 1e-4);
+    EXPECT_NEAR(AngleDiff(traps[0]->transform().eulerAngles().y, 45.0f), 0.0f, 1e-3);
+    EXPECT_EQ(traps[0]->Damage, 120);
+    EXPECT_FLOAT_EQ(traps[0]->StunDuration, 3.0f);
+    EXPECT_EQ(traps[0]->pushForce, 3);
+    EXPECT_FLOAT_EQ(traps[0]->TrapDuration, 90.0f);
+    EXPECT_EQ(traps[0]->spell, 2);
+}
+
+TEST_F(AbilityTest, AutoAimTurnsAtMostEveryFourTenthsOfASecond) {
+    Movement& m = Hero(Character::Archer, {0, 0, 0});
+    GameObject& right = w.CreateObject("Z1");
+    right.transform().SetPosition(glm::vec3(3, 0, 0));
+    GameObject& left = w.CreateObject("Z2");
+    left.transform().SetPosition(glm::vec3(-3, 0, 0));
+    StepUntil(0.5f);
+    m.AutoAimDetected(&left);
+    EXPECT_NEAR(m.transform().eulerAngles().y, 180.0f, 1e-3);
+    const float turned = Now();
+    StepUntil(turned + 0.1f);
+    m.AutoAimDetected(&right);
+    EXPECT_NEAR(m.transform().eulerAngles().y, 180.0f, 1e-3) << "too soon";
+    StepUntil(turned + 0.41f);
+    m.AutoAimDetected(&right);
+    EXPECT_NEAR(AngleDiff(m.transform().eulerAngles().y, 0.0f), 0.0f, 1e-3);
+
+    // Straight above or below: -90 or +90, without the 180 offset.
+    struct Case {
+        glm::vec3 at;
+        float yaw;
+    } cases[] = {{{0, 0, 4}, -90.0f}, {{0, 0, -4}, 90.0f}};
+    for (const Case& c : cases) {
+        StepUntil(Now() + 0.45f);
+        right.transform().SetPosition(c.at);
+        m.AutoAimDetected(&right);
+        EXPECT_NEAR(AngleDiff(m.transform().eulerAngles().y, c.yaw), 0.0f, 1e-3);
+        EXPECT_NEAR(m.transform().eulerAngles().x, 90.0f, 1e-3);
+    }
+}
+
+}  // namespace
+}  // namespace lf::testing
