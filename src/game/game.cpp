@@ -9,11 +9,11 @@
 
 namespace lf {
 
-void RegisterGame(World& world, const ProgramOptions& /*options*/) {
+void RegisterGame(World& world, const ProgramOptions& options) {
     RegisterAttackTemplates(world);
     RegisterHeroTemplate(world);
     RegisterZombieTemplates(world);
-    RegisterScenes(world);
+    RegisterScenes(world, options.bot);
 }
 
 }  // namespace lf

@@ -211,7 +211,7 @@ GameObject& LevelBox(World& w, GameObject& parent, const char* name, const char*
         glow.SetActive(false);
         GameObject& icon = Element(w, "Icon", b, {0.5f, 1.0f}, {110.0f, 110.0f}, {0.0f, -72.0f});
         AddImage(icon, skill.icon);
-        icon.AddComponent<SkillButtonIndicator>();
+        icon.AddComponent<SkillButtonIndicator>().ID = skill.id;  // the row's start copies it too
         GameObject& n = Element(w, "Name", b, {0.5f, 0.0f}, {150.0f, 70.0f}, {0.0f, 44.0f});
         AddLabel(n, skill.name, 20, TextAlign::MiddleCenter, true).wrap = true;
         auto& select = b.AddComponent<BotonSelectSkill>();
@@ -450,8 +450,9 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     };
     action(hud.botonBasicMage, "botonBasicMage", kBasicSlot, "ui/icon_bolt", "Space", &InputManager::Shoot,
            SDL_SCANCODE_SPACE, SDL_SCANCODE_J, padA, true);
+    // The sword has no cooldown on its button: a press is one swing.
     action(hud.botonBasicWarr, "botonBasicWarr", kBasicSlot, "hud/icon_sword", "Space", &InputManager::Swing,
-           SDL_SCANCODE_SPACE, SDL_SCANCODE_J, padA, true);
+           SDL_SCANCODE_SPACE, SDL_SCANCODE_J, padA, false);
     action(hud.botonBasicArcher, "botonBasicArcher", kBasicSlot, "hud/icon_arrow", "Space",
            &InputManager::ShootArrow, SDL_SCANCODE_SPACE, SDL_SCANCODE_J, padA, true);
     action(hud.botonSpell1Mage, "botonSpell1Mage", kSpell1Slot, "hud/icon_fire", "K", &InputManager::CastFire,

@@ -18,7 +18,9 @@ void colorChange::Changed() {
     auto* slider = gameObject().GetComponent<Slider>();
     auto* animator = gameObject().GetComponent<Animator>();
     if (slider == nullptr || animator == nullptr) return;
-    const char* target = slider->value() < kLowShare * slider->maxValue ? kLowHP : kNormalHP;
+    // v < 0.3 m as v * 10 < m * 3: 0.3 has no exact float, and 0.3f * 200 lies above 60, which
+    // would show a bar at exactly 30 % as low.
+    const char* target = slider->value() * 10.0f < slider->maxValue * 3.0f ? kLowHP : kNormalHP;
     if (!animator->IsInState(target)) animator->Play(target);
 }
 

@@ -8,7 +8,6 @@ namespace lf {
 
 class colorChange : public Behaviour {
 public:
-    static constexpr float kLowShare = 0.3f;
     static constexpr const char* kLowHP = "LowHP";
     static constexpr const char* kNormalHP = "NormalHP";
 

@@ -49,7 +49,8 @@ void InputManager::OnStart() {
         if (auto* animator = Blackness->GetComponent<Animator>()) animator->Play("Load");
     }
     currentChar = w.settings.GetInt(settings_key::kCharacter);
-    Realstarted = false;
+    // Realstarted starts false; it is not reset here, so a hero bound before the HUD's start
+    // (or a test that holds the sequence) is not sent through the start sequence twice.
 }
 
 void InputManager::GetPlayer() {

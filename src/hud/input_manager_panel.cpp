@@ -197,6 +197,9 @@ void InputManager::LevelItPressed() {
         playerScript->LevelUp();
     }
     if (playerScript) playerScript->SkillUpgraded(selectedUpgrade);
+    // The Warrior's first pick changes nothing on the hero, but the sword needs its button.
+    if (currentChar == static_cast<int>(Character::Warrior) && selectedUpgrade == skill::kBasicAttack)
+        ActivarBotonBasic();
     ChangeLevelBox();
     Write(YouAlsoGetText, "+5 HP\n+0.05 HP/s");
     SkillInfoPressed(-1);
