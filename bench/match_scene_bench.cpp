@@ -64,6 +64,17 @@ void BM_BuildMatchScene(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMatchScene)->Unit(benchmark::kMillisecond);
 
+// The Castle's navigation mesh alone, rebuilt from the scene's walls and props.
+void BM_BuildCastleNavigation(benchmark::State& state) {
+    Headless h;
+    h.world.scenes.BuildNow(*h.world.scenes.FindScene(lf::scene_name::kMatch));
+    h.world.RunFrame(1.0 / 60.0);
+    lf::Navigation* nav = h.world.GetService<lf::Navigation>();
+    const lf::NavBuildDef def = nav->buildDef();
+    for (auto _ : state) benchmark::DoNotOptimize(nav->Build(def));
+}
+BENCHMARK(BM_BuildCastleNavigation)->Unit(benchmark::kMillisecond);
+
 // Round 3 under way with all 32 zombies of the cap in play (each pooled zombie has made its health
 // bar at its first activation): the cost of a frame and its heap allocations.
 void BM_RoundInPlay(benchmark::State& state) {

@@ -1,7 +1,7 @@
-// One physics tick of 100 zombies chasing four heroes over the Castle map's walls and navigation
-// mesh: the zombies' steering, strikes and status checks, their path agents, the physics step and
-// its contacts, plus the frame's animators. Reports microseconds per tick and allocations per tick
-// after warm-up. The heroes' lights are switched off: the lights' own benchmark measures them.
+// One physics tick of 100 zombies chasing four heroes in the Castle match scene: the zombies'
+// steering, strikes and status checks, their path agents, the physics step and its contacts,
+// plus the frame's animators. Reports microseconds per tick and allocations per tick
+// after warm-up. The lights are switched off: the lights' own benchmark measures them.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 
 #include "game/hero_template.h"
 #include "game/map_data.h"
+#include "game/match_scene.h"
 #include "game/zombie_template.h"
 #include "heroes/movement.h"
 #include "lights/light2d.h"
@@ -27,33 +28,16 @@ namespace {
 constexpr int kZombies = 100;
 constexpr int kHeroes = 4;
 
-// The Castle's walls and solid props as static boxes, and its navigation mesh.
-bool BuildCastle(lf::World& world, glm::vec2& heroStart, std::vector<lf::MapBox>& spawns) {
-    lf::MapLoadResult loaded = lf::LoadMapFile(LF_ASSET_DIR "/maps/castle.tmj");
+// Spawn points of the Castle, read from its map file (the scene holds them as objects too).
+bool CastleSpawns(lf::World& world, glm::vec2& heroStart, std::vector<lf::MapBox>& spawns) {
+    lf::MapLoadResult loaded = lf::LoadMapFile(lf::MapFileFor(0));
     if (!loaded) {
         world.log.Error(loaded.error);
         return false;
     }
-    const lf::MapData& map = *loaded.map;
-    auto box = [&](const lf::MapBox& b) {
-        lf::GameObject& o = world.CreateObject(b.name);
-        o.layer = lf::layer::kMapSolid;
-        o.transform().SetPosition(glm::vec3(b.center.x, 0.0f, b.center.y));
-        o.transform().SetEulerAngles(glm::vec3(0.0f, b.yaw, 0.0f));
-        auto& c = o.AddComponent<lf::BoxCollider>();
-        c.size = glm::vec3(b.size.x, 1.0f, b.size.y);
-        c.navigationStatic = true;
-    };
-    for (const lf::MapWall& w : map.walls) box(w.box);
-    for (const lf::MapProp& p : map.props)
-        if (p.solid) box(p.box);
-    lf::NavBuildDef def;
-    def.agentRadius = 0.4f;
-    def.boundsMin = glm::vec3(-map.size.x * 0.5f, 0.0f, -map.size.y * 0.5f);
-    def.boundsMax = glm::vec3(map.size.x * 0.5f, 0.0f, map.size.y * 0.5f);
-    heroStart = map.heroStart;
-    for (const lf::MapSpawnPoint& s : map.spawnPoints) spawns.push_back(s.box);
-    return world.GetService<lf::Navigation>()->Build(def);
+    heroStart = loaded.map->heroStart;
+    for (const lf::MapSpawnPoint& s : loaded.map->spawnPoints) spawns.push_back(s.box);
+    return true;
 }
 
 void BM_ZombiesChaseFourHeroes(benchmark::State& state) {
@@ -64,11 +48,14 @@ void BM_ZombiesChaseFourHeroes(benchmark::State& state) {
     lf::InstallEngineServices(world, config);
     lf::RegisterHeroTemplate(world);
     lf::RegisterZombieTemplates(world);
-    lf::CreateMapCanvas(world);
-
+    {
+        // The match scene on the Castle: walls, doors, windows, lights, pools, navigation mesh.
+        lf::World::BuildScope build(world);
+        lf::BuildMatchScene(world, lf::MapFileFor(0));
+    }
     glm::vec2 start{0.0f};
     std::vector<lf::MapBox> spawns;
-    if (!BuildCastle(world, start, spawns) || spawns.empty()) {
+    if (world.app.failed() || !CastleSpawns(world, start, spawns) || spawns.empty()) {
         state.SkipWithError("the Castle map could not be built");
         return;
     }
@@ -78,9 +65,6 @@ void BM_ZombiesChaseFourHeroes(benchmark::State& state) {
         def.position = glm::vec3(start.x + 2.0f * static_cast<float>(i), 0.0f, start.y);
         lf::GameObject* hero = world.templates.Instantiate(lf::template_name::kPlayer, def);
         hero->GetComponent<lf::Movement>()->localHero = false;
-        std::vector<lf::Light2D*> lights;
-        hero->GetComponentsInChildren<lf::Light2D>(lights, true);
-        for (lf::Light2D* l : lights) l->SetEnabled(false);
         heroes.push_back(hero->GetComponent<lf::Movement>());
     }
     for (int i = 0; i < kZombies; ++i) {
@@ -96,6 +80,9 @@ void BM_ZombiesChaseFourHeroes(benchmark::State& state) {
         zombie->lifeDuration = 1e6f;  // no time-outs during the measurement
         z->SetActive(true);
     }
+    // The lights' cost (their rebuilds as zombies move) is the lights benchmark's: switch them off.
+    for (lf::GameObject* o : world.allObjects())
+        if (auto* light = o->GetComponent<lf::Light2D>()) light->SetEnabled(false);
     // Past the spawn creep; the heroes then ignore hits so the crowd keeps chasing.
     for (int i = 0; i < 100; ++i) world.RunFrame(0.02);
     for (lf::Movement* h : heroes) h->timeInvulnerable = 1e9f;

@@ -90,6 +90,7 @@ Light2D& Glow(World& world, GameObject& parent, float radius, Color color) {
     light.lightRadius = radius;
     light.lightColor = color;
     light.lightDetail = static_cast<int>(LightDetailSetting::Rays_32);
+    light.shadowLayer = 1u << layer::kMapSolid;  // walls cast its shadows; bodies do not
     return light;
 }
 
@@ -160,6 +161,7 @@ GameObject& BuildFreeze(World& world) {
     light.lightRadius = 4.5f;
     light.lightColor = Color{0.45f, 0.8f, 1.0f, 1.0f};
     light.lightDetail = static_cast<int>(LightDetailSetting::Rays_100);
+    light.shadowLayer = 1u << layer::kMapSolid;
 
     // Frost that keeps drifting after the zone has gone: the "effects only" part of its life.
     GameObject& frost = world.CreateObject("Frost", &o);

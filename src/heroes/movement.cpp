@@ -5,6 +5,7 @@
 #include "hud/camerafollow.h"
 #include "hud/input_manager.h"
 #include "match/object_pooler_script.h"
+#include "match/spawner_script.h"
 #include "match/ventana_script.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
@@ -245,6 +246,8 @@ void Movement::Regenerate() {
 
 void Movement::Die() {
     World& w = world();
+    if (GameObject* spawner = w.FindWithTag(tag::kSpawner))
+        if (auto* script = spawner->GetComponent<SpawnerScript>()) script->PlayerKilled(owner);
     // The camera stops only for this phone's own hero.
     if (owner == w.settings.GetInt(settings_key::kCurrentPlayer) && cameraf)
         if (auto* follow = cameraf->GetComponent<camerafollow>()) follow->follow = false;

@@ -144,16 +144,14 @@ void InputManager::ActivarTextBox(GameObject* puerta) {
     if (!TextBox || TextBox->activeSelf()) return;
     TextBox->SetActive(true);
     if (auto* animator = TextBox->GetComponent<Animator>()) animator->Play("TextBoxAnimationIn");
-    if (auto* box = TextBox->GetComponent<TextBoxScript>()) {
-        const PuertaScript* door = puerta != nullptr ? puerta->GetComponent<PuertaScript>() : nullptr;
-        if (door != nullptr) {
-            char text[64];
-            const auto end = fmt::format_to_n(text, sizeof text, "This door will open in round {}",
-                                              door->desapareceEnRonda);
-            box->ChangeText(std::string_view(text, std::min(end.size, sizeof text)));
-        }
-        box->appeared = false;
-    }
+    auto* box = TextBox->GetComponent<TextBoxScript>();
+    if (box == nullptr) return;
+    const auto* door = puerta != nullptr ? puerta->GetComponent<PuertaScript>() : nullptr;
+    char text[64];
+    const auto end = fmt::format_to_n(text, sizeof text, "This door will open in round {}",
+                                      door != nullptr ? door->desapareceEnRonda : 0);
+    box->ChangeText(std::string_view(text, std::min(end.size, sizeof text)));
+    box->appeared = false;
 }
 
 void InputManager::DesactivarTextBox() {

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "attacks/pet_script.h"
+#include "heroes/movement.h"
 #include "match/illum_script.h"
 #include "match/object_pooler_script.h"
 #include "match/puerta_script.h"
@@ -164,7 +166,14 @@ void SpawnerScript::ZombieKilled(int killedBy) {
     --cantZombies;
     WriteAliveLabel();
     if (killedBy >= 0 && killedBy < cantPlayers) ++kills[static_cast<size_t>(killedBy)];
-    if (killedBy >= 0 && killedBy <= 4 && killedBy == currentPlayer) WriteKillLabel();
+    // A kill by this phone's player gives experience to every hero object here.
+    if (killedBy >= 0 && killedBy <= 4 && killedBy == currentPlayer) {
+        findScratch_.clear();
+        world().FindAllWithTag(tag::kPlayer, findScratch_);
+        for (GameObject* hero : findScratch_)
+            if (Movement* m = hero->GetComponent<Movement>()) m->GainExp();
+        WriteKillLabel();
+    }
     if (cantZombies == 0 && zombiesASpawnearRestantes == 0 && !ended) IncrementarRonda();
 }
 
@@ -178,6 +187,12 @@ void SpawnerScript::PlayerKilled(int playerID) {
     findScratch_.clear();
     world().FindAllWithTag(tag::kZombie, findScratch_);
     for (GameObject* z : findScratch_) world().Destroy(z);
+
+    // This player's pets go too.
+    findScratch_.clear();
+    world().FindAllWithTag(tag::kPet, findScratch_);
+    for (GameObject* pet : findScratch_)
+        if (PetScript* p = pet->GetComponent<PetScript>(); p != nullptr && p->owner == playerID) world().Destroy(pet);
 }
 
 void SpawnerScript::WriteRoundLabel(bool started) {

@@ -6,6 +6,7 @@
 #include "attacks/basic_flecha.h"
 #include "heroes/movement.h"
 #include "lights/light2d.h"
+#include "match/spawner_script.h"
 #include "platform/animation/animator.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/collider.h"
@@ -349,6 +350,9 @@ void Zombie::Destroy() {
     pushResistance = 0.0f;
     if (body_) body_->freezeRotation = false;
     if (animator) animator->SetEnabled(true);
+
+    if (GameObject* spawner = world().FindWithTag(tag::kSpawner))
+        if (auto* script = spawner->GetComponent<SpawnerScript>()) script->ZombieKilled(killedBy);
 
     gameObject().SetActive(false);
 }

@@ -9,6 +9,7 @@
 #include "hud/camerafollow.h"
 #include "hud/input_manager.h"
 #include "hud/text_box_script.h"
+#include "match/spawner_script.h"
 #include "platform/animation/animation_set.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
@@ -29,6 +30,7 @@ class HeroTest : public ::testing::Test {
 protected:
     TestWorld tw;
     World& w = tw.world();
+    SpawnerScript* spawner = nullptr;
     GameObject* overlay = nullptr;
     GameObject* cameraObject = nullptr;
     InputManager* hud = nullptr;
@@ -44,6 +46,7 @@ protected:
         World::BuildScope build(w);
         GameObject& s = w.CreateObject("Spawner");
         s.tag = tag::kSpawner;
+        spawner = &s.AddComponent<SpawnerScript>();
         overlay = &w.CreateObject("DamageTexture");
         overlay->tag = tag::kDmgTexture;
         overlay->AddComponent<Image>().SetEnabled(false);

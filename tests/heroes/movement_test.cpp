@@ -5,6 +5,7 @@
 #include "game/hero_template.h"
 #include "hero_fixture.h"
 #include "shared/names.h"
+#include "match/puerta_script.h"
 #include "match/ventana_script.h"
 
 namespace lf::testing {
@@ -229,7 +230,9 @@ TEST_F(HeroTest, DeathComesAtTheNextTickAndReportsTheHerosOwner) {
     m.ApplyDamage(25.0f, {1, 0});
     EXPECT_FLOAT_EQ(m.health, -15.0f);
     Ref<GameObject> hero = &m.gameObject();
+    EXPECT_FALSE(spawner->ended);
     tw.StepPhysicsTicks(1);
+    EXPECT_TRUE(spawner->ended);
     EXPECT_FALSE(hero);
     EXPECT_FALSE(cameraObject->GetComponent<camerafollow>()->follow);
     EXPECT_FALSE(overlay->GetComponent<Image>()->enabled());  // no flash left behind
@@ -245,6 +248,7 @@ TEST_F(HeroTest, AnotherPlayersDeathNeitherEndsThisMatchNorStopsTheCamera) {
     other.health = 0.0f;
     tw.StepPhysicsTicks(1);
     EXPECT_FALSE(gone);
+    EXPECT_FALSE(spawner->ended);
     EXPECT_TRUE(cameraObject->GetComponent<camerafollow>()->follow);
     EXPECT_GT(own.health, 0.0f);
 }
@@ -363,11 +367,16 @@ TEST_F(HeroTest, DoorsShowTheirOpeningRoundWhileTouched) {
     Movement& m = MakeHero();
     tw.StepPhysicsTicks(1);
     GameObject& door = MakeTrigger(w, tag::kPuerta, "Door");
+    door.AddComponent<PuertaScript>().desapareceEnRonda = 3;
     GameObject& other = MakeTrigger(w, tag::kPuerta, "Door2");
+    other.AddComponent<PuertaScript>().desapareceEnRonda = 5;
     m.OnTriggerEnter(*door.GetComponent<Collider>());
     EXPECT_TRUE(hud->TextBox->activeSelf());
+    Label* text = hud->TextBox->GetChild(0)->GetComponent<Label>();
+    EXPECT_EQ(text->text, "This door will open in round 3");
     EXPECT_EQ(hud->TextBox->GetComponent<Animator>()->currentStateName(), "TextBoxAnimationIn");
-    m.OnTriggerEnter(*other.GetComponent<Collider>());
+    m.OnTriggerEnter(*other.GetComponent<Collider>());  // already shown: the first text stays
+    EXPECT_EQ(text->text, "This door will open in round 3");
     m.OnTriggerExit(*door.GetComponent<Collider>());
     EXPECT_EQ(hud->TextBox->GetComponent<Animator>()->currentStateName(), "TextBoxAnimationOut");
     const float left = Now();

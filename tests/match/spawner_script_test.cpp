@@ -1,11 +1,14 @@
 // The round loop with a real pool and real spawn points. The pooled zombies carry the real Zombie
 // behaviour, disabled, for the stats the round controller writes; they leave play the way a zombie
-// does (report, then deactivate), when the test says so.
+// does (report, then deactivate), when the test says so. Heroes and pets are stand-ins tagged as
+// the real ones with their behaviour disabled (its experience and owner are what count here).
 
 #include "match/spawner_script.h"
 
 #include <gtest/gtest.h>
 
+#include "attacks/pet_script.h"
+#include "heroes/movement.h"
 #include "match/object_pooler_script.h"
 #include "match/puerta_script.h"
 #include "match/round_scaling.h"
@@ -97,6 +100,17 @@ struct Match : ::testing::Test {
         });
     }
 
+    // A stand-in tagged `tag` carrying the disabled behaviour T.
+    template <class T>
+    T& StandIn(const char* tagName) {
+        World::BuildScope build(tw.world());
+        GameObject& o = tw->CreateObject(tagName);
+        o.tag = tagName;
+        T& t = o.AddComponent<T>();
+        t.SetEnabled(false);
+        return t;
+    }
+
     // What the HUD's start sequence does: activate the round controller, start round 1.
     void Start() {
         spawner->gameObject().SetActive(true);
@@ -171,10 +185,12 @@ TEST_F(Match, FirstSpawnOfARoundIgnoresTheCap) {
 
 TEST_F(Match, TimeOutEndsAWaveWithoutAKill) {
     Build(/*cap=*/30);
+    Movement& hero = StandIn<Movement>(tag::kPlayer);
     Start();
     tw.StepSeconds(2.0 + 7 * 2.4 + 0.5);
     ASSERT_EQ(Alive().size(), 8u);
     for (GameObject* z : Alive()) Leave(*z, kKilledByTimeOut);
+    EXPECT_EQ(hero.exp, 0) << "a time-out gives no experience";
     EXPECT_EQ(spawner->ronda, 2) << "the cleared wave starts round 2";
     EXPECT_EQ(spawner->kills, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(killLabel->text, "");
@@ -186,6 +202,8 @@ TEST_F(Match, TimeOutEndsAWaveWithoutAKill) {
 TEST_F(Match, KillsCountForEveryPlayerAndTheLabelShowsThisPhonesOwn) {
     tw->settings.SetInt(settings_key::kCurrentPlayer, 2);  // a LAN phone that is not the host
     Build(/*cap=*/30);
+    Movement& hero = StandIn<Movement>(tag::kPlayer);
+    Movement& otherHero = StandIn<Movement>(tag::kPlayer);
     Start();
     tw.StepSeconds(2.0 + 2 * 2.4 + 0.5);
     ASSERT_EQ(Alive().size(), 3u);
@@ -195,11 +213,18 @@ TEST_F(Match, KillsCountForEveryPlayerAndTheLabelShowsThisPhonesOwn) {
     Leave(*alive[2], 2);
     EXPECT_EQ(spawner->kills, (std::array<int, 4>{1, 0, 2, 0}));
     EXPECT_EQ(killLabel->text, "Kills: 2");
+    // Only this phone's player's kills give experience, to every hero object on the phone.
+    EXPECT_EQ(hero.exp, 2);
+    EXPECT_EQ(otherHero.exp, 2);
 }
 
 TEST_F(Match, EndOfTheMatchOnlyForThisPhonesPlayer) {
     tw->settings.SetInt(settings_key::kCurrentPlayer, 1);
     Build(/*cap=*/30);
+    PetScript& myPet = StandIn<PetScript>(tag::kPet);
+    myPet.owner = 1;
+    PetScript& otherPet = StandIn<PetScript>(tag::kPet);
+    otherPet.owner = 0;
     Start();
     tw.StepSeconds(2.0 + 2 * 2.4 + 0.5);
     ASSERT_EQ(Alive().size(), 3u);
@@ -218,6 +243,7 @@ TEST_F(Match, EndOfTheMatchOnlyForThisPhonesPlayer) {
     int pooledLeft = 0;
     for (auto& r : pool->pooledObjects) pooledLeft += r ? 1 : 0;
     EXPECT_EQ(pooledLeft, 40 - 2) << "pooled zombies stay; the two in play are gone for good";
+    EXPECT_EQ(tw->FindWithTag(tag::kPet), &otherPet.gameObject()) << "only this player's pets vanish";
 
     tw.StepSeconds(30.0);
     EXPECT_TRUE(Alive().empty()) << "no spawn after the end";

@@ -232,11 +232,15 @@ TEST_F(ZombieDamageTest, PoisonAndBurnOfOnePlayerShareKindFive) {
 }
 
 TEST_F(ZombieDamageTest, DamageOverTimeCanKillAndReportsItsDealer) {
+    spawner->cantPlayers = 4;
+    spawner->cantZombies = 1;
     z->health = 5.0f;
     z->Burn(0.002f, 3);  // 2 HP per accepted tick
     StepUntil(Now() + 1.0f);
     EXPECT_FALSE(z->gameObject().activeSelf());
     EXPECT_EQ(z->killedBy, 3);
+    EXPECT_EQ(spawner->kills[3], 1);
+    EXPECT_EQ(spawner->cantZombies, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "heroes/movement.h"
+#include "match/spawner_script.h"
 #include "platform/animation/animator.h"
 #include "platform/nav/navigation.h"
 #include "platform/nav/path_agent.h"
@@ -23,6 +24,7 @@ class ZombieTest : public ::testing::Test {
 protected:
     TestWorld tw;
     World& w = tw.world();
+    SpawnerScript* spawner = nullptr;
     GameObject* canvas = nullptr;
 
     void SetUp() override {
@@ -42,6 +44,7 @@ protected:
         World::BuildScope build(w);
         GameObject& s = w.CreateObject("Spawner");
         s.tag = tag::kSpawner;
+        spawner = &s.AddComponent<SpawnerScript>();
         canvas = &w.CreateObject("MapCanvas");
         canvas->tag = tag::kMapCanvas;
     }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "attacks/basic_flecha.h"
+#include "game/attack_templates.h"
 #include "lights/light2d.h"
 #include "shared/names.h"
 #include "zombie_fixture.h"
@@ -99,6 +101,7 @@ TEST_F(ZombieTest, AttackTimeIsTrueForExactlyOneTickPerStrike) {
     z.AAdelay = 0.2f;
     z.AttackCd = 1.0f;
     z.AAduration = 0.3f;
+    z.damageToPlayer = 0.0f;  // the hero outlives the test
     int ticksTrue = 0, strikes = 0;
     bool wasAttacking = false;
     for (int i = 0; i < 250; ++i) {  // 5 s
@@ -160,6 +163,8 @@ TEST_F(ZombieTest, AStunnedZombieIsHarmlessEvenMidStrike) {
 }
 
 TEST_F(ZombieTest, TimesOutAt90SecondsWithTheBarFrom80) {
+    spawner->cantPlayers = 4;
+    spawner->cantZombies = 1;
     Zombie& z = MakeZombie({0, 0, 0});
     const float born = Now();
     StepUntil(born + 79.9f);
@@ -176,10 +181,14 @@ TEST_F(ZombieTest, TimesOutAt90SecondsWithTheBarFrom80) {
     EXPECT_FALSE(z.gameObject().activeSelf());
     EXPECT_EQ(z.killedBy, kKilledByTimeOut);
     EXPECT_TRUE(tw.LogContains("TIME DEATH"));
+    EXPECT_EQ(spawner->cantZombies, 0);
+    EXPECT_EQ(spawner->kills[0] + spawner->kills[1] + spawner->kills[2] + spawner->kills[3], 0);
     EXPECT_FALSE(z.myHpbar->activeSelf());
 }
 
 TEST_F(ZombieTest, TheFatalHitReportsItsDealer) {
+    spawner->cantPlayers = 4;
+    spawner->cantZombies = 1;
     StepUntil(1.0f);  // the gates compare with 0 before any hit
     Zombie& z = MakeZombie({0, 0, 0}, 50.0f);
     tw.StepPhysicsTicks(1);
@@ -187,11 +196,14 @@ TEST_F(ZombieTest, TheFatalHitReportsItsDealer) {
     z.ApplyDamage(2, attack_kind::kBasic, 30.0f);
     EXPECT_FALSE(z.gameObject().activeSelf());
     EXPECT_EQ(z.killedBy, 2);
+    EXPECT_EQ(spawner->kills[2], 1);
+    EXPECT_EQ(spawner->cantZombies, 0);
     // Out of play: further hits and pushes are ignored.
     const float h = z.health;
     z.ApplyDamage(1, attack_kind::kBasic, 30.0f);
     z.Push(10.0f, {1, 0}, 1, attack_kind::kBasic);
     EXPECT_FLOAT_EQ(z.health, h);
+    EXPECT_EQ(spawner->kills[1], 0);
 }
 
 TEST_F(ZombieTest, ReuseFromThePoolStartsClean) {
@@ -228,6 +240,39 @@ TEST_F(ZombieTest, ReuseFromThePoolStartsClean) {
     // A kind-2 push from player 3 lands at once in the new life.
     z.Push(10.0f, {1, 0}, 3, attack_kind::kFreezeOrTrap);
     EXPECT_LT(z.gameObject().GetComponent<RigidBody>()->velocity().x, 0.0f);
+}
+
+TEST_F(ZombieTest, ArrowsStuckInTheZombieLeaveAtDeathAndAtRebirth) {
+    RegisterAttackTemplates(w);
+    StepUntil(1.0f);
+    Zombie& z = MakeZombie({0, 0, 0}, 10.0f);
+    z.speed = 0.0f;
+    // An arrow from the template, stuck in the zombie's sprite as a hit leaves it.
+    auto stick = [&](const char* name) -> BasicFlecha& {
+        GameObject* arrow = w.templates.Instantiate(template_name::kFlecha);
+        arrow->name = name;
+        arrow->SetParent(z.sprite.get());
+        return *arrow->GetComponent<BasicFlecha>();
+    };
+    BasicFlecha& a = stick("A");
+    BasicFlecha& b = stick("B");
+    tw.StepPhysicsTicks(1);
+    z.ApplyDamage(1, attack_kind::kVolleyArrow, 20.0f);  // the arrows' own touch took kind 0
+    EXPECT_FALSE(z.gameObject().activeSelf());
+    EXPECT_EQ(a.gameObject().parent(), nullptr);
+    EXPECT_EQ(b.gameObject().parent(), nullptr);
+    EXPECT_FALSE(a.gameObject().activeSelf());
+    EXPECT_FALSE(b.gameObject().activeSelf());
+    EXPECT_EQ(w.log.Count("ArrowFoundByZombieWhenItDied"), 2);
+
+    // An arrow left attached while the zombie was pooled leaves at the next activation.
+    BasicFlecha& c = stick("C");
+    c.gameObject().SetActive(false);
+    z.health = 10.0f;
+    z.gameObject().SetActive(true);
+    EXPECT_EQ(c.gameObject().parent(), nullptr);
+    EXPECT_EQ(z.flecha.get(), &c.gameObject());
+    EXPECT_TRUE(tw.LogContains("BornWithArrow"));
 }
 
 TEST_F(ZombieTest, SwordContactSendsZombieHitOnEntryOnly) {

@@ -16,6 +16,7 @@ constexpr int kMaxLoopsPerTick = 4;
 }  // namespace
 
 void Animator::SetAnimationSet(std::string_view name) {
+    installTried_ = true;
     animationSet.assign(name);
     const AnimationSet* set = nullptr;
     if (!name.empty())
@@ -45,9 +46,13 @@ void Animator::ResetParameters() {
     for (const auto& p : set_->parameters) params_.push_back({p.name, p.defaultValue});
 }
 
-void Animator::OnCreate() {
-    if (set_ == nullptr && !animationSet.empty()) SetAnimationSet(std::string(animationSet));
+void Animator::EnsureSet() {
+    if (set_ != nullptr || installTried_ || animationSet.empty()) return;
+    installTried_ = true;
+    SetAnimationSet(std::string(animationSet));
 }
+
+void Animator::OnCreate() { EnsureSet(); }
 
 void Animator::OnActivate() {
     if (resetOnActivate_) {
@@ -65,6 +70,7 @@ void Animator::OnDeactivate() {
 }
 
 void Animator::Play(std::string_view state, int /*layer*/, float normalizedTime) {
+    EnsureSet();
     if (set_ == nullptr) return;
     const int i = set_->FindState(state);
     if (i < 0) {
@@ -127,6 +133,7 @@ void Animator::SetBool(std::string_view name, bool value) { SetFloat(name, value
 bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0.0f; }
 
 void Animator::SetFloat(std::string_view name, float value) {
+    EnsureSet();
     if (Param* p = FindParam(name)) {
         p->value = value;
         return;

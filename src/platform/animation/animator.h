@@ -73,6 +73,9 @@ private:
         float value = 0.0f;
     };
     void Install(const AnimationSet* set);
+    // Installs `animationSet` on first use, so that behaviours activated before the animator
+    // (earlier components of the same object) can already play states.
+    void EnsureSet();
     void ResetParameters();
     void Enter(int state, float time);
     void ResolveTargets();
@@ -90,6 +93,7 @@ private:
     float time_ = 0.0f;  // seconds in the state, not wrapped
     bool entryPending_ = false;  // events at time 0 still to fire
     bool resetOnActivate_ = false;
+    bool installTried_ = false;
     unsigned enterCount_ = 0;  // changes whenever a state is entered
     std::vector<Param> params_;
     std::vector<Ref<GameObject>> targets_;  // per track of the current state

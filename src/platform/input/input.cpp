@@ -29,6 +29,13 @@ int Input::touchCount() const {
     return static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.used; }));
 }
 
+bool Input::GetTouch(int pointerId, glm::vec2& pixels) const {
+    if (pointerId < 0 || pointerId >= static_cast<int>(fingers_.size())) return false;
+    const Finger& f = fingers_[static_cast<size_t>(pointerId)];
+    if (f.used) pixels = f.pixels;
+    return f.used;
+}
+
 int Input::gamepadCount() const {
     return static_cast<int>(std::count_if(pads_.begin(), pads_.end(), [](const Pad& p) { return p.id >= 0; }));
 }
@@ -96,7 +103,7 @@ int Input::FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool create) {
     if (!create) return -1;
     for (size_t i = 0; i < fingers_.size(); ++i)
         if (!fingers_[i].used) {
-            fingers_[i] = {true, touch, finger};
+            fingers_[i] = {true, touch, finger, glm::vec2(0.0f)};
             return static_cast<int>(i);
         }
     return -1;  // more fingers than we track: ignored
@@ -174,6 +181,11 @@ void Input::HandleEvent(const SDL_Event& e) {
                 ui_->PointerUp(kMousePointerId, mouse_);
             break;
         }
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            scroll_ += glm::vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) *
+                       (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -181,6 +193,7 @@ void Input::HandleEvent(const SDL_Event& e) {
             const int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) break;
             const glm::vec2 px = TouchPixels(e.tfinger.x, e.tfinger.y);
+            fingers_[static_cast<size_t>(slot)].pixels = px;
             if (ui_ != nullptr) {
                 if (e.type == SDL_FINGERDOWN)
                     ui_->PointerDown(slot, px);
@@ -282,6 +295,7 @@ void Input::PressBinding(Binding& binding, bool down) {
 }
 
 void Input::OnEndFrame() {
+    scroll_ = glm::vec2(0.0f);
     keysDown_.fill(false);
     keysUp_.fill(false);
 }

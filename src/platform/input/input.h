@@ -46,9 +46,14 @@ public:
     // --- mouse (window pixels, y down)
     glm::vec2 mousePosition() const { return mouse_; }
     bool GetMouseButton(int sdlButton) const;
+    // Wheel movement this frame (y: away from the player is positive), in notches.
+    glm::vec2 mouseScrollDelta() const { return scroll_; }
 
     // --- touch
     int touchCount() const;
+    // The fingers on the screen, by pointer id (0..9): whether that id is down, and where
+    // (window pixels, y down). Two of them make a pinch.
+    bool GetTouch(int pointerId, glm::vec2& pixels) const;
 
     // --- gamepads
     int gamepadCount() const;
@@ -87,6 +92,7 @@ private:
         bool used = false;
         SDL_TouchID touch = 0;
         SDL_FingerID finger = 0;
+        glm::vec2 pixels{0.0f};
     };
 
     static bool Valid(SDL_Scancode k) { return k > SDL_SCANCODE_UNKNOWN && k < SDL_NUM_SCANCODES; }
@@ -106,6 +112,7 @@ private:
     std::array<bool, SDL_NUM_SCANCODES> keysDown_{};
     std::array<bool, SDL_NUM_SCANCODES> keysUp_{};
     glm::vec2 mouse_{0.0f};
+    glm::vec2 scroll_{0.0f};
     Uint32 mouseButtons_ = 0;
     std::array<Finger, 10> fingers_{};
     std::array<Pad, kMaxGamepads> pads_{};

@@ -183,8 +183,8 @@ void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
     // Light-map rows widened to the destination's width, two at a time, reused while the
     // destination rows fall between the same two source rows.
     const auto n = static_cast<size_t>(rect.w);
-    rows_.resize(n * 2);
-    uint32_t* wide[2] = {rows_.data(), rows_.data() + n};
+    rows_.resize(n * 3);
+    uint32_t* wide[2] = {rows_.data(), rows_.data() + n};  // the third row: the blend
     int wideRow[2] = {-1, -1};
     auto widen = [&](int sourceRow, int slot) {
         if (wideRow[slot] == sourceRow) return;
@@ -211,11 +211,18 @@ void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
         const auto wy = iy1 != iy ? static_cast<uint32_t>((fy - static_cast<float>(iy)) * 256.0f) : 0u;
         widen(iy, 0);
         if (wy != 0) widen(iy1, 1);
+        // Two simple loops (blend the rows, then multiply) that the compiler can vectorise.
         const uint32_t* top = wide[0];
         const uint32_t* bottom = wide[1];
+        uint32_t* line = rows_.data() + 2 * n;
+        if (wy != 0) {
+            for (size_t i = 0; i < n; ++i) line[i] = lerp(top[i], bottom[i], wy);
+        } else {
+            std::copy(top, top + n, line);
+        }
         uint32_t* out = base + static_cast<ptrdiff_t>(rect.y + j) * pitch + rect.x;
         for (size_t i = 0; i < n; ++i) {
-            const uint32_t l = wy != 0 ? lerp(top[i], bottom[i], wy) : top[i];
+            const uint32_t l = line[i];
             const uint32_t p = out[i];
             // Multiply: (x * (l + 1)) >> 8 keeps white light exact.
             const uint32_t r = (((p >> 16) & 0xFF) * (((l >> 16) & 0xFF) + 1)) >> 8;

@@ -46,7 +46,7 @@ private:
     std::vector<uint32_t> pixels_;  // 0xAARRGGBB, alpha 255
     std::vector<int> xIndex_;       // composite scratch: source column per destination column
     std::vector<uint16_t> xWeight_;
-    std::vector<uint32_t> rows_;    // composite scratch: two widened rows
+    std::vector<uint32_t> rows_;    // composite scratch: two widened rows and their blend
 };
 
 }  // namespace lf

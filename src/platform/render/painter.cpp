@@ -123,8 +123,9 @@ void Painter::DrawGeometry(const Texture* texture, std::span<const Vertex2D> ver
     Use(texture, blend);
     const int base = static_cast<int>(vertices_.size());
     for (const Vertex2D& v : vertices)
+        // SDL refuses a whole batch with a texture coordinate outside 0..1: keep them inside.
         vertices_.push_back(SDL_Vertex{{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a},
-                                       {v.uv.x, v.uv.y}});
+                                       {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)}});
     const int count = static_cast<int>(vertices.size());
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         if (indices[i] < 0 || indices[i] >= count || indices[i + 1] < 0 || indices[i + 1] >= count ||
@@ -140,7 +141,9 @@ void Painter::DrawGeometry(const Texture* texture, std::span<const SDL_Vertex> v
                            std::span<const int> indices, BlendMode blend) {
     Use(texture, blend);
     const int base = static_cast<int>(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    for (const SDL_Vertex& v : vertices)
+        vertices_.push_back(SDL_Vertex{v.position, v.color,
+                                       {std::clamp(v.tex_coord.x, 0.0f, 1.0f), std::clamp(v.tex_coord.y, 0.0f, 1.0f)}});
     const int count = static_cast<int>(vertices.size());
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         if (indices[i] < 0 || indices[i] >= count || indices[i + 1] < 0 || indices[i + 1] >= count ||

@@ -150,6 +150,14 @@ glm::ivec2 Renderer::screenSize() const {
     return {w, h};
 }
 
+glm::ivec2 Renderer::displaySize() const {
+    if (window_ == nullptr) return screenSize();
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_->sdl());
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return screenSize();
+    return {mode.w, mode.h};
+}
+
 bool Renderer::SetResolution(int width, int height, bool fullscreen) {
     width = std::clamp(width, 16, 8192);
     height = std::clamp(height, 16, 8192);
@@ -400,7 +408,8 @@ void Renderer::DrawWorld(Camera& camera, const Rect& view) {
                 glm::vec2 p = map(glm::vec3(toWorld * glm::vec4(mesh.vertices[i], 1.0f)));
                 p.y += (i & 1) != 0 ? 0.01f : 0.0f;  // no flat shared edge drawn twice (see lights)
                 const Color c = colored ? ToColor(mesh.colors[i]) * tint : tint;
-                const glm::vec2 t = textured ? mesh.uv[i] : glm::vec2(0.0f);
+                // SDL refuses a whole mesh with a texture coordinate outside 0..1: keep them inside.
+                const glm::vec2 t = textured ? glm::clamp(mesh.uv[i], 0.0f, 1.0f) : glm::vec2(0.0f);
                 meshVertices_.push_back(SDL_Vertex{{p.x, p.y}, Byte(c), {t.x, 1.0f - t.y}});
             }
             const Texture* tex = m->material ? assets_->MaterialTexture(*m->material) : nullptr;

@@ -93,6 +93,8 @@ public:
     void SetQualityLevel(int level);
     // Pixels of the picture the game draws (the window's drawable size, or the resolution set).
     glm::ivec2 screenSize() const;
+    // The native size of the display the window is on (headless: the offscreen picture's size).
+    glm::ivec2 displaySize() const;
     // Windowed: resizes the window, or full screen at that resolution (scaled to the display).
     // Headless: a new offscreen picture of that size. Sizes are clamped to 16..8192.
     bool SetResolution(int width, int height, bool fullscreen);

@@ -159,6 +159,32 @@ TEST(Animator, SwitchingTheObjectOffAndOnStartsOverUnlessPlayedMeanwhile) {
     EXPECT_NEAR(s.animator->normalizedTime(), 0.25f, 1e-4f);
 }
 
+// A behaviour placed before the animator on its object plays a state when it is activated.
+class PlaysOnActivate : public Behaviour {
+public:
+    void OnActivate() override {
+        if (Animator* a = gameObject().GetComponent<Animator>()) a->Play("Attack");
+    }
+};
+
+TEST(Animator, BehavioursActivatedBeforeTheAnimatorCanAlreadyPlay) {
+    TestWorld tw;
+    ASSERT_TRUE(tw->GetService<AnimationLibrary>()->AddFromJson("zombie", kZombieSet));
+    GameObject* zombie;
+    {
+        World::BuildScope build(tw.world());
+        zombie = &tw->CreateObject("Zombie");
+        zombie->AddComponent<PlaysOnActivate>();
+        zombie->AddComponent<Animator>().animationSet = "zombie";
+        zombie->SetActive(false);  // pooled
+    }
+    zombie->SetActive(true);
+    EXPECT_TRUE(zombie->GetComponent<Animator>()->IsInState("Attack"));
+    zombie->SetActive(false);
+    zombie->SetActive(true);  // reused from the pool: its own Play wins over the fresh start
+    EXPECT_TRUE(zombie->GetComponent<Animator>()->IsInState("Attack"));
+}
+
 TEST(Animator, PropertyTracksAnimateInterfacePanels) {
     const char* popup = R"({
       "unscaledTime": true,

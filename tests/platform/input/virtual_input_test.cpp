@@ -94,6 +94,7 @@ TEST(VirtualInput, KeyboardAndGamepadFeedMovementWhileTheJoystickIsNotHeld) {
 
 TEST(VirtualInput, KeyStateCountsDownAndUpForOneFrame) {
     Devices d;
+    SDL_Event e{};
     d.Key(SDL_SCANCODE_E, true);
     EXPECT_TRUE(d.input.GetKey(SDL_SCANCODE_E));
     EXPECT_TRUE(d.input.GetKeyDown(SDL_SCANCODE_E));
@@ -103,9 +104,18 @@ TEST(VirtualInput, KeyStateCountsDownAndUpForOneFrame) {
     d.Key(SDL_SCANCODE_E, false);
     EXPECT_TRUE(d.input.GetKeyUp(SDL_SCANCODE_E));
     EXPECT_FALSE(d.input.GetKey(SDL_SCANCODE_E));
+    // The wheel counts notches for one frame.
+    e = {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 2;
+    d.input.HandleEvent(e);
+    d.input.HandleEvent(e);
+    EXPECT_EQ(d.input.mouseScrollDelta().y, 4.0f);
+    d.tw.StepFrames(1);
+    EXPECT_EQ(d.input.mouseScrollDelta().y, 0.0f);
     // Losing the window's focus releases every key (their key-ups go elsewhere).
     d.Key(SDL_SCANCODE_W, true);
-    SDL_Event e{};
+    e = {};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     d.input.HandleEvent(e);

@@ -127,6 +127,7 @@ TEST_F(FrameTest, ResolutionChangesThePictureAndKeepsCamerasAndInterfaceInIt) {
     Light(0, 0, 1.5f);
     renderer->RenderFrame();  // textures and light material made for the old picture
     EXPECT_EQ(renderer->screenSize(), glm::ivec2(1280, 720));
+    EXPECT_EQ(renderer->displaySize(), glm::ivec2(1280, 720));  // headless: the picture
     ASSERT_TRUE(renderer->SetResolution(1024, 576, true));
     EXPECT_EQ(renderer->screenSize(), glm::ivec2(1024, 576));
     renderer->RenderFrame();

@@ -85,6 +85,16 @@ TEST_F(MeshTest, MaterialTextureTintAndBlendApply) {
     EXPECT_EQ(outside, (Color32{0x40, 0x40, 0x40, 255}));
 }
 
+TEST_F(MeshTest, TextureCoordinatesOutsideTheTextureStillDraw) {
+    const Color32 white[4] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+    MeshRenderer& quad = Quad(0, 0, 2, white);
+    quad.material = std::make_shared<Material>();
+    quad.material->texture = "@white";
+    quad.mesh()->uv = {{-0.001f, 0}, {1.002f, 0}, {1, 1.5f}, {0, 1}};
+    renderer->RenderFrame();
+    EXPECT_EQ(Brightness(PixelAtWorld(0, 0)), 255);
+}
+
 TEST_F(MeshTest, BadTriangleIndicesAreSkippedNotRead) {
     const Color32 white[4] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
     MeshRenderer& quad = Quad(0, 0, 2, white);

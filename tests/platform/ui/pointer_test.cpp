@@ -145,10 +145,14 @@ TEST(UiPointer, TouchAndMouseEventsFromTheSystemReachTheInterface) {
     e.tfinger.y = 0.5f;
     input.HandleEvent(e);
     EXPECT_EQ(input.touchCount(), 1);
+    glm::vec2 where;
+    ASSERT_TRUE(input.GetTouch(0, where));
+    EXPECT_EQ(where, glm::vec2(640, 360));
     e.type = SDL_FINGERUP;
     input.HandleEvent(e);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(input.GetTouch(0, where));
 
     // SDL also reports a touch as a mouse click; that copy is ignored.
     e = {};

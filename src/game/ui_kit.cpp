@@ -1,0 +1,75 @@
+#include "game/ui_kit.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/slider.h"
+#include "platform/world.h"
+
+namespace lf::ui_kit {
+
+GameObject& MakeCanvas(World& world, const std::string& name, int sortingOrder) {
+    RectTransform& rt = CreateUiElement(world, name, nullptr);
+    rt.gameObject().AddComponent<Canvas>().sortingOrder = sortingOrder;
+    return rt.gameObject();
+}
+
+RectTransform& MakePanel(World& world, const std::string& name, GameObject* parent, glm::vec2 anchor,
+                         glm::vec2 size, glm::vec2 position) {
+    RectTransform& rt = CreateUiElement(world, name, parent);
+    rt.Anchor(anchor, size, position);
+    auto& image = rt.gameObject().AddComponent<Image>();
+    image.sprite = "menu/panel";
+    image.type = ImageType::Sliced;
+    image.sliceBorder = 18.0f;
+    return rt;
+}
+
+Label& MakeLabel(World& world, const std::string& name, GameObject* parent, const std::string& text,
+                 int fontSize, glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
+    RectTransform& rt = CreateUiElement(world, name, parent);
+    rt.Anchor(anchor, size, position);
+    auto& label = rt.gameObject().AddComponent<Label>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = kText;
+    label.alignment = TextAlign::MiddleCenter;
+    label.raycastTarget = false;
+    return label;
+}
+
+Button& MakeButton(World& world, const std::string& name, GameObject* parent, const std::string& caption,
+                   glm::vec2 anchor, glm::vec2 size, glm::vec2 position, std::function<void()> onClick,
+                   const Color& tint) {
+    RectTransform& rt = CreateUiElement(world, name, parent);
+    rt.Anchor(anchor, size, position);
+    GameObject& o = rt.gameObject();
+    auto& image = o.AddComponent<Image>();
+    image.sprite = "menu/button";
+    image.type = ImageType::Sliced;
+    image.sliceBorder = 16.0f;
+    image.color = tint;
+    auto& button = o.AddComponent<Button>();
+    if (onClick) button.onClick.AddListener(std::move(onClick));
+    Label& label = MakeLabel(world, "Text", &o, caption, static_cast<int>(size.y * 0.42f), {0.5f, 0.5f}, size);
+    label.bold = true;
+    return button;
+}
+
+Slider& MakeBar(World& world, const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 size,
+                glm::vec2 position, const Color& fill) {
+    RectTransform& rt = CreateUiElement(world, name, parent);
+    rt.Anchor(anchor, size, position);
+    GameObject& o = rt.gameObject();
+    o.AddComponent<Image>().color = Color::Hex(0x14110FFF);
+    RectTransform& fillRect = CreateUiElement(world, "Fill", &o);
+    fillRect.Stretch({3, 3}, {3, 3});
+    fillRect.gameObject().AddComponent<Image>().color = fill;
+    auto& slider = o.AddComponent<Slider>();
+    slider.interactable = false;
+    slider.fillRect = &fillRect;
+    return slider;
+}
+
+}  // namespace lf::ui_kit

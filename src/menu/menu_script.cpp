@@ -1,0 +1,197 @@
+#include "menu/menu_script.h"
+
+#include "net/join_menu_script.h"
+#include "net/my_network_manager.h"
+#include "net/overriden_network_discovery.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/label.h"
+#include "platform/ui/selectable.h"
+#include "shared/names.h"
+#include "shared/settings_keys.h"
+
+namespace lf {
+
+namespace {
+void Play(GameObject* panel, const char* state) {
+    if (panel == nullptr) return;
+    if (auto* animator = panel->GetComponent<Animator>()) animator->Play(state, 0, 0.0f);
+}
+}  // namespace
+
+MyNetworkManager* MenuScript::Manager() const {
+    GameObject* nm = networkManager.get();
+    return nm != nullptr ? nm->GetComponent<MyNetworkManager>() : nullptr;
+}
+
+OverridenNetworkDiscovery* MenuScript::Discovery() const {
+    GameObject* nm = networkManager.get();
+    return nm != nullptr ? nm->GetComponentInChildren<OverridenNetworkDiscovery>(true) : nullptr;
+}
+
+void MenuScript::SetInteractable(GameObject* control, bool interactable) {
+    if (control == nullptr) return;
+    if (auto* s = control->GetComponent<Selectable>()) s->interactable = interactable;
+}
+
+void MenuScript::ShowPanel(GameObject* panel, const char* state) {
+    if (panel == nullptr) return;
+    if (!panel->activeSelf()) panel->SetActive(true);
+    Play(panel, state);
+}
+
+void MenuScript::OnStart() {
+    world().clock.timeScale = 1.0f;  // the match may have left the game paused
+    for (Ref<GameObject>* panel : {&introMenu, &optionMenu, &multiplayerMenu, &selectionMenu, &HostMenu, &JoinMenu})
+        if (GameObject* p = panel->get()) p->SetActive(false);
+    if (GameObject* v = VersionText.get())
+        if (auto* label = v->GetComponent<Label>()) label->text = VersionID;
+    networkManager = world().Find(object_name::kNetworkManager);
+    if (TESTBUILD) {
+        timeToLoad = world().clock.time() + kTestBuildDelay;
+        testing = true;
+    }
+}
+
+void MenuScript::OnTick() {
+    if (!testing || world().clock.time() <= timeToLoad) return;
+    menuId = kSelection;
+    StartPressed();
+    testing = false;
+}
+
+void MenuScript::Defade() {
+    ShowPanel(introMenu.get(), "ShowIMenu");
+    menuId = kIntro;
+}
+
+void MenuScript::SingleplayerPressed() {
+    if (menuId != kIntro) return;
+    Settings& s = world().settings;
+    s.SetInt(settings_key::kMultiplayer, 0);
+    s.SetInt(settings_key::kCurrentPlayer, 0);
+    s.SetInt(settings_key::kCantPlayers, 1);
+    Play(introMenu.get(), "HideIMenu");
+    menuId = kSelection;
+    ShowPanel(selectionMenu.get(), "ShowCMenu");
+}
+
+void MenuScript::MultiplayerPressed() {
+    if (menuId != kIntro) return;
+    world().settings.SetInt(settings_key::kMultiplayer, 1);
+    Play(introMenu.get(), "HideIMenu");
+    menuId = kMultiplayerChoice;
+    ShowPanel(multiplayerMenu.get(), "ShowMMenu");
+}
+
+void MenuScript::HostPressed() {
+    if (menuId != kMultiplayerChoice) return;
+    if (GameObject* m = multiplayerMenu.get()) m->SetActive(false);
+    if (GameObject* h = HostMenu.get()) h->SetActive(true);
+    SetInteractable(HostnameInputfield.get(), true);
+    SetInteractable(CreateButton.get(), true);
+    menuId = kLobby;
+}
+
+void MenuScript::JoinPressed() {
+    if (menuId != kMultiplayerChoice) return;
+    if (GameObject* m = multiplayerMenu.get()) m->SetActive(false);
+    if (GameObject* j = JoinMenu.get()) j->SetActive(true);
+    if (auto* d = Discovery()) d->Listen();
+    menuId = kGameList;
+}
+
+void MenuScript::BackPressed() {
+    switch (menuId) {
+        case kSelection:
+            Play(selectionMenu.get(), "HideCMenu");
+            Play(introMenu.get(), "ShowIMenu");
+            menuId = kIntro;
+            return;
+        case kMultiplayerChoice:
+            Play(multiplayerMenu.get(), "HideMMenu");
+            Play(introMenu.get(), "ShowIMenu");
+            menuId = kIntro;
+            return;
+        case kLobby:
+            // Leaving the lobby stops discovery and the connection, hosted or joined alike.
+            if (auto* d = Discovery()) d->Stop();
+            if (auto* m = Manager()) m->Disconnect();
+            if (GameObject* h = HostMenu.get()) h->SetActive(false);
+            menuId = kMultiplayerChoice;
+            ShowPanel(multiplayerMenu.get(), "ShowMMenu");
+            return;
+        case kGameList:
+            if (auto* d = Discovery()) d->Stop();
+            if (GameObject* j = JoinMenu.get())
+                if (auto* list = j->GetComponent<JoinMenuScript>()) list->RemoveSpawn();
+            if (GameObject* j = JoinMenu.get()) j->SetActive(false);
+            menuId = kMultiplayerChoice;
+            ShowPanel(multiplayerMenu.get(), "ShowMMenu");
+            return;
+        default: return;
+    }
+}
+
+void MenuScript::StartPressed() {
+    if (menuId != kSelection && menuId != kLobby) return;
+    BeginLoading();
+}
+
+void MenuScript::BeginLoading() {
+    menuId = kLoading;
+    if (auto* music = gameObject().GetComponent<AudioSource>()) music->Stop();
+    ShowPanel(LoadingScreen.get(), "LoadScreenAnim");
+    if (GameObject* l = Loader.get()) l->SetActive(true);
+}
+
+void MenuScript::ExitPressed() { world().app.Quit(); }
+
+void MenuScript::MapPressed(int map) { world().settings.SetInt(settings_key::kMap, map); }
+
+void MenuScript::CharacterPressed(int charac) { world().settings.SetInt(settings_key::kCharacter, charac); }
+
+void MenuScript::ChangeHostName() {
+    if (GameObject* f = HostnameInputfield.get())
+        if (auto* field = f->GetComponent<InputField>()) HostName = field->text;
+    if (auto* d = Discovery()) d->ChangeDatatoStream(HostName);
+}
+
+void MenuScript::CreatePressed() {
+    ChangeHostName();
+    SetInteractable(HostnameInputfield.get(), false);
+    SetInteractable(CreateButton.get(), false);
+    if (auto* d = Discovery()) d->Broadcast();
+    MyNetworkManager* manager = Manager();
+    if (manager == nullptr) return;
+    manager->HostLobby();
+    for (const std::string* name : {&MapButton, &StartButtonMulti})
+        if (GameObject* button = manager->InstantiateSpawnable(*name)) manager->Spawn(*button);
+}
+
+void MenuScript::Joined() {
+    world().log.Info("TRY");
+    if (auto* d = Discovery()) d->Stop();
+    if (GameObject* j = JoinMenu.get())
+        if (auto* list = j->GetComponent<JoinMenuScript>()) list->RemoveSpawn();
+    if (GameObject* j = JoinMenu.get()) j->SetActive(false);
+    if (GameObject* h = HostMenu.get()) h->SetActive(true);
+    menuId = kLobby;
+    if (GameObject* f = HostnameInputfield.get()) {
+        SetInteractable(f, false);
+        if (auto* field = f->GetComponent<InputField>())
+            if (Label* placeholder = field->placeholder.get()) placeholder->text = HostName;
+    }
+    SetInteractable(CreateButton.get(), false);
+}
+
+void MenuScript::GameFound(const std::string& data, const std::string& address) {
+    HostName = data;
+    if (GameObject* j = JoinMenu.get())
+        if (auto* list = j->GetComponent<JoinMenuScript>()) list->GameFound(data, address);
+}
+
+void MenuScript::OpenPrivacyPolicy() { world().app.OpenURL(privacyPolicyUrl); }
+
+}  // namespace lf

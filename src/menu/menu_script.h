@@ -1,0 +1,80 @@
+#pragma once
+// The main menu on the scene object "Controller": a small state machine over the menu panels
+// that records the player's choices in the settings store and starts single-player or LAN games.
+// A handler called in a state where it has no meaning does nothing, which keeps the panels
+// consistent while their show and hide animations play.
+
+#include <string>
+
+#include "platform/world.h"
+
+namespace lf {
+
+class MyNetworkManager;
+class OverridenNetworkDiscovery;
+
+class MenuScript : public Behaviour {
+public:
+    // Menu states (menuId).
+    static constexpr int kIntro = 0;
+    static constexpr int kSelection = 1;
+    static constexpr int kMultiplayerChoice = 2;
+    static constexpr int kLobby = 21;
+    static constexpr int kGameList = 22;
+    static constexpr int kLoading = -1;
+    static constexpr float kTestBuildDelay = 25.0f;
+
+    bool TESTBUILD = false;
+    int menuId = kIntro;
+    std::string VersionID;
+    std::string HostName = "Lanternfall";
+    // The privacy-policy page (a setting).
+    std::string privacyPolicyUrl = "https://lanternfall.example.org/privacy";
+
+    Ref<GameObject> VersionText;
+    Ref<GameObject> introMenu;
+    Ref<GameObject> optionMenu;
+    Ref<GameObject> multiplayerMenu;
+    Ref<GameObject> HostMenu;
+    Ref<GameObject> JoinMenu;
+    Ref<GameObject> selectionMenu;
+    Ref<GameObject> LoadingScreen;
+    Ref<GameObject> Loader;
+    Ref<GameObject> HostnameInputfield;
+    Ref<GameObject> CreateButton;
+    std::string MapButton;         // template of the lobby map button
+    std::string StartButtonMulti;  // template of the lobby start button
+
+    void OnStart() override;
+    void OnTick() override;
+
+    void SingleplayerPressed();
+    void MultiplayerPressed();
+    void HostPressed();
+    void JoinPressed();
+    void BackPressed();
+    void StartPressed();
+    void OptionsPressed() {}
+    void ExitPressed();
+    void MapPressed(int map);
+    void CharacterPressed(int charac);
+    void Defade();
+    void ChangeHostName();
+    void CreatePressed();
+    void Joined();
+    void GameFound(const std::string& data, const std::string& address);
+    void OpenPrivacyPolicy();
+
+private:
+    MyNetworkManager* Manager() const;
+    OverridenNetworkDiscovery* Discovery() const;
+    void SetInteractable(GameObject* control, bool interactable);
+    void ShowPanel(GameObject* panel, const char* state);
+    void BeginLoading();
+
+    Ref<GameObject> networkManager;
+    float timeToLoad = 0.0f;
+    bool testing = false;
+};
+
+}  // namespace lf

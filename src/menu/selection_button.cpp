@@ -1,0 +1,22 @@
+#include "menu/selection_button.h"
+
+#include "platform/ui/button.h"
+#include "shared/settings_keys.h"
+
+namespace lf {
+
+void SelectionButton::OnStart() {
+    button = gameObject().GetComponent<Button>();
+    if (Button* b = button.get()) colors = b->colors;
+    UpdateColors();
+}
+
+void SelectionButton::UpdateColors() {
+    const int stored = world().settings.GetInt(MapNotChar ? settings_key::kMap : settings_key::kCharacter);
+    const Color c = stored == iD ? selected : unselected;
+    colors.normalColor = c;
+    colors.highlightedColor = c;
+    if (Button* b = button.get()) b->colors = colors;
+}
+
+}  // namespace lf

@@ -1,0 +1,48 @@
+#include "net/button_server_script.h"
+
+#include "net/join_menu_script.h"
+#include "net/my_network_manager.h"
+#include "platform/ui/label.h"
+#include "shared/names.h"
+
+namespace lf {
+
+void ButtonServerScript::OnStart() { RefreshTime = world().clock.time(); }
+
+void ButtonServerScript::OnTick() {
+    if (world().clock.time() > RefreshTime + kExpirySeconds) Kill();
+}
+
+void ButtonServerScript::Refresh() {
+    world().log.Info("Refreshed");
+    RefreshTime = world().clock.time();
+}
+
+void ButtonServerScript::Kill() {
+    if (killed_) return;  // the destroy is deferred; forget the game once
+    killed_ = true;
+    GameObject* layout = gameObject().parent();
+    GameObject* panel = layout != nullptr ? layout->parent() : nullptr;
+    if (auto* list = panel != nullptr ? panel->GetComponent<JoinMenuScript>() : nullptr) list->DeleteGame(caption());
+    world().Destroy(&gameObject());
+}
+
+void ButtonServerScript::OnClick() {
+    world().log.Info("Clicked");
+    GameObject* nm = world().Find(object_name::kNetworkManager);
+    auto* manager = nm != nullptr ? nm->GetComponent<MyNetworkManager>() : nullptr;
+    if (manager == nullptr) return;
+    manager->networkAddress = address;
+    manager->JoinFromList();
+}
+
+std::string ButtonServerScript::caption() const {
+    const auto* label = gameObject().GetComponentInChildren<Label>(true);
+    return label != nullptr ? label->text : std::string();
+}
+
+void ButtonServerScript::SetCaption(const std::string& name) {
+    if (auto* label = gameObject().GetComponentInChildren<Label>(true)) label->text = name;
+}
+
+}  // namespace lf

@@ -1,0 +1,67 @@
+#include "net/my_network_manager.h"
+
+#include "menu/menu_script.h"
+#include "platform/net/net_object.h"
+#include "platform/world.h"
+#include "shared/names.h"
+
+namespace lf {
+
+void MyNetworkManager::HostLobby() { StartHost(); }
+
+void MyNetworkManager::JoinFromList() {
+    world().log.Info("TRY1");
+    if (GameObject* controller = world().Find(object_name::kController))
+        if (auto* menu = controller->GetComponent<MenuScript>()) menu->Joined();
+    StartClient();
+}
+
+void MyNetworkManager::Disconnect() {
+    if (isClientConnected()) StopClient();
+    StopHost();
+}
+
+void MyNetworkManager::LoadingScreenCall() { ServerChangeScene(scene_name::kMatch); }
+
+void MyNetworkManager::SpawnPlayers() {
+    // The connection that owns the last local player's object on the server side (none without
+    // local players), as the match requests the hero slot once its scene has started.
+    NetConnection* connection = nullptr;
+    for (const LocalPlayerSlot& slot : localPlayerSlots()) {
+        GameObject* object = slot.object.get();
+        NetObject* net = object != nullptr ? object->GetComponent<NetObject>() : nullptr;
+        connection = net != nullptr ? net->connectionToServer() : nullptr;
+    }
+    AddPlayer(connection, kMatchSlot);
+}
+
+void MyNetworkManager::OnClientConnect(NetConnection& connection) { AddPlayer(&connection, kLobbySlot); }
+
+void MyNetworkManager::OnServerAddPlayer(NetConnection& connection, int slot) {
+    world().log.Info("PlayerConnected");
+    const bool inMatch = networkSceneName() == scene_name::kMatch;
+    const char* wanted = inMatch ? template_name::kPlayer : template_name::kCharacterButton;
+    for (const std::string& name : spawnTemplates) {
+        if (name != wanted) continue;
+        world().log.Info("FOUND");
+        GameObject* object = InstantiateSpawnable(name);
+        if (object == nullptr) return;
+        if (inMatch)
+            AddPlayerForConnection(connection, *object, slot);
+        else
+            SpawnWithOwner(*object, connection);
+        return;
+    }
+}
+
+void MyNetworkManager::OnClientDisconnect(DisconnectReason /*reason*/) {
+    // The host went away or refused us: back to the menu, with the lobby left cleanly.
+    if (world().scenes.activeSceneName() != scene_name::kMenu) {
+        world().scenes.LoadScene(scene_name::kMenu);
+        return;
+    }
+    if (GameObject* controller = world().Find(object_name::kController))
+        if (auto* menu = controller->GetComponent<MenuScript>()) menu->BackPressed();
+}
+
+}  // namespace lf

@@ -1,0 +1,27 @@
+#pragma once
+// The game's connection manager, on the scene object "NetworkManager": hosting, joining from the
+// list, leaving, the switch of every peer to the match, and each peer's objects (a lobby button in
+// the menu, a hero in the match).
+
+#include "platform/net/connection_manager.h"
+
+namespace lf {
+
+class MyNetworkManager : public ConnectionManager {
+public:
+    void HostLobby();
+    void JoinFromList();
+    void Disconnect();
+    void LoadingScreenCall();
+    void SpawnPlayers();
+
+    void OnClientConnect(NetConnection& connection) override;
+    void OnServerAddPlayer(NetConnection& connection, int slot) override;
+    void OnClientDisconnect(DisconnectReason reason) override;
+
+    // Match-scene slot the heroes are requested under; the lobby uses slot 0.
+    static constexpr int kLobbySlot = 0;
+    static constexpr int kMatchSlot = 1;
+};
+
+}  // namespace lf

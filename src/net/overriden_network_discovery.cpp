@@ -1,0 +1,28 @@
+#include "net/overriden_network_discovery.h"
+
+#include "menu/menu_script.h"
+#include "platform/world.h"
+#include "shared/names.h"
+
+namespace lf {
+
+void OverridenNetworkDiscovery::ChangeDatatoStream(const std::string& data) { broadcastData = data; }
+
+void OverridenNetworkDiscovery::Broadcast() {
+    if (Initialize()) StartBroadcasting();
+}
+
+void OverridenNetworkDiscovery::Listen() {
+    if (Initialize()) StartListening();
+}
+
+void OverridenNetworkDiscovery::Stop() {
+    if (running()) StopDiscovery();
+}
+
+void OverridenNetworkDiscovery::OnBeaconReceived(const std::string& fromAddress, const std::string& data) {
+    if (GameObject* controller = world().Find(object_name::kController))
+        if (auto* menu = controller->GetComponent<MenuScript>()) menu->GameFound(data, fromAddress);
+}
+
+}  // namespace lf
