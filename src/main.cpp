@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "game/game.h"
+#include "game/lan_autoplay.h"
 #include "platform/program.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,19 @@ int main(int argc, char** argv) {
     cli.add_option("--broadcast-address", options.broadcastAddress,
                    "Where LAN game beacons go: a broadcast address (default 127.255.255.255, this machine "
                    "only) or \"interfaces\" for the local networks");
+    lf::LanAutoplayOptions lan;
+    auto* host = cli.add_option("--host", lan.host, "Host a LAN game with this name; it starts once --players joined")
+                     ->check(CLI::Validator(
+                         [](const std::string& n) {
+                             return n.empty() || n.size() > lf::kMaxLanGameNameBytes
+                                        ? "a game name has 1 to " + std::to_string(lf::kMaxLanGameNameBytes) + " bytes"
+                                        : std::string();
+                         },
+                         "NAME"));
+    cli.add_option("--join", lan.join, "Join the LAN game with this name")->excludes(host);
+    cli.add_option("--players", lan.players, "Players the host waits for (2 to 4)")->check(CLI::Range(2, 4));
+    cli.add_option("--game-port", lan.gamePort, "The host's game port (0: any free port)")->check(CLI::Range(0, 65535));
+    cli.add_option("--beacon-port", lan.beaconPort, "The LAN discovery port")->check(CLI::Range(1, 65535));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -39,6 +53,9 @@ int main(int argc, char** argv) {
         options.height = std::stoi(m[2]);
     }
     lf::GameHooks hooks;
-    hooks.registerGame = lf::RegisterGame;
+    hooks.registerGame = [&lan](lf::World& world, const lf::ProgramOptions& o) {
+        lf::RegisterGame(world, o);
+        lf::InstallLanAutopilot(world, lan);
+    };
     return lf::RunProgram(options, hooks);
 }

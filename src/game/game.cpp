@@ -2,6 +2,7 @@
 
 #include "game/attack_templates.h"
 #include "game/hero_template.h"
+#include "game/lobby_templates.h"
 #include "game/scenes.h"
 #include "game/zombie_template.h"
 #include "platform/program.h"
@@ -12,6 +13,7 @@ namespace lf {
 void RegisterGame(World& world, const ProgramOptions& options) {
     RegisterAttackTemplates(world);
     RegisterHeroTemplate(world);
+    RegisterLobbyTemplates(world);
     RegisterZombieTemplates(world);
     RegisterScenes(world, options.bot);
 }

@@ -8,6 +8,7 @@
 #include "match/spawner_script.h"
 #include "match/ventana_script.h"
 #include "platform/animation/animator.h"
+#include "platform/net/net_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/blur_effect.h"
@@ -68,8 +69,9 @@ void Movement::OnStart() {
     body_ = self.GetComponent<RigidBody>();
 
     // 1. the own hero takes this phone's player index and its place in the line-up
+    if (NetObject* net = netObject(); net != nullptr && net->isSpawned()) localHero = isLocalPlayer();
     if (localHero) {
-        owner = w.settings.GetInt(settings_key::kCurrentPlayer);
+        SetNetworkowner(w.settings.GetInt(settings_key::kCurrentPlayer));
         self.transform().Translate(glm::vec3(kSpawnSpacing * static_cast<float>(owner), 0.0f, 0.0f));
     }
 
@@ -360,6 +362,30 @@ void Movement::ArreglarVentana() {
     if (ventana)
         if (auto* window = ventana->GetComponent<VentanaScript>()) window->Arreglar();
     if (inputManScript) inputManScript->DesactivarBotonArreglar();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The synchronised owner: full state is the value; an update is the dirty mask, then the value.
+
+bool Movement::SerializeState(NetWriter& writer, bool initialState) {
+    if (initialState) {
+        writer.WriteInt(owner);
+        return true;
+    }
+    writer.WritePackedUInt32(dirtyBits());
+    if ((dirtyBits() & 1u) == 0) return false;
+    writer.WriteInt(owner);
+    return true;
+}
+
+bool Movement::DeserializeState(NetReader& reader, bool initialState) {
+    uint32_t mask = 1u;  // full state carries the value alone
+    int value = 0;
+    if (!initialState && !reader.ReadPackedUInt32(mask)) return false;
+    if ((mask & 1u) != 0 && !reader.ReadInt(value)) return false;
+    if (!reader.Done()) return false;
+    if ((mask & 1u) != 0) owner = value;
+    return true;
 }
 
 }  // namespace lf

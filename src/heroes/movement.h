@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/net/net_behaviour.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -20,14 +21,20 @@ class ObjectPoolerScript;
 class RigidBody;
 class SpriteRenderer;
 
-class Movement : public Behaviour {
+class Movement : public NetBehaviour {
 public:
     // Per-phone facts about a hero object. `owner` is the player index (0..3) this hero belongs
     // to; the own hero writes it at start from "CurrentPlayer". `localHero` is true for the hero
     // this phone controls (always in single player); the networking layer clears it for the
     // heroes of other players.
+    // `owner` is the hero's one synchronised field (dirty bit 0, no hook); in single player
+    // nothing is networked and it is a plain value. A spawned hero is local exactly when the
+    // networking layer made it one of this phone's own players.
     int owner = 0;
     bool localHero = true;
+    void SetNetworkowner(int value) { SetSyncedValue(value, owner, 1u); }
+    bool SerializeState(NetWriter& writer, bool initialState) override;
+    bool DeserializeState(NetReader& reader, bool initialState) override;
 
     // --- template values (read, never set by this controller)
     std::string mageController;     // animation set installed for the Mage

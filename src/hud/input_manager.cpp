@@ -6,6 +6,7 @@
 #include "hud/camerafollow.h"
 #include "hud/text_box_script.h"
 #include "match/puerta_script.h"
+#include "net/my_network_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
@@ -34,6 +35,10 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 void InputManager::OnStart() {
     World& w = world();
     ownedPlayer = w.settings.GetInt(settings_key::kCurrentPlayer);
+    // A LAN match: the server makes one hero per connection; they arrive through the network.
+    if (w.settings.GetInt(settings_key::kMultiplayer) == 1)
+        if (GameObject* nm = w.Find(object_name::kNetworkManager))
+            if (auto* manager = nm->GetComponent<MyNetworkManager>()) manager->SpawnPlayers();
     if (w.settings.GetInt(settings_key::kMultiplayer) == 0 && !playerTemplate.empty()) {
         // Single player: the own hero is made here (a LAN match gets it from the network).
         InstantiateDef def;

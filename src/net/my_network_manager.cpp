@@ -1,5 +1,6 @@
 #include "net/my_network_manager.h"
 
+#include "heroes/movement.h"
 #include "menu/menu_script.h"
 #include "platform/net/net_object.h"
 #include "platform/world.h"
@@ -46,12 +47,26 @@ void MyNetworkManager::OnServerAddPlayer(NetConnection& connection, int slot) {
         world().log.Info("FOUND");
         GameObject* object = InstantiateSpawnable(name);
         if (object == nullptr) return;
-        if (inMatch)
+        if (inMatch) {
+            // Every peer learns whose hero this is from its full state.
+            if (auto* hero = object->GetComponentInChildren<Movement>(true)) hero->owner = PlayerIndexOf(connection);
             AddPlayerForConnection(connection, *object, slot);
+        }
         else
             SpawnWithOwner(*object, connection);
         return;
     }
+}
+
+int MyNetworkManager::PlayerIndexOf(const NetConnection& connection) const {
+    // The server's connections are kept in connection order, the host's own first: the order
+    // of the lobby's character buttons, so each peer's "CurrentPlayer".
+    int index = 0;
+    for (const auto& c : session().connections()) {
+        if (c.get() == &connection) return index;
+        ++index;
+    }
+    return 0;
 }
 
 void MyNetworkManager::OnClientDisconnect(DisconnectReason /*reason*/) {

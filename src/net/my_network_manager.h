@@ -19,6 +19,10 @@ public:
     void OnServerAddPlayer(NetConnection& connection, int slot) override;
     void OnClientDisconnect(DisconnectReason reason) override;
 
+    // The player index (0..3) of a server connection: its place in connection order, the host's
+    // own connection first.
+    int PlayerIndexOf(const NetConnection& connection) const;
+
     // Match-scene slot the heroes are requested under; the lobby uses slot 0.
     static constexpr int kLobbySlot = 0;
     static constexpr int kMatchSlot = 1;

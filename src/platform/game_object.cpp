@@ -117,6 +117,18 @@ int GameObject::GetSiblingIndex() const {
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
+void GameObject::SetSiblingIndex(int index) {
+    if (parent_ == nullptr) return;
+    auto& s = parent_->children_;
+    const auto from = std::find(s.begin(), s.end(), this);
+    const int last = static_cast<int>(s.size()) - 1;
+    const auto to = s.begin() + std::clamp(index, 0, last);
+    if (to < from)
+        std::rotate(to, from, from + 1);
+    else if (from < to)
+        std::rotate(from, from + 1, to + 1);
+}
+
 bool GameObject::SendMessage(std::string_view message, const MessageArg& arg, bool requireReceiver) {
     bool handled = false;
     if (activeInHierarchy_) {

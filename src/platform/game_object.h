@@ -50,6 +50,9 @@ public:
     // Moves this object to the end of its parent's children (it is then drawn last).
     void SetAsLastSibling();
     int GetSiblingIndex() const;
+    // Moves this object to `index` among its parent's children (clamped to 0..count-1); the
+    // others keep their order. Does nothing for an object without a parent.
+    void SetSiblingIndex(int index);
     bool IsChildOf(const GameObject* ancestor) const;
 
     // Components. T must derive from Component. Added components take part in the lifecycle at

@@ -35,6 +35,8 @@ inline constexpr int kStartUpBuildIndex = 1;
 namespace template_name {
 inline constexpr const char* kPlayer = "Player";
 inline constexpr const char* kCharacterButton = "CharacterButton";
+inline constexpr const char* kMapButton = "MapButton";      // the lobby's map button
+inline constexpr const char* kStartButton = "StartButton";  // the lobby's start button
 // Pooled attacks: each pool of the match scene instantiates its kind by one of these names.
 inline constexpr const char* kMageBolt = "MageBolt";                // "MageBasicPooler"
 inline constexpr const char* kMageFireSpell = "MageFireSpell";      // "MageFirePooler"

@@ -1,0 +1,20 @@
+#include "game/lan_autoplay.h"
+
+#include "net/lan_autopilot.h"
+#include "net/overriden_network_discovery.h"
+#include "platform/world.h"
+
+namespace lf {
+
+void InstallLanAutopilot(World& world, const LanAutoplayOptions& options) {
+    if (!options.active()) return;
+    World::BuildScope build(world);
+    auto& pilot = world.CreateObject("LanAutopilot").AddComponent<LanAutopilot>();
+    pilot.hostName = options.host;
+    pilot.joinName = options.join;
+    pilot.players = options.players;
+    pilot.gamePort = options.gamePort;
+    pilot.beaconPort = options.beaconPort;
+}
+
+}  // namespace lf

@@ -1,0 +1,28 @@
+#pragma once
+// The command-line LAN run: `--host NAME` or `--join NAME` (with `--players`, `--game-port`,
+// `--beacon-port`) puts a LanAutopilot on a kept object before the first scene, so a headless
+// program hosts or joins a LAN game by itself.
+
+#include <cstddef>
+#include <string>
+
+namespace lf {
+
+class World;
+
+// Longest game name the command line takes (the host-name field's limit).
+inline constexpr size_t kMaxLanGameNameBytes = 32;
+
+struct LanAutoplayOptions {
+    std::string host;     // host a game with this name
+    std::string join;     // join the game with this name
+    int players = 2;      // the host starts with this many players (2..4)
+    int gamePort = 7777;  // the host's game port; 0: any free one
+    int beaconPort = 0;   // the discovery port; 0: the menu's
+    bool active() const { return !host.empty() || !join.empty(); }
+};
+
+// Does nothing unless host or join is set.
+void InstallLanAutopilot(World& world, const LanAutoplayOptions& options);
+
+}  // namespace lf

@@ -1,0 +1,93 @@
+#include "game/lobby_templates.h"
+
+#include "net/character_multiplayer_button.h"
+#include "net/map_button_script.h"
+#include "net/start_button_script.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/world.h"
+#include "shared/names.h"
+
+namespace lf {
+
+namespace {
+constexpr const char* kButtonSprite = "menu/button";
+constexpr Color kCaptionColor{0.078f, 0.067f, 0.059f, 1.0f};  // outline ink #14110F
+
+// A rectangle with the menu's button picture and a Button on it, placed in the lobby panel by
+// `anchor` and `position` (the start button's position is its own rule, relative to the top).
+Button& MakeButtonRoot(World& world, const char* name, glm::vec2 size, glm::vec2 anchor, glm::vec2 position) {
+    RectTransform& rect = CreateUiElement(world, name, nullptr);
+    rect.Anchor(anchor, size, position);
+    auto& image = rect.gameObject().AddComponent<Image>();
+    image.sprite = kButtonSprite;
+    image.type = ImageType::Sliced;
+    return rect.gameObject().AddComponent<Button>();
+}
+
+Label& AddCaption(World& world, GameObject& parent, const char* text) {
+    RectTransform& rect = CreateUiElement(world, "Caption", &parent);
+    rect.Stretch();
+    auto& label = rect.gameObject().AddComponent<Label>();
+    label.text = text;
+    label.fontSize = 32;
+    label.bold = true;
+    label.alignment = TextAlign::MiddleCenter;
+    label.wrap = false;
+    label.color = kCaptionColor;
+    label.raycastTarget = false;
+    return label;
+}
+
+GameObject& BuildCharacterButton(World& world) {
+    Button& button = MakeButtonRoot(world, template_name::kCharacterButton, {150.0f, 170.0f}, {0.5f, 0.5f}, {0.0f, 0.0f});
+    GameObject& root = button.gameObject();
+    // The first child shows the portrait.
+    RectTransform& portrait = CreateUiElement(world, "Portrait", &root);
+    portrait.Stretch({12.0f, 12.0f}, {12.0f, 12.0f});
+    auto& picture = portrait.gameObject().AddComponent<Image>();
+    picture.raycastTarget = false;
+    auto& script = root.AddComponent<CharacterMultiplayerButton>();
+    script.Char1 = "menu/portrait_mage";
+    script.Char2 = "menu/portrait_warrior";
+    script.Char3 = "menu/portrait_archer";
+    script.Char4 = "menu/portrait_locked";
+    picture.sprite = script.Char1;
+    button.onClick.AddListener([s = Ref<CharacterMultiplayerButton>(&script)] {
+        if (s) s->Pressed();
+    });
+    return root;
+}
+
+GameObject& BuildMapButton(World& world) {
+    Button& button = MakeButtonRoot(world, template_name::kMapButton, {260.0f, 90.0f}, {0.5f, 0.0f}, {0.0f, 111.0f});
+    GameObject& root = button.gameObject();
+    AddCaption(world, root, "Map");  // until the host's first change arrives
+    auto& script = root.AddComponent<MapButtonScript>();
+    button.onClick.AddListener([s = Ref<MapButtonScript>(&script)] {
+        if (s) s->Clicked();
+    });
+    return root;
+}
+
+GameObject& BuildStartButton(World& world) {
+    Button& button = MakeButtonRoot(world, template_name::kStartButton, {260.0f, 90.0f}, {0.5f, 1.0f}, {StartButtonScript::kPositionX, StartButtonScript::kPositionY});
+    GameObject& root = button.gameObject();
+    AddCaption(world, root, "Start");
+    auto& script = root.AddComponent<StartButtonScript>();
+    button.onClick.AddListener([s = Ref<StartButtonScript>(&script)] {
+        if (s) s->Clicked();
+    });
+    return root;
+}
+}  // namespace
+
+void RegisterLobbyTemplates(World& world) {
+    world.templates.Register(template_name::kCharacterButton, BuildCharacterButton);
+    world.templates.Register(template_name::kMapButton, BuildMapButton);
+    world.templates.Register(template_name::kStartButton, BuildStartButton);
+}
+
+}  // namespace lf

@@ -1,0 +1,101 @@
+#include "net/lan_autopilot.h"
+
+#include "heroes/movement.h"
+#include "menu/menu_script.h"
+#include "net/button_server_script.h"
+#include "net/join_menu_script.h"
+#include "net/my_network_manager.h"
+#include "net/overriden_network_discovery.h"
+#include "net/start_button_script.h"
+#include "platform/net/net_session.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selectable.h"
+#include "shared/names.h"
+
+namespace lf {
+
+namespace {
+constexpr uint32_t kMaxInstanceIdScanned = 256;
+
+int CountHeroes(World& world) {
+    int heroes = 0;
+    NetSession& session = NetSession::Of(world);
+    for (uint32_t id = 1; id < kMaxInstanceIdScanned; ++id)
+        if (GameObject* o = session.FindSpawned(id))
+            if (o->GetComponentInChildren<Movement>(true) != nullptr) ++heroes;
+    return heroes;
+}
+}  // namespace
+
+void LanAutopilot::OnCreate() { gameObject().KeepAcrossScenes(); }
+
+void LanAutopilot::OnTick() {
+    const std::string& scene = world().scenes.activeSceneName();
+    if (scene == scene_name::kMenu) InMenu();
+    if (scene == scene_name::kMatch) InMatch();
+}
+
+void LanAutopilot::InMenu() {
+    World& w = world();
+    GameObject* controller = w.Find(object_name::kController);
+    GameObject* nm = w.Find(object_name::kNetworkManager);
+    MenuScript* menu = controller ? controller->GetComponent<MenuScript>() : nullptr;
+    MyNetworkManager* manager = nm ? nm->GetComponent<MyNetworkManager>() : nullptr;
+    OverridenNetworkDiscovery* discovery = nm ? nm->GetComponentInChildren<OverridenNetworkDiscovery>(true) : nullptr;
+    if (menu == nullptr || manager == nullptr || discovery == nullptr) return;
+
+    if (!entered_) {
+        entered_ = true;
+        if (beaconPort > 0) discovery->broadcastPort = beaconPort;
+        manager->networkPort = gamePort;
+        menu->MultiplayerPressed();
+        if (!hostName.empty()) {
+            menu->HostPressed();
+            if (GameObject* field = menu->HostnameInputfield.get())
+                if (auto* input = field->GetComponent<InputField>()) input->text = hostName;
+            menu->CreatePressed();
+        } else {
+            menu->JoinPressed();
+        }
+        return;
+    }
+    if (!hostName.empty()) {
+        GameObject* container = w.Find(object_name::kCharactersButtonsHere);
+        GameObject* panel = menu->HostMenu.get();
+        auto* start = panel ? panel->GetComponentInChildren<StartButtonScript>(true) : nullptr;
+        if (started_ || container == nullptr || start == nullptr) return;
+        if (static_cast<int>(container->children().size()) < players) return;
+        if (auto* button = start->gameObject().GetComponent<Button>(); button != nullptr && button->IsInteractable()) {
+            started_ = true;
+            w.log.Info("LAN autopilot: starting the match of " + std::to_string(players) + " players.");
+            button->Click();
+        }
+        return;
+    }
+    if (menu->menuId != MenuScript::kGameList) return;
+    GameObject* joinMenu = menu->JoinMenu.get();
+    auto* list = joinMenu ? joinMenu->GetComponent<JoinMenuScript>() : nullptr;
+    if (list == nullptr || !list->Layout) return;
+    for (GameObject* child : list->Layout->children())
+        if (auto* entry = child->GetComponent<ButtonServerScript>(); entry != nullptr && entry->caption() == joinName) {
+            w.log.Info("LAN autopilot: joining \"" + joinName + "\" at " + entry->address + ".");
+            if (auto* button = child->GetComponent<Button>()) button->Click();
+            return;
+        }
+}
+
+void LanAutopilot::InMatch() {
+    World& w = world();
+    const float now = w.clock.realtimeSinceStartup();
+    if (!reported_) {
+        const int heroes = CountHeroes(w);
+        if (heroes < players) return;
+        reported_ = true;
+        w.log.Info("LAN autopilot: the match has " + std::to_string(heroes) + " heroes.");
+        quitAt_ = now + (hostName.empty() ? 0.0f : lingerSeconds);
+    }
+    if (now >= quitAt_) w.app.Quit();
+}
+
+}  // namespace lf

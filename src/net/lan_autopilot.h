@@ -1,0 +1,35 @@
+#pragma once
+// Plays the LAN menus by itself, for runs without a player (`lanternfall --headless --host NAME`
+// or `--join NAME`): the host creates the game NAME, waits for `players` players and a playable
+// selection and starts; a joiner lists games and joins the first one named NAME. Both log one
+// line when the match has a hero for every player and quit (the host a moment later, so its
+// clients see the match before it leaves).
+
+#include <string>
+
+#include "platform/world.h"
+
+namespace lf {
+
+class LanAutopilot : public Behaviour {
+public:
+    std::string hostName;  // host this game (empty: join)
+    std::string joinName;  // join the game with this name
+    int players = 2;       // the host starts once this many are in the lobby
+    int gamePort = 7777;   // the host's game port (0: any free one, announced by the beacon)
+    int beaconPort = 0;    // the discovery port (0: the scene's)
+    float lingerSeconds = 3.0f;  // real seconds the host stays in the match before quitting
+
+    void OnCreate() override;
+    void OnTick() override;
+
+private:
+    void InMenu();
+    void InMatch();
+    bool entered_ = false;   // the menu step (host or join) was taken
+    bool started_ = false;   // the host pressed start
+    bool reported_ = false;  // the match line was logged
+    float quitAt_ = 0.0f;
+};
+
+}  // namespace lf
