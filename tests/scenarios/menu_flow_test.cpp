@@ -84,6 +84,34 @@ TEST(MenuFlowAutopilot, BotPlaysTheStoredHeroFromLaunchToTheMatch) {
     EXPECT_FALSE(w.app.failed()) << w.app.failure();
 }
 
+// The autopilot's whole loop: menu, match, defeat, Continue, the menu again, and the next match.
+TEST(MenuFlowAutopilot, FromLaunchToDefeatAndBackToTheMenuAndTheNextMatch) {
+    TestWorld tw(7);
+    World& w = tw.world();
+    w.settings.SetInt(settings_key::kCharacter, 2);
+    ProgramOptions options;
+    options.bot = true;
+    LaunchGame(tw, options);
+    ASSERT_TRUE(StepUntil(tw, [&] { return w.scenes.activeBuildIndex() == 2; }, 15.0));
+    // The hero holds out alone until the zombies win; then the defeat popup shows.
+    ASSERT_TRUE(StepUntil(tw, [&] {
+        GameObject* popup = w.Find("DeathPopup");
+        return popup != nullptr && FindUnder(w, "DeathPopup", "Continue") != nullptr;
+    }, 900.0)) << "the hero never fell";
+    tw.StepSeconds(1.0);  // the popup's show animation
+    ASSERT_TRUE(ClickButton(w, "DeathPopup", "Continue"));
+    tw.StepFrames(2);
+    ASSERT_NE(w.Find(object_name::kController), nullptr) << "back in the menu";
+    EXPECT_EQ(w.settings.GetInt(settings_key::kMatchNumber), 1);
+    EXPECT_EQ(w.settings.GetInt(settings_key::kCharacter), 2) << "the Archer carried through the store";
+    EXPECT_EQ(w.settings.GetInt(settings_key::kMap), 0);
+    // The menu's autopilot plays on: the same hero and map, the second match.
+    ASSERT_TRUE(StepUntil(tw, [&] { return w.scenes.activeBuildIndex() == 2; }, 15.0));
+    EXPECT_EQ(w.settings.GetInt(settings_key::kMatchNumber), 2);
+    EXPECT_EQ(w.settings.GetInt(settings_key::kCharacter), 2);
+    EXPECT_FALSE(w.app.failed()) << w.app.failure();
+}
+
 INSTANTIATE_TEST_SUITE_P(Heroes, MenuFlow, ::testing::Values(Pick{"Mage", 0}, Pick{"Archer", 2}),
                          [](const auto& info) { return std::string(info.param.button); });
 
