@@ -10,12 +10,12 @@
 
 namespace lf {
 
-void RegisterGame(World& world, const ProgramOptions& /*options*/) {
+void RegisterGame(World& world, const ProgramOptions& options) {
     RegisterAttackTemplates(world);
     RegisterHeroTemplate(world);
     RegisterLobbyTemplates(world);
     RegisterZombieTemplates(world);
-    RegisterScenes(world);
+    RegisterScenes(world, options.bot);
 }
 
 }  // namespace lf

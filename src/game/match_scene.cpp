@@ -2,6 +2,7 @@
 
 #include "game/map_builder.h"
 #include "game/map_data.h"
+#include "game/hud_builder.h"
 #include "game/zombie_template.h"
 #include "hud/camerafollow.h"
 #include "match/object_pooler_script.h"
@@ -120,7 +121,7 @@ void BuildMatchScene(World& w, const std::filesystem::path& mapFile) {
     spawner.rondaText = &round;
     spawner.zombieText = &kills;
     spawner.zombiesLeftText = &alive;
-    spawner.inputMan = w.Find(object_name::kInputManager);
+    spawner.inputMan = &BuildHud(w, &spawnerObject);  // the HUD controller and its controls
     spawnerObject.SetActive(false);
 }
 

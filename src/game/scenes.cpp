@@ -2,15 +2,20 @@
 
 #include "game/match_scene.h"
 #include "game/menu_scenes.h"
+#include "hud/autopilot.h"
 #include "platform/world.h"
 #include "shared/names.h"
 
 namespace lf {
 
-void RegisterScenes(World& world) {
+void RegisterScenes(World& world, bool bot) {
     // The match: the map of the "Map" setting, its pools and the round controller.
     RegisterMenuScenes(world);  // the logo (0), the start-up step (1) and "Menu"
-    world.scenes.Register({scene_name::kMatch, 2, [](World& w) { BuildMatchScene(w); }, nullptr});
+    world.scenes.Register({scene_name::kMatch, 2, [bot](World& w) {
+                               BuildMatchScene(w);
+                               if (bot) Autopilot::AttachTo(w);
+                           },
+                           nullptr});
 }
 
 }  // namespace lf

@@ -5,6 +5,7 @@ namespace lf {
 
 class World;
 
-void RegisterScenes(World& world);
+// bot: the match scene gets the autopilot (--bot).
+void RegisterScenes(World& world, bool bot = false);
 
 }  // namespace lf

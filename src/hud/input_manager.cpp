@@ -49,12 +49,19 @@ void InputManager::OnStart() {
             playerScript = hero->GetComponent<Movement>();
         }
     }
+    if (Blackness) {
+        Blackness->SetActive(true);
+        if (auto* animator = Blackness->GetComponent<Animator>()) animator->Play("Load");
+    }
     currentChar = w.settings.GetInt(settings_key::kCharacter);
+    // Realstarted starts false; it is not reset here, so a hero bound before the HUD's start
+    // (or a test that holds the sequence) is not sent through the start sequence twice.
 }
 
 void InputManager::GetPlayer() {
     if (world().settings.GetInt(settings_key::kMultiplayer) == 1) BindOwnHero();
     EnableCameraFollow();
+    if (!Realstarted) RealStart();
 }
 
 void InputManager::BindOwnHero() {

@@ -4,8 +4,10 @@
 // and experience bars and their labels current, shows the level-up and repair buttons and the
 // door hint box, and turns on the camera follow.
 //
-// The operations are grouped by what they serve; the start sequence, the level-up panel, the
-// action buttons and the popups join the same class as further groups.
+// The operations are grouped by what they serve, one source file per group: the own hero, bars
+// and hints (input_manager.cpp), the start sequence, pause, defeat, leaving and the screenshot
+// (input_manager_flow.cpp), the level-up panel (input_manager_panel.cpp) and the action wrappers
+// with the joystick's movement (input_manager_actions.cpp).
 
 #include <string>
 #include <vector>
@@ -41,9 +43,38 @@ public:
     // Named message (float seconds) that puts a shown button on cooldown.
     static constexpr const char* kPonerEnCd = "PonerEnCd";
 
+    // --- start sequence, popups and the playing controls (scene references)
+    bool Realstarted = false;  // the start sequence has begun
+    bool started = false;      // round 1 has been started
+    Ref<GameObject> pausePopUP, deathPopUp;                 // objects with an Animator
+    Ref<GameObject> MaxRoundText, MaxZombieKillsText;       // the defeat popup's two lines
+    Ref<GameObject> Blackness;                              // fade while the match loads
+    Ref<GameObject> Spawner;                                // the round controller's object
+    Ref<GameObject> TopBars;                                // bars and counters at the top
+    Ref<GameObject> ExitButton;                             // the pause button
+    Ref<GameObject> joystick;                               // the NewJoystick object
+
     // --- progression mirrors the hero writes (the level-up panel reads them)
     int Level = 0;
     int remainingLevels = 0;
+
+    // --- level-up panel
+    int LevelBeforeSkills = 0;  // picks made so far
+    int selectedUpgrade = -1;   // skill selected in the panel; -1 for none
+    std::string Description;
+    // Icons (sprite names) of the skills picked for the five slots, copied into the upgrade boxes.
+    std::string active1, active2, active3, pasive1, pasive2;
+    Ref<GameObject> levelUPMenu;  // Animator: "ShowLvlUp", "HideLvlUp"
+    Ref<GameObject> DescriptionText, CurrentLevelText, PassiveActiveText, RemainingLevelsText,
+        YouAlsoGetText;
+    Ref<GameObject> LevelItButton;      // Button + BotonLevelear
+    Ref<GameObject> ExitLevelUpButton;  // not interactable until the first pick is made
+    Ref<GameObject> levelText;          // the level number on the top bars
+    Ref<GameObject> ParticulasLevelUp;
+    Ref<GameObject> Level1Mage, Level2Mage, Level3Mage, Level4Mage, Level5Mage, Level6Mage, Level7Mage;
+    Ref<GameObject> Level1Archer, Level2Archer, Level3Archer, Level4Archer, Level5Archer,
+        Level6Archer, Level7Archer;
+    Ref<GameObject> Level6MageText, Level7MageText, Level6ArcherText, Level7ArcherText;
 
     // Seconds a bar takes to slide to a new value (real time).
     static constexpr float kBarSlideSeconds = 0.2f;
@@ -79,9 +110,59 @@ public:
     // Slides the slider of `barra` to `Wantedvalue` over `timeToDoIt` seconds of real time.
     Sequence Updatebar(Ref<GameObject> barra, float Wantedvalue, float timeToDoIt);
 
+    // --- start sequence (real time), pause, defeat, leaving
+    static constexpr float kFirstWaitSeconds = 1.0f;   // loading fade before the first pick
+    static constexpr float kSecondWaitSeconds = 0.5f;  // after the first pick, before round 1
+    void RealStart();
+    // Waits `time` seconds of real time, then FinishStart (starting 1) or FinishStart2 (2).
+    Sequence waitTime(float time, float freezeTime, int starting);
+    void FinishStart();
+    void FinishStart2();
+    void Pause();
+    void Unpause();
+    // Escape / start: pauses while playing, resumes while paused, nothing otherwise.
+    void TogglePause();
+    bool paused() const { return paused_; }
+    void LostGame(int round, int zombieskilled);
+    void ExitPressed();
+    void ContinuePressed();
+    // Saves the screen as "Game<MatchNumber>.png" in the data folder; false when it failed.
+    bool TakeScreenshot();
+
+    // --- level-up panel
+    // Picks already made: Level - remainingLevels.
+    int PicksMade() const { return Level - remainingLevels; }
+    void LevelUPPressed();
+    void SkillInfoPressed(int skill);
+    void LevelItPressed();
+    void ChangeLevelBox();
+    void LevelUPClose();
+    // Whether `skill` may be confirmed now (the pick schedule); -1 and unknown ids never.
+    bool SkillAllowed(int skill) const;
+    // The description of `skill` for the own class; null when it keeps the previous text.
+    const char* SkillDescription(int skill) const;
+    // Level box `box` (1..7) of the own class; null for the Warrior.
+    GameObject* LevelBox(int box) const;
+
+    // --- action wrappers (the buttons' clicks)
+    void Shoot();
+    void Swing();
+    void ShootArrow();
+    void CastFire();
+    void CastPoison();
+    void ShootVolley();
+    void CastFreeze();
+    void SetTrap();
+
     void OnStart() override;
+    void OnPhysicsTick() override;
 
 private:
+    bool secondWaitStarted_ = false;  // the 0.5 s wait before round 1 runs only once
+    bool paused_ = false;
+    bool moving_ = false;             // the stick was deflected at the last physics tick
+    void UseAbility(int ability);
+    void SetPanelTexts();
     void BindOwnHero();
     void EnableCameraFollow();
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "game/hud_builder.h"
 #include "game/match_scene.h"
 #include "match/spawner_script.h"
 #include "platform/render/camera.h"
@@ -21,6 +22,8 @@ int Brightness(const Color32& c) { return (c.r + c.g + c.b) / 3; }
 TEST(CastleScreenshot, HallIsLitAndTheArmoryLightsUpInRoundThree) {
     TestWorld tw;
     tw.BuildScene([](World& w) { BuildMatchScene(w); });
+    // The picture is of the map: the HUD (its loading fade covers the screen) is hidden.
+    if (GameObject* hud = tw->Find(hud_object::kHudCanvas)) hud->SetActive(false);
     Renderer* renderer = tw->GetService<Renderer>();
     Camera* camera = renderer->mainCamera();
     ASSERT_NE(camera, nullptr);

@@ -36,6 +36,13 @@ protected:
     InputManager* hud = nullptr;
 
     void SetUp() override {
+        Build();
+        // The hero is tested alone: the HUD's start sequence (fade, then the first pick, which
+        // stops game time) is held by marking it begun.
+        hud->Realstarted = true;
+    }
+
+    void Build() {
         World::BuildScope build(w);
         GameObject& s = w.CreateObject("Spawner");
         s.tag = tag::kSpawner;

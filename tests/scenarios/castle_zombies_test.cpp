@@ -45,10 +45,10 @@ TEST(CastleScenario, ZombiesComeInThroughWindowsAndDoorsAndKillTheHero) {
     w.settings.SetInt(settings_key::kMap, 0);
     RegisterHeroTemplate(w);
     RegisterZombieTemplates(w);
-    tw.BuildScene([](World& world) {
-        world.CreateObject(object_name::kInputManager).AddComponent<InputManager>();
-        BuildMatchScene(world);
-    });
+    tw.BuildScene([](World& world) { BuildMatchScene(world); });
+    // The scene's HUD holds its start sequence (the fade, then the first pick with game time
+    // stopped): this test starts round 1 itself.
+    w.Find(object_name::kInputManager)->GetComponent<InputManager>()->Realstarted = true;
     ASSERT_FALSE(w.app.failed()) << w.app.failure();
     GameObject* cameraObject = Named(w, match_object::kMainCamera);
     ASSERT_NE(cameraObject, nullptr);
