@@ -1,6 +1,7 @@
 #include "menu/menu_autopilot.h"
 
 #include "menu/menu_script.h"
+#include "net/lan_autopilot.h"
 #include "platform/ui/button.h"
 #include "shared/codes.h"
 #include "shared/settings_keys.h"
@@ -8,6 +9,11 @@
 namespace lf {
 
 void MenuAutopilot::OnStart() {
+    // A LAN run (--host or --join) plays the menu by itself: two pilots would fight over it.
+    if (world().FindObjectOfType<LanAutopilot>() != nullptr) {
+        SetEnabled(false);
+        return;
+    }
     menu_ = Ref<MenuScript>(gameObject().GetComponent<MenuScript>());
     nextPress_ = world().clock.realtimeSinceStartup() + kPause;
 }

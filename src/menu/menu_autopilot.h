@@ -3,7 +3,8 @@
 // the revealed intro to the match through the buttons a player uses. It presses Single player,
 // the stored hero's button (the Mage when the stored hero has no button here), the Castle, and
 // Play, one press each time the menu has settled in the state the press belongs to, with a short
-// pause before each press so that the panels' animations play as they do for a player.
+// pause before each press so that the panels' animations play as they do for a player. A LAN run
+// (a LanAutopilot kept from the start) plays the menu itself; this one then stands aside.
 
 #include "platform/world.h"
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "hud/input_manager.h"
 #include "menu/menu_script.h"
+#include "platform/animation/animator.h"
 #include "platform/ui/slider.h"
 #include "platform/world.h"
 #include "shared/names.h"
@@ -84,7 +86,8 @@ TEST(MenuFlowAutopilot, BotPlaysTheStoredHeroFromLaunchToTheMatch) {
     EXPECT_FALSE(w.app.failed()) << w.app.failure();
 }
 
-// The autopilot's whole loop: menu, match, defeat, Continue, the menu again, and the next match.
+// The autopilot's whole loop: menu, match, defeat, Continue through the popup's button, the menu
+// again with the choices kept, and the next match.
 TEST(MenuFlowAutopilot, FromLaunchToDefeatAndBackToTheMenuAndTheNextMatch) {
     TestWorld tw(7);
     World& w = tw.world();
@@ -93,11 +96,21 @@ TEST(MenuFlowAutopilot, FromLaunchToDefeatAndBackToTheMenuAndTheNextMatch) {
     options.bot = true;
     LaunchGame(tw, options);
     ASSERT_TRUE(StepUntil(tw, [&] { return w.scenes.activeBuildIndex() == 2; }, 15.0));
-    // The hero holds out alone until the zombies win; then the defeat popup shows.
+    InputManager* hud = nullptr;
     ASSERT_TRUE(StepUntil(tw, [&] {
-        GameObject* popup = w.Find("DeathPopup");
-        return popup != nullptr && FindUnder(w, "DeathPopup", "Continue") != nullptr;
-    }, 900.0)) << "the hero never fell";
+        GameObject* im = w.Find(object_name::kInputManager);
+        hud = im ? im->GetComponent<InputManager>() : nullptr;
+        return hud != nullptr && hud->playerScript.get() != nullptr;
+    }, 5.0)) << "the HUD made no hero";
+    // The autopilot keeps the hero alive for many minutes, longer than a test may run: after half
+    // a minute of play the match ends as the round controller ends it when the last hero falls.
+    tw.StepSeconds(30.0);
+    ASSERT_TRUE(hud->player.get() != nullptr) << "the autopilot kept the hero alive";
+    GameObject* popup = w.Find("DeathPopup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->GetComponent<Animator>()->IsInState("DeathPopup")) << "no defeat yet";
+    hud->LostGame(1, 3);
+    EXPECT_TRUE(popup->GetComponent<Animator>()->IsInState("DeathPopup"));
     tw.StepSeconds(1.0);  // the popup's show animation
     ASSERT_TRUE(ClickButton(w, "DeathPopup", "Continue"));
     tw.StepFrames(2);
