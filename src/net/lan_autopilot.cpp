@@ -46,6 +46,8 @@ void LanAutopilot::InMenu() {
     if (menu == nullptr || manager == nullptr || discovery == nullptr) return;
 
     if (!entered_) {
+        // The menu takes input once its intro panel shows (after the black cover).
+        if (!menu->introMenu || !menu->introMenu->activeSelf() || menu->menuId != MenuScript::kIntro) return;
         entered_ = true;
         if (beaconPort > 0) discovery->broadcastPort = beaconPort;
         manager->networkPort = gamePort;
@@ -88,9 +90,14 @@ void LanAutopilot::InMenu() {
 void LanAutopilot::InMatch() {
     World& w = world();
     const float now = w.clock.realtimeSinceStartup();
+    if (!inMatch_) {
+        inMatch_ = true;
+        matchDeadline_ = now + matchWaitSeconds;
+        w.log.Info("LAN autopilot: in the match \"" + w.scenes.activeSceneName() + "\".");
+    }
     if (!reported_) {
         const int heroes = CountHeroes(w);
-        if (heroes < players) return;
+        if (heroes < players && now < matchDeadline_) return;
         reported_ = true;
         w.log.Info("LAN autopilot: the match has " + std::to_string(heroes) + " heroes.");
         quitAt_ = now + (hostName.empty() ? 0.0f : lingerSeconds);

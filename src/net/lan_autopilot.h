@@ -1,9 +1,9 @@
 #pragma once
 // Plays the LAN menus by itself, for runs without a player (`lanternfall --headless --host NAME`
 // or `--join NAME`): the host creates the game NAME, waits for `players` players and a playable
-// selection and starts; a joiner lists games and joins the first one named NAME. Both log one
-// line when the match has a hero for every player and quit (the host a moment later, so its
-// clients see the match before it leaves).
+// selection and starts; a joiner lists games and joins the first one named NAME. In the match
+// both log the heroes they hold once every player has one (or a wait ends) and quit, the host a
+// moment later so that its clients see the match before it leaves.
 
 #include <string>
 
@@ -19,6 +19,7 @@ public:
     int gamePort = 7777;   // the host's game port (0: any free one, announced by the beacon)
     int beaconPort = 0;    // the discovery port (0: the scene's)
     float lingerSeconds = 3.0f;  // real seconds the host stays in the match before quitting
+    float matchWaitSeconds = 10.0f;  // real seconds to wait for every player's hero
 
     void OnCreate() override;
     void OnTick() override;
@@ -28,7 +29,9 @@ private:
     void InMatch();
     bool entered_ = false;   // the menu step (host or join) was taken
     bool started_ = false;   // the host pressed start
-    bool reported_ = false;  // the match line was logged
+    bool inMatch_ = false;
+    bool reported_ = false;  // the heroes line was logged
+    float matchDeadline_ = 0.0f;
     float quitAt_ = 0.0f;
 };
 
