@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "menu/menu_script.h"
 #include "platform/animation/animator.h"
