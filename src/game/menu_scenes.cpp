@@ -8,6 +8,7 @@
 #include "menu/change_text.h"
 #include "menu/image_changer.h"
 #include "menu/loader.h"
+#include "menu/menu_autopilot.h"
 #include "menu/logoappear.h"
 #include "menu/maps_cointainer.h"
 #include "menu/menu_script.h"
@@ -112,6 +113,15 @@ void BuildScenery(World& world) {
 
 // --- the panels
 
+// The buttons the autopilot presses (with --bot), gathered while the panels are built.
+struct AutopilotButtons {
+    GameObject* singlePlayer = nullptr;
+    GameObject* mage = nullptr;
+    GameObject* archer = nullptr;
+    GameObject* castle = nullptr;
+    GameObject* play = nullptr;
+};
+
 template <class Fn>
 std::function<void()> OnMenu(MenuScript& menu, Fn fn) {
     Ref<MenuScript> ref(&menu);
@@ -120,7 +130,7 @@ std::function<void()> OnMenu(MenuScript& menu, Fn fn) {
     };
 }
 
-void BuildIntro(World& world, GameObject* canvas, MenuScript& menu) {
+void BuildIntro(World& world, GameObject* canvas, MenuScript& menu, AutopilotButtons& pressed) {
     RectTransform& panel = MakeAnimatedPanel(world, "IntroMenu", canvas, {520, 560});
     GameObject* p = &panel.gameObject();
     Label& title = MakeLabel(world, "Title", p, "LANTERNFALL", 58, {0.5f, 1.0f}, {500, 90}, {0, -70});
@@ -137,8 +147,9 @@ void BuildIntro(World& world, GameObject* canvas, MenuScript& menu) {
                    {"Exit", "Exit", &MenuScript::ExitPressed}};
     float y = -200.0f;
     for (const Entry& e : entries) {
-        MakeButton(world, e.name, p, e.caption, {0.5f, 1.0f}, {340, 64}, {0, y},
-                   OnMenu(menu, [h = e.handler](MenuScript& m) { (m.*h)(); }));
+        Button& b = MakeButton(world, e.name, p, e.caption, {0.5f, 1.0f}, {340, 64}, {0, y},
+                               OnMenu(menu, [h = e.handler](MenuScript& m) { (m.*h)(); }));
+        if (e.handler == &MenuScript::SingleplayerPressed) pressed.singlePlayer = &b.gameObject();
         y -= 78.0f;
     }
     MakeButton(world, "Privacy", p, "Privacy policy", {0.5f, 0.0f}, {220, 36}, {0, 34},
@@ -157,7 +168,7 @@ void BuildMultiplayerChoice(World& world, GameObject* canvas, MenuScript& menu) 
     menu.multiplayerMenu = p;
 }
 
-void BuildSelection(World& world, GameObject* canvas, MenuScript& menu) {
+void BuildSelection(World& world, GameObject* canvas, MenuScript& menu, AutopilotButtons& pressed) {
     RectTransform& panel = MakeAnimatedPanel(world, "SelectionMenu", canvas, {900, 560});
     GameObject* p = &panel.gameObject();
     auto& container = p->AddComponent<MapsCointainer>();
@@ -185,7 +196,7 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu) {
         if (auto* d = detectRef.get()) d->Detection();
     };
 
-    auto choice = [&](const char* name, const char* label, bool isMap, int id, glm::vec2 at) {
+    auto choice = [&](const char* name, const char* label, bool isMap, int id, glm::vec2 at) -> GameObject* {
         Button& b = MakeButton(world, name, p, label, {0.28f, 0.5f}, {200, 60}, at,
                                OnMenu(menu, [isMap, id, refresh](MenuScript& m) {
                                    if (isMap)
@@ -200,18 +211,20 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu) {
         s.iD = id;
         s.selected = Color::Hex(0xE8B04AFF);
         s.unselected = Color::Hex(0x6A5A4AFF);
+        return &b.gameObject();
     };
     MakeLabel(world, "HeroLabel", p, "Hero", 24, {0.28f, 0.5f}, {420, 36}, {0, 150});
-    choice("Mage", "Mage", false, 0, {-110, 95});
-    choice("Archer", "Archer", false, 2, {110, 95});
+    pressed.mage = choice("Mage", "Mage", false, 0, {-110, 95});
+    pressed.archer = choice("Archer", "Archer", false, 2, {110, 95});
     MakeLabel(world, "MapLabel", p, "Map", 24, {0.28f, 0.5f}, {420, 36}, {0, 15});
-    choice("Castle", "Castle", true, 0, {-110, -40});
+    pressed.castle = choice("Castle", "Castle", true, 0, {-110, -40});
     choice("Burgh", "Burgh", true, 1, {110, -40});
 
     Button& play = MakeButton(world, "Play", p, "Play", {0.72f, 0.0f}, {240, 70}, {0, 70},
                               OnMenu(menu, [](MenuScript& m) { m.StartPressed(); }), Color::Hex(0x4A9A5AFF));
     play.gameObject().AddComponent<ButtonDisabler>();
     container.StartButton = &play.gameObject();
+    pressed.play = &play.gameObject();
     MakeButton(world, "Back", p, "Back", {0.28f, 0.0f}, {200, 56}, {0, 70},
                OnMenu(menu, [](MenuScript& m) { m.BackPressed(); }), Color::Hex(0x5A4A3AFF));
     menu.selectionMenu = p;
@@ -222,6 +235,10 @@ void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
     GameObject* p = &panel.gameObject();
     MakeLabel(world, "Title", p, "Lobby", 40, {0.5f, 1.0f}, {860, 60}, {0, -50}).bold = true;
 
+    // A rim around the field, as around every panel.
+    RectTransform& rim = CreateUiElement(world, "HostNameRim", p);
+    rim.Anchor({0.5f, 1.0f}, {426, 62}, {-110, -120});
+    rim.gameObject().AddComponent<Image>().color = Color::Hex(0x8A6A3AFF);
     RectTransform& fieldRt = CreateUiElement(world, "HostName", p);
     fieldRt.Anchor({0.5f, 1.0f}, {420, 56}, {-110, -120});
     fieldRt.gameObject().AddComponent<Image>().color = Color::Hex(0x14110FFF);
@@ -237,6 +254,9 @@ void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
     Button& create = MakeButton(world, "Create", p, "Create", {0.5f, 1.0f}, {200, 56}, {230, -120},
                                 OnMenu(menu, [](MenuScript& m) { m.CreatePressed(); }), Color::Hex(0x4A9A5AFF));
 
+    Label& hint = MakeLabel(world, "Hint", p, "Friends on this network find your game under \"Join a game\"", 20,
+                            {0.5f, 1.0f}, {820, 30}, {0, -172});
+    hint.color = Color::Hex(0xB8A888FF);
     RectTransform& buttons = CreateUiElement(world, object_name::kCharactersButtonsHere, p);
     buttons.Anchor(kCenter, {820, 200}, {0, 0});
     MakeButton(world, "Back", p, "Back", {0.5f, 0.0f}, {200, 56}, {-300, 60},
@@ -266,7 +286,7 @@ void BuildLoading(World& world, GameObject* canvas, MenuScript& menu) {
     RectTransform& screen = CreateUiElement(world, "LoadingScreen", canvas);
     screen.Stretch();
     GameObject* s = &screen.gameObject();
-    s->AddComponent<Image>().color = Color::Hex(0x0B0B10F0);
+    s->AddComponent<Image>().color = Color::Hex(0x0B0B10FF);  // covers the menu while the match loads
     s->AddComponent<CanvasGroup>();
     s->AddComponent<Animator>().animationSet = "ui_panel";
     RectTransform& portrait = CreateUiElement(world, "Hero", s);
@@ -278,6 +298,10 @@ void BuildLoading(World& world, GameObject* canvas, MenuScript& menu) {
     changer.Char1 = "hero_warrior_idle";
     changer.Char2 = "hero_archer_idle";
     MakeLabel(world, "Loading", s, "Lighting the lanterns...", 30, kCenter, {700, 50}, {0, -40});
+    // The bar sits in a rim so that its empty part reads on the dark screen.
+    RectTransform& barRim = CreateUiElement(world, "ProgressBarRim", s);
+    barRim.Anchor(kCenter, {648, 36}, {0, -100});
+    barRim.gameObject().AddComponent<Image>().color = Color::Hex(0x8A6A3AFF);
     Slider& bar = MakeBar(world, "ProgressBar", s, kCenter, {640, 28}, {0, -100}, Color::Hex(0xFFC878FF));
     s->SetActive(false);
     menu.LoadingScreen = s;
@@ -317,7 +341,7 @@ void BuildNetworkManager(World& world) {
     o.AddComponent<OverridenNetworkDiscovery>();
 }
 
-void BuildMenu(World& world) {
+void BuildMenu(World& world, bool bot) {
     MakeCamera(world, 5.625f);
     BuildScenery(world);
     BuildNetworkManager(world);
@@ -333,16 +357,17 @@ void BuildMenu(World& world) {
     music.playOnAwake = true;
 
     GameObject& canvas = MakeCanvas(world, "MenuCanvas", 0);
-    BuildIntro(world, &canvas, menu);
+    AutopilotButtons pressed;
+    BuildIntro(world, &canvas, menu, pressed);
     RectTransform& options = MakeAnimatedPanel(world, "OptionMenu", &canvas, {480, 400});
     menu.optionMenu = &options.gameObject();
     BuildMultiplayerChoice(world, &canvas, menu);
-    BuildSelection(world, &canvas, menu);
+    BuildSelection(world, &canvas, menu, pressed);
     BuildLobby(world, &canvas, menu);
     BuildJoinList(world, &canvas, menu);
-    BuildLoading(world, &canvas, menu);
     Label& version = MakeLabel(world, "Version", &canvas, "", 18, {1.0f, 0.0f}, {160, 30}, {-90, 24});
     menu.VersionText = &version.gameObject();
+    BuildLoading(world, &canvas, menu);  // last: it covers everything above
 
     // The black cover that the reveal lifts.
     GameObject& splashCanvas = MakeCanvas(world, "SplashCanvas", 100);
@@ -356,6 +381,15 @@ void BuildMenu(World& world) {
     splash.Controller = &controller;
 
     world.CreateObject("Warmup").AddComponent<warmupScript>();
+
+    if (bot) {
+        auto& autopilot = controller.AddComponent<MenuAutopilot>();
+        autopilot.singlePlayerButton = pressed.singlePlayer;
+        autopilot.mageButton = pressed.mage;
+        autopilot.archerButton = pressed.archer;
+        autopilot.castleButton = pressed.castle;
+        autopilot.playButton = pressed.play;
+    }
 }
 
 void BuildLogo(World& world) {
@@ -385,11 +419,11 @@ void BuildStartUp(World& world) {
 
 }  // namespace
 
-void RegisterMenuScenes(World& world) {
+void RegisterMenuScenes(World& world, bool bot) {
     RegisterGameEntry(world);
     world.scenes.Register({"Logo", scene_name::kLogoBuildIndex, BuildLogo, nullptr});
     world.scenes.Register({"StartUp", scene_name::kStartUpBuildIndex, BuildStartUp, nullptr});
-    world.scenes.Register({scene_name::kMenu, 3, BuildMenu, nullptr});
+    world.scenes.Register({scene_name::kMenu, 3, [bot](World& w) { BuildMenu(w, bot); }, nullptr});
 }
 
 }  // namespace lf

@@ -6,6 +6,7 @@ namespace lf {
 
 class World;
 
-void RegisterMenuScenes(World& world);
+// bot: the menu gets the autopilot that plays from the intro to the match (--bot).
+void RegisterMenuScenes(World& world, bool bot = false);
 
 }  // namespace lf

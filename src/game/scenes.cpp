@@ -10,7 +10,7 @@ namespace lf {
 
 void RegisterScenes(World& world, bool bot) {
     // The match: the map of the "Map" setting, its pools and the round controller.
-    RegisterMenuScenes(world);  // the logo (0), the start-up step (1) and "Menu"
+    RegisterMenuScenes(world, bot);  // the logo (0), the start-up step (1) and "Menu"
     world.scenes.Register({scene_name::kMatch, 2, [bot](World& w) {
                                BuildMatchScene(w);
                                if (bot) Autopilot::AttachTo(w);
