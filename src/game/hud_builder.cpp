@@ -145,10 +145,13 @@ GameObject& ActionButton(World& w, const char* name, GameObject& parent, ActionS
     Image& face = AddImage(o, kRoundButton, {}, true);
     face.type = ImageType::Filled;
     face.fillMethod = FillMethod::Radial360;
-    GameObject& count = Element(w, "Countdown", o, {0.5f, 0.5f}, {slot.size, slot.size * 0.4f});
-    AddLabel(count, "", static_cast<int>(slot.size * 0.24f), TextAlign::MiddleCenter, true, kCooldownText);
     GameObject& iconObject = Element(w, "Icon", o, {0.5f, 0.5f}, {slot.size * 0.56f, slot.size * 0.56f});
     AddImage(iconObject, icon);
+    // The countdown (the button's first label) over the icon, on a dark disc to stay readable.
+    GameObject& count = Element(w, "Countdown", o, {0.5f, 0.5f}, {slot.size * 0.8f, slot.size * 0.8f});
+    AddImage(count, "@dot", {0.05f, 0.04f, 0.04f, 0.7f});
+    GameObject& countText = Stretched(w, "Text", count);
+    AddLabel(countText, "", static_cast<int>(slot.size * 0.26f), TextAlign::MiddleCenter, true, kCooldownText);
     GameObject& hint = Element(w, "Key", o, {0.5f, 0.0f}, {slot.size, 24.0f}, {0.0f, 4.0f});
     AddLabel(hint, keyHint, 18, TextAlign::MiddleCenter, true, kDimText);
     Button& button = o.AddComponent<Button>();
@@ -156,6 +159,7 @@ GameObject& ActionButton(World& w, const char* name, GameObject& parent, ActionS
     auto& cd = o.AddComponent<botonconcd>();
     cd.conHoldDown = holdRepeats;
     cd.image = &face;
+    cd.cdGroup = &count;
     o.SetActive(false);
     return o;
 }

@@ -16,8 +16,9 @@ void botonconcd::TakeParts() {
     cdtext = gameObject().GetComponentInChildren<Label>(true);
     if (cdtext) {
         cdtext->text.reserve(16);
-        cdtext->gameObject().SetActive(enCd);
+        if (!cdGroup) cdGroup = &cdtext->gameObject();
     }
+    if (cdGroup) cdGroup->SetActive(enCd);
 }
 
 void botonconcd::OnStart() { TakeParts(); }
@@ -48,7 +49,7 @@ void botonconcd::PonerEnCd(float cdn) {
     enCd = true;
     if (boton) boton->interactable = false;
     if (image) image->fillAmount = 0.0f;
-    if (cdtext) cdtext->gameObject().SetActive(true);
+    if (cdGroup) cdGroup->SetActive(true);
     WriteLabel(timeAvailable - now);
 }
 
@@ -58,7 +59,7 @@ void botonconcd::OnTick() {
         if (image && givencd > 0.0f) image->fillAmount = 1.0f - (timeAvailable - now) / givencd;
         WriteLabel(timeAvailable - now);
         if (!(now > timeAvailable)) return;
-        if (cdtext) cdtext->gameObject().SetActive(false);
+        if (cdGroup) cdGroup->SetActive(false);
         if (boton) boton->interactable = true;
         if (image) image->fillAmount = 1.0f;
         if (particles) {

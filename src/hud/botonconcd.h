@@ -20,6 +20,8 @@ class botonconcd : public Behaviour, public PointerHandler {
 public:
     Ref<Button> boton;         // the button on this object (taken at start and activation)
     Ref<Label> cdtext;         // first label among the children: the countdown
+    // Shown and hidden with the countdown: the label's object, or a backdrop holding it (scene value).
+    Ref<GameObject> cdGroup;
     Ref<Image> image;          // the button's image, refilled over the cooldown
     Ref<GameObject> particles;  // ready effect, activated when a cooldown ends (scene value)
     bool conHoldDown = false;   // repeat the click every frame while the pointer is held

@@ -1,7 +1,9 @@
 #include "hud/camerafollow.h"
 
 #include "hud/input_manager.h"
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui.h"
 #include "shared/names.h"
 
 namespace lf {
@@ -13,7 +15,43 @@ void camerafollow::OnStart() {
     follow = true;
 }
 
+void camerafollow::ZoomFromDevices() {
+    auto* input = world().GetService<Input>();
+    if (input == nullptr) return;
+    const float wheel = input->mouseScrollDelta().y;
+    if (wheel > 0.0f) ZoomIn();
+    else if (wheel < 0.0f) ZoomOut();
+
+    glm::vec2 fingers[2];
+    int found = 0;
+    for (int id = 0; id < 10 && found < 2; ++id)
+        if (input->GetTouch(id, fingers[found])) ++found;
+    if (found < 2 || input->touchCount() != 2) {
+        pinching_ = pinchRefused_ = false;
+        return;
+    }
+    const float distance = glm::length(fingers[0] - fingers[1]);
+    if (!pinching_ && !pinchRefused_) {
+        auto* ui = world().GetService<Ui>();
+        if (ui != nullptr && (ui->IsOverInterface(fingers[0]) || ui->IsOverInterface(fingers[1]))) {
+            pinchRefused_ = true;  // a thumb on the joystick and a finger on a button
+            return;
+        }
+        pinching_ = true;
+        pinchDistance_ = distance;
+    }
+    if (!pinching_) return;
+    if (distance > pinchDistance_ + kPinchStepPixels) {
+        ZoomIn();
+        pinchDistance_ = distance;
+    } else if (distance < pinchDistance_ - kPinchStepPixels) {
+        ZoomOut();
+        pinchDistance_ = distance;
+    }
+}
+
 void camerafollow::OnTick() {
+    ZoomFromDevices();
     if (!follow) return;
     GameObject* target = objetivo.get();
     if (target == nullptr) return;

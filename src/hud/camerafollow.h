@@ -17,11 +17,22 @@ public:
     static constexpr float kMaxZoom = 11.0f;
     static constexpr float kZoomStep = 0.1f;
 
+    // Pixels two fingers must move apart (or together) for one zoom step.
+    static constexpr float kPinchStepPixels = 24.0f;
+
     void ZoomIn();
     void ZoomOut();
 
     void OnStart() override;
     void OnTick() override;
+
+private:
+    // The mouse wheel (away: in) and a two-finger pinch on the open map (apart: in), one step
+    // per notch or per kPinchStepPixels; a pinch that begins on a control is no pinch.
+    void ZoomFromDevices();
+    bool pinching_ = false;
+    bool pinchRefused_ = false;
+    float pinchDistance_ = 0.0f;
 };
 
 }  // namespace lf

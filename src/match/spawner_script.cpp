@@ -6,6 +6,7 @@
 
 #include "attacks/pet_script.h"
 #include "heroes/movement.h"
+#include "hud/input_manager.h"
 #include "match/illum_script.h"
 #include "match/object_pooler_script.h"
 #include "match/puerta_script.h"
@@ -193,6 +194,10 @@ void SpawnerScript::PlayerKilled(int playerID) {
     world().FindAllWithTag(tag::kPet, findScratch_);
     for (GameObject* pet : findScratch_)
         if (PetScript* p = pet->GetComponent<PetScript>(); p != nullptr && p->owner == playerID) world().Destroy(pet);
+
+    // The HUD shows the defeat with the round reached and this player's kills.
+    if (inputMan)
+        if (auto* hud = inputMan->GetComponent<InputManager>()) hud->LostGame(ronda, OwnKills());
 }
 
 void SpawnerScript::WriteRoundLabel(bool started) {

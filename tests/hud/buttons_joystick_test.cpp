@@ -5,6 +5,7 @@
 #include "hud/new_joystick.h"
 #include "hud_fixture.h"
 #include "platform/animation/animator.h"
+#include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/image.h"
@@ -37,7 +38,7 @@ TEST_F(HudTest, CooldownCountsDownRefillsAndEndsAtTheFirstFrameAfterIt) {
     cd->PonerEnCd(0.9f);
     EXPECT_FALSE(button->interactable);
     EXPECT_EQ(cd->cdtext->text, "0.90");
-    EXPECT_TRUE(cd->cdtext->gameObject().activeSelf());
+    EXPECT_TRUE(cd->cdtext->gameObject().activeInHierarchy());
     EXPECT_FLOAT_EQ(face->fillAmount, 0.0f);
     tw.StepSeconds(0.45);
     EXPECT_NEAR(face->fillAmount, (w.clock.time() - start) / 0.9f, 0.02f);
@@ -47,7 +48,7 @@ TEST_F(HudTest, CooldownCountsDownRefillsAndEndsAtTheFirstFrameAfterIt) {
     }
     EXPECT_TRUE(button->interactable);
     EXPECT_FLOAT_EQ(face->fillAmount, 1.0f);
-    EXPECT_FALSE(cd->cdtext->gameObject().activeSelf());
+    EXPECT_FALSE(cd->cdtext->gameObject().activeInHierarchy());
     for (float seconds : {0.0f, -2.0f}) {
         cd->PonerEnCd(seconds);
         EXPECT_FALSE(button->interactable);
@@ -164,6 +165,18 @@ TEST_F(HudTest, ZoomStopsAtItsLimitsAfterOneStep) {
     EXPECT_NEAR(cam->orthographicSize, 11.05f, 1e-5f);
     follow->ZoomOut();
     EXPECT_NEAR(cam->orthographicSize, 11.05f, 1e-5f);
+    // The mouse wheel: one step per notch, away from the player zooms in.
+    ToRoundOne();
+    cam->orthographicSize = 7.0f;
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    w.GetService<Input>()->HandleEvent(wheel);
+    tw.StepFrames(1);
+    EXPECT_NEAR(cam->orthographicSize, 6.9f, 1e-5f);
+    tw.StepFrames(1);
+    EXPECT_NEAR(cam->orthographicSize, 6.9f, 1e-5f) << "the notch is spent";
 }
 
 TEST_F(HudTest, HealthBarWarnsBelowThirtyPercentOnly) {

@@ -1,0 +1,121 @@
+// A whole single-player match played by the autopilot, as `lanternfall --scene testscene --bot
+// --headless` plays it: the start sequence, the first pick, several rounds, the defeat popup and
+// the saved screenshot. LF_SHOT=<folder> keeps pictures of each phase at 1280 x 720 and 2400 x 1080.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/game.h"
+#include "game/hud_builder.h"
+#include "heroes/movement.h"
+#include "hud/autopilot.h"
+#include "hud/input_manager.h"
+#include "match/spawner_script.h"
+#include "platform/animation/animator.h"
+#include "platform/input/virtual_input.h"
+#include "platform/program.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "shared/codes.h"
+#include "shared/names.h"
+#include "shared/settings_keys.h"
+#include "support/test_world.h"
+
+namespace lf::testing {
+namespace {
+
+class BotMatch : public ::testing::TestWithParam<Character> {
+protected:
+    TestWorld tw;
+    World& w = tw.world();
+    InputManager* hud = nullptr;
+
+    void Start() {
+        w.settings.SetInt(settings_key::kCharacter, static_cast<int>(GetParam()));
+        w.settings.SetInt(settings_key::kCantPlayers, 1);
+        w.settings.SetInt(settings_key::kMatchNumber, 3);
+        ProgramOptions options;
+        options.bot = true;
+        RegisterGame(w, options);
+        ASSERT_TRUE(w.scenes.LoadScene(scene_name::kMatch));
+        tw.StepFrames(1);
+        GameObject* im = w.Find(object_name::kInputManager);
+        ASSERT_NE(im, nullptr);
+        hud = im->GetComponent<InputManager>();
+        ASSERT_NE(im->GetComponent<Autopilot>(), nullptr);
+    }
+
+    // Steps frames until `done` holds; false after `maxSeconds` of game time.
+    template <class F>
+    bool RunUntil(F done, double maxSeconds) {
+        const double end = w.clock.realTimeExact() + maxSeconds;
+        while (!done()) {
+            if (w.clock.realTimeExact() > end) return false;
+            tw.StepFrames(1);
+        }
+        return true;
+    }
+
+    void Shot(const char* phase) {
+        const char* keep = std::getenv("LF_SHOT");
+        if (keep == nullptr) return;
+        Renderer& renderer = *w.GetService<Renderer>();
+        const char* cls = GetParam() == Character::Mage ? "mage" : "archer";
+        for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+            renderer.SetResolution(size.x, size.y, false);
+            const auto file = std::filesystem::path(keep) /
+                              (std::string(cls) + "_" + phase + "_" + std::to_string(size.x) + ".png");
+            EXPECT_TRUE(renderer.CaptureScreenshot(file)) << file;
+        }
+        renderer.SetResolution(1280, 720, false);
+    }
+};
+
+TEST_P(BotMatch, PlaysFromTheStartThroughRoundsToTheDefeatPopup) {
+    Start();
+    Shot("start");
+    ASSERT_TRUE(RunUntil([&] { return !hud->Blackness->activeSelf(); }, 2.0));
+    Shot("first_pick");
+    ASSERT_TRUE(RunUntil([&] { return hud->started; }, 2.0));
+    EXPECT_EQ(hud->LevelBeforeSkills, 1) << "the compulsory first pick";
+    auto* spawner = hud->Spawner->GetComponent<SpawnerScript>();
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->ronda, 1);
+
+    // Three rounds fought by the autopilot: kills, levels and picks spent along the way.
+    ASSERT_TRUE(RunUntil([&] { return spawner->ronda >= 3 || !hud->playerScript; }, 300.0))
+        << "round " << spawner->ronda;
+    Shot("fighting");
+    ASSERT_TRUE(hud->playerScript) << "the hero fell before round 3";
+    EXPECT_GT(spawner->OwnKills(), 10);
+    EXPECT_GT(hud->LevelBeforeSkills, 2) << "picks are spent as levels come";
+    EXPECT_EQ(hud->remainingLevels, 0);
+
+    // The player lets go: the hero stands, the zombies get it, the defeat popup shows the round
+    // and the kills.
+    w.Find(object_name::kInputManager)->GetComponent<Autopilot>()->SetEnabled(false);
+    w.GetService<VirtualInput>()->SetAxis(kHorizontalAxis, 0.0f);
+    w.GetService<VirtualInput>()->SetAxis(kVerticalAxis, 0.0f);
+    ASSERT_TRUE(RunUntil([&] { return !hud->playerScript; }, 240.0));
+    tw.StepFrames(30);
+    EXPECT_TRUE(hud->deathPopUp->GetComponent<Animator>()->IsInState("DeathPopup"));
+    EXPECT_EQ(hud->MaxRoundText->GetComponentInChildren<Label>(true)->text,
+              "You got to round " + std::to_string(spawner->ronda) + "!");
+    EXPECT_FALSE(hud->joystick);
+    Shot("defeat");
+    GameObject* shot = hud->deathPopUp->FindChild("Screenshot");
+    ASSERT_NE(shot, nullptr);
+    shot->GetComponent<Button>()->Click();
+    EXPECT_TRUE(std::filesystem::exists(tw.dataDir() / "Game3.png"));
+    EXPECT_FALSE(shot->GetComponent<Button>()->interactable);
+    EXPECT_TRUE(hud->deathPopUp->FindChild("Share")->GetComponent<Button>()->interactable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, BotMatch, ::testing::Values(Character::Mage, Character::Archer),
+                         [](const auto& info) { return info.param == Character::Mage ? "Mage" : "Archer"; });
+
+}  // namespace
+}  // namespace lf::testing
