@@ -333,7 +333,7 @@ GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, C
     confirm.gameObject().FindChild("Text")->SetAsLastSibling();  // the label over the glow
     auto& look = confirm.gameObject().AddComponent<BotonLevelear>();
     look.Particulas = &sparkle;
-    Keys(confirm.gameObject(), SDL_SCANCODE_RETURN, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_A);
+    Keys(confirm.gameObject(), SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_CONTROLLER_BUTTON_INVALID);
     hud.LevelItButton = &confirm.gameObject();
 
     Button& close = TextButton(w, hud_object::kExitLevelUpButton, panel, {1.0f, 1.0f}, {76.0f, 76.0f},
@@ -417,7 +417,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     // Escape and start toggle the pause through an always-present, invisible control.
     GameObject& pauseKey = Element(w, "PauseKey", canvas, {0.0f, 0.0f}, {0.0f, 0.0f});
     OnClick(pauseKey.AddComponent<Button>(), ref, [](InputManager& h) { h.TogglePause(); });
-    Keys(pauseKey, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P, SDL_CONTROLLER_BUTTON_START);
+    Keys(pauseKey, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_START);
 
     // Door hint box.
     GameObject& box = Element(w, "TextBox", canvas, {0.5f, 1.0f}, {620.0f, 76.0f}, {0.0f, -200.0f});

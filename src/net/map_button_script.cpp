@@ -41,7 +41,7 @@ void MapButtonScript::OnStart() {
         if (auto* selectable = self.GetComponent<Selectable>()) selectable->interactable = false;
         return;
     }
-    CallCmdChangeMapName(w.settings.GetInt(settings_key::kMap));
+    CmdChangeMapName(w.settings.GetInt(settings_key::kMap));  // directly: this peer is the server
 }
 
 void MapButtonScript::Clicked() {

@@ -41,6 +41,7 @@ TEST(HudLayout, NothingOverlapsOnADesktopWindowOrAWidePhone) {
         ASSERT_TRUE(renderer.SetResolution(size.x, size.y, false));
         tw.StepFrames(1);
         shot("hud_panel", size);
+        EXPECT_FLOAT_EQ(hud->levelUPMenu->GetComponent<CanvasGroup>()->alpha, 1.0f) << "shown in full";
         const glm::vec2 canvas = hud->levelUPMenu->GetComponent<RectTransform>()->rootCanvas()->size();
         const UiRect screen{{0, 0}, canvas};
         const auto inside = [&](const UiRect& r, const UiRect& outer) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <vector>
 
 #include "support/test_world.h"
 
@@ -90,6 +91,18 @@ TEST(Hierarchy, SiblingOrderAndReparenting) {
     EXPECT_EQ(root.GetChild(0), &b);
     EXPECT_EQ(root.GetChild(2), &a);
     EXPECT_EQ(a.GetSiblingIndex(), 2);
+    // SetSiblingIndex moves one child and keeps the others' order; out-of-range indices clamp.
+    struct Move {
+        GameObject* who;
+        int to;
+        std::vector<GameObject*> order;
+    } moves[] = {{&a, 0, {&a, &b, &c}}, {&a, 1, {&b, &a, &c}}, {&b, 2, {&a, &c, &b}},
+                 {&b, -5, {&b, &a, &c}}, {&b, 9, {&a, &c, &b}}, {&c, 1, {&a, &c, &b}}};
+    for (const Move& m : moves) {
+        m.who->SetSiblingIndex(m.to);
+        EXPECT_EQ(root.children(), m.order) << m.who->name << " to " << m.to;
+    }
+    root.SetSiblingIndex(3);  // no parent: nothing happens
     // A cycle is refused with a message.
     root.SetParent(&c);
     EXPECT_EQ(root.parent(), nullptr);
