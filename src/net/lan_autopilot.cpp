@@ -18,12 +18,17 @@ namespace lf {
 namespace {
 constexpr uint32_t kMaxInstanceIdScanned = 256;
 
-int CountHeroes(World& world) {
+// The spawned heroes, and the owner of the one that is this peer's own (-1: none).
+int CountHeroes(World& world, int& ownOwner) {
     int heroes = 0;
+    ownOwner = -1;
     NetSession& session = NetSession::Of(world);
     for (uint32_t id = 1; id < kMaxInstanceIdScanned; ++id)
         if (GameObject* o = session.FindSpawned(id))
-            if (o->GetComponentInChildren<Movement>(true) != nullptr) ++heroes;
+            if (auto* hero = o->GetComponentInChildren<Movement>(true)) {
+                ++heroes;
+                if (hero->localHero) ownOwner = hero->owner;
+            }
     return heroes;
 }
 }  // namespace
@@ -96,10 +101,12 @@ void LanAutopilot::InMatch() {
         w.log.Info("LAN autopilot: in the match \"" + w.scenes.activeSceneName() + "\".");
     }
     if (!reported_) {
-        const int heroes = CountHeroes(w);
+        int ownOwner = -1;
+        const int heroes = CountHeroes(w, ownOwner);
         if (heroes < players && now < matchDeadline_) return;
         reported_ = true;
-        w.log.Info("LAN autopilot: the match has " + std::to_string(heroes) + " heroes.");
+        w.log.Info("LAN autopilot: the match has " + std::to_string(heroes) + " heroes; the own hero's owner is " +
+                   std::to_string(ownOwner) + ".");
         quitAt_ = now + (hostName.empty() ? 0.0f : lingerSeconds);
     }
     if (now >= quitAt_) w.app.Quit();

@@ -86,8 +86,11 @@ TEST(LanProgram, TwoHeadlessProgramsFindEachOtherJoinAndStartTheMatch) {
     EXPECT_EQ(joinerCode, 0) << joinOut;
     EXPECT_NE(joinOut.find("LAN autopilot: joining \"Ana\" at 127.0.0.1:"), std::string::npos) << joinOut;
     EXPECT_NE(hostOut.find("LAN autopilot: starting the match of 2 players."), std::string::npos) << hostOut;
-    for (const std::string* out : {&hostOut, &joinOut})
-        EXPECT_NE(out->find("LAN autopilot: in the match \"testscene\"."), std::string::npos) << *out;
+    // Each program holds both heroes and its own is the one whose owner is its player index.
+    EXPECT_NE(hostOut.find("LAN autopilot: the match has 2 heroes; the own hero's owner is 0."), std::string::npos)
+        << hostOut;
+    EXPECT_NE(joinOut.find("LAN autopilot: the match has 2 heroes; the own hero's owner is 1."), std::string::npos)
+        << joinOut;
 }
 
 TEST(LanProgram, ALongHostNameIsRefusedByTheCommandLine) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "heroes/movement.h"
+#include "hud/input_manager.h"
 #include "lan_menu_peers.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
@@ -238,6 +239,11 @@ TEST(Lobby, TheHostStartsEveryPeerLoadsTheMatchAndBindsTheHeroItOwns) {
         }
         std::sort(owners.begin(), owners.end());
         EXPECT_EQ(local, 1) << "peer " << i;
+        if (GameObject* hud = g.peer(i).world().Find(object_name::kInputManager)) {
+            Movement* bound = hud->GetComponent<InputManager>()->playerScript.get();
+            ASSERT_NE(bound, nullptr) << "peer " << i;
+            EXPECT_EQ(bound->owner, static_cast<int>(i)) << "the HUD of peer " << i << " binds its own hero";
+        }
         EXPECT_EQ(owners, (std::vector<int>{0, 1, 2})) << "peer " << i << " knows every hero's owner";
     }
     EXPECT_EQ(g.peer(2).Setting(settings_key::kCharacter), 2);
