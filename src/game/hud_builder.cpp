@@ -151,7 +151,8 @@ GameObject& ActionButton(World& w, const char* name, GameObject& parent, ActionS
     GameObject& count = Element(w, "Countdown", o, {0.5f, 0.5f}, {slot.size * 0.8f, slot.size * 0.8f});
     AddImage(count, "@dot", {0.05f, 0.04f, 0.04f, 0.7f});
     GameObject& countText = Stretched(w, "Text", count);
-    AddLabel(countText, "", static_cast<int>(slot.size * 0.26f), TextAlign::MiddleCenter, true, kCooldownText);
+    AddLabel(countText, "", static_cast<int>(slot.size * 0.26f), TextAlign::MiddleCenter, true, kCooldownText)
+        .wrap = false;  // "14.41" stays on one line in a small button
     GameObject& hint = Element(w, "Key", o, {0.5f, 0.0f}, {slot.size, 24.0f}, {0.0f, 4.0f});
     AddLabel(hint, keyHint, 18, TextAlign::MiddleCenter, true, kDimText);
     Button& button = o.AddComponent<Button>();
