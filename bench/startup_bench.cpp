@@ -50,6 +50,25 @@ void BM_LaunchToInteractiveMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToInteractiveMenu)->Unit(benchmark::kMillisecond);
 
+// The engine services alone (renderer with its warm-up, fonts, audio, physics, network): the part
+// of the launch that is not the game's, for the ratio against the whole.
+void BM_EngineServicesOnly(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lanternfall-bench-XXXXXX").string();
+    const std::filesystem::path dir = mkdtemp(pattern.data()) != nullptr ? pattern : "";
+    for (auto _ : state) {
+        lf::World world{1};
+        world.log.echo = false;
+        lf::EngineConfig config;
+        config.headless = true;
+        config.dataDir = dir;
+        lf::InstallEngineServices(world, config);
+        benchmark::DoNotOptimize(world.GetService<lf::Renderer>());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_EngineServicesOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
