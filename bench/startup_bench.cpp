@@ -26,16 +26,33 @@ void DrawFrame(lf::World& world) {
     if (auto* r = world.GetService<lf::Renderer>()) r->RenderFrame();
 }
 
+// A throw-away data folder for the benchmark's worlds, removed afterwards.
+struct BenchFolder {
+    std::filesystem::path path;
+    BenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lanternfall-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+// A quiet headless world with the engine services, as the program makes it.
+void InstallServices(lf::World& world, const std::filesystem::path& dir) {
+    world.log.echo = false;
+    lf::EngineConfig config;
+    config.headless = true;
+    config.dataDir = dir;
+    lf::InstallEngineServices(world, config);
+}
+
 void BM_LaunchToInteractiveMenu(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lanternfall-bench-XXXXXX").string();
-    const std::filesystem::path dir = mkdtemp(pattern.data()) != nullptr ? pattern : "";
+    const BenchFolder dir;
     for (auto _ : state) {
         lf::World world{1};
-        world.log.echo = false;
-        lf::EngineConfig config;
-        config.headless = true;
-        config.dataDir = dir;
-        lf::InstallEngineServices(world, config);
+        InstallServices(world, dir.path);
         lf::RegisterGame(world, lf::ProgramOptions{});
         world.scenes.BuildNow(*world.scenes.FindScene(lf::scene_name::kLogoBuildIndex));
         DrawFrame(world);
@@ -45,27 +62,18 @@ void BM_LaunchToInteractiveMenu(benchmark::State& state) {
         DrawFrame(world);
         benchmark::DoNotOptimize(world.Find(lf::object_name::kController));
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_LaunchToInteractiveMenu)->Unit(benchmark::kMillisecond);
 
 // The engine services alone (renderer with its warm-up, fonts, audio, physics, network): the part
 // of the launch that is not the game's, for the ratio against the whole.
 void BM_EngineServicesOnly(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lanternfall-bench-XXXXXX").string();
-    const std::filesystem::path dir = mkdtemp(pattern.data()) != nullptr ? pattern : "";
+    const BenchFolder dir;
     for (auto _ : state) {
         lf::World world{1};
-        world.log.echo = false;
-        lf::EngineConfig config;
-        config.headless = true;
-        config.dataDir = dir;
-        lf::InstallEngineServices(world, config);
+        InstallServices(world, dir.path);
         benchmark::DoNotOptimize(world.GetService<lf::Renderer>());
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_EngineServicesOnly)->Unit(benchmark::kMillisecond);
 
