@@ -15,6 +15,7 @@ void InstallLanAutopilot(World& world, const LanAutoplayOptions& options) {
     pilot.players = options.players;
     pilot.gamePort = options.gamePort;
     pilot.beaconPort = options.beaconPort;
+    pilot.leaveInRound = options.leaveInRound;
 }
 
 }  // namespace lf

@@ -53,6 +53,11 @@ const char* Movement::IdleState() const {
     }
 }
 
+bool Movement::IsPuppet() const {
+    if (const NetObject* net = netObject(); net != nullptr && net->isSpawned()) return !net->isLocalPlayer();
+    return !localHero;
+}
+
 void Movement::Face(float yaw) { transform().SetEulerAngles(glm::vec3(90.0f, yaw, 0.0f)); }
 
 // ---------------------------------------------------------------------------------------------

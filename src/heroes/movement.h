@@ -37,7 +37,8 @@ public:
     // Another phone's hero shown here (a LAN teammate): it follows what its owner's phone sends
     // (HeroReplication) and takes no damage, gains nothing, dies only on its owner's phone and
     // leaves this phone's HUD alone.
-    bool IsPuppet() const { return !localHero; }
+    // Known from the moment the hero is spawned here, before its start.
+    bool IsPuppet() const;
     void SetNetworkowner(int value) { SetSyncedValue(value, owner, 1u); }
     bool SerializeState(NetWriter& writer, bool initialState) override;
     bool DeserializeState(NetReader& reader, bool initialState) override;

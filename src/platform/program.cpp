@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -20,6 +21,30 @@ public:
     bool Open(const std::string& target) override { return SDL_OpenURL(target.c_str()) == 0; }
 };
 
+// SIGTERM and SIGINT ask the running program to stop: the loop ends after its frame and the
+// program leaves as after a quit (a host tells its clients, a client its host). The flag is the
+// one thing a signal handler may safely write.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool StopRequested(World& world) {
+    if (stopSignal == 0) return false;
+    if (!world.app.quitRequested()) {
+        world.log.Info(stopSignal == SIGINT ? "Interrupted: leaving the game." : "Asked to stop: leaving the game.");
+        world.app.Quit();
+    }
+    return true;
+}
+
 bool BuildFirstScene(World& world, const ProgramOptions& options) {
     const SceneDef* first = options.scene.empty() ? world.scenes.FindScene(0)
                                                   : world.scenes.FindScene(options.scene);
@@ -34,14 +59,15 @@ bool BuildFirstScene(World& world, const ProgramOptions& options) {
 }
 
 void RunHeadless(World& world, const ProgramOptions& options) {
-    for (int n = 0; !world.app.quitRequested() && (options.frames < 0 || n < options.frames); ++n)
+    for (int n = 0; !StopRequested(world) && !world.app.quitRequested() && (options.frames < 0 || n < options.frames); ++n)
         world.RunFrame(options.frameTime);
 }
 
 void RunWindowed(World& world, const ProgramOptions& options) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    for (int n = 0; !world.app.quitRequested() && (options.frames < 0 || n < options.frames); ++n) {
+    for (int n = 0; !StopRequested(world) && !world.app.quitRequested() && (options.frames < 0 || n < options.frames);
+         ++n) {
         const auto frameStart = clock::now();
         const double dt = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
@@ -84,6 +110,7 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
     }
     InstallEngineServices(world, config);
     if (hooks.registerGame) hooks.registerGame(world, options);
+    InstallStopSignals();  // after the window: these replace the display library's own handlers
     if (!BuildFirstScene(world, options)) return 1;
     if (world.app.failed()) return 1;  // already reported by the log
 
