@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
         options.height = std::stoi(m[2]);
     }
     lf::GameHooks hooks;
+    lan.playMatch = options.bot;
     hooks.registerGame = [&lan](lf::World& world, const lf::ProgramOptions& o) {
         lf::RegisterGame(world, o);
         lf::InstallLanAutopilot(world, lan);

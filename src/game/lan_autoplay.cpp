@@ -16,6 +16,7 @@ void InstallLanAutopilot(World& world, const LanAutoplayOptions& options) {
     pilot.gamePort = options.gamePort;
     pilot.beaconPort = options.beaconPort;
     pilot.leaveInRound = options.leaveInRound;
+    pilot.playMatch = options.playMatch;
 }
 
 }  // namespace lf

@@ -20,6 +20,7 @@ struct LanAutoplayOptions {
     int gamePort = 7777;  // the host's game port; 0: any free one
     int beaconPort = 0;   // the discovery port; 0: the menu's
     int leaveInRound = 0; // leave the match early, in this round (0: after round 2 began)
+    bool playMatch = false;  // `--bot` plays the hero: report the rounds before leaving
     bool active() const { return !host.empty() || !join.empty(); }
 };
 

@@ -18,8 +18,8 @@ namespace {
 
 constexpr float kMaxSpeed = 100.0f;       // m/s: beyond any knock-back
 constexpr int kMaxHealthValue = 100000;   // far beyond any level
-constexpr float kSnapSeconds = 0.5f;      // a puppet this far behind (or ahead) jumps to the newest
-constexpr float kCatchUpRate = 2.0f;      // 1/s: how fast a puppet's clock drifts back to the delay
+constexpr float kSnapSeconds = 0.75f;     // a puppet this far behind (or ahead) jumps to the newest
+constexpr float kCatchUpRate = 4.0f;      // 1/s: how fast a puppet's clock drifts back to the delay
 
 const bool kRegistered = [] {
     NetCallTable& table = NetCallTable::Instance();

@@ -129,6 +129,13 @@ void LanAutopilot::InMatch() {
     if (hud == nullptr || spawner == nullptr) return;
     Movement* own = hud->playerScript.get();
     ReportPositions(own);
+    if (!playMatch) {
+        // Nobody plays the heroes: the run only shows that every peer holds them all.
+        if (hostName.empty()) return Leave("leaving the match in round");
+        for (const SeenPuppet& p : puppets_)
+            if (p.hero) return;
+        return Leave("every joiner has left; leaving the match in round");
+    }
 
     const int round = spawner->ronda;
     if (!roundReported_ && (round >= kReportRound || (hud->started && own == nullptr))) {
@@ -142,7 +149,8 @@ void LanAutopilot::InMatch() {
     }
 
     const float now = w.clock.time();
-    if (leaveInRound > 0 && round >= leaveInRound) {
+    if (leaveInRound > 0) {  // plays until that round, however long its teammates stay
+        if (round < leaveInRound) return;
         if (leaveAt_ < 0.0f) leaveAt_ = now + kLeaveAfterSeconds;
         if (now >= leaveAt_) Leave("leaving the match in round");
         return;
@@ -186,9 +194,13 @@ void LanAutopilot::ReportPositions(Movement* own) {
         }
         auto* rep = hero->gameObject().GetComponent<HeroReplication>();
         if (rep == nullptr || !rep->hasSamples()) continue;
-        const int second = static_cast<int>(std::floor(rep->renderTime()));
+        const float shown = rep->renderTime();
+        const int second = static_cast<int>(std::floor(shown));
+        const bool jumped = shown - p.lastShown > kMaxReportStep;  // caught up with a jump: not "at" that second
+        p.lastShown = shown;
         if (second == p.lastSecond) continue;
         p.lastSecond = second;
+        if (jumped) continue;
         const glm::vec3 pos = hero->transform().position();
         w.log.Info(fmt::format("LAN autopilot: puppet of player {} at ({:.3f}, {:.3f}) at its time {}.", p.owner,
                                pos.x, pos.z, second));

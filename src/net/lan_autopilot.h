@@ -31,6 +31,7 @@ public:
     int players = 2;       // the host starts once this many are in the lobby
     int gamePort = 7777;   // the host's game port (0: any free one, announced by the beacon)
     int beaconPort = 0;    // the discovery port (0: the scene's)
+    bool playMatch = false;  // the match autopilot plays the own hero (`--bot`): report its rounds
     int leaveInRound = 0;  // leave once this round has run kLeaveAfterSeconds (0: after round 2 began)
     static constexpr float kLeaveAfterSeconds = 3.0f;  // s of game time into `leaveInRound`
     static constexpr int kReportRound = 2;
@@ -44,7 +45,11 @@ private:
         Ref<Movement> hero;
         int owner = 0;
         int lastSecond = -1;
+        float lastShown = -1.0e9f;
     };
+    // A puppet whose clock moved more than this in one frame jumped (after a pause in its
+    // samples, or catching up with a faster phone); the second it crossed is not reported.
+    static constexpr float kMaxReportStep = 0.1f;
     void InMenu();
     void InMatch();
     void ReportPositions(Movement* own);

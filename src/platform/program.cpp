@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <pthread.h>
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -34,6 +37,12 @@ void InstallStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A program started with these blocked (a parent's mask is inherited) would never hear them.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 bool StopRequested(World& world) {
@@ -83,6 +92,8 @@ void RunWindowed(World& world, const ProgramOptions& options) {
 }  // namespace
 
 int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
+    // The program's own handlers end a run on SIGTERM and SIGINT, windowed or headless.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     World world(options.seed);
     EngineConfig config;
     config.headless = options.headless;
@@ -92,6 +103,9 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
     config.broadcastAddress = options.broadcastAddress;
     config.dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
     world.log.echo = true;
+    // Whole lines as they come, also into a file or a pipe: a run that is stopped or killed loses
+    // none, and whoever watches the output sees it live.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     SdlShell shell;
     if (!options.headless) {
