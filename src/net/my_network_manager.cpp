@@ -11,7 +11,7 @@ namespace lf {
 void MyNetworkManager::HostLobby() { StartHost(); }
 
 void MyNetworkManager::JoinFromList() {
-    world().log.Info("TRY1");
+    world().log.Debug("TRY1");
     if (GameObject* controller = world().Find(object_name::kController))
         if (auto* menu = controller->GetComponent<MenuScript>()) menu->Joined();
     StartClient();
@@ -39,12 +39,12 @@ void MyNetworkManager::SpawnPlayers() {
 void MyNetworkManager::OnClientConnect(NetConnection& connection) { AddPlayer(&connection, kLobbySlot); }
 
 void MyNetworkManager::OnServerAddPlayer(NetConnection& connection, int slot) {
-    world().log.Info("PlayerConnected");
+    world().log.Debug("PlayerConnected");
     const bool inMatch = networkSceneName() == scene_name::kMatch;
     const char* wanted = inMatch ? template_name::kPlayer : template_name::kCharacterButton;
     for (const std::string& name : spawnTemplates) {
         if (name != wanted) continue;
-        world().log.Info("FOUND");
+        world().log.Debug("FOUND");
         GameObject* object = InstantiateSpawnable(name);
         if (object == nullptr) return;
         if (inMatch) {
