@@ -118,7 +118,7 @@ void BasicFlecha::HitZombie(GameObject& zombieObject) {
     GameObject* carrier =
         zombieObject.childCount() > 0 ? zombieObject.GetChild(0) : &zombieObject;
     gameObject().SetParent(carrier, true);
-    world().log.Info("Absorvido por Zombie");
+    world().log.Debug("Absorvido por Zombie");
     const float yaw = transform().eulerAngles().y;
     transform().Translate(glm::vec3(kStickDepth * std::cos(-kDegToRad * yaw), 0.0f,
                                     kStickDepth * std::sin(-kDegToRad * yaw)));
@@ -156,8 +156,8 @@ void BasicFlecha::Destroy() {
 }
 
 void BasicFlecha::DestroyByZombie() {
-    world().log.Info("FlechaDestroyedByZombie");
-    if (gameObject().parent() == homeParent_.get()) world().log.Info("FlechaUnparentedCorrectly");
+    world().log.Debug("FlechaDestroyedByZombie");
+    if (gameObject().parent() == homeParent_.get()) world().log.Debug("FlechaUnparentedCorrectly");
     Destroy();
 }
 

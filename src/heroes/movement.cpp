@@ -297,7 +297,7 @@ void Movement::Die() {
 // Movement and damage
 
 void Movement::MovePlayer(glm::vec2 moveVector) {
-    world().log.Info("TriesToMove");
+    world().log.Debug("TriesToMove");
     if (!spawneo || stunned || IsPuppet()) return;
     if (moveVector.x == 0.0f && moveVector.y == 0.0f) return;  // keeps the facing
     Face(YawTowards(moveVector.x, moveVector.y));

@@ -31,7 +31,7 @@ void Movement::GainExp() {
         }
     }
     const int need = ExpNeeded(level);
-    world().log.Info("Hay " + std::to_string(exp) + " exp y el obj es " + std::to_string(need));
+    world().log.Debug("Hay " + std::to_string(exp) + " exp y el obj es " + std::to_string(need));
     if (hud != nullptr) hud->UpdateExp(static_cast<float>(exp) / static_cast<float>(need));
 }
 

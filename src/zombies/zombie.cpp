@@ -76,7 +76,7 @@ void Zombie::FirstActivation() {
     w.FindAllWithTag(tag::kPlayer, heroScratch_);
     std::string line = "Players:";
     for (GameObject* h : heroScratch_) line += " " + h->name;
-    w.log.Info(line);
+    w.log.Debug(line);
 }
 
 void Zombie::OnActivate() {
@@ -130,7 +130,7 @@ void Zombie::OnActivate() {
         for (GameObject* c : sprite->children())
             if (c->CompareTag(tag::kProyectil)) childScratch_.push_back(c);
         for (GameObject* c : childScratch_) {
-            w.log.Info("BornWithArrow");
+            w.log.Debug("BornWithArrow");
             flecha = c;
             c->SetParent(nullptr);
             if (auto* arrow = c->GetComponent<BasicFlecha>()) arrow->DestroyByZombie();
@@ -228,7 +228,7 @@ void Zombie::OnPhysicsTick() {
     if (timeToDie < now) {
         killedBy = kKilledByTimeOut;
         dieing = true;
-        world().log.Info("TIME DEATH");
+        world().log.Debug("TIME DEATH");
         Destroy();
         return;
     }
@@ -338,7 +338,7 @@ void Zombie::Destroy() {
     gameObject().GetComponentsInChildren<BasicFlecha>(flechas);
     for (BasicFlecha* arrow : flechas) {
         arrow->gameObject().SetParent(nullptr);
-        world().log.Info("ArrowFoundByZombieWhenItDied");
+        world().log.Debug("ArrowFoundByZombieWhenItDied");
         arrow->DestroyByZombie();
     }
     flechas.clear();
