@@ -335,6 +335,11 @@ void Movement::AutoAimDetected(GameObject* zombie) {
     timeToAutoAim = now + kAutoAimInterval;
 }
 
+void Movement::AimAt(glm::vec2 direction) {
+    if (!spawneo || stunned || glm::length(direction) < 0.00001f) return;
+    Face(YawTowards(direction.x, direction.y));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Windows and doors
 

@@ -172,6 +172,9 @@ public:
     void ArreglarVentana();
     // A zombie in the beam of this hero's aiming light.
     void AutoAimDetected(GameObject* zombie);
+    // Desktop aiming (a gamepad's right stick, the mouse pointer): faces along (x, z) when the
+    // hero can turn; a zero direction keeps the facing.
+    void AimAt(glm::vec2 direction);
 
     // Facing of a top-down sprite looking along (x, z), in degrees: -atan2(z, x).
     static float YawTowards(float x, float z);
