@@ -18,7 +18,9 @@
 #include "hud/input_manager.h"
 #include "hud/key_binding.h"
 #include "hud/new_joystick.h"
+#include "hud/key_prompt.h"
 #include "hud/round_banner.h"
+#include "hud/window_alerts.h"
 #include "hud/share_button.h"
 #include "hud/skill_button_indicator.h"
 #include "hud/text_box_script.h"
@@ -557,12 +559,19 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     repairButton.navigable = false;
     OnClick(repairButton, ref, [](InputManager& h) { h.ArreglarVentana(); });
     repair.AddComponent<BotonStayPressed>();
+    // The prompt beside it while the hero is at a window to mend.
+    GameObject& prompt = Element(w, "RepairPrompt", repair, {0.5f, 1.0f}, {300.0f, 44.0f}, {0.0f, 30.0f});
+    AddImage(prompt, kPanelSprite, {0.55f, 0.5f, 0.45f, 0.9f});
+    TextIn(w, prompt, "Text", "E / B to repair", 24, TextAlign::MiddleCenter, true);
+    repair.AddComponent<KeyPrompt>().text = &prompt;
     Keys(repair, SDL_SCANCODE_E, SDL_SCANCODE_UNKNOWN, padB);
     repair.SetActive(false);
     hud.botonArreglar = &repair;
 
     BuildLevelUpPanel(w, canvas, hud, character);
 
+    // Markers at the screen edge for windows under attack out of sight.
+    Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
     BuildRoundBanner(w, canvas, hud);
     BuildPausePopup(w, canvas, hud);
     BuildDefeatPopup(w, canvas, hud);

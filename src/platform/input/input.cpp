@@ -154,6 +154,8 @@ void Input::HandleEvent(const SDL_Event& e) {
                 keys_[k] = true;
                 keysDown_[k] = true;
             }
+            anyPress_ = true;
+            keyUsedAt_ = world_.clock.realtimeSinceStartup();
             const bool editing = ui_ != nullptr && ui_->focusedField() != nullptr;
             if (editing) {
                 ui_->EditKey(e.key.keysym.sym);
@@ -185,6 +187,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            anyPress_ = anyPress_ || down;
             if (down)
                 mouseButtons_ |= SDL_BUTTON(e.button.button);
             else
@@ -210,6 +213,8 @@ void Input::HandleEvent(const SDL_Event& e) {
             const int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) break;
             const glm::vec2 px = TouchPixels(e.tfinger.x, e.tfinger.y);
+            anyPress_ = anyPress_ || e.type == SDL_FINGERDOWN;
+            if (e.type == SDL_FINGERDOWN) touchUsedAt_ = world_.clock.realtimeSinceStartup();
             fingers_[static_cast<size_t>(slot)].pixels = px;
             if (ui_ != nullptr) {
                 if (e.type == SDL_FINGERDOWN)
@@ -256,6 +261,7 @@ void Input::HandleEvent(const SDL_Event& e) {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             if (Pad* p = FindPad(e.cbutton.which, true)) p->buttons[e.cbutton.button] = down;
             padUsedAt_ = world_.clock.realtimeSinceStartup();
+            anyPress_ = anyPress_ || down;
             if (down && (ui_ == nullptr || ui_->focusedField() == nullptr) && Navigate(true, e.cbutton.button)) break;
             if (ui_ == nullptr || ui_->focusedField() == nullptr || !down)
                 PressBindings(true, e.cbutton.button, down);
@@ -377,6 +383,7 @@ void Input::PressBinding(Binding& binding, bool down) {
 
 void Input::OnEndFrame() {
     focusLost_ = false;
+    anyPress_ = false;
     scroll_ = glm::vec2(0.0f);
     keysDown_.fill(false);
     keysUp_.fill(false);

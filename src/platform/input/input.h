@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     // kMouseInUseSeconds of real time, later than any gamepad stick or d-pad use.
     bool mouseInUse() const;
     static constexpr float kMouseInUseSeconds = 3.0f;
+    // Whether a finger touched the screen more recently than any key, mouse button or gamepad
+    // button was pressed: the player plays by touch, so hints name no keys.
+    bool touchInUse() const { return touchUsedAt_ > std::max({keyUsedAt_, mouseUsedAt_, padUsedAt_}); }
     bool GetGamepadButton(SDL_GameControllerButton button) const;  // any gamepad
 
     // The movement the devices ask for (y up, length at most 1): the keyboard's WASD and arrows
@@ -75,6 +79,9 @@ public:
     // Whether, this frame, the window lost the keyboard focus, was minimised, or the app went to
     // the background (phones): a match that can stop should pause now.
     bool focusLostThisFrame() const { return focusLost_; }
+    // Whether any key, mouse button, finger or gamepad button went down this frame (skipping
+    // the logo and the splash).
+    bool anyPressThisFrame() const { return anyPress_; }
 
     // --- bindings
     void BindKey(SDL_Scancode key, Button& button);
@@ -129,8 +136,11 @@ private:
     glm::vec2 mouse_{0.0f};
     glm::vec2 scroll_{0.0f};
     bool focusLost_ = false;
+    bool anyPress_ = false;
     float mouseUsedAt_ = -1000.0f;  // real time of the last mouse motion or click
     float padUsedAt_ = -1000.0f;    // real time of the last gamepad stick or button use
+    float keyUsedAt_ = -1000.0f;    // real time of the last key press
+    float touchUsedAt_ = -2000.0f;  // real time of the last finger down
     Uint32 mouseButtons_ = 0;
     std::array<Finger, 10> fingers_{};
     std::array<Pad, kMaxGamepads> pads_{};
