@@ -235,6 +235,7 @@ void Movement::ApplyClassValues() {
 // Ticks
 
 void Movement::OnTick() {
+    if (windowInReach) OfferRepair();
     if (!animat) return;
     // Spawn gate: the hero may move once its spawn animation reached the class's idle state.
     if (!spawneo && animat->currentStateName() == IdleState()) spawneo = true;
@@ -371,13 +372,20 @@ void Movement::AutoAimDetected(GameObject* zombie) {
     timeToAutoAim = now + kAutoAimInterval;
 }
 
+void Movement::AimAt(glm::vec2 direction) {
+    if (!spawneo || stunned || glm::length(direction) < 0.00001f) return;
+    Face(YawTowards(direction.x, direction.y));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Windows and doors
 
 void Movement::OnTriggerEnter(Collider& other) {
     GameObject& o = other.gameObject();
+    if (o.GetComponent<VentanaScript>() != nullptr) windowInReach = &o;
     if (o.CompareTag(tag::kVentanaInhabilitada)) {
         ventana = &o;
+        repairOffered_ = true;
         if (inputManScript) inputManScript->ActivarBotonArreglar();
     } else if (o.CompareTag(tag::kPuerta)) {
         if (inputManScript) inputManScript->ActivarTextBox(&o);
@@ -386,7 +394,9 @@ void Movement::OnTriggerEnter(Collider& other) {
 
 void Movement::OnTriggerExit(Collider& other) {
     GameObject& o = other.gameObject();
+    if (windowInReach == &o) windowInReach.Reset();
     if (ventana == &o) {
+        repairOffered_ = false;
         if (inputManScript) inputManScript->DesactivarBotonArreglar();
     }
     if (o.CompareTag(tag::kPuerta)) {
@@ -397,7 +407,18 @@ void Movement::OnTriggerExit(Collider& other) {
 void Movement::ArreglarVentana() {
     if (ventana)
         if (auto* window = ventana->GetComponent<VentanaScript>()) window->Arreglar();
+    repairOffered_ = false;
     if (inputManScript) inputManScript->DesactivarBotonArreglar();
+}
+
+void Movement::OfferRepair() {
+    // Boards that zombies start to break while the hero stands there can be mended at once.
+    if (repairOffered_ || !windowInReach || !inputManScript) return;
+    const auto* window = windowInReach->GetComponent<VentanaScript>();
+    if (window == nullptr || !window->Breaking()) return;
+    ventana = windowInReach;
+    repairOffered_ = true;
+    inputManScript->ActivarBotonArreglar();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "shared/names.h"
 #include "shared/tags.h"
+#include "zombies/zombie_feedback.h"
 
 namespace lf {
 
@@ -378,11 +379,14 @@ void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
     if (now > last + gate) {
         last = now;
         health -= damage;
+        auto* feedback = gameObject().GetComponent<ZombieFeedback>();
         if (health <= 0.0f) {
             killedBy = damageDealer;
+            if (feedback != nullptr) feedback->Died();
             Destroy();
             return;
         }
+        if (feedback != nullptr) feedback->Hit();
     }
     // Accepted or not, the bar shows for another second.
     if (myHpbar && !myHpbar->activeSelf() && !dieing) {
