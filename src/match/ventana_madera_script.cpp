@@ -3,6 +3,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_types.h"
 #include "shared/tags.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -17,7 +19,9 @@ void VentanaMaderaScript::OnCollisionStay(const Collision& collision) {
 }
 
 void VentanaMaderaScript::OnPhysicsTick() {
-    if (vida <= 0.0f) gameObject().SetActive(false);
+    if (vida > 0.0f) return;
+    PlaySoundAt(world(), sound_name::kBoardBreak, transform().position());
+    gameObject().SetActive(false);
 }
 
 }  // namespace lf

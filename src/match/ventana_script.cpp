@@ -1,6 +1,8 @@
 #include "match/ventana_script.h"
 
 #include "shared/tags.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -25,6 +27,7 @@ void VentanaScript::OnTick() {
 
 void VentanaScript::Arreglar() {
     if (GameObject* boards = Boards()) boards->SetActive(true);
+    PlaySoundAt(world(), sound_name::kWindowRepair, transform().position());
     gameObject().tag = tag::kVentanaHabilitada;
     // A delay left running from the last break would make the next break repairable at once.
     timing = false;
