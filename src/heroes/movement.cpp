@@ -20,6 +20,8 @@
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -284,6 +286,7 @@ void Movement::Regenerate() {
 void Movement::Die() {
     World& w = world();
     if (replication_) replication_->OwnHeroDied();
+    PlaySoundAt(w, sound_name::kHeroDeath, transform().position());
     if (GameObject* spawner = w.FindWithTag(tag::kSpawner))
         if (auto* script = spawner->GetComponent<SpawnerScript>()) script->PlayerKilled(owner);
     // The camera stops only for this phone's own hero.
@@ -312,6 +315,7 @@ void Movement::ApplyDamage(float damage, glm::vec2 direction) {
     const float now = world().clock.time();
     if (!(now > timeSinceAttacked + timeInvulnerable)) return;
     health -= (1.0f - removedPercent) * damage;
+    PlaySoundAt(world(), sound_name::kHeroHurt, transform().position());
     if (inputManScript) inputManScript->UpdateHealthBar(health);
     timeSinceAttacked = now;
     GoTransparent();
