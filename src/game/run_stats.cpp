@@ -72,9 +72,9 @@ private:
         if (fallen_ || !hud->started || hud->playerScript) return;
         fallen_ = true;
         const SpawnerScript* spawner = Spawner();
-        std::fprintf(out(), "defeat match=%d round=%d kills=%d wall=%.1f\n", match_,
+        std::fprintf(out(), "defeat match=%d round=%d kills=%d frames=%lld wall=%.1f\n", match_,
                      spawner != nullptr ? spawner->ronda : 0, spawner != nullptr ? spawner->OwnKills() : 0,
-                     std::chrono::duration<double>(WallClock::now() - start_).count());
+                     static_cast<long long>(world().clock.frameCount()), std::chrono::duration<double>(WallClock::now() - start_).count());
         std::fflush(out());
     }
 
