@@ -480,15 +480,7 @@ void Physics::SyncIfStale() {
 }
 
 void Physics::SyncAll() {
-    bool anyContinuous = false;
-    for (RigidBody* rb : bodies_) {
-        SyncBody(*rb);
-        anyContinuous = anyContinuous || rb->continuousCollision;
-    }
-    // Box2D's time-of-impact pass runs for every moving body against the static ones, asked for
-    // or not; only bodies that ask for continuous collision need it (crowds at walking speed move
-    // a fraction of their size per step), and it is the largest cost of a big crowd.
-    if (b2_->GetContinuousPhysics() != anyContinuous) b2_->SetContinuousPhysics(anyContinuous);
+    for (RigidBody* rb : bodies_) SyncBody(*rb);
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     for (RigidBody* rb : bodies_)
         if (rb->massDirty_ || rb->appliedMass_ != rb->mass) ApplyMass(*rb);

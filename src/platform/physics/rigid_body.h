@@ -28,9 +28,7 @@ public:
     float drag = 0.0f;          // linear drag, 1/s; read every step
     float angularDrag = 0.05f;  // 1/s; read every step
     bool freezeRotation = false;  // read every step
-    // Sweeps a fast body (an arrow) so it cannot pass through what it hits in one step. While no
-    // body in the world asks for it, no body is swept at all: at walking speed a body moves a
-    // small part of its size per step, and the sweeps are the largest cost of a big crowd.
+    // Sweeps fast bodies (arrows) against other moving bodies too, not only walls.
     bool continuousCollision = false;
 
     ~RigidBody() override;
