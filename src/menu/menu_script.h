@@ -42,6 +42,9 @@ public:
     Ref<GameObject> Loader;
     Ref<GameObject> HostnameInputfield;
     Ref<GameObject> CreateButton;
+    // A label on the multiplayer panel that says why the last join ended ("The game has already
+    // started."); empty otherwise.
+    Ref<GameObject> JoinMessage;
     std::string MapButton;         // template of the lobby map button
     std::string StartButtonMulti;  // template of the lobby start button
 
@@ -62,7 +65,8 @@ public:
     void ChangeHostName();
     void CreatePressed();
     void Joined();
-    void GameFound(const std::string& data, const std::string& address);
+    // `sameVersion`: the host runs this game's version; otherwise the list shows it greyed.
+    void GameFound(const std::string& data, const std::string& address, bool sameVersion = true);
     void OpenPrivacyPolicy();
 
 private:
@@ -71,6 +75,7 @@ private:
     void SetInteractable(GameObject* control, bool interactable);
     void ShowPanel(GameObject* panel, const char* state);
     void BeginLoading();
+    void SetJoinMessage(const std::string& text);
 
     Ref<GameObject> networkManager;
     float timeToLoad = 0.0f;

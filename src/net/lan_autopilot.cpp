@@ -71,11 +71,13 @@ void LanAutopilot::InMenu() {
         GameObject* container = w.Find(object_name::kCharactersButtonsHere);
         GameObject* panel = menu->HostMenu.get();
         auto* start = panel ? panel->GetComponentInChildren<StartButtonScript>(true) : nullptr;
-        if (started_ || container == nullptr || start == nullptr) return;
+        // Clicked again while the menu stays in the lobby: the host refuses a start while a
+        // player's pick is still on its way.
+        if (menu->menuId != MenuScript::kLobby || container == nullptr || start == nullptr) return;
         if (static_cast<int>(container->children().size()) < players) return;
         if (auto* button = start->gameObject().GetComponent<Button>(); button != nullptr && button->IsInteractable()) {
+            if (!started_) w.log.Info("LAN autopilot: starting the match of " + std::to_string(players) + " players.");
             started_ = true;
-            w.log.Info("LAN autopilot: starting the match of " + std::to_string(players) + " players.");
             button->Click();
         }
         return;

@@ -19,8 +19,8 @@ public:
     void OnServerAddPlayer(NetConnection& connection, int slot) override;
     void OnClientDisconnect(DisconnectReason reason) override;
 
-    // The player index (0..3) of a server connection: its place in connection order, the host's
-    // own connection first.
+    // The player index (0..3) of a server connection: the one the host gave it on connecting,
+    // unique among the connected peers (the host's own is 0).
     int PlayerIndexOf(const NetConnection& connection) const;
 
     // Match-scene slot the heroes are requested under; the lobby uses slot 0.
