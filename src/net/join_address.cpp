@@ -34,13 +34,13 @@ JoinTarget ParseJoinAddress(std::string_view text, int defaultPort, const HostRe
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
     if (text.empty()) return Error(std::string("Type the host's address, ") + kExample + ".");
-    if (std::any_of(text.begin(), text.end(), [](char c) { return IsSpace(c) || static_cast<unsigned char>(c) < 0x20; }))
-        return Error(std::string("An address has no spaces: ") + kExample + ".");
-
     std::string_view host = text;
     int port = defaultPort;
-    if (const size_t colon = text.find(':'); colon != std::string_view::npos) {
-        host = text.substr(0, colon);
+    const size_t colon = text.find(':');
+    if (colon != std::string_view::npos) host = text.substr(0, colon);
+    if (std::any_of(host.begin(), host.end(), [](char c) { return IsSpace(c) || static_cast<unsigned char>(c) < 0x20; }))
+        return Error(std::string("An address has no spaces: ") + kExample + ".");
+    if (colon != std::string_view::npos) {
         const std::string_view digits = text.substr(colon + 1);
         size_t n = 0;
         while (n < digits.size() && IsDigit(digits[n])) ++n;
