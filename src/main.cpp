@@ -33,7 +33,11 @@ int main(int argc, char** argv) {
                                         : std::string();
                          },
                          "NAME"));
-    cli.add_option("--join", lan.join, "Join the LAN game with this name")->excludes(host);
+    auto* join = cli.add_option("--join", lan.join, "Join the LAN game with this name")->excludes(host);
+    cli.add_option("--join-address", lan.joinAddress,
+                   "Join the LAN game at this address (\"address\" or \"address:port\"), typed into the join panel")
+        ->excludes(host)
+        ->excludes(join);
     cli.add_option("--players", lan.players, "Players the host waits for (2 to 4)")->check(CLI::Range(2, 4));
     cli.add_option("--game-port", lan.gamePort, "The host's game port (0: any free port)")->check(CLI::Range(0, 65535));
     cli.add_option("--beacon-port", lan.beaconPort, "The LAN discovery port")->check(CLI::Range(1, 65535));

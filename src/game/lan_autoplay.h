@@ -16,10 +16,11 @@ inline constexpr size_t kMaxLanGameNameBytes = 32;
 struct LanAutoplayOptions {
     std::string host;     // host a game with this name
     std::string join;     // join the game with this name
+    std::string joinAddress;  // join the game at this address, as typed into the join panel
     int players = 2;      // the host starts with this many players (2..4)
     int gamePort = 7777;  // the host's game port; 0: any free one
     int beaconPort = 0;   // the discovery port; 0: the menu's
-    bool active() const { return !host.empty() || !join.empty(); }
+    bool active() const { return !host.empty() || !join.empty() || !joinAddress.empty(); }
 };
 
 // Does nothing unless host or join is set.

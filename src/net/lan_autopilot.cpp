@@ -86,6 +86,16 @@ void LanAutopilot::InMenu() {
     GameObject* joinMenu = menu->JoinMenu.get();
     auto* list = joinMenu ? joinMenu->GetComponent<JoinMenuScript>() : nullptr;
     if (list == nullptr || !list->Layout) return;
+    if (!joinAddress.empty()) {
+        if (addressTyped_) return;
+        addressTyped_ = true;
+        if (auto* field = list->AddressField ? list->AddressField->GetComponent<InputField>() : nullptr) {
+            w.log.Info("LAN autopilot: joining the game at \"" + joinAddress + "\".");
+            field->text = joinAddress;
+            list->JoinByAddress();
+        }
+        return;
+    }
     for (GameObject* child : list->Layout->children())
         if (auto* entry = child->GetComponent<ButtonServerScript>(); entry != nullptr && entry->caption() == joinName) {
             w.log.Info("LAN autopilot: joining \"" + joinName + "\" at " + entry->address + ".");
