@@ -266,7 +266,7 @@ void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
     Label& count = MakeLabel(world, "PlayerCount", p, "", 24, {1.0f, 1.0f}, {240, 40}, {-150, -50});
     count.alignment = TextAlign::MiddleRight;
     count.color = kNotice;
-    count.gameObject().AddComponent<LobbyPlayerCount>();
+    auto& counter = count.gameObject().AddComponent<LobbyPlayerCount>();
 
     // A rim around the field, as around every panel.
     InputField& field = MakeInputField(world, "HostName", p, "Your game's name", {0.5f, 1.0f}, {420, 56}, {-110, -120});
@@ -277,6 +277,9 @@ void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
     Label& hint = MakeLabel(world, "Hint", p, "Friends on this network find your game under \"Join a game\"", 20,
                             {0.5f, 1.0f}, {820, 30}, {0, -172});
     hint.color = kHint;
+    counter.hint = &hint.gameObject();
+    counter.hostHint = hint.text;
+    counter.joinedHint = "Pick your hero on your own button; the host picks the map and starts";
     RectTransform& buttons = CreateUiElement(world, object_name::kCharactersButtonsHere, p);
     buttons.Anchor(kCenter, {820, 200}, {0, 0});
     MakeButton(world, "Back", p, "Back", {0.5f, 0.0f}, {200, 56}, {-300, 60},

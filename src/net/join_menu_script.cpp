@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "net/button_server_script.h"
+#include "menu/menu_script.h"
 #include "net/my_network_manager.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
@@ -63,6 +64,9 @@ void JoinMenuScript::JoinByAddress() {
     }
     world().log.Info("Joining by address: " + target.address);
     manager->networkAddress = target.address;
+    // The lobby shows what the player typed where a listed game shows its name.
+    if (GameObject* controller = world().Find(object_name::kController))
+        if (auto* menu = controller->GetComponent<MenuScript>()) menu->HostName = target.address;
     manager->JoinFromList();
 }
 

@@ -22,6 +22,9 @@ void LobbyPlayerCount::OnTick() {
     shownCount_ = count;
     shownLimit_ = limit;
     shownJoining_ = joining;
+    if (GameObject* h = hint.get())
+        if (auto* hintLabel = h->GetComponent<Label>())
+            hintLabel->text = manager != nullptr && manager->isClientActive() && !manager->isServerActive() ? joinedHint : hostHint;
     auto* label = gameObject().GetComponent<Label>();
     if (label == nullptr) return;
     if (joining)
