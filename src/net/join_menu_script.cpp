@@ -19,7 +19,7 @@ void JoinMenuScript::FindEntries() {
 }
 
 void JoinMenuScript::GameFound(const std::string& name, const std::string& address, bool sameVersion) {
-    world().log.Info("GAMEFOUND CALLED");
+    world().log.Debug("GAMEFOUND CALLED");
     if (std::find(names.begin(), names.end(), name) != names.end()) {
         // A listed game (or an empty name, which matches a free slot): refresh its entries only.
         FindEntries();
@@ -59,10 +59,10 @@ void JoinMenuScript::JoinByAddress() {
     const JoinTarget target = ParseJoinAddress(field->text, manager->networkPort, resolver);
     SetAddressMessage(target.error);
     if (!target.ok()) {
-        world().log.Info("Join by address refused: " + target.error);
+        world().log.Debug("Join by address refused: " + target.error);
         return;
     }
-    world().log.Info("Joining by address: " + target.address);
+    world().log.Debug("Joining by address: " + target.address);
     manager->networkAddress = target.address;
     // The lobby shows what the player typed where a listed game shows its name.
     if (GameObject* controller = world().Find(object_name::kController))

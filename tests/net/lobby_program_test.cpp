@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "lan_menu_peers.h"
-#include "program_process.h"
+#include "lan_programs.h"
 
 #include <arpa/inet.h>
 
@@ -50,7 +50,7 @@ bool WaitUntilBound(int port) {
 }
 
 std::vector<std::string> HostArgs(const BeaconPort& beacon, int players, int gamePort) {
-    return {"--headless", "--scene", "Menu", "--frames", "400000", "--game-port", std::to_string(gamePort),
+    return {"--headless", "--verbose", "--scene", "Menu", "--frames", "400000", "--game-port", std::to_string(gamePort),
             "--beacon-port", std::to_string(beacon.port()), "--broadcast-address", "127.255.255.255",
             "--host", "Ana", "--players", std::to_string(players)};
 }
@@ -82,7 +82,7 @@ TEST(LobbyProgram, AJoinByAddressWorksWhereTheBeaconsNeverArrive) {
     ASSERT_TRUE(host.Start(HostArgs(unheard, 2, port)));
     ASSERT_TRUE(WaitUntilBound(port));
     Program joiner;
-    ASSERT_TRUE(joiner.Start({"--headless", "--scene", "Menu", "--frames", "400000", "--beacon-port",
+    ASSERT_TRUE(joiner.Start({"--headless", "--verbose", "--scene", "Menu", "--frames", "400000", "--beacon-port",
                               std::to_string(listened.port()), "--join-address", "127.0.0.1:" + std::to_string(port)}));
     const int joinerCode = joiner.Wait(90.0);
     const int hostCode = host.Wait(30.0);

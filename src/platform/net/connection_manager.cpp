@@ -83,7 +83,7 @@ DisconnectReason ConnectionManager::AdmitConnection(int connected) const {
 }
 
 void ConnectionManager::OnServerAddPlayer(NetConnection& connection, int slot) {
-    world().log.Info("Connection " + std::to_string(connection.connectionId()) + " asked for player slot " +
+    world().log.Debug("Connection " + std::to_string(connection.connectionId()) + " asked for player slot " +
                      std::to_string(slot) + "; nothing is created for it here.");
 }
 
