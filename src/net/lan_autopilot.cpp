@@ -233,7 +233,14 @@ void LanAutopilot::Leave(const char* why) {
 void LanAutopilot::ReportKills(const SpawnerScript& spawner) {
     std::string line = "LAN autopilot: kills on this phone by player";
     for (size_t i = 0; i < spawner.kills.size(); ++i)
-        line += " " + std::to_string(i) + ": " + std::to_string(spawner.kills[i]) + (i + 1 < spawner.kills.size() ? "," : ".");
+    {
+        // Appended piece by piece: the chained temporaries trip a GCC 12 -Wrestrict false positive.
+        line += ' ';
+        line += std::to_string(i);
+        line += ": ";
+        line += std::to_string(spawner.kills[i]);
+        line += i + 1 < spawner.kills.size() ? ',' : '.';
+    }
     world().log.Info(line);
 }
 
