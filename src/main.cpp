@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
     cli.add_option("--players", lan.players, "Players the host waits for (2 to 4)")->check(CLI::Range(2, 4))->group(autopilot);
     cli.add_option("--game-port", lan.gamePort, "The host's game port (0: any free port)")->check(CLI::Range(0, 65535))->group(autopilot);
     cli.add_option("--beacon-port", lan.beaconPort, "The LAN discovery port")->check(CLI::Range(1, 65535))->group(autopilot);
+    cli.add_option("--leave-in-round", lan.leaveInRound,
+                   "With --host or --join: leave the match a few seconds into this round (a host ends it)")
+        ->check(CLI::Range(1, 1000))
+        ->group(autopilot);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
         options.height = std::stoi(m[2]);
     }
     lf::GameHooks hooks;
+    lan.playMatch = options.bot;
     hooks.registerGame = [&lan](lf::World& world, const lf::ProgramOptions& o) {
         lf::RegisterGame(world, o);
         lf::InstallLanAutopilot(world, lan);

@@ -17,6 +17,7 @@ int Movement::ExpNeeded(int level) {
 }
 
 void Movement::GainExp() {
+    if (IsPuppet()) return;  // a teammate's progress is made on their own phone
     exp += 1;
     Heal(static_cast<float>(lifesteal));
     InputManager* hud = inputManScript.get();

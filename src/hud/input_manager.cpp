@@ -72,7 +72,8 @@ void InputManager::BindOwnHero() {
     for (GameObject* hero : found) {
         players.emplace_back(hero);
         auto* script = hero->GetComponent<Movement>();
-        if (script != nullptr && script->owner == ownedPlayer) {  // the last one wins
+        // A teammate's puppet is never this phone's hero, whatever owner it claims.
+        if (script != nullptr && script->owner == ownedPlayer && !script->IsPuppet()) {  // the last one wins
             player = hero;
             playerScript = script;
         }

@@ -1,9 +1,13 @@
 #include "platform/program.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -24,6 +28,36 @@ public:
     bool Open(const std::string& target) override { return SDL_OpenURL(target.c_str()) == 0; }
 };
 
+// SIGTERM and SIGINT ask the running program to stop: the loop ends after its frame and the
+// program leaves as after a quit (a host tells its clients, a client its host). The flag is the
+// one thing a signal handler may safely write.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    // A program started with these blocked (a parent's mask is inherited) would never hear them.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
+bool StopRequested(World& world) {
+    if (stopSignal == 0) return false;
+    if (!world.app.quitRequested()) {
+        world.log.Info(stopSignal == SIGINT ? "Interrupted: leaving the game." : "Asked to stop: leaving the game.");
+        world.app.Quit();
+    }
+    return true;
+}
+
 bool BuildFirstScene(World& world, const ProgramOptions& options) {
     const SceneDef* first = options.scene.empty() ? world.scenes.FindScene(0)
                                                   : world.scenes.FindScene(options.scene);
@@ -38,14 +72,15 @@ bool BuildFirstScene(World& world, const ProgramOptions& options) {
 }
 
 void RunHeadless(World& world, const ProgramOptions& options) {
-    for (int n = 0; !world.app.quitRequested() && (options.frames < 0 || n < options.frames); ++n)
+    for (int n = 0; !StopRequested(world) && !world.app.quitRequested() && (options.frames < 0 || n < options.frames); ++n)
         world.RunFrame(options.frameTime);
 }
 
 void RunWindowed(World& world, const ProgramOptions& options) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    for (int n = 0; !world.app.quitRequested() && (options.frames < 0 || n < options.frames); ++n) {
+    for (int n = 0; !StopRequested(world) && !world.app.quitRequested() && (options.frames < 0 || n < options.frames);
+         ++n) {
         const auto frameStart = clock::now();
         const double dt = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
@@ -95,6 +130,8 @@ bool ScreenshotFolderExists(World& world, const fs::path& file) {
 }  // namespace
 
 int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
+    // The program's own handlers end a run on SIGTERM and SIGINT, windowed or headless.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     World world(options.seed);
     EngineConfig config;
     config.headless = options.headless;
@@ -104,6 +141,9 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
     config.broadcastAddress = options.broadcastAddress;
     config.dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
     world.log.echo = true;
+    // Whole lines as they come, also into a file or a pipe: a run that is stopped or killed loses
+    // none, and whoever watches the output sees it live.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     world.log.verbose = options.verbose;
     if (!OpenDataFolder(world, config.dataDir, !options.dataDir.empty())) return 1;
     // An absolute path or one relative to where the program was started: the person running it
@@ -128,6 +168,7 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
     }
     InstallEngineServices(world, config);
     if (hooks.registerGame) hooks.registerGame(world, options);
+    InstallStopSignals();  // after the window: these replace the display library's own handlers
     if (!BuildFirstScene(world, options)) return 1;
     if (world.app.failed()) return 1;  // already reported by the log
 
