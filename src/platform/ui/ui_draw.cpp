@@ -123,10 +123,12 @@ void Image::Draw(UiDrawContext& ctx) {
 
 void Image::DrawSliced(UiDrawContext& ctx, const UiRect& r, Color32 c) {
     // Corner pieces keep their size (up to half the element); the square picture is rasterised
-    // at three borders, its thirds being the pieces.
+    // at three borders, its thirds being the pieces. No seams at any scale: the picture's side is
+    // a multiple of three pixels, so every third starts on a whole texel, and the pieces meet on
+    // whole screen pixels, so no pixel is drawn twice or left out where they meet.
     const float b = std::min({sliceBorder, r.size().x * 0.5f, r.size().y * 0.5f});
     if (b <= 0.0f) return;
-    const int px = std::max(3, static_cast<int>(std::ceil(3.0f * b * ctx.pixelsPerUnit)));
+    const int px = 3 * std::max(1, static_cast<int>(std::ceil(b * ctx.pixelsPerUnit)));
     const Texture* texture = ctx.painter->assets().Sprite(sprite, px, px);
     if (texture == nullptr) return;
     const float xs[4] = {r.min.x, r.min.x + b, r.max.x - b, r.max.x};
@@ -139,7 +141,7 @@ void Image::DrawSliced(UiDrawContext& ctx, const UiRect& r, Color32 c) {
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) {
             Vertex2D vert;
-            vert.position = ctx.ToScreen({xs[col], ys[row]});
+            vert.position = glm::round(ctx.ToScreen({xs[col], ys[row]}));
             vert.color = c;
             vert.uv = {uv[col], uv[row]};
             v.push_back(vert);
