@@ -65,6 +65,12 @@ public:
     // when any is held, otherwise a gamepad's left stick.
     glm::vec2 MovementVector() const;
 
+    // --- the device a player last pressed a key or button on, or touched (moves do not count,
+    // nor mouse clicks: a mouse goes with the keyboard). On-screen key hints follow it, shown only
+    // to someone at the keyboard.
+    enum class Device { None, Keyboard, Touch, Gamepad };
+    Device lastDevice() const { return lastDevice_; }
+
     // --- bindings
     void BindKey(SDL_Scancode key, Button& button);
     void BindGamepadButton(SDL_GameControllerButton padButton, Button& button);
@@ -108,6 +114,7 @@ private:
 
     World& world_;
     Ui* ui_;
+    Device lastDevice_ = Device::None;
     std::array<bool, SDL_NUM_SCANCODES> keys_{};
     std::array<bool, SDL_NUM_SCANCODES> keysDown_{};
     std::array<bool, SDL_NUM_SCANCODES> keysUp_{};
