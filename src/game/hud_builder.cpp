@@ -47,8 +47,8 @@ constexpr Color kExperience{0.29f, 0.60f, 0.35f, 1.0f};   // #4A9A5A
 constexpr Color kBarBack{0.08f, 0.07f, 0.06f, 0.85f};
 constexpr Color kGold{0.91f, 0.69f, 0.29f, 1.0f};         // #E8B04A
 constexpr Color kCooldownText{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kCoolingBack{0.38f, 0.36f, 0.34f, 1.0f};    // the part of a button still cooling
-constexpr Color kCountdownBack{0.06f, 0.05f, 0.05f, 0.82f};  // behind the countdown's digits
+constexpr Color kCoolingBack{0.62f, 0.60f, 0.58f, 1.0f};    // the part of a button still cooling
+constexpr Color kCountdownBack{0.06f, 0.05f, 0.05f, 0.74f};  // behind the countdown's digits
 
 constexpr const char* kPanelSprite = "ui/panel";
 constexpr const char* kRoundButton = "ui/button_round";
@@ -415,8 +415,8 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
                                   {kLevelUpSlot.size, kLevelUpSlot.size}, kLevelUpSlot.position);
     AddImage(levelUp, kRoundButton, {}, true);
     GameObject& glow = Element(w, "Glow", levelUp, {0.5f, 0.5f}, {kLevelUpSlot.size * 0.86f, kLevelUpSlot.size * 0.86f});
-    AddImage(glow, kRoundButton, {kGold.r, kGold.g, kGold.b, 0.5f});
-    GameObject& levelUpIcon = Element(w, "Icon", levelUp, {0.5f, 0.5f}, {kLevelUpSlot.size * 0.6f, kLevelUpSlot.size * 0.6f});
+    AddImage(glow, "hud/glow", {kGold.r, kGold.g, kGold.b, 0.5f});
+    GameObject& levelUpIcon = Element(w, "Icon", levelUp, {0.5f, 0.5f}, {kLevelUpSlot.size * 0.5f, kLevelUpSlot.size * 0.5f});
     AddImage(levelUpIcon, "hud/icon_levelup");
     GameObject& levelUpKey = Element(w, "Key", levelUp, {0.5f, 0.0f}, {kLevelUpSlot.size, 24.0f}, {0.0f, 4.0f});
     AddLabel(levelUpKey, "Tab", 18, TextAlign::MiddleCenter, true, kDimText);

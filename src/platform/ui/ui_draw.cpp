@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/asset_cache.h"
 #include "platform/render/camera.h"
 #include "platform/render/painter.h"
 #include "platform/ui/image.h"
@@ -128,7 +129,10 @@ void Image::DrawSliced(UiDrawContext& ctx, const UiRect& r, Color32 c) {
     // whole screen pixels, so no pixel is drawn twice or left out where they meet.
     const float b = std::min({sliceBorder, r.size().x * 0.5f, r.size().y * 0.5f});
     if (b <= 0.0f) return;
-    const int px = 3 * std::max(1, static_cast<int>(std::ceil(b * ctx.pixelsPerUnit)));
+    // The asset cache rasterises at its size steps: the first step that is a multiple of three.
+    int px = 3 * std::max(1, static_cast<int>(std::ceil(b * ctx.pixelsPerUnit)));
+    for (int i = 0; i < 64 && AssetCache::SizeStep(px) % 3 != 0; ++i) px = AssetCache::SizeStep(px) + 1;
+    px = AssetCache::SizeStep(px);
     const Texture* texture = ctx.painter->assets().Sprite(sprite, px, px);
     if (texture == nullptr) return;
     const float xs[4] = {r.min.x, r.min.x + b, r.max.x - b, r.max.x};
