@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "game/lan_autoplay.h"
+#include "game/run_stats.h"
 #include "platform/program.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     cli.add_option("--broadcast-address", options.broadcastAddress,
                    "Where LAN game beacons go: a broadcast address (default 127.255.255.255, this machine "
                    "only) or \"interfaces\" for the local networks");
+    lf::RunStatsOptions stats;
+    cli.add_option("--stats", stats.file, "Append memory, object, pool and frame-time figures to this file");
+    cli.add_option("--stats-every", stats.everySeconds, "Wall-clock seconds between --stats samples (default 5)")
+        ->check(CLI::PositiveNumber);
     // The LAN autopilot plays a hosted or joined game without a person at the menus: for tests
     // and demonstrations, so --help lists its options apart from the player's.
     const std::string autopilot = "Autopilot and test options (a LAN game played without the menus)";
@@ -64,9 +69,10 @@ int main(int argc, char** argv) {
     }
     lf::GameHooks hooks;
     lan.playMatch = options.bot;
-    hooks.registerGame = [&lan](lf::World& world, const lf::ProgramOptions& o) {
+    hooks.registerGame = [&lan, &stats](lf::World& world, const lf::ProgramOptions& o) {
         lf::RegisterGame(world, o);
         lf::InstallLanAutopilot(world, lan);
+        lf::InstallRunStats(world, stats);
     };
     return lf::RunProgram(options, hooks);
 }

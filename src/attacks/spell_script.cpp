@@ -6,6 +6,8 @@
 #include "shared/codes.h"
 #include "shared/tags.h"
 #include "zombies/zombie.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -68,6 +70,7 @@ void SpellScript::Explode() {
     }
     if (animator_ != nullptr) animator_->SetBool("exploded", true);
     exploded = true;
+    PlaySoundAt(world(), sound_name::kFireExplosion, transform().position());
     disappearTime = world().clock.time() + duration;
 }
 

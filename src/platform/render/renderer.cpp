@@ -394,7 +394,7 @@ void Renderer::DrawWorld(Camera& camera, const Rect& view) {
             const float u0 = s->flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
             const float v0 = s->flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
             const glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-            painter_->DrawQuad(tex, c, uv, s->color, BlendMode::Alpha);
+            painter_->DrawQuad(tex, c, uv, s->color, s->blend);
             ++stats_.sprites;
         } else if (item.kind == 1) {
             auto* m = static_cast<MeshRenderer*>(item.what);

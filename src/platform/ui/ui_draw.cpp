@@ -251,6 +251,7 @@ void Ui::DrawScreen(Painter& painter) {
         ctx.pixelsPerUnit = f;
         DrawCanvas(*c, ctx);
     }
+    navigation_.Draw(painter);
     for (int i = 0; i < labelCount_; ++i) {
         const ImmediateLabel& l = labels_[static_cast<size_t>(i)];
         TextStyle style;
