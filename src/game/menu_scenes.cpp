@@ -1,6 +1,7 @@
 #include "game/menu_scenes.h"
 
 #include "extras/fondo_script.h"
+#include "menu/backdrop_cover.h"
 #include "extras/nubescript.h"
 #include "extras/out_of_step_animation.h"
 #include "game/ui_kit.h"
@@ -93,6 +94,7 @@ void BuildScenery(World& world) {
     slideshow.TiempoFondos = 420;
     slideshow.RandomFondos = 300;
     fondo.AddComponent<Animator>().animationSet = "menu_scenery";
+    fondo.AddComponent<BackdropCover>().designSize = {20.0f, 11.25f};  // 16:9, the camera's height
 
     struct Cloud {
         glm::vec3 at;

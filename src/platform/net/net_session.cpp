@@ -156,7 +156,7 @@ bool NetSession::StartServer(const NetServerSettings& settings) {
     nextNetId_ = 1;
     networkScene_.clear();
     lastReason_ = DisconnectReason::None;
-    world_.log.Debug("Server started on port " + std::to_string(serverPort_) + ".");
+    world_.log.Info("Server started on port " + std::to_string(serverPort_) + ".");
     return true;
 }
 
@@ -200,7 +200,7 @@ bool NetSession::StartClient(const NetClientSettings& settings) {
     enet_peer_timeout(peer, 0, static_cast<enet_uint32>(timeoutMs_), static_cast<enet_uint32>(timeoutMs_));
     spawnTemplates_ = settings.spawnTemplates;
     lastReason_ = DisconnectReason::None;
-    world_.log.Debug("Joining the game at " + AddressText(address) + ".");
+    world_.log.Info("Joining the game at " + AddressText(address) + ".");
     return true;
 }
 
@@ -224,7 +224,7 @@ void NetSession::StopClient() {
     clientAwaitingScene_ = false;
     lastReason_ = DisconnectReason::ClientLeft;
     DestroyAllSpawned();
-    world_.log.Debug("Left the game.");
+    world_.log.Info("Left the game.");
 }
 
 void NetSession::StopServer() {
@@ -245,7 +245,7 @@ void NetSession::StopServer() {
     serverPort_ = 0;
     handshakes_.Clear();
     DestroyAllSpawned();
-    world_.log.Debug("Server stopped.");
+    world_.log.Info("Server stopped.");
 }
 
 void NetSession::DestroyAllSpawned() {
@@ -441,7 +441,7 @@ void NetSession::PollClient() {
                 serverConnection_->id_ = 0;
                 serverConnection_->peer_ = ev.peer;
                 serverConnection_->address_ = AddressText(ev.peer->address);
-                world_.log.Debug("Connected to the game at " + serverConnection_->address_ + ".");
+                world_.log.Info("Connected to the game at " + serverConnection_->address_ + ".");
                 if (ConnectionManager* m = manager_.get()) m->OnClientConnect(*serverConnection_);
                 break;
             }
