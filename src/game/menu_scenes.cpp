@@ -36,6 +36,7 @@
 #include "platform/ui/slider.h"
 #include "platform/world.h"
 #include "shared/names.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -359,8 +360,9 @@ void BuildMenu(World& world, bool bot) {
     menu.MapButton = "MapButton";
     menu.StartButtonMulti = "StartButton";
     auto& music = controller.AddComponent<AudioSource>();
-    music.clip = "menu_music";
+    music.clip = sound_name::kMenuMusic;
     music.loop = true;
+    music.category = SoundCategory::Music;
     music.playOnAwake = true;
 
     GameObject& canvas = MakeCanvas(world, "MenuCanvas", 0);

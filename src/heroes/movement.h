@@ -10,12 +10,14 @@
 
 #include <glm/glm.hpp>
 
+#include "heroes/hero_replication.h"
 #include "platform/net/net_behaviour.h"
 #include "platform/world.h"
 
 namespace lf {
 
 class Animator;
+class HeroReplication;
 class InputManager;
 class ObjectPoolerScript;
 class RigidBody;
@@ -32,6 +34,11 @@ public:
     // networking layer made it one of this phone's own players.
     int owner = 0;
     bool localHero = true;
+    // Another phone's hero shown here (a LAN teammate): it follows what its owner's phone sends
+    // (HeroReplication) and takes no damage, gains nothing, dies only on its owner's phone and
+    // leaves this phone's HUD alone.
+    // Known from the moment the hero is spawned here, before its start.
+    bool IsPuppet() const;
     void SetNetworkowner(int value) { SetSyncedValue(value, owner, 1u); }
     bool SerializeState(NetWriter& writer, bool initialState) override;
     bool DeserializeState(NetReader& reader, bool initialState) override;
@@ -138,6 +145,17 @@ public:
 
     // A press of an action button: 0 basic, 1 first spell, 2 second spell (others do nothing).
     void AbilityUse(int ability);
+    // Ability uses of this hero so far (the own hero's presses; a puppet's replays).
+    int abilitiesUsed = 0;
+
+    // --- LAN: what HeroReplication reads from the owner's hero and plays on a puppet
+    HeroReplication::AttackValues CurrentAttackValues() const;
+    // A puppet uses `ability` as its owner did: with the owner's class, facing and values.
+    void ReplayAbility(int ability, const HeroReplication::AttackValues& values);
+    // A puppet takes its owner's class: animation set and class parts (values come with each use).
+    void BecomeClass(int character);
+    // A puppet shows its owner's health and hit flash.
+    void ShowOwnerHealth(float ownerHealth, int ownerMaxHealth, bool hitFlash);
     // Fire one attack (from the physics tick; ShootVolley calls ShootArrow 1..9).
     void ShootMageBasic();
     void SwingSword();
@@ -212,7 +230,11 @@ private:
     void Die();
     void Face(float yaw);
 
+    void InstallClassController(int character);
+
     Ref<RigidBody> body_;
+    Ref<HeroReplication> replication_;
+    float replayYaw_ = 0.0f;  // a puppet's attacks leave along its owner's facing of the use
     std::vector<SpriteRenderer*> spriteScratch_;  // reused by the tints
 };
 

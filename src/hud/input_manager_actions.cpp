@@ -31,7 +31,7 @@ void InputManager::OnPhysicsTick() {
         moving_ = false;
     } else {
         // Logged once per stroke of the stick rather than 50 times a second.
-        if (!moving_) world().log.Info("TriesMovingInIM");
+        if (!moving_) world().log.Debug("TriesMovingInIM");
         moving_ = true;
         playerScript->MovePlayer(move);
     }

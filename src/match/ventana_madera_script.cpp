@@ -4,6 +4,8 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/sprite_renderer.h"
 #include "shared/tags.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -42,6 +44,7 @@ void VentanaMaderaScript::OnCollisionStay(const Collision& collision) {
 
 void VentanaMaderaScript::OnPhysicsTick() {
     if (vida <= 0.0f) {
+        PlaySoundAt(world(), sound_name::kBoardBreak, transform().position());
         gameObject().SetActive(false);
         return;
     }

@@ -4,6 +4,8 @@
 
 #include "match/ventana_madera_script.h"
 #include "shared/tags.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -45,6 +47,7 @@ void VentanaScript::Arreglar() {
             life->Mend();
         boards->SetActive(true);
     }
+    PlaySoundAt(world(), sound_name::kWindowRepair, transform().position());
     gameObject().tag = tag::kVentanaHabilitada;
     // A delay left running from the last break would make the next break repairable at once.
     timing = false;

@@ -241,7 +241,7 @@ void Input::HandleEvent(const SDL_Event& e) {
                 break;
             }
             p->handle = gc;
-            world_.log.Info(std::string("Gamepad connected: ") + (SDL_GameControllerName(gc) ? SDL_GameControllerName(gc) : "unnamed") + ".");
+            world_.log.Debug(std::string("Gamepad connected: ") + (SDL_GameControllerName(gc) ? SDL_GameControllerName(gc) : "unnamed") + ".");
             break;
         }
         case SDL_CONTROLLERDEVICEREMOVED:

@@ -121,7 +121,7 @@ bool Renderer::MakeWindowed(std::string& error) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    world_.log.Info(fmt::format("Renderer: {} ({})", info.name != nullptr ? info.name : "?",
+    world_.log.Debug(fmt::format("Renderer: {} ({})", info.name != nullptr ? info.name : "?",
                                 accelerated_ ? "accelerated" : "software"));
     window_->AddListener(this);
     assets_ = std::make_unique<AssetCache>(renderer_, world_.log, config_.assetDir);
@@ -213,7 +213,7 @@ void Renderer::WarmupShaders() {
     assets_->Builtin("@white");
     assets_->LoadMaterial("RadialLight");
     for (int size : {12, 14, 16, 18, 20, 24, 28, 32, 40, 48}) assets_->GetFont(size, false);
-    world_.log.Info("Renderer warmed up");
+    world_.log.Debug("Renderer warmed up");
 }
 
 // --- registration
