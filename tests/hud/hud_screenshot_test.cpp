@@ -9,7 +9,7 @@
 #include "hud_fixture.h"
 #include "hud/round_banner.h"
 #include "match/spawner_script.h"
-#include "platform/input/input.h"
+#include "support/player_input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 
@@ -45,13 +45,7 @@ protected:
         return false;
     }
     void Key(SDL_Scancode key) {
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.scancode = key;
-            e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-            w.GetService<Input>()->HandleEvent(e);
-        }
+        TapKey(w, key);
         tw.StepFrames(2);
     }
 };

@@ -280,7 +280,14 @@ TEST(Lobby, BurghShowsItsPictureComingSoonAndWhyStartIsRed) {
     }
     Renderer& renderer = *host.world().GetService<Renderer>();
     renderer.RenderFrame();
-    if (const char* keep = std::getenv("LF_SHOT")) renderer.CaptureScreenshot(std::filesystem::path(keep) / "lobby_burgh.png");
+    if (const char* keep = std::getenv("LF_SHOT")) {
+        renderer.SetResolution(2400, 1080, false);
+        host.tw->StepFrames(1);
+        renderer.CaptureScreenshot(std::filesystem::path(keep) / "lobby_burgh_2400.png");
+        renderer.SetResolution(1280, 720, false);
+        host.tw->StepFrames(1);
+        renderer.RenderFrame();
+    }
     // The picture's lit windows (warm yellow) show left of the map button.
     const auto* rt = preview(host)->GetComponent<RectTransform>();
     const glm::vec2 c = host.world().GetService<Ui>()->CanvasToScreen(rt->canvasRect().center(), rt->rootCanvas());

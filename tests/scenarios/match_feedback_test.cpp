@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
-#include "game/game.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "hud/window_alerts.h"
 #include "match/ventana_madera_script.h"
 #include "match/ventana_script.h"
 #include "platform/input/input.h"
-#include "platform/program.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/label.h"
@@ -24,7 +25,7 @@
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
-#include "support/test_world.h"
+#include "support/player_input.h"
 #include "zombies/zombie.h"
 #include "zombies/zombie_feedback.h"
 
@@ -38,17 +39,9 @@ protected:
     InputManager* hud = nullptr;
 
     void SetUp() override {
-        w.settings.SetInt(settings_key::kCharacter, static_cast<int>(Character::Mage));
-        w.settings.SetInt(settings_key::kCantPlayers, 1);
-        RegisterGame(w, ProgramOptions{});
-        ASSERT_TRUE(w.scenes.LoadScene(scene_name::kMatch));
-        tw.StepFrames(1);
-        hud = w.Find(object_name::kInputManager)->GetComponent<InputManager>();
-        tw.StepSeconds(1.2);
-        hud->SkillInfoPressed(0);
-        hud->LevelItPressed();
-        hud->LevelUPClose();
-        tw.StepSeconds(0.6);
+        hud = LoadSinglePlayerMatch(tw, Character::Mage);
+        ASSERT_NE(hud, nullptr);
+        PlayToRoundOne(tw, *hud);
         ASSERT_TRUE(hud->started);
     }
     std::vector<VentanaScript*> Windows() {
@@ -64,6 +57,17 @@ protected:
         return v->gameObject().GetChild(0)->GetComponent<VentanaMaderaScript>();
     }
     void Send(SDL_Event e) { w.GetService<Input>()->HandleEvent(e); }
+    // LF_SHOT=<folder> keeps the screen at 1280 x 720 and 2400 x 1080.
+    void Keep(const std::string& name) {
+        const char* keep = std::getenv("LF_SHOT");
+        if (keep == nullptr) return;
+        Renderer& renderer = *w.GetService<Renderer>();
+        for (glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1280, 720)}) {
+            renderer.SetResolution(size.x, size.y, false);
+            tw.StepFrames(1);
+            renderer.CaptureScreenshot(std::filesystem::path(keep) / (name + "_" + std::to_string(size.x) + ".png"));
+        }
+    }
 };
 
 TEST_F(MatchFeedback, ZombiesFlashOnEveryHitAndLeaveAPuff) {
@@ -81,8 +85,25 @@ TEST_F(MatchFeedback, ZombiesFlashOnEveryHitAndLeaveAPuff) {
     auto* feedback = zombie->gameObject().GetComponent<ZombieFeedback>();
     ASSERT_NE(feedback, nullptr);
     zombie->health = 1000.0f;
+    // In the hero's light, so the picture shows the flash: the zombie's patch gets brighter.
+    Renderer& renderer = *w.GetService<Renderer>();
+    const Camera* camera = renderer.mainCamera();
+    auto patch = [&] {
+        zombie->transform().SetPosition(hud->playerScript->transform().position() + glm::vec3(1.2f, 0.0f, 0.0f));
+        renderer.RenderFrame();
+        const glm::vec2 c = camera->WorldToScreenPoint(zombie->transform().position());
+        int sum = 0;
+        for (int dy = -8; dy <= 8; dy += 2)
+            for (int dx = -8; dx <= 8; dx += 2) {
+                const Color32 px = renderer.ReadPixel(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy);
+                sum += px.r + px.g + px.b;
+            }
+        return sum;
+    };
+    const int before = patch();
     zombie->ApplyDamage(0, 0, 1.0f);
     EXPECT_TRUE(feedback->flashing());
+    EXPECT_GT(patch(), before + before / 5) << "the white flash over its body";
     tw.StepSeconds(0.15);
     EXPECT_FALSE(feedback->flashing()) << "brief";
     zombie->ApplyDamage(0, 0, 1.0f);
@@ -118,6 +139,7 @@ TEST_F(MatchFeedback, ABreakingWindowOffersItsRepairAndIsMarkedWhileOutOfSight) 
         tw.StepFrames(1);
     }
     ASSERT_EQ(alerts->shownCount(), 1);
+    Keep("window_alert");
     GameObject* marker = nullptr;
     for (size_t i = 0; alerts->marker(i) != nullptr; ++i)
         if (alerts->marker(i)->activeSelf()) marker = alerts->marker(i);
@@ -146,12 +168,8 @@ TEST_F(MatchFeedback, ABreakingWindowOffersItsRepairAndIsMarkedWhileOutOfSight) 
     ASSERT_NE(prompt, nullptr);
     EXPECT_TRUE(prompt->activeSelf());
     EXPECT_EQ(prompt->GetComponentInChildren<Label>()->text, "E / B to repair");
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.scancode = SDL_SCANCODE_E;
-    Send(key);
-    key.type = SDL_KEYUP;
-    Send(key);
+    Keep("repair_prompt");
+    TapKey(w, SDL_SCANCODE_E);
     tw.StepFrames(1);
     EXPECT_FLOAT_EQ(Boards(far)->vida, VentanaMaderaScript::kFullLife);
     EXPECT_FALSE(hud->botonArreglar->activeSelf());

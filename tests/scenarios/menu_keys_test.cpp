@@ -3,17 +3,21 @@
 // selection screen, the LAN screens and the privacy page, exactly as a player would.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "menu/menu_script.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/ui.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "support/menu_driver.h"
+#include "support/player_input.h"
 
 namespace lf::testing {
 namespace {
@@ -28,24 +32,23 @@ protected:
     }
     void Send(const SDL_Event& e) { tw->GetService<Input>()->HandleEvent(e); }
     void Key(SDL_Scancode key) {
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.scancode = key;
-            // The key codes of the keys used (no keyboard layout is loaded headless).
-            e.key.keysym.sym = key == SDL_SCANCODE_ESCAPE ? SDLK_ESCAPE : key == SDL_SCANCODE_RETURN ? SDLK_RETURN : SDLK_UNKNOWN;
-            Send(e);
-        }
+        TapKey(tw.world(), key);
         tw.StepSeconds(0.5);  // the panels' animations
     }
     void Pad(SDL_GameControllerButton button) {
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-            e.cbutton.button = static_cast<Uint8>(button);
-            Send(e);
-        }
+        TapPadButton(tw.world(), button);
         tw.StepSeconds(0.5);
+    }
+    // LF_SHOT=<folder> keeps the screen at 1280 x 720 and 2400 x 1080.
+    void Keep(const std::string& name) {
+        const char* keep = std::getenv("LF_SHOT");
+        auto* renderer = tw->GetService<Renderer>();
+        if (keep == nullptr || renderer == nullptr) return;
+        for (glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1280, 720)}) {
+            renderer->SetResolution(size.x, size.y, false);
+            tw.StepFrames(1);
+            renderer->CaptureScreenshot(std::filesystem::path(keep) / (name + "_" + std::to_string(size.x) + ".png"));
+        }
     }
     std::string Selected() {
         Selectable* s = tw->GetService<Ui>()->navigation().selected();
@@ -96,6 +99,7 @@ TEST_F(MenuKeys, AKeySkipsTheLogoAndTheSplashAndTheKeysWorkEveryMenu) {
     EXPECT_EQ(Selected(), "Burgh");
     Pad(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(tw->settings.GetInt(settings_key::kMap), 1);
+    Keep("selection_burgh_keys");
     Pad(SDL_CONTROLLER_BUTTON_B);
     ASSERT_EQ(Menu()->menuId, MenuScript::kIntro);
 

@@ -7,19 +7,17 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/game.h"
 #include "hud/input_manager.h"
 #include "heroes/movement.h"
 #include "platform/animation/animator.h"
 #include "platform/input/input.h"
-#include "platform/program.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui.h"
 #include "shared/codes.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
-#include "support/test_world.h"
+#include "support/player_input.h"
 
 namespace lf::testing {
 namespace {
@@ -31,21 +29,11 @@ protected:
     InputManager* hud = nullptr;
 
     void Start() {
-        w.settings.SetInt(settings_key::kCharacter, static_cast<int>(Character::Mage));
-        w.settings.SetInt(settings_key::kCantPlayers, 1);
-        RegisterGame(w, ProgramOptions{});
-        ASSERT_TRUE(w.scenes.LoadScene(scene_name::kMatch));
-        tw.StepFrames(1);
-        hud = w.Find(object_name::kInputManager)->GetComponent<InputManager>();
+        hud = LoadSinglePlayerMatch(tw, Character::Mage);
+        ASSERT_NE(hud, nullptr);
     }
     void Key(SDL_Scancode key) {
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.scancode = key;
-            e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-            w.GetService<Input>()->HandleEvent(e);
-        }
+        TapKey(w, key);
         tw.StepSeconds(0.4);  // the popups' animations
     }
     Selectable* Selected() { return w.GetService<Ui>()->navigation().selected(); }
@@ -131,11 +119,7 @@ TEST_F(KeyboardMatch, PauseLevelUpCloseAndResumeWithKeysOnly) {
 
 TEST_F(KeyboardMatch, ALanMatchGoesOnWhenTheWindowLosesFocus) {
     Start();
-    tw.StepSeconds(1.2);
-    hud->SkillInfoPressed(0);
-    hud->LevelItPressed();
-    hud->LevelUPClose();
-    tw.StepSeconds(0.6);
+    PlayToRoundOne(tw, *hud);
     ASSERT_TRUE(hud->started);
     // The HUD reads the mode when the window loses focus; a LAN match keeps running.
     w.settings.SetInt(settings_key::kMultiplayer, 1);

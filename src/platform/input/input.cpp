@@ -51,23 +51,17 @@ glm::vec2 StickValue(int16_t x, int16_t y) {
 }
 }  // namespace
 
-glm::vec2 Input::LeftStick() const {
+glm::vec2 Input::Stick(SDL_GameControllerAxis x, SDL_GameControllerAxis y) const {
     for (const Pad& p : pads_) {
         if (p.id < 0) continue;
-        const glm::vec2 v = StickValue(p.axes[SDL_CONTROLLER_AXIS_LEFTX], p.axes[SDL_CONTROLLER_AXIS_LEFTY]);
+        const glm::vec2 v = StickValue(p.axes[x], p.axes[y]);
         if (v != glm::vec2(0.0f)) return v;
     }
     return glm::vec2(0.0f);
 }
 
-glm::vec2 Input::RightStick() const {
-    for (const Pad& p : pads_) {
-        if (p.id < 0) continue;
-        const glm::vec2 v = StickValue(p.axes[SDL_CONTROLLER_AXIS_RIGHTX], p.axes[SDL_CONTROLLER_AXIS_RIGHTY]);
-        if (v != glm::vec2(0.0f)) return v;
-    }
-    return glm::vec2(0.0f);
-}
+glm::vec2 Input::LeftStick() const { return Stick(SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY); }
+glm::vec2 Input::RightStick() const { return Stick(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY); }
 
 bool Input::mouseInUse() const {
     const float now = world_.clock.realtimeSinceStartup();

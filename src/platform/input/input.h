@@ -114,6 +114,8 @@ private:
     };
 
     static bool Valid(SDL_Scancode k) { return k > SDL_SCANCODE_UNKNOWN && k < SDL_NUM_SCANCODES; }
+    // The first gamepad's stick of these two axes out of its dead zone.
+    glm::vec2 Stick(SDL_GameControllerAxis x, SDL_GameControllerAxis y) const;
     Pad* FindPad(SDL_JoystickID id, bool create);
     void RemovePad(SDL_JoystickID id);
     int FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool create);
