@@ -76,12 +76,17 @@ TEST_F(KeyboardMatch, PauseLevelUpCloseAndResumeWithKeysOnly) {
     renderer.RenderFrame();
     if (const char* keep = std::getenv("LF_SHOT"))
         renderer.CaptureScreenshot(std::filesystem::path(keep) / "panel_over_pause.png");
-    // The panel's heading in gold at the top of the panel, not the "Paused" box under it.
-    const Color32 heading = renderer.ReadPixel(640, 84);
-    const Color32 panelFace = renderer.ReadPixel(640, 360);
+    // The panel's gold heading at its top, where the "Paused" box would show under it; the
+    // panel's face is not darkened by the pause popup's veil.
+    int gold = 0;
+    for (int x = 420; x <= 860; ++x) {
+        const Color32 c = renderer.ReadPixel(x, 96);
+        if (c.r > 190 && c.g > 130 && c.b < 140) ++gold;
+    }
+    EXPECT_GT(gold, 20) << "the heading of the panel";
+    const Color32 panelFace = renderer.ReadPixel(640, 520);
     EXPECT_TRUE(Shown(hud->pausePopUP, "DeathPopup"));
-    EXPECT_GT(panelFace.r + panelFace.g + panelFace.b, 30) << "the panel is not under the veil";
-    (void)heading;
+    EXPECT_GT(panelFace.r + panelFace.g + panelFace.b, 90) << "the panel is not under the veil";
     // The first key shows the selection inside the panel: the pause buttons under it are out of
     // reach.
     Key(SDL_SCANCODE_DOWN);
@@ -127,6 +132,35 @@ TEST_F(KeyboardMatch, ALanMatchGoesOnWhenTheWindowLosesFocus) {
     EXPECT_FALSE(hud->paused());
     EXPECT_FLOAT_EQ(w.clock.timeScale, 1.0f);
     w.settings.SetInt(settings_key::kMultiplayer, 0);
+}
+
+
+// The hero falls; on the defeat popup the keys reach Retry, and Enter starts the same match again
+// at once: a new HUD, the same hero class, the next match number, the first pick waiting.
+TEST_F(KeyboardMatch, RetryOnTheDefeatPopupStartsTheSameMatchAgain) {
+    w.settings.SetInt(settings_key::kMatchNumber, 4);
+    Start();
+    PlayToRoundOne(tw, *hud);
+    ASSERT_TRUE(hud->started);
+    hud->playerScript->health = 0.0f;
+    tw.StepSeconds(0.5);
+    ASSERT_TRUE(Shown(hud->deathPopUp, "DeathPopup"));
+    ASSERT_TRUE(hud->RetryButton->activeInHierarchy());
+    Key(SDL_SCANCODE_DOWN);
+    for (int i = 0; i < 6 && !SelectedIs(hud->RetryButton); ++i) Key(SDL_SCANCODE_DOWN);
+    ASSERT_TRUE(SelectedIs(hud->RetryButton));
+    const InputManager* old = hud;
+    Key(SDL_SCANCODE_RETURN);
+    tw.StepFrames(2);
+    GameObject* im = w.Find(object_name::kInputManager);
+    ASSERT_NE(im, nullptr);
+    hud = im->GetComponent<InputManager>();
+    EXPECT_NE(hud, old) << "a new match";
+    EXPECT_EQ(w.settings.GetInt(settings_key::kMatchNumber), 5);
+    EXPECT_FLOAT_EQ(w.clock.timeScale, 1.0f);
+    tw.StepSeconds(1.2);
+    EXPECT_TRUE(Shown(hud->levelUPMenu, "ShowLvlUp")) << "the first pick of the new match";
+    EXPECT_EQ(hud->currentChar, static_cast<int>(Character::Mage));
 }
 
 }  // namespace
