@@ -50,6 +50,17 @@ protected:
             renderer->CaptureScreenshot(std::filesystem::path(keep) / (name + "_" + std::to_string(size.x) + ".png"));
         }
     }
+    // The left stick pushed along X to `value`, then back to the centre.
+    void Stick(int16_t value) {
+        for (int16_t v : {value, int16_t{0}}) {
+            SDL_Event e{};
+            e.type = SDL_CONTROLLERAXISMOTION;
+            e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+            e.caxis.value = v;
+            Send(e);
+        }
+        tw.StepSeconds(0.2);
+    }
     std::string Selected() {
         Selectable* s = tw->GetService<Ui>()->navigation().selected();
         return s != nullptr ? s->gameObject().name : std::string();
@@ -92,6 +103,11 @@ TEST_F(MenuKeys, AKeySkipsTheLogoAndTheSplashAndTheKeysWorkEveryMenu) {
     ASSERT_FALSE(Selected().empty());
     for (int i = 0; i < 6 && Selected() != "Archer"; ++i)
         Pad(Selected() == "Mage" ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_UP);
+    ASSERT_EQ(Selected(), "Archer");
+    // The left stick pushed and let go is one step too.
+    Stick(-32767);
+    EXPECT_EQ(Selected(), "Mage");
+    Stick(32767);
     ASSERT_EQ(Selected(), "Archer");
     Pad(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(tw->settings.GetInt(settings_key::kCharacter), 2);

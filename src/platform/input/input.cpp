@@ -142,6 +142,10 @@ void Input::HandleEvent(const SDL_Event& e) {
             const SDL_Scancode k = e.key.keysym.scancode;
             if (e.key.repeat != 0) {
                 if (ui_ != nullptr && e.key.keysym.sym == SDLK_BACKSPACE) ui_->EditKey(SDLK_BACKSPACE);
+                // A held arrow keeps moving a shown selection.
+                else if (ui_ != nullptr && ui_->focusedField() == nullptr && ui_->navigation().selected() != nullptr &&
+                         k != SDL_SCANCODE_RETURN && k != SDL_SCANCODE_KP_ENTER && k != SDL_SCANCODE_ESCAPE)
+                    Navigate(false, k);
                 break;
             }
             if (Valid(k)) {
@@ -244,6 +248,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX)
                 if (Pad* p = FindPad(e.caxis.which, true)) {
+                    StickFlick(*p, static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
                     p->axes[e.caxis.axis] = e.caxis.value;
                     if (std::abs(static_cast<int>(e.caxis.value)) > static_cast<int>(kStickDeadZone * 32767.0f))
                         padUsedAt_ = world_.clock.realtimeSinceStartup();
@@ -320,6 +325,19 @@ bool Input::BoundButtonOnTop(bool gamepad, int code) {
             if (hit == &o) return true;
     }
     return false;
+}
+
+void Input::StickFlick(const Pad& pad, SDL_GameControllerAxis axis, int16_t value) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    if (ui_ == nullptr || ui_->focusedField() != nullptr) return;
+    // The left stick pushed past half its travel counts as one d-pad press in menus.
+    constexpr int kFlick = 16384;
+    const int before = pad.axes[axis], now = value;
+    if (std::abs(now) < kFlick || std::abs(before) >= kFlick) return;
+    const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    const SDL_GameControllerButton dpad = x ? (now > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+                                            : (now > 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Navigate(true, dpad);
 }
 
 bool Input::Navigate(bool gamepad, int code) {

@@ -128,6 +128,7 @@ private:
     // Arrows, Enter, Escape, the d-pad, A and B move and press the interface's selection first;
     // true when it used the key (bindings then do not get it).
     bool Navigate(bool gamepad, int code);
+    void StickFlick(const Pad& pad, SDL_GameControllerAxis axis, int16_t value);
     bool BoundButtonOnTop(bool gamepad, int code);
 
     World& world_;
