@@ -151,7 +151,7 @@ TEST_F(MatchFeedback, ABreakingWindowOffersItsRepairAndIsMarkedWhileOutOfSight) 
     const glm::vec2 screen(ui.screenSize());
     const float edge = std::min({at.x, at.y, screen.x - at.x, screen.y - at.y});
     EXPECT_GE(edge, 0.0f);
-    EXPECT_LT(edge, 100.0f) << at.x << ", " << at.y;
+    EXPECT_LT(edge, 200.0f) << at.x << ", " << at.y;  // the top margin keeps it under the bars
     const Camera* camera = w.GetService<Renderer>()->mainCamera();
     const glm::vec2 windowOnScreen = camera->WorldToScreenPoint(far->transform().position());
     EXPECT_GT(glm::dot(at - screen * 0.5f, windowOnScreen - screen * 0.5f), 0.0f);
