@@ -5,6 +5,7 @@
 
 #include "platform/game_object.h"
 #include "platform/render/painter.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_walk.h"
 
@@ -124,6 +125,24 @@ bool UiNavigation::Command(NavCommand command) {
         selected_ = currentOk ? current : first;
         shown_ = true;
         return true;
+    }
+    // A slider takes Left and Right as its own: a tenth of its range a press (one step for whole
+    // numbers); Enter leaves it as it is (a press at its centre would set it to the middle).
+    if (auto* slider = dynamic_cast<Slider*>(current)) {
+        const bool horizontal = slider->direction == SliderDirection::LeftToRight ||
+                                slider->direction == SliderDirection::RightToLeft;
+        const bool along = horizontal ? (command == NavCommand::Left || command == NavCommand::Right)
+                                      : (command == NavCommand::Up || command == NavCommand::Down);
+        if (command == NavCommand::Submit) return true;
+        if (along) {
+            const float range = slider->maxValue - slider->minValue;
+            const float step = slider->wholeNumbers ? 1.0f : range * 0.1f;
+            const bool towardsMax = command == NavCommand::Right || command == NavCommand::Up;
+            const bool flipped = slider->direction == SliderDirection::RightToLeft ||
+                                 slider->direction == SliderDirection::TopToBottom;
+            slider->SetValue(slider->value() + ((towardsMax != flipped) ? step : -step));
+            return true;
+        }
     }
     if (command == NavCommand::Submit) {
         Press(*current);

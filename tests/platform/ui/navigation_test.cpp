@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/canvas.h"
+#include "platform/ui/slider.h"
 #include "ui_fixture.h"
 
 namespace lf::testing {
@@ -67,6 +68,26 @@ TEST(UiNavigation, DirectionsSubmitAndBackOverTheControlsOnTop) {
     EXPECT_EQ(SelectedName(s.ui), "A");
     s.Click(s.PixelOf(a.gameObject()));
     EXPECT_EQ(nav.selected(), nullptr);
+}
+
+// A selected slider takes Left and Right as steps of a tenth of its range; Enter keeps its value.
+TEST(UiNavigation, ASelectedSliderStepsWithLeftAndRight) {
+    UiScene s;
+    RectTransform& rt = CreateUiElement(s.tw.world(), "Volume", s.canvasObject);
+    rt.Anchor({0.5f, 0.5f}, {300, 40});
+    rt.gameObject().AddComponent<Image>();
+    auto& slider = rt.gameObject().AddComponent<Slider>();
+    slider.SetValue(0.5f);
+    s.ui.navigation().Select(&slider);
+    const struct {
+        NavCommand command;
+        float value;
+    } steps[] = {{NavCommand::Right, 0.6f}, {NavCommand::Right, 0.7f}, {NavCommand::Left, 0.6f},
+                 {NavCommand::Submit, 0.6f}};
+    for (const auto& step : steps) {
+        EXPECT_TRUE(s.ui.navigation().Command(step.command));
+        EXPECT_NEAR(slider.value(), step.value, 1e-5f);
+    }
 }
 
 }  // namespace
