@@ -317,7 +317,7 @@ bool Input::BoundButtonOnTop(bool gamepad, int code) {
     for (const Binding& b : bindings_) {
         if (b.gamepad != gamepad || b.code != code || !b.button) continue;
         const GameObject& o = b.button->gameObject();
-        if (!o.activeInHierarchy()) continue;
+        if (!o.activeInHierarchy() || !b.button->IsInteractable()) continue;
         const auto* rt = o.GetComponent<RectTransform>();
         if (rt == nullptr) return true;
         const glm::vec2 at = ui_->CanvasToScreen(rt->canvasRect().center(), rt->rootCanvas());
