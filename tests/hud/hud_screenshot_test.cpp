@@ -1,7 +1,7 @@
 // The match's popups and banners as a player sees them, rendered offscreen from the built HUD:
 // the pause popup over its veil with room for one more entry, the keyboard selection frame, the
 // round banner and the defeat popup with Retry and the counted kills. LF_SHOT=<folder> keeps the
-// pictures at 1280 x 720 and 2400 x 1080.
+// pictures at 1024 x 768, 1280 x 720, 2400 x 1080 and 2960 x 1440.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,7 +31,8 @@ protected:
         renderer->RenderFrame();
         const char* keep = std::getenv("LF_SHOT");
         if (keep == nullptr) return;
-        for (glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1280, 720)}) {
+        for (glm::ivec2 size : {glm::ivec2(1024, 768), glm::ivec2(2960, 1440), glm::ivec2(2400, 1080),
+                                glm::ivec2(1280, 720)}) {
             renderer->SetResolution(size.x, size.y, false);
             renderer->CaptureScreenshot(std::filesystem::path(keep) / (name + "_" + std::to_string(size.x) + ".png"));
         }

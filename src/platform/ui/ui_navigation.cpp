@@ -172,8 +172,9 @@ void UiNavigation::Draw(Painter& painter) {
     const float scale = canvas != nullptr ? ui_.ScaleFactor(*canvas) : 1.0f;
     const float t = std::max(2.0f, std::round(kFrameWidth * scale));
     const float pad = std::round(3.0f * scale);
-    const float x0 = std::min(a.x, b.x) - pad - t, x1 = std::max(a.x, b.x) + pad + t;
-    const float y0 = std::min(a.y, b.y) - pad - t, y1 = std::max(a.y, b.y) + pad + t;
+    // Whole pixels, so all four sides come out equally thick at any scale.
+    const float x0 = std::round(std::min(a.x, b.x) - pad - t), x1 = std::round(std::max(a.x, b.x) + pad + t);
+    const float y0 = std::round(std::min(a.y, b.y) - pad - t), y1 = std::round(std::max(a.y, b.y) + pad + t);
     auto frame = [&](float inset, float width, const Color& color) {
         const float l = x0 + inset, r2 = x1 - inset, top = y0 + inset, bottom = y1 - inset;
         painter.FillRect({l, top, r2 - l, width}, color);
