@@ -10,6 +10,7 @@
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "lan_menu_peers.h"
+#include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -298,6 +299,53 @@ TEST(Lobby, BurghShowsItsPictureComingSoonAndWhyStartIsRed) {
             if (px.r > 200 && px.g > 150 && px.b < 140) ++warm;
         }
     EXPECT_GT(warm, 10) << "the Burgh picture";
+}
+
+
+// A LAN match goes on when a player's window loses focus: no pause, game time running, and the
+// connection kept.
+TEST(Lobby, ALanMatchGoesOnWhenAPlayersWindowLosesFocus) {
+    LanGame g;
+    ASSERT_TRUE(g.Start(1));
+    ASSERT_TRUE(g.PumpUntil([&] { return StartInteractable(g.host()); }));
+    g.host().Lobby<StartButtonScript>()->gameObject().GetComponent<Button>()->Click();
+    MenuPeer& client = g.peer(1);
+    auto hudOf = [](MenuPeer& p) -> InputManager* {
+        GameObject* im = p.world().Find(object_name::kInputManager);
+        return im != nullptr ? im->GetComponent<InputManager>() : nullptr;
+    };
+    // Both peers make the first pick as soon as their panel asks for it.
+    ASSERT_TRUE(g.PumpUntil(
+        [&] {
+            bool all = true;
+            for (auto& p : g.peers) {
+                InputManager* hud = hudOf(*p);
+                if (hud == nullptr || !hud->playerScript) {
+                    all = false;
+                    continue;
+                }
+                if (hud->levelPanelOpen() && hud->remainingLevels > 0 && !hud->started) {
+                    hud->SkillInfoPressed(0);
+                    hud->LevelItPressed();
+                    hud->LevelUPClose();
+                }
+                all = all && hud->started;
+            }
+            return all;
+        },
+        30.0));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    client.world().GetService<Input>()->HandleEvent(focus);
+    const float before = client.world().clock.time();
+    g.PumpUntil([] { return false; }, 0.5);
+    InputManager* hud = hudOf(client);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->paused());
+    EXPECT_FLOAT_EQ(client.world().clock.timeScale, 1.0f);
+    EXPECT_GT(client.world().clock.time(), before) << "game time runs on";
+    EXPECT_TRUE(NetSession::Of(client.world()).clientConnected());
 }
 
 }  // namespace

@@ -111,15 +111,22 @@ TEST_F(KeyboardMatch, PauseLevelUpCloseAndResumeWithKeysOnly) {
     EXPECT_TRUE(hud->joystick->activeSelf());
     EXPECT_TRUE(hud->ExitButton->activeSelf());
 
-    // The window loses the focus: the match pauses and shows the pause popup.
+    // The window loses the focus, or (on a phone) the app goes to the background: the match
+    // pauses and shows the pause popup.
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    w.GetService<Input>()->HandleEvent(focus);
-    tw.StepFrames(2);
-    EXPECT_TRUE(hud->paused());
-    EXPECT_FLOAT_EQ(w.clock.timeScale, 0.0f);
-    EXPECT_TRUE(Shown(hud->pausePopUP, "DeathPopup"));
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    for (const SDL_Event& e : {focus, background}) {
+        w.GetService<Input>()->HandleEvent(e);
+        tw.StepFrames(2);
+        EXPECT_TRUE(hud->paused());
+        EXPECT_FLOAT_EQ(w.clock.timeScale, 0.0f);
+        EXPECT_TRUE(Shown(hud->pausePopUP, "DeathPopup"));
+        Key(SDL_SCANCODE_ESCAPE);
+        ASSERT_FALSE(hud->paused());
+    }
 }
 
 TEST_F(KeyboardMatch, ALanMatchGoesOnWhenTheWindowLosesFocus) {
