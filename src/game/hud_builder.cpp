@@ -590,9 +590,9 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
 
     BuildLevelUpPanel(w, canvas, hud, character);
 
-    // Markers at the screen edge for windows under attack out of sight.
-    Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
     BuildRoundBanner(w, canvas, hud);
+    // Markers at the screen edge for windows under attack out of sight (over the banner).
+    Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
     BuildPausePopup(w, canvas, hud);
     BuildDefeatPopup(w, canvas, hud);
 

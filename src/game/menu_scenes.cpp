@@ -15,6 +15,7 @@
 #include "menu/menu_script.h"
 #include "menu/resolution_setter.h"
 #include "menu/selection_button.h"
+#include "menu/selection_lock_note.h"
 #include "menu/splash_receiver.h"
 #include "menu/sprite_changer.h"
 #include "menu/vertical_stack.h"
@@ -193,11 +194,11 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu, Autopilo
     previewImage.sprite = "menu/background_1";
     auto& imageChanger = preview.gameObject().AddComponent<ImageChanger>();
     imageChanger.sprite1 = "menu/background_1";
-    imageChanger.sprite2 = "menu/background_3";
+    imageChanger.sprite2 = "menu/map_burgh";
     Label& caption = MakeLabel(world, "MapName", p, "Castle", 26, {0.72f, 0.55f}, {320, 40}, {0, -115});
     auto& texts = caption.gameObject().AddComponent<ChangeText>();
     texts.Texto1 = "Castle";
-    texts.Texto2 = "Burgh (not yet open)";
+    texts.Texto2 = "Burgh (coming soon)";
     auto& detect = caption.gameObject().AddComponent<DetectSelectedMap>();
     Ref<ImageChanger> imageRef(&imageChanger);
     Ref<DetectSelectedMap> detectRef(&detect);
@@ -234,6 +235,11 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu, Autopilo
     Button& play = MakeButton(world, "Play", p, "Play", {0.72f, 0.0f}, {240, 70}, {0, 70},
                               OnMenu(menu, [](MenuScript& m) { m.StartPressed(); }), Color::Hex(0x4A9A5AFF));
     play.gameObject().AddComponent<ButtonDisabler>();
+    // Why Play is grey, beside it.
+    Label& lockNote = MakeLabel(world, "PlayLockNote", p, "", 19, {0.72f, 0.0f}, {340, 52}, {0, 134});
+    lockNote.wrap = true;
+    lockNote.color = Color::Hex(0xE8D9B0FF);
+    lockNote.gameObject().AddComponent<SelectionLockNote>();
     container.StartButton = &play.gameObject();
     pressed.play = &play.gameObject();
     MakeButton(world, "Back", p, "Back", {0.28f, 0.0f}, {200, 56}, {0, 70},

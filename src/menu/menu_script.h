@@ -28,8 +28,10 @@ public:
     int menuId = kIntro;
     std::string VersionID;
     std::string HostName = "Lanternfall";
-    // The privacy-policy page (a setting).
-    std::string privacyPolicyUrl = "https://lanternfall.example.org/privacy";
+    // The privacy-policy page (a setting): the page shipped with the game, opened as a local file,
+    // or any http(s) address a build sets instead.
+    static constexpr const char* kShippedPrivacyPage = LF_ASSET_DIR "/pages/privacy.html";
+    std::string privacyPolicyUrl = kShippedPrivacyPage;
 
     Ref<GameObject> VersionText;
     Ref<GameObject> introMenu;
