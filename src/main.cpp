@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
         options.width = std::stoi(m[1]);
         options.height = std::stoi(m[2]);
     }
+    options.windowGiven = !window.empty() || options.fullscreen;
     lf::GameHooks hooks;
     hooks.registerGame = [&lan](lf::World& world, const lf::ProgramOptions& o) {
         lf::RegisterGame(world, o);
