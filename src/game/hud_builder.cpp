@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "game/options_builder.h"
 #include "hud/boton_levelear.h"
 #include "hud/boton_select_skill.h"
 #include "hud/boton_stay_pressed.h"
@@ -21,6 +22,7 @@
 #include "hud/share_button.h"
 #include "hud/skill_button_indicator.h"
 #include "hud/text_box_script.h"
+#include "menu/options_panel.h"
 #include "platform/animation/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -487,10 +489,13 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     BuildLevelUpPanel(w, canvas, hud, character);
 
     // Pause popup.
-    GameObject& pausePopup = Popup(w, canvas, hud_object::kPausePopup, {560.0f, 380.0f}, "Paused");
-    OnClick(TextButton(w, "Resume", pausePopup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -10.0f}, "Resume"), ref,
+    GameObject& pausePopup = Popup(w, canvas, hud_object::kPausePopup, {560.0f, 460.0f}, "Paused");
+    OnClick(TextButton(w, "Resume", pausePopup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, 40.0f}, "Resume"), ref,
             [](InputManager& h) { h.Unpause(); });
-    OnClick(TextButton(w, "Exit", pausePopup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -110.0f}, "Exit to menu"), ref,
+    Ref<OptionsPanel> options = &BuildMatchOptions(w, pauseKey.GetComponent<Button>());
+    TextButton(w, "Options", pausePopup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -60.0f}, "Options")
+        .onClick.AddListener([options] { if (options) options->Open(); });
+    OnClick(TextButton(w, "Exit", pausePopup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -160.0f}, "Exit to menu"), ref,
             [](InputManager& h) { h.ExitPressed(); });
     hud.pausePopUP = &pausePopup;
 

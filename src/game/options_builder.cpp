@@ -242,4 +242,11 @@ OptionsPanel& BuildOptionsPanel(World& world, GameObject* canvas) {
     return panel;
 }
 
+OptionsPanel& BuildMatchOptions(World& world, Selectable* pauseKey) {
+    constexpr int kOverTheHud = 60;
+    OptionsPanel& panel = BuildOptionsPanel(world, &MakeCanvas(world, "OptionsCanvas", kOverTheHud));
+    if (pauseKey != nullptr) panel.suspendWhileOpen.emplace_back(pauseKey);
+    return panel;
+}
+
 }  // namespace lf
