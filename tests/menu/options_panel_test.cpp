@@ -16,6 +16,10 @@
 #include <nlohmann/json.hpp>
 
 #include "extras/fps_display.h"
+#include "game/game.h"
+#include "game/hud_builder.h"
+#include "game/match_scene.h"
+#include "hud/input_manager.h"
 #include "menu/game_options.h"
 #include "menu/menu_script.h"
 #include "menu/options_panel.h"
@@ -63,10 +67,13 @@ void OpenFromTheMenu(TestWorld& tw) {
     ASSERT_TRUE(Panel(tw.world())->isOpen());
 }
 
+// A key pressed and let go within one frame.
 void Key(Input& input, SDL_Scancode key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = key;
+    input.HandleEvent(e);
+    e.type = SDL_KEYUP;
     input.HandleEvent(e);
 }
 
@@ -164,6 +171,10 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     EXPECT_EQ(panel.selected()->gameObject().name, "Down");
     Key(input, SDL_SCANCODE_RIGHT);  // music +
     tw.StepFrames(1);
+    if (const char* keep = std::getenv("LF_SHOT")) {
+        w.GetService<Renderer>()->RenderFrame();
+        w.GetService<Renderer>()->CaptureScreenshot(std::filesystem::path(keep) / "options_keys.png");
+    }
     Key(input, SDL_SCANCODE_RETURN);
     tw.StepFrames(1);
     EXPECT_EQ(options.musicVolume(), GameOptions::kDefaultMusicVolume + OptionsPanel::kVolumeStep);
@@ -193,6 +204,37 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     tw.StepFrames(1);
     EXPECT_FALSE(panel.isOpen()) << "B closes it";
     EXPECT_EQ(Menu(w)->menuId, MenuScript::kIntro);
+}
+
+// In a match the pause popup opens the panel; Escape then closes the panel, not the pause.
+TEST(OptionsPanel, ThePausePopupOpensItAndEscapeLeavesThePauseOn) {
+    TestWorld tw;
+    World& w = tw.world();
+    RegisterGame(w, ProgramOptions{});
+    tw.BuildScene([](World& world) { BuildMatchScene(world); });
+    auto* hud = w.Find(object_name::kInputManager)->GetComponent<InputManager>();
+    hud->Realstarted = true;
+    tw.StepSeconds(1.0);
+    hud->Pause();
+    tw.StepSeconds(0.5);
+    ASSERT_TRUE(hud->paused());
+    ASSERT_TRUE(ClickButton(w, hud_object::kPausePopup, "Options"));
+    OptionsPanel* panel = Panel(w);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isOpen());
+    ASSERT_TRUE(ClickButton(w, "LightQuality", "Medium"));
+    EXPECT_EQ(w.GetService<Renderer>()->qualityLevel(), 1) << "applied at once, in the match";
+    if (const char* keep = std::getenv("LF_SHOT")) {
+        w.GetService<Renderer>()->RenderFrame();
+        w.GetService<Renderer>()->CaptureScreenshot(std::filesystem::path(keep) / "options_in_match.png");
+    }
+    Key(*w.GetService<Input>(), SDL_SCANCODE_ESCAPE);
+    tw.StepFrames(1);
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_TRUE(hud->paused()) << "Escape went back to the pause popup";
+    Key(*w.GetService<Input>(), SDL_SCANCODE_ESCAPE);
+    tw.StepFrames(1);
+    EXPECT_FALSE(hud->paused()) << "and the next Escape resumes";
 }
 
 // The panel inside the canvas at each window shape, and pictures of it.
