@@ -124,7 +124,7 @@ void BasicFlecha::HitZombie(GameObject& zombieObject) {
         zombieObject.childCount() > 0 ? zombieObject.GetChild(0) : &zombieObject;
     gameObject().SetParent(carrier, true);
     PlaySoundAt(world(), sound_name::kArrowHitZombie, transform().position());
-    world().log.Info("Absorvido por Zombie");
+    world().log.Debug("Absorvido por Zombie");
     const float yaw = transform().eulerAngles().y;
     transform().Translate(glm::vec3(kStickDepth * std::cos(-kDegToRad * yaw), 0.0f,
                                     kStickDepth * std::sin(-kDegToRad * yaw)));
@@ -162,8 +162,8 @@ void BasicFlecha::Destroy() {
 }
 
 void BasicFlecha::DestroyByZombie() {
-    world().log.Info("FlechaDestroyedByZombie");
-    if (gameObject().parent() == homeParent_.get()) world().log.Info("FlechaUnparentedCorrectly");
+    world().log.Debug("FlechaDestroyedByZombie");
+    if (gameObject().parent() == homeParent_.get()) world().log.Debug("FlechaUnparentedCorrectly");
     Destroy();
 }
 

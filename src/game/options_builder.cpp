@@ -98,101 +98,69 @@ Slider& VolumeSlider(World& w, GameObject* row, float x, Ref<Slider>& out) {
     slider.minValue = 0.0f;
     slider.maxValue = static_cast<float>(GameOptions::kMaxVolume);
     slider.wholeNumbers = true;
+    slider.navigable = false;  // keys and the d-pad use the - and + beside it
     slider.fillRect = &fill;
     slider.handleRect = &handle;
     out = &slider;
     return slider;
 }
 
-// A thin gold frame (four bars) that the panel moves around the control the keys select.
-GameObject& SelectionFrame(World& w, GameObject* parent) {
-    RectTransform& rt = CreateUiElement(w, "SelectionFrame", parent);
-    rt.Stretch();
-    const Color gold = Color::Hex(0xFFDB73FF);
-    struct Bar {
-        glm::vec2 anchorMin, anchorMax, sizeDelta;
-    } bars[] = {{{0, 1}, {1, 1}, {0, 4}}, {{0, 0}, {1, 0}, {0, 4}}, {{0, 0}, {0, 1}, {4, 0}}, {{1, 0}, {1, 1}, {4, 0}}};
-    for (const Bar& b : bars) {
-        RectTransform& bar = CreateUiElement(w, "Bar", &rt.gameObject());
-        bar.anchorMin = b.anchorMin;
-        bar.anchorMax = b.anchorMax;
-        bar.sizeDelta = b.sizeDelta;
-        bar.anchoredPosition = {0, 0};
-        Image& image = bar.gameObject().AddComponent<Image>();
-        image.color = gold;
-        image.raycastTarget = false;
-    }
-    rt.gameObject().SetActive(false);
-    return rt.gameObject();
-}
-
 void BuildMainPage(World& w, GameObject* page, OptionsPanel& panel) {
     MakeLabel(w, "Title", page, "Options", 40, {0.5f, 1.0f}, {600, 60}, {0, -45}).bold = true;
-    std::vector<std::vector<Ref<Button>>>& rows = panel.mainRows;
 
     GameObject* music = &MakeRow(w, page, "Music", "Music volume", 0);
-    Button& musicDown = Small(w, music, "Down", "-", -100, OnPanel(panel, [](OptionsPanel& p) { p.StepMusic(-OptionsPanel::kVolumeStep); }));
+    Small(w, music, "Down", "-", -100, OnPanel(panel, [](OptionsPanel& p) { p.StepMusic(-OptionsPanel::kVolumeStep); }));
     VolumeSlider(w, music, 60, panel.musicSlider).onValueChanged.AddListener(
         [ref = Ref<OptionsPanel>(&panel)](float v) { if (OptionsPanel* p = ref.get()) p->MusicSliderMoved(v); });
-    Button& musicUp = Small(w, music, "Up", "+", 220, OnPanel(panel, [](OptionsPanel& p) { p.StepMusic(OptionsPanel::kVolumeStep); }));
+    Small(w, music, "Up", "+", 220, OnPanel(panel, [](OptionsPanel& p) { p.StepMusic(OptionsPanel::kVolumeStep); }));
     panel.musicValue = &Value(w, music, "Value", 320, 100);
-    rows.push_back({&musicDown, &musicUp});
 
     GameObject* effects = &MakeRow(w, page, "Effects", "Effects volume", 1);
-    Button& effectsDown = Small(w, effects, "Down", "-", -100, OnPanel(panel, [](OptionsPanel& p) { p.StepEffects(-OptionsPanel::kVolumeStep); }));
+    Small(w, effects, "Down", "-", -100, OnPanel(panel, [](OptionsPanel& p) { p.StepEffects(-OptionsPanel::kVolumeStep); }));
     VolumeSlider(w, effects, 60, panel.effectsSlider).onValueChanged.AddListener(
         [ref = Ref<OptionsPanel>(&panel)](float v) { if (OptionsPanel* p = ref.get()) p->EffectsSliderMoved(v); });
-    Button& effectsUp = Small(w, effects, "Up", "+", 220, OnPanel(panel, [](OptionsPanel& p) { p.StepEffects(OptionsPanel::kVolumeStep); }));
+    Small(w, effects, "Up", "+", 220, OnPanel(panel, [](OptionsPanel& p) { p.StepEffects(OptionsPanel::kVolumeStep); }));
     panel.effectsValue = &Value(w, effects, "Value", 320, 100);
-    rows.push_back({&effectsDown, &effectsUp});
 
     int next = 2;
     if (GameOptions::HasWindowOptions()) {
         GameObject* display = &MakeRow(w, page, "Display", "Display", next++);
-        Button& windowed = Choice(w, display, "Windowed", "Windowed", 0, kChoice,
-                                  OnPanel(panel, [](OptionsPanel& p) { p.ChooseFullscreen(false); }), panel.windowedChoice);
-        Button& full = Choice(w, display, "Fullscreen", "Full screen", 220, kChoice,
-                              OnPanel(panel, [](OptionsPanel& p) { p.ChooseFullscreen(true); }), panel.fullscreenChoice);
-        rows.push_back({&windowed, &full});
+        Choice(w, display, "Windowed", "Windowed", 0, kChoice,
+            OnPanel(panel, [](OptionsPanel& p) { p.ChooseFullscreen(false); }), panel.windowedChoice);
+        Choice(w, display, "Fullscreen", "Full screen", 220, kChoice,
+            OnPanel(panel, [](OptionsPanel& p) { p.ChooseFullscreen(true); }), panel.fullscreenChoice);
 
         GameObject* size = &MakeRow(w, page, "WindowSize", "Window size", next++);
-        Button& smaller = Small(w, size, "Smaller", "<", -100, OnPanel(panel, [](OptionsPanel& p) { p.StepWindowSize(-1); }));
+        Small(w, size, "Smaller", "<", -100, OnPanel(panel, [](OptionsPanel& p) { p.StepWindowSize(-1); }));
         panel.windowSizeValue = &Value(w, size, "Value", 60, 240);
-        Button& larger = Small(w, size, "Larger", ">", 220, OnPanel(panel, [](OptionsPanel& p) { p.StepWindowSize(1); }));
-        rows.push_back({&smaller, &larger});
+        Small(w, size, "Larger", ">", 220, OnPanel(panel, [](OptionsPanel& p) { p.StepWindowSize(1); }));
     }
 
     GameObject* light = &MakeRow(w, page, "LightQuality", "Light quality", next++);
     const char* levels[] = {"Low", "Medium", "High"};
-    std::vector<Ref<Button>> lightRow;
     for (int level = 0; level < 3; ++level) {
-        Button& b = Choice(w, light, levels[level], levels[level], -60.0f + 170.0f * static_cast<float>(level), {150, 46},
-                           OnPanel(panel, [level](OptionsPanel& p) { p.ChooseLightQuality(level); }),
-                           panel.qualityChoice[static_cast<size_t>(level)]);
-        lightRow.emplace_back(&b);
+        Choice(w, light, levels[level], levels[level], -60.0f + 170.0f * static_cast<float>(level), {150, 46},
+            OnPanel(panel, [level](OptionsPanel& p) { p.ChooseLightQuality(level); }),
+            panel.qualityChoice[static_cast<size_t>(level)]);
     }
-    rows.push_back(lightRow);
 
     GameObject* fps = &MakeRow(w, page, "FrameRate", "Frame rate", next++);
     Button& fpsButton = MakeButton(w, "Toggle", fps, "Hidden", kCenter, kChoice, {0, 0},
-                                   OnPanel(panel, [](OptionsPanel& p) { p.ToggleFps(); }));
+        OnPanel(panel, [](OptionsPanel& p) { p.ToggleFps(); }));
     panel.fpsCaption = fpsButton.gameObject().FindChild("Text")->GetComponent<Label>();
-    rows.push_back({&fpsButton});
 
     GameObject* difficulty = &MakeRow(w, page, "Difficulty", "Difficulty", next++);
-    Button& normal = Choice(w, difficulty, "Normal", "Normal", 0, kChoice,
-                            OnPanel(panel, [](OptionsPanel& p) { p.ChooseDifficulty(static_cast<int>(Difficulty::Normal)); }),
-                            panel.normalChoice);
-    Button& easy = Choice(w, difficulty, "Easy", "Easy", 220, kChoice,
-                          OnPanel(panel, [](OptionsPanel& p) { p.ChooseDifficulty(static_cast<int>(Difficulty::Easy)); }),
-                          panel.easyChoice);
-    rows.push_back({&normal, &easy});
+    Choice(w, difficulty, "Normal", "Normal", 0, kChoice,
+        OnPanel(panel, [](OptionsPanel& p) { p.ChooseDifficulty(static_cast<int>(Difficulty::Normal)); }),
+        panel.normalChoice);
+    Choice(w, difficulty, "Easy", "Easy", 220, kChoice,
+        OnPanel(panel, [](OptionsPanel& p) { p.ChooseDifficulty(static_cast<int>(Difficulty::Easy)); }),
+        panel.easyChoice);
 
-    Button& controls = MakeButton(w, "Controls", page, "Controls", {0.5f, 0.0f}, {220, 56}, {-130, 48},
-                                  OnPanel(panel, [](OptionsPanel& p) { p.ShowControls(true); }));
-    Button& back = MakeButton(w, "Back", page, "Back", {0.5f, 0.0f}, {220, 56}, {130, 48},
-                              OnPanel(panel, [](OptionsPanel& p) { p.Close(); }), kBackTint);
-    rows.push_back({&controls, &back});
+    MakeButton(w, "Controls", page, "Controls", {0.5f, 0.0f}, {220, 56}, {-130, 48},
+        OnPanel(panel, [](OptionsPanel& p) { p.ShowControls(true); }));
+    MakeButton(w, "Back", page, "Back", {0.5f, 0.0f}, {220, 56}, {130, 48},
+        OnPanel(panel, [](OptionsPanel& p) { p.Close(); }), kBackTint).backAction = true;
 }
 
 void BuildControlsPage(World& w, GameObject* page, OptionsPanel& panel) {
@@ -215,8 +183,8 @@ void BuildControlsPage(World& w, GameObject* page, OptionsPanel& panel) {
         y -= kLine;
     }
     Button& back = MakeButton(w, "Back", page, "Back", {0.5f, 0.0f}, {220, 56}, {0, 48},
-                              OnPanel(panel, [](OptionsPanel& p) { p.ShowControls(false); }), kBackTint);
-    panel.controlsRows.push_back({&back});
+        OnPanel(panel, [](OptionsPanel& p) { p.ShowControls(false); }), kBackTint);
+    back.backAction = true;
 }
 
 }  // namespace
@@ -236,7 +204,6 @@ OptionsPanel& BuildOptionsPanel(World& world, GameObject* canvas) {
     panel.controlsPage = &controlsPage.gameObject();
     BuildMainPage(world, &mainPage.gameObject(), panel);
     BuildControlsPage(world, &controlsPage.gameObject(), panel);
-    panel.selectionFrame = &SelectionFrame(world, &frame.gameObject());
     controlsPage.gameObject().SetActive(false);
     root.gameObject().SetActive(false);
     return panel;

@@ -74,8 +74,74 @@ void Movement::AbilityUse(int ability) {
             ToSp2 = true;
             break;
         default:
-            break;
+            return;
     }
+    ++abilitiesUsed;
+    // Teammates' phones play the same use on this hero's puppet.
+    if (!IsPuppet() && replication_) replication_->OwnAbilityUsed(ability);
+}
+
+HeroReplication::AttackValues Movement::CurrentAttackValues() const {
+    HeroReplication::AttackValues v;
+    v.character = currentChar;
+    v.active2 = active2;
+    v.yaw = transform().eulerAngles().y;
+    v.basicDamage = basicDamage;
+    v.basicPush = basicPush;
+    v.basicRange = basicRange;
+    v.basicSpeed = basicSpeed;
+    v.spellSpeed = spellSpeed;
+    v.skillshotDamage = skillshotDamage;
+    v.AOEDamage = AOEDamage;
+    v.AOEDuration = AOEDuration;
+    v.SpellSlowDuration = SpellSlowDuration;
+    v.SpellSlowAmount = SpellSlowAmount;
+    v.spellRange = spellRange;
+    v.spell1Push = spell1Push;
+    v.spell2Damage = spell2Damage;
+    v.spell2Stun = spell2Stun;
+    v.spell2Push = spell2Push;
+    v.trapDuration = trapDuration;
+    v.critChance = critChance;
+    v.piercingArrows = piercingArrows;
+    v.piercingChance = piercingChance;
+    v.blackArrows = blackArrows;
+    v.blackArrowBonus = blackArrowBonus;
+    v.fireArrows = fireArrows;
+    v.fireArrowDPS = fireArrowDPS;
+    return v;
+}
+
+void Movement::ReplayAbility(int ability, const HeroReplication::AttackValues& v) {
+    if (!IsPuppet()) return;
+    BecomeClass(v.character);
+    active2 = v.active2;
+    basicDamage = v.basicDamage;
+    basicPush = v.basicPush;
+    basicRange = v.basicRange;
+    basicSpeed = v.basicSpeed;
+    spellSpeed = v.spellSpeed;
+    skillshotDamage = v.skillshotDamage;
+    AOEDamage = v.AOEDamage;
+    AOEDuration = v.AOEDuration;
+    SpellSlowDuration = v.SpellSlowDuration;
+    SpellSlowAmount = v.SpellSlowAmount;
+    spellRange = v.spellRange;
+    spell1Push = v.spell1Push;
+    spell2Damage = v.spell2Damage;
+    spell2Stun = v.spell2Stun;
+    spell2Push = v.spell2Push;
+    trapDuration = v.trapDuration;
+    critChance = v.critChance;
+    piercingArrows = v.piercingArrows;
+    piercingChance = v.piercingChance;
+    blackArrows = v.blackArrows;
+    blackArrowBonus = v.blackArrowBonus;
+    fireArrows = v.fireArrows;
+    fireArrowDPS = v.fireArrowDPS;
+    replayYaw_ = v.yaw;
+    Face(v.yaw);
+    AbilityUse(ability);
 }
 
 void Movement::SelfStun(float until) {
@@ -86,6 +152,9 @@ void Movement::SelfStun(float until) {
 void Movement::FirePendingAttacks() {
     const float now = world().clock.time();
     const Character cls = static_cast<Character>(currentChar);
+    // A puppet's samples keep turning it; its attack leaves the way its owner's did.
+    if (IsPuppet() && ((now > timeToBasic && ToBasic) || (now > timeToSpell1 && ToSp1) || (now > timeToSpell2 && ToSp2)))
+        Face(replayYaw_);
     if (now > timeToBasic && ToBasic) {
         ToBasic = false;
         switch (cls) {

@@ -19,6 +19,7 @@ int Movement::ExpNeeded(int level) {
 }
 
 void Movement::GainExp() {
+    if (IsPuppet()) return;  // a teammate's progress is made on their own phone
     exp += 1;
     Heal(static_cast<float>(lifesteal));
     InputManager* hud = inputManScript.get();
@@ -33,7 +34,7 @@ void Movement::GainExp() {
         }
     }
     const int need = ExpNeeded(level);
-    world().log.Info("Hay " + std::to_string(exp) + " exp y el obj es " + std::to_string(need));
+    world().log.Debug("Hay " + std::to_string(exp) + " exp y el obj es " + std::to_string(need));
     if (hud != nullptr) hud->UpdateExp(static_cast<float>(exp) / static_cast<float>(need));
 }
 

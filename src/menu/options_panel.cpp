@@ -6,11 +6,8 @@
 #include <cmath>
 
 #include "menu/game_options.h"
-#include "platform/input/input.h"
-#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 
 namespace lf {
@@ -25,11 +22,6 @@ void Write(const Ref<Label>& label, const std::string& text) {
     if (Label* l = label.get()) l->text = text;
 }
 
-// The gamepad buttons the panel listens to, in the order of padWasDown_.
-constexpr std::array<SDL_GameControllerButton, 6> kPadButtons{
-    SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-    SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B};
-
 }  // namespace
 
 GameOptions& OptionsPanel::Options() {
@@ -40,9 +32,6 @@ GameOptions& OptionsPanel::Options() {
 void OptionsPanel::Open() {
     gameObject().SetActive(true);
     ShowControls(false);
-    row_ = column_ = 0;
-    keysUsed_ = false;
-    padWasDown_.fill(true);  // the press that opened the panel does not count in it
     SetSuspended(true);
     Refresh();
 }
@@ -62,8 +51,6 @@ void OptionsPanel::SetSuspended(bool suspended) {
 void OptionsPanel::ShowControls(bool show) {
     if (GameObject* p = mainPage.get()) p->SetActive(!show);
     if (GameObject* p = controlsPage.get()) p->SetActive(show);
-    row_ = column_ = 0;
-    PlaceFrame();
 }
 
 bool OptionsPanel::showingControls() const {
@@ -135,86 +122,6 @@ void OptionsPanel::Refresh() {
     for (size_t i = 0; i < qualityChoice.size(); ++i) Tint(qualityChoice[i], o.lightQuality() == static_cast<int>(i));
     Tint(normalChoice, o.difficulty() == Difficulty::Normal);
     Tint(easyChoice, o.difficulty() == Difficulty::Easy);
-}
-
-std::vector<std::vector<Ref<Button>>>& OptionsPanel::Rows() { return showingControls() ? controlsRows : mainRows; }
-
-Button* OptionsPanel::selected() const {
-    if (!keysUsed_) return nullptr;
-    const auto& rows = showingControls() ? controlsRows : mainRows;
-    if (row_ >= static_cast<int>(rows.size())) return nullptr;
-    const auto& row = rows[static_cast<size_t>(row_)];
-    if (column_ >= static_cast<int>(row.size())) return nullptr;
-    return row[static_cast<size_t>(column_)].get();
-}
-
-OptionsPanel::Key OptionsPanel::ReadKeys() {
-    Input* input = world().GetService<Input>();
-    if (input == nullptr) return Key::None;
-    Key key = Key::None;
-    if (input->GetKeyDown(SDL_SCANCODE_UP)) key = Key::Up;
-    if (input->GetKeyDown(SDL_SCANCODE_DOWN)) key = Key::Down;
-    if (input->GetKeyDown(SDL_SCANCODE_LEFT)) key = Key::Left;
-    if (input->GetKeyDown(SDL_SCANCODE_RIGHT)) key = Key::Right;
-    if (input->GetKeyDown(SDL_SCANCODE_RETURN) || input->GetKeyDown(SDL_SCANCODE_KP_ENTER)) key = Key::Press;
-    if (input->GetKeyDown(SDL_SCANCODE_ESCAPE)) key = Key::Back;
-    constexpr std::array<Key, 6> padKeys{Key::Up, Key::Down, Key::Left, Key::Right, Key::Press, Key::Back};
-    for (size_t i = 0; i < kPadButtons.size(); ++i) {
-        const bool down = input->GetGamepadButton(kPadButtons[i]);
-        if (down && !padWasDown_[i]) key = padKeys[i];
-        padWasDown_[i] = down;
-    }
-    return key;
-}
-
-void OptionsPanel::OnTick() {
-    const Key key = ReadKeys();
-    if (key != Key::None) Navigate(key);
-}
-
-void OptionsPanel::Navigate(Key key) {
-    if (key == Key::Back) {
-        if (showingControls())
-            ShowControls(false);
-        else
-            Close();
-        return;
-    }
-    auto& rows = Rows();
-    if (rows.empty()) return;
-    if (!keysUsed_) {  // the first key shows where the selection is
-        keysUsed_ = true;
-        PlaceFrame();
-        return;
-    }
-    const int count = static_cast<int>(rows.size());
-    auto rowSize = [&](int r) { return static_cast<int>(rows[static_cast<size_t>(r)].size()); };
-    switch (key) {
-        case Key::Up: row_ = (row_ + count - 1) % count; break;
-        case Key::Down: row_ = (row_ + 1) % count; break;
-        case Key::Left: column_ = std::max(0, column_ - 1); break;
-        case Key::Right: column_ = std::min(rowSize(row_) - 1, column_ + 1); break;
-        case Key::Press:
-            if (Button* b = selected()) b->Click();
-            break;
-        default: break;
-    }
-    if (!isOpen()) return;
-    column_ = std::clamp(column_, 0, std::max(0, rowSize(row_) - 1));
-    PlaceFrame();
-}
-
-void OptionsPanel::PlaceFrame() {
-    GameObject* frame = selectionFrame.get();
-    if (frame == nullptr) return;
-    Button* b = selected();
-    if (b == nullptr || !b->gameObject().activeInHierarchy()) {
-        frame->SetActive(false);
-        return;
-    }
-    frame->SetParent(&b->gameObject(), false);
-    if (auto* rt = frame->GetComponent<RectTransform>()) rt->Stretch({-6, -6}, {-6, -6});
-    frame->SetActive(true);
 }
 
 }  // namespace lf

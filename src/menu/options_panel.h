@@ -4,13 +4,11 @@
 // and a page listing the controls. Every control changes its option at once (GameOptions saves
 // and applies it); the panel only shows the options and passes the player's choices on.
 //
-// Mouse and touch work through the controls themselves. Keys and a gamepad move a selection over
-// the panel's rows: arrows or the d-pad move it, Enter or A presses the selected control, Escape
-// or B goes back (from the controls page to the options, from the options to whoever opened the
-// panel). While the panel is open the controls in `suspendWhileOpen` (the pause key of the
-// match) are not interactable, so Escape means "back" here and nothing else.
-
-#include <SDL.h>
+// Mouse and touch work through the controls themselves; keys and a gamepad through the
+// interface's navigation (arrows or the d-pad move over the buttons, Enter or A presses, Escape
+// or B presses the page's Back: from the controls page to the options, from the options to
+// whoever opened the panel). While the panel is open the controls in `suspendWhileOpen` (the
+// match's pause key) rest, so the gamepad's start does not resume the match under it.
 
 #include <array>
 #include <functional>
@@ -21,7 +19,6 @@
 
 namespace lf {
 
-class Button;
 class GameOptions;
 class Image;
 class Label;
@@ -40,9 +37,6 @@ public:
     Ref<Image> windowedChoice, fullscreenChoice, normalChoice, easyChoice;
     std::array<Ref<Image>, 3> qualityChoice;
     Ref<GameObject> mainPage, controlsPage;
-    Ref<GameObject> selectionFrame;  // shown around the control keys and the gamepad select
-    // Rows of controls for keys and the gamepad, top to bottom, each left to right.
-    std::vector<std::vector<Ref<Button>>> mainRows, controlsRows;
     std::vector<Ref<Selectable>> suspendWhileOpen;
     std::function<void()> onClosed;  // the opener shows its own screen again
 
@@ -64,23 +58,11 @@ public:
 
     // Shows the current options on the controls.
     void Refresh();
-    // The control the keys would press now (null before the first key).
-    Button* selected() const;
-
-    void OnTick() override;
 
 private:
-    enum class Key { None, Up, Down, Left, Right, Press, Back };
     GameOptions& Options();
-    Key ReadKeys();
-    void Navigate(Key key);
-    void PlaceFrame();
     void SetSuspended(bool suspended);
-    std::vector<std::vector<Ref<Button>>>& Rows();
 
-    int row_ = 0, column_ = 0;
-    bool keysUsed_ = false;  // the frame shows once a key or button was used
-    std::array<bool, 6> padWasDown_{};
     bool refreshing_ = false;  // sliders set by Refresh are not the player's moves
 };
 

@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "shared/names.h"
 #include "shared/tags.h"
+#include "zombies/zombie_feedback.h"
 #include "platform/audio/sound_effects.h"
 #include "shared/sound_names.h"
 
@@ -82,7 +83,7 @@ void Zombie::FirstActivation() {
     w.FindAllWithTag(tag::kPlayer, heroScratch_);
     std::string line = "Players:";
     for (GameObject* h : heroScratch_) line += " " + h->name;
-    w.log.Info(line);
+    w.log.Debug(line);
 }
 
 void Zombie::OnActivate() {
@@ -137,7 +138,7 @@ void Zombie::OnActivate() {
         for (GameObject* c : sprite->children())
             if (c->CompareTag(tag::kProyectil)) childScratch_.push_back(c);
         for (GameObject* c : childScratch_) {
-            w.log.Info("BornWithArrow");
+            w.log.Debug("BornWithArrow");
             flecha = c;
             c->SetParent(nullptr);
             if (auto* arrow = c->GetComponent<BasicFlecha>()) arrow->DestroyByZombie();
@@ -235,7 +236,7 @@ void Zombie::OnPhysicsTick() {
     if (timeToDie < now) {
         killedBy = kKilledByTimeOut;
         dieing = true;
-        world().log.Info("TIME DEATH");
+        world().log.Debug("TIME DEATH");
         Destroy();
         return;
     }
@@ -350,7 +351,7 @@ void Zombie::Destroy() {
     gameObject().GetComponentsInChildren<BasicFlecha>(flechas);
     for (BasicFlecha* arrow : flechas) {
         arrow->gameObject().SetParent(nullptr);
-        world().log.Info("ArrowFoundByZombieWhenItDied");
+        world().log.Debug("ArrowFoundByZombieWhenItDied");
         arrow->DestroyByZombie();
     }
     flechas.clear();
@@ -390,12 +391,15 @@ void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
     if (now > last + gate) {
         last = now;
         health -= damage;
+        auto* feedback = gameObject().GetComponent<ZombieFeedback>();
         if (health <= 0.0f) {
             killedBy = damageDealer;
+            if (feedback != nullptr) feedback->Died();
             PlaySoundAt(world(), sound_name::kZombieDeath, transform().position());
             Destroy();
             return;
         }
+        if (feedback != nullptr) feedback->Hit();
         if (spell != attack_kind::kDamageOverTime) PlaySoundAt(world(), sound_name::kZombieHit, transform().position());
     }
     // Accepted or not, the bar shows for another second.

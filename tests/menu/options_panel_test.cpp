@@ -31,6 +31,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui.h"
 #include "platform/world.h"
 #include "shared/names.h"
 #include "shared/options_keys.h"
@@ -167,8 +168,9 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
 
     Key(input, SDL_SCANCODE_DOWN);  // the first key shows the selection on the first control
     tw.StepFrames(1);
-    ASSERT_NE(panel.selected(), nullptr);
-    EXPECT_EQ(panel.selected()->gameObject().name, "Down");
+    const UiNavigation& nav = w.GetService<Ui>()->navigation();
+    ASSERT_NE(nav.selected(), nullptr);
+    EXPECT_EQ(nav.selected()->gameObject().name, "Down");
     Key(input, SDL_SCANCODE_RIGHT);  // music +
     tw.StepFrames(1);
     if (const char* keep = std::getenv("LF_SHOT")) {
@@ -218,6 +220,11 @@ TEST(OptionsPanel, ThePausePopupOpensItAndEscapeLeavesThePauseOn) {
     hud->Pause();
     tw.StepSeconds(0.5);
     ASSERT_TRUE(hud->paused());
+    if (const char* keep = std::getenv("LF_SHOT")) {
+        if (GameObject* fade = w.Find("Blackness")) fade->SetActive(false);  // the skipped start's cover
+        w.GetService<Renderer>()->RenderFrame();
+        w.GetService<Renderer>()->CaptureScreenshot(std::filesystem::path(keep) / "pause_popup.png");
+    }
     ASSERT_TRUE(ClickButton(w, hud_object::kPausePopup, "Options"));
     OptionsPanel* panel = Panel(w);
     ASSERT_NE(panel, nullptr);
