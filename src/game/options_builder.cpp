@@ -105,22 +105,26 @@ Slider& VolumeSlider(World& w, GameObject* row, float x, Ref<Slider>& out) {
     return slider;
 }
 
+// A volume: "-", the slider, "+" and the value in percent.
+void VolumeRow(World& w, GameObject* page, OptionsPanel& panel, const char* name, const char* caption, int index,
+               Ref<Slider>& slider, Ref<Label>& value, void (OptionsPanel::*step)(int),
+               void (OptionsPanel::*moved)(float)) {
+    GameObject* row = &MakeRow(w, page, name, caption, index);
+    Small(w, row, "Down", "-", -100, OnPanel(panel, [step](OptionsPanel& p) { (p.*step)(-OptionsPanel::kVolumeStep); }));
+    VolumeSlider(w, row, 60, slider).onValueChanged.AddListener([ref = Ref<OptionsPanel>(&panel), moved](float v) {
+        if (OptionsPanel* p = ref.get()) (p->*moved)(v);
+    });
+    Small(w, row, "Up", "+", 220, OnPanel(panel, [step](OptionsPanel& p) { (p.*step)(OptionsPanel::kVolumeStep); }));
+    value = &Value(w, row, "Value", 320, 100);
+}
+
 void BuildMainPage(World& w, GameObject* page, OptionsPanel& panel) {
     MakeLabel(w, "Title", page, "Options", 40, {0.5f, 1.0f}, {600, 60}, {0, -45}).bold = true;
 
-    GameObject* music = &MakeRow(w, page, "Music", "Music volume", 0);
-    Small(w, music, "Down", "-", -100, OnPanel(panel, [](OptionsPanel& p) { p.StepMusic(-OptionsPanel::kVolumeStep); }));
-    VolumeSlider(w, music, 60, panel.musicSlider).onValueChanged.AddListener(
-        [ref = Ref<OptionsPanel>(&panel)](float v) { if (OptionsPanel* p = ref.get()) p->MusicSliderMoved(v); });
-    Small(w, music, "Up", "+", 220, OnPanel(panel, [](OptionsPanel& p) { p.StepMusic(OptionsPanel::kVolumeStep); }));
-    panel.musicValue = &Value(w, music, "Value", 320, 100);
-
-    GameObject* effects = &MakeRow(w, page, "Effects", "Effects volume", 1);
-    Small(w, effects, "Down", "-", -100, OnPanel(panel, [](OptionsPanel& p) { p.StepEffects(-OptionsPanel::kVolumeStep); }));
-    VolumeSlider(w, effects, 60, panel.effectsSlider).onValueChanged.AddListener(
-        [ref = Ref<OptionsPanel>(&panel)](float v) { if (OptionsPanel* p = ref.get()) p->EffectsSliderMoved(v); });
-    Small(w, effects, "Up", "+", 220, OnPanel(panel, [](OptionsPanel& p) { p.StepEffects(OptionsPanel::kVolumeStep); }));
-    panel.effectsValue = &Value(w, effects, "Value", 320, 100);
+    VolumeRow(w, page, panel, "Music", "Music volume", 0, panel.musicSlider, panel.musicValue,
+              &OptionsPanel::StepMusic, &OptionsPanel::MusicSliderMoved);
+    VolumeRow(w, page, panel, "Effects", "Effects volume", 1, panel.effectsSlider, panel.effectsValue,
+              &OptionsPanel::StepEffects, &OptionsPanel::EffectsSliderMoved);
 
     int next = 2;
     if (GameOptions::HasWindowOptions()) {
