@@ -27,7 +27,7 @@ constexpr glm::vec2 kSmall{56.0f, 46.0f};  // the - + < > buttons
 constexpr glm::vec2 kChoice{200.0f, 46.0f};
 const Color kBackTint = Color::Hex(0x5A4A3AFF);
 
-// The controls of the game, as the README lists them.
+// The controls of the game, as the README lists them (a test keeps the two alike).
 struct ControlLine {
     const char* action;
     const char* keyboard;
@@ -40,9 +40,10 @@ constexpr ControlLine kControls[] = {
     {"Second spell", "L", "Y"},
     {"Repair the window you stand at", "E", "B"},
     {"Level-up panel (when a level is owed)", "Tab", "back"},
-    {"Confirm the selected skill in the panel", "Enter", "-"},
+    {"Confirm the selected skill in the panel", "Enter", "—"},
     {"Pause / resume", "Escape", "start"},
-    {"Zoom", "mouse wheel / pinch", "-"},
+    {"Zoom", "mouse wheel / pinch", "—"},
+    {"Menus: move, press, go back", "arrows, Enter, Escape", "d-pad, A, B"},
 };
 
 template <class Fn>
@@ -174,7 +175,7 @@ void BuildControlsPage(World& w, GameObject* page, OptionsPanel& panel) {
         Label& l = MakeLabel(w, name, page, text, heading ? 22 : 20, kCenter, {width, kLine}, {x, y});
         l.alignment = TextAlign::MiddleLeft;
         l.bold = heading;
-        if (heading) l.color = OptionsPanel::kChosen;
+        if (heading) l.color = Color::Hex(0xE8B04AFF);
     };
     cell("ActionHeading", "Action", -395.0f + 195.0f, 390, kTop, true);
     cell("KeyboardHeading", "Keyboard", 10.0f + 120.0f, 240, kTop, true);

@@ -7,11 +7,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui.h"
@@ -242,6 +245,36 @@ TEST(OptionsPanel, ThePausePopupOpensItAndEscapeLeavesThePauseOn) {
     Key(*w.GetService<Input>(), SDL_SCANCODE_ESCAPE);
     tw.StepFrames(1);
     EXPECT_FALSE(hud->paused()) << "and the next Escape resumes";
+}
+
+// The controls page lists every action of the README's table of controls.
+TEST(OptionsPanel, TheControlsPageListsTheReadmesTable) {
+    std::ifstream readme(std::filesystem::path(LF_SOURCE_DIR) / "README.md");
+    ASSERT_TRUE(readme);
+    std::vector<std::string> actions;
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("| Action | Keyboard | Gamepad |", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable) continue;
+        if (line.rfind("|", 0) != 0) break;
+        if (line.rfind("|---", 0) == 0) continue;
+        const size_t end = line.find(" |", 2);
+        actions.push_back(line.substr(2, end - 2));
+    }
+    ASSERT_GE(actions.size(), 5u);
+    TestWorld tw;
+    OpenFromTheMenu(tw);
+    std::vector<std::string> shown;
+    for (GameObject* o : tw->allObjects())
+        if (o->name == "Action")
+            if (auto* l = o->GetComponent<Label>()) shown.push_back(l->text);
+    for (const std::string& a : actions) {
+        SCOPED_TRACE(a);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), a), shown.end());
+    }
 }
 
 // The panel inside the canvas at each window shape, and pictures of it.
