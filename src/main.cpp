@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
         options.width = std::stoi(m[1]);
         options.height = std::stoi(m[2]);
     }
+    options.windowGiven = !window.empty() || options.fullscreen;
     lf::GameHooks hooks;
     lan.playMatch = options.bot;
     hooks.registerGame = [&lan, &stats](lf::World& world, const lf::ProgramOptions& o) {

@@ -4,6 +4,7 @@
 #include "menu/backdrop_cover.h"
 #include "extras/nubescript.h"
 #include "extras/out_of_step_animation.h"
+#include "game/options_builder.h"
 #include "game/ui_kit.h"
 #include "menu/button_disabler.h"
 #include "menu/change_text.h"
@@ -13,6 +14,7 @@
 #include "menu/logoappear.h"
 #include "menu/maps_cointainer.h"
 #include "menu/menu_script.h"
+#include "menu/options_panel.h"
 #include "menu/resolution_setter.h"
 #include "menu/selection_button.h"
 #include "menu/selection_lock_note.h"
@@ -413,7 +415,8 @@ void BuildMenu(World& world, bool bot) {
     GameObject& canvas = MakeCanvas(world, "MenuCanvas", 0);
     AutopilotButtons pressed;
     BuildIntro(world, &canvas, menu, pressed);
-    RectTransform& options = MakeAnimatedPanel(world, "OptionMenu", &canvas, {480, 400});
+    OptionsPanel& options = BuildOptionsPanel(world, &canvas);
+    options.onClosed = OnMenu(menu, [](MenuScript& m) { m.OptionsClosed(); });
     menu.optionMenu = &options.gameObject();
     BuildMultiplayerChoice(world, &canvas, menu);
     BuildSelection(world, &canvas, menu, pressed);
