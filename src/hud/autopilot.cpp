@@ -6,6 +6,7 @@
 #include "attacks/sword_script.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
+#include "match/spawner_script.h"
 #include "platform/animation/animator.h"
 #include "platform/input/virtual_input.h"
 #include "platform/physics/physics.h"
@@ -44,6 +45,7 @@ void Autopilot::OnStart() {
     steering_.freeDistance = [this](glm::vec2 direction, float max) {
         return FreeDistance(steering_.here, direction, max);
     };
+    steering_.room = [this](glm::vec2 p) { return room_.At(p); };
 }
 
 bool Autopilot::Ready(const Ref<GameObject>& object) const {
@@ -69,6 +71,11 @@ float Autopilot::FreeDistance(glm::vec2 from, glm::vec2 direction, float max) co
         if (physics->Raycast({origin.x, 0.0f, origin.y}, {direction.x, 0.0f, direction.y}, hit, max, kBlocking))
             free = std::min(free, hit.distance);
     }
+    // A gap narrower than the hero can turn in is as good as a wall: zombies pin it there. From
+    // inside one, any way out is allowed.
+    if (room_.At(from) < tightRoom) return free;
+    for (float along = 0.25f; along < free; along += 0.25f)
+        if (room_.At(from + direction * along) < tightRoom) return along;
     return free;
 }
 
@@ -170,7 +177,8 @@ void Autopilot::CastSpells(Movement& hero, glm::vec2 here, glm::vec2 toTarget, f
         }
         // The poison cloud flies far and through the crowd; the fire spell bursts on the first.
         const bool crowd = CountWithin(here + toTarget * std::min(targetDistance, 6.0f), 4.0f) >= 2;
-        if (crowd && (Ready(hud.botonPoisonMage) || (Ready(hud.botonSpell1Mage) && targetDistance < hero.spellRange))) {
+        const bool fire = Ready(hud.botonSpell1Mage) && targetDistance < hero.spellRange - rangeMargin;
+        if ((crowd || targetDistance < 4.0f) && (Ready(hud.botonPoisonMage) || fire)) {
             shotSlot_ = ability::kFirstSpell;
             aimTicks_ = 0;
             Aim(toTarget);
@@ -268,6 +276,14 @@ void Autopilot::PlanWarrior(Movement& hero, glm::vec2 here) {
 }
 
 void Autopilot::Plan(Movement& hero, glm::vec2 here) {
+    // Doors vanish at round changes: the room around each spot is measured again.
+    const auto* spawner = hud_->Spawner ? hud_->Spawner->GetComponent<SpawnerScript>() : nullptr;
+    const int round = spawner != nullptr ? spawner->ronda : 0;
+    if (round != roomRound_) {
+        roomRound_ = round;
+        room_.Measure(world(), kBlocking);
+        home_ = room_.RoomiestNear(start_, kPlanReach);
+    }
     GatherZombies(here);
     if (hero.currentChar == static_cast<int>(Character::Warrior)) PlanWarrior(hero, here);
     else PlanRanged(hero, here);
@@ -281,7 +297,7 @@ void Autopilot::OnPhysicsTick() {
     if (input == nullptr) return;
     const glm::vec2 here = Flat(hud.player->transform().position());
     if (!homeKnown_) {
-        home_ = here;
+        start_ = home_ = here;
         homeKnown_ = true;
     }
     if (ticks_++ % 2 == 0) Plan(hero, here);

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "hud/autopilot_clearance.h"
 #include "hud/autopilot_steering.h"
 #include "platform/world.h"
 
@@ -29,6 +30,7 @@ public:
     float rangeMargin = 0.6f;       // fires from this far inside the attack's reach
     float sightDistance = 13.0f;    // targets farther than this are not aimed at
     float swingDistance = 1.9f;     // the Warrior swings at zombies this close
+    float tightRoom = 0.9f;         // floor with less room around it than this is avoided
     float repairSafeDistance = 3.5f;  // repairs only while no zombie is closer
     float defeatPause = 1.5f;       // real seconds the defeat popup shows before the bot goes on
 
@@ -69,10 +71,13 @@ private:
     std::vector<GameObject*> scratch_;
     std::vector<glm::vec2> zombies_;  // within reach of the plan this tick, (X, Z)
     SteeringInput steering_;
+    ClearanceMap room_;
+    int roomRound_ = -1;  // the round the room was measured in
     int ticks_ = 0;
     glm::vec2 stick_{0.0f};
     glm::vec2 lastEscape_{0.0f};
-    glm::vec2 home_{0.0f};
+    glm::vec2 start_{0.0f};  // where the hero came into the match
+    glm::vec2 home_{0.0f};   // the roomiest floor near the start: where it waits and circles
     bool homeKnown_ = false;
     int aimTicks_ = 0;            // physics ticks the stick has pointed at the target
     glm::vec2 aimDirection_{0.0f};

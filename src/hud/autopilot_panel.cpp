@@ -27,7 +27,7 @@ bool Click(const Ref<GameObject>& object) { return Click(object.get()); }
 // Candidates per slot of the pick schedule, best first.
 constexpr std::array<int, 1> kBasic = {0};
 constexpr std::array<int, 2> kFirstPassive = {10, 11};   // Archer: black arrows add damage to every arrow
-constexpr std::array<int, 2> kMageSpell = {2, 1};        // the poison cloud crosses the whole crowd
+constexpr std::array<int, 2> kMageSpell = {1, 2};        // the fire spell: a burst and a burning, slowing area
 constexpr std::array<int, 2> kArcherSpell = {1, 2};      // the volley
 constexpr std::array<int, 2> kSecondPassive = {12, 13};  // piercing arrows thin out a queue
 constexpr std::array<int, 2> kSecondSpell = {3, 4};      // the Mage's freeze
