@@ -258,21 +258,29 @@ void Autopilot::PlanWarrior(Movement& hero, glm::vec2 here) {
         return;
     }
     const glm::vec2 toTarget = (zombies_[target] - here) / std::max(targetDistance, 1e-4f);
-    if (targetDistance > swingDistance) {
-        shotSlot_ = -1;
-        stick_ = toTarget;
-        return;
-    }
     // One press per swing: a press while one is pending only pushes it back and stuns again.
     const Animator* animator = hero.animat.get();
     const bool swinging = hero.ToBasic || hero.stunned ||
                           (animator != nullptr && animator->IsInState(SwordScript::kSwingState));
-    if (swinging) return;
-    if (shotSlot_ < 0) {
-        shotSlot_ = ability::kBasic;
-        aimTicks_ = 0;
+    if (swinging) {
+        Aim(toTarget);
+        return;
     }
-    Aim(toTarget);
+    // The blade hurts the zombies that walk into it while it swings: the swing starts as the
+    // target comes into reach, and a zombie already at the hero's chest is left behind first.
+    if (targetDistance < 1.0f || CountWithin(here, swingDistance + 0.6f) >= 3) Kite(here);
+    else if (targetDistance <= swingDistance + 0.3f) {
+        if (shotSlot_ < 0) {
+            shotSlot_ = ability::kBasic;
+            aimTicks_ = 0;
+        }
+        Aim(toTarget);
+    } else if (targetDistance > swingDistance + 1.0f) {
+        shotSlot_ = -1;
+        stick_ = toTarget;
+    } else {
+        Aim(toTarget);  // it comes: wait for it facing it
+    }
 }
 
 void Autopilot::Plan(Movement& hero, glm::vec2 here) {
