@@ -124,9 +124,26 @@ void Autopilot::Kite(glm::vec2 here) {
     steering_.home = home_;
     steering_.previous = lastEscape_;
     steering_.zombies = zombies_;
+    steering_.flow = CircleFlow(here);
     lastEscape_ = ChooseEscape(steering_);
+    // The way round follows where the hero actually went (it turns back when cut off).
+    const glm::vec2 out = here - home_;
+    const float turn = out.x * lastEscape_.y - out.y * lastEscape_.x;
+    if (std::abs(turn) > 0.2f * glm::length(out)) circleSense_ = turn > 0.0f ? 1.0f : -1.0f;
     stick_ = lastEscape_;
     shotSlot_ = -1;
+}
+
+// Kiting runs round the roomy middle: the zombies string out behind the hero instead of closing
+// in from every side. The flow is the tangent of a circle around home, bent back to the circle.
+glm::vec2 Autopilot::CircleFlow(glm::vec2 here) const {
+    const glm::vec2 out = here - home_;
+    const float away = glm::length(out);
+    if (away < 1e-3f) return {0.0f, 0.0f};
+    const glm::vec2 radial = out / away;
+    const glm::vec2 tangent = glm::vec2(-radial.y, radial.x) * circleSense_;
+    const glm::vec2 flow = tangent + radial * std::clamp((circleRadius - away) / circleRadius, -1.0f, 1.0f) * 1.5f;
+    return glm::normalize(flow);
 }
 
 GameObject* Autopilot::NearestRepairableWindow(glm::vec2 here, float& distance) {

@@ -32,6 +32,7 @@ public:
     float swingDistance = 1.9f;     // the Warrior swings at zombies this close
     float tightRoom = 0.9f;         // floor with less room around it than this is avoided
     float repairSafeDistance = 3.5f;  // repairs only while no zombie is closer
+    float circleRadius = 5.0f;      // kiting runs round home at about this distance
     float defeatPause = 1.5f;       // real seconds the defeat popup shows before the bot goes on
 
     void OnStart() override;
@@ -58,6 +59,7 @@ private:
     void CastSpells(Movement& hero, glm::vec2 here, glm::vec2 toTarget, float targetDistance);
     void Aim(glm::vec2 toward);
     void Kite(glm::vec2 here);
+    glm::vec2 CircleFlow(glm::vec2 here) const;
     void GatherZombies(glm::vec2 here);
     // The nearest zombie in sight (no wall or prop between), or -1; its distance in `distance`.
     int NearestInSight(glm::vec2 here, float& distance) const;
@@ -76,6 +78,7 @@ private:
     int ticks_ = 0;
     glm::vec2 stick_{0.0f};
     glm::vec2 lastEscape_{0.0f};
+    float circleSense_ = 1.0f;  // 1 anticlockwise round home, -1 clockwise
     glm::vec2 start_{0.0f};  // where the hero came into the match
     glm::vec2 home_{0.0f};   // the roomiest floor near the start: where it waits and circles
     bool homeKnown_ = false;

@@ -40,7 +40,7 @@ glm::vec2 ChooseEscape(const SteeringInput& in, const SteeringTuning& t) {
             if (room < t.tightRoom) roomScore -= t.roomWeight;
         }
         const float score = -danger + t.openWeight * open + roomScore + t.homeWeight * homeGain +
-                            t.turnWeight * glm::dot(dir, in.previous);
+                            t.turnWeight * glm::dot(dir, in.previous) + t.flowWeight * glm::dot(dir, in.flow);
         if (score > bestScore) {
             bestScore = score;
             best = dir;

@@ -17,6 +17,7 @@ struct SteeringInput {
     glm::vec2 here{0.0f};
     glm::vec2 home{0.0f};      // where the hero likes to stand: the open middle it started in
     glm::vec2 previous{0.0f};  // the last chosen direction (unit) or zero
+    glm::vec2 flow{0.0f};      // the way round the hero likes to run (unit) or zero
     std::span<const glm::vec2> zombies;
     // Free walking distance from `here` along the unit direction, at most `max`.
     std::function<float(glm::vec2 direction, float max)> freeDistance;
@@ -32,6 +33,7 @@ struct SteeringTuning {
     float dangerRadius = 9.0f;  // zombies farther than this are ignored
     float homeWeight = 0.06f;
     float turnWeight = 0.25f;
+    float flowWeight = 0.5f;
     float openWeight = 0.6f;
     float roomWeight = 0.8f;
     float roomWanted = 2.5f;  // more room than this earns nothing more
