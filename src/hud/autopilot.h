@@ -25,7 +25,7 @@ class Movement;
 
 class Autopilot : public Behaviour {
 public:
-    float comfortDistance = 4.5f;   // kites when a zombie is closer than this (ranged classes)
+    float comfortDistance = 3.5f;   // kites when a zombie is closer than this (ranged classes)
     float panicDistance = 2.2f;     // no shot with a stun while one is this close
     float rangeMargin = 0.6f;       // fires from this far inside the attack's reach
     float sightDistance = 13.0f;    // targets farther than this are not aimed at
