@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "attacks/sword_script.h"
+#include "heroes/hero_replication.h"
 #include "heroes/movement.h"
 #include "lights/light2d.h"
 #include "platform/animation/animator.h"
@@ -57,6 +58,7 @@ GameObject& BuildPlayer(World& world) {
     hero.AddComponent<Animator>().animationSet = kMageAnimationSet;
 
     auto& m = hero.AddComponent<Movement>();
+    hero.AddComponent<HeroReplication>();  // what teammates' phones see of this hero
     m.mageController = kMageAnimationSet;
     m.warriorController = kWarriorAnimationSet;
     m.archerController = kArcherAnimationSet;

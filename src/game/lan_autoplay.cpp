@@ -15,6 +15,8 @@ void InstallLanAutopilot(World& world, const LanAutoplayOptions& options) {
     pilot.players = options.players;
     pilot.gamePort = options.gamePort;
     pilot.beaconPort = options.beaconPort;
+    pilot.leaveInRound = options.leaveInRound;
+    pilot.playMatch = options.playMatch;
 }
 
 }  // namespace lf

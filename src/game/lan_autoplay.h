@@ -1,6 +1,6 @@
 #pragma once
 // The command-line LAN run: `--host NAME` or `--join NAME` (with `--players`, `--game-port`,
-// `--beacon-port`) puts a LanAutopilot on a kept object before the first scene, so a headless
+// `--beacon-port`, `--leave-in-round`) puts a LanAutopilot on a kept object before the first scene, so a headless
 // program hosts or joins a LAN game by itself.
 
 #include <cstddef>
@@ -19,6 +19,8 @@ struct LanAutoplayOptions {
     int players = 2;      // the host starts with this many players (2..4)
     int gamePort = 7777;  // the host's game port; 0: any free one
     int beaconPort = 0;   // the discovery port; 0: the menu's
+    int leaveInRound = 0; // leave the match early, in this round (0: after round 2 began)
+    bool playMatch = false;  // `--bot` plays the hero: report the rounds before leaving
     bool active() const { return !host.empty() || !join.empty(); }
 };
 

@@ -20,6 +20,8 @@
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -53,6 +55,11 @@ const char* Movement::IdleState() const {
     }
 }
 
+bool Movement::IsPuppet() const {
+    if (const NetObject* net = netObject(); net != nullptr && net->isSpawned()) return !net->isLocalPlayer();
+    return !localHero;
+}
+
 void Movement::Face(float yaw) { transform().SetEulerAngles(glm::vec3(90.0f, yaw, 0.0f)); }
 
 // ---------------------------------------------------------------------------------------------
@@ -67,6 +74,7 @@ void Movement::OnStart() {
     World& w = world();
     GameObject& self = gameObject();
     body_ = self.GetComponent<RigidBody>();
+    replication_ = self.GetComponent<HeroReplication>();
 
     // 1. the own hero takes this phone's player index and its place in the line-up
     if (NetObject* net = netObject(); net != nullptr && net->isSpawned()) localHero = isLocalPlayer();
@@ -75,12 +83,16 @@ void Movement::OnStart() {
         self.transform().Translate(glm::vec3(kSpawnSpacing * static_cast<float>(owner), 0.0f, 0.0f));
     }
 
-    // 2-3. camera and HUD (binding may deactivate this hero until the match begins)
+    // 2-3. camera and HUD. Only the own hero binds: a teammate's hero that starts first must
+    // neither hide the own hero before its start has run nor owe this phone a pick (binding
+    // may deactivate this hero until the match begins; the rest of the start still runs).
     if (auto* renderer = w.GetService<Renderer>())
         if (Camera* camera = renderer->mainCamera()) cameraf = &camera->gameObject();
-    inputManager = w.Find(object_name::kInputManager);
-    inputManScript = inputManager ? inputManager->GetComponent<InputManager>() : nullptr;
-    if (inputManScript) inputManScript->GetPlayer();
+    if (!IsPuppet()) {
+        inputManager = w.Find(object_name::kInputManager);
+        inputManScript = inputManager ? inputManager->GetComponent<InputManager>() : nullptr;
+        if (inputManScript) inputManScript->GetPlayer();
+    }
 
     // 4. the hero and its direct children; every part but the hero starts hidden
     childs.clear();
@@ -106,19 +118,9 @@ void Movement::OnStart() {
     pool(object_name::kFlechasPooler, basicFlechaPooler, basicFlechaPoolerScript);
     pool(object_name::kTrapPooler, trapPooler, trapPoolerScript);
 
-    // 6. class: any other code keeps the template's animation set and plays as a Mage
-    const int character = w.settings.GetInt(settings_key::kCharacter);
-    const std::string* controller = nullptr;
-    switch (character) {
-        case 0: controller = &mageController; break;
-        case 1: controller = &warriorController; break;
-        case 2: controller = &archerController; break;
-        default: break;
-    }
-    if (controller != nullptr) {
-        currentChar = character;
-        if (animat && !controller->empty()) animat->SetAnimationSet(*controller);
-    }
+    // 6. class: any other code keeps the template's animation set and plays as a Mage (a puppet
+    // takes its owner's class with the first sample)
+    InstallClassController(w.settings.GetInt(settings_key::kCharacter));
 
     // 7. class values
     exp = 0;
@@ -128,7 +130,7 @@ void Movement::OnStart() {
     maxHealth = Initialhealth;
     health = static_cast<float>(Initialhealth);
 
-    // 8. HUD: health, level and the first pick owed
+    // 8. HUD: health, level and the first pick owed (the own hero only)
     if (inputManScript) {
         inputManScript->setMaxHealthBar(static_cast<float>(maxHealth));
         inputManScript->UpdateHealthBar(health);
@@ -143,6 +145,38 @@ void Movement::OnStart() {
 
     // 10. show the parts of this class
     SetClassPartsActive();
+
+    // A puppet goes where its owner's samples put it; nothing here pushes it around.
+    if (IsPuppet() && body_) body_->SetKinematic(true);
+}
+
+void Movement::InstallClassController(int character) {
+    const std::string* controller = nullptr;
+    switch (character) {
+        case 0: controller = &mageController; break;
+        case 1: controller = &warriorController; break;
+        case 2: controller = &archerController; break;
+        default: break;
+    }
+    if (controller == nullptr) return;
+    currentChar = character;
+    if (animat && !controller->empty()) animat->SetAnimationSet(*controller);
+}
+
+void Movement::BecomeClass(int character) {
+    if (character == currentChar || character < 0 || character > 2) return;
+    InstallClassController(character);
+    ApplyClassValues();
+    for (int i = 0; i < cantchild && i < static_cast<int>(childs.size()); ++i)
+        if (GameObject* entry = childs[static_cast<size_t>(i)].get(); entry != nullptr && entry != &gameObject())
+            entry->SetActive(!HiddenForClass(currentChar, *entry));
+}
+
+void Movement::ShowOwnerHealth(float ownerHealth, int ownerMaxHealth, bool hitFlash) {
+    health = ownerHealth;
+    maxHealth = ownerMaxHealth;
+    if (hitFlash && !transparent) GoTransparent();
+    else if (!hitFlash && transparent) GoOpaque();
 }
 
 void Movement::SetClassPartsActive() {
@@ -203,24 +237,27 @@ void Movement::ApplyClassValues() {
 // Ticks
 
 void Movement::OnTick() {
+    if (windowInReach) OfferRepair();
     if (!animat) return;
     // Spawn gate: the hero may move once its spawn animation reached the class's idle state.
     if (!spawneo && animat->currentStateName() == IdleState()) spawneo = true;
-    // The animation sets walk while the hero moves.
-    if (body_) animat->SetFloat("Speed", glm::length(body_->velocity()));
+    // The animation sets walk while the hero moves (a puppet's speed is its owner's).
+    if (body_ && !IsPuppet()) animat->SetFloat("Speed", glm::length(body_->velocity()));
 }
 
 void Movement::OnPhysicsTick() {
     if (gameObject().destroyPending()) return;  // died in an earlier tick of this frame
     const float now = world().clock.time();
 
-    // 1. death
-    if (health <= 0.0f) {
-        Die();
-        return;
+    // 1-2. death and regeneration: a puppet's health is its owner's, and it dies on its owner's
+    // phone only (which then removes it everywhere)
+    if (!IsPuppet()) {
+        if (health <= 0.0f) {
+            Die();
+            return;
+        }
+        Regenerate();
     }
-    // 2. regeneration
-    Regenerate();
     // 3. end of the red flash and the blur
     if (now > timeToRemoveRed && redTexture) SetRedFlash(false);
     // 4. end of the half transparency
@@ -248,6 +285,8 @@ void Movement::Regenerate() {
 
 void Movement::Die() {
     World& w = world();
+    if (replication_) replication_->OwnHeroDied();
+    PlaySoundAt(w, sound_name::kHeroDeath, transform().position());
     if (GameObject* spawner = w.FindWithTag(tag::kSpawner))
         if (auto* script = spawner->GetComponent<SpawnerScript>()) script->PlayerKilled(owner);
     // The camera stops only for this phone's own hero.
@@ -262,8 +301,8 @@ void Movement::Die() {
 // Movement and damage
 
 void Movement::MovePlayer(glm::vec2 moveVector) {
-    world().log.Info("TriesToMove");
-    if (!spawneo || stunned) return;
+    world().log.Debug("TriesToMove");
+    if (!spawneo || stunned || IsPuppet()) return;
     if (moveVector.x == 0.0f && moveVector.y == 0.0f) return;  // keeps the facing
     Face(YawTowards(moveVector.x, moveVector.y));
     const float k = speed * speedMultiplier;
@@ -272,9 +311,11 @@ void Movement::MovePlayer(glm::vec2 moveVector) {
 }
 
 void Movement::ApplyDamage(float damage, glm::vec2 direction) {
+    if (IsPuppet()) return;  // its owner's phone decides what hits it
     const float now = world().clock.time();
     if (!(now > timeSinceAttacked + timeInvulnerable)) return;
     health -= (1.0f - removedPercent) * damage;
+    PlaySoundAt(world(), sound_name::kHeroHurt, transform().position());
     if (inputManScript) inputManScript->UpdateHealthBar(health);
     timeSinceAttacked = now;
     GoTransparent();
@@ -285,7 +326,7 @@ void Movement::ApplyDamage(float damage, glm::vec2 direction) {
 }
 
 void Movement::Push(float force, glm::vec2 direction, float pushDuration) {
-    if (force == 0.0f) return;
+    if (force == 0.0f || IsPuppet()) return;
     stunned = true;
     timeToUnStun = world().clock.time() + pushDuration;
     if (!body_) return;
@@ -327,7 +368,7 @@ void Movement::SetRedFlash(bool on) {
 }
 
 void Movement::AutoAimDetected(GameObject* zombie) {
-    if (zombie == nullptr || currentChar == 1 || stunned) return;
+    if (zombie == nullptr || currentChar == 1 || stunned || IsPuppet()) return;
     const float now = world().clock.time();
     if (!(now > timeToAutoAim)) return;
     const glm::vec3 d = zombie->transform().position() - transform().position();
@@ -335,13 +376,20 @@ void Movement::AutoAimDetected(GameObject* zombie) {
     timeToAutoAim = now + kAutoAimInterval;
 }
 
+void Movement::AimAt(glm::vec2 direction) {
+    if (!spawneo || stunned || glm::length(direction) < 0.00001f) return;
+    Face(YawTowards(direction.x, direction.y));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Windows and doors
 
 void Movement::OnTriggerEnter(Collider& other) {
     GameObject& o = other.gameObject();
+    if (o.GetComponent<VentanaScript>() != nullptr) windowInReach = &o;
     if (o.CompareTag(tag::kVentanaInhabilitada)) {
         ventana = &o;
+        repairOffered_ = true;
         if (inputManScript) inputManScript->ActivarBotonArreglar();
     } else if (o.CompareTag(tag::kPuerta)) {
         if (inputManScript) inputManScript->ActivarTextBox(&o);
@@ -350,7 +398,9 @@ void Movement::OnTriggerEnter(Collider& other) {
 
 void Movement::OnTriggerExit(Collider& other) {
     GameObject& o = other.gameObject();
+    if (windowInReach == &o) windowInReach.Reset();
     if (ventana == &o) {
+        repairOffered_ = false;
         if (inputManScript) inputManScript->DesactivarBotonArreglar();
     }
     if (o.CompareTag(tag::kPuerta)) {
@@ -361,7 +411,18 @@ void Movement::OnTriggerExit(Collider& other) {
 void Movement::ArreglarVentana() {
     if (ventana)
         if (auto* window = ventana->GetComponent<VentanaScript>()) window->Arreglar();
+    repairOffered_ = false;
     if (inputManScript) inputManScript->DesactivarBotonArreglar();
+}
+
+void Movement::OfferRepair() {
+    // Boards that zombies start to break while the hero stands there can be mended at once.
+    if (repairOffered_ || !windowInReach || !inputManScript) return;
+    const auto* window = windowInReach->GetComponent<VentanaScript>();
+    if (window == nullptr || !window->Breaking()) return;
+    ventana = windowInReach;
+    repairOffered_ = true;
+    inputManScript->ActivarBotonArreglar();
 }
 
 // ---------------------------------------------------------------------------------------------

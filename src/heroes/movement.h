@@ -10,12 +10,14 @@
 
 #include <glm/glm.hpp>
 
+#include "heroes/hero_replication.h"
 #include "platform/net/net_behaviour.h"
 #include "platform/world.h"
 
 namespace lf {
 
 class Animator;
+class HeroReplication;
 class InputManager;
 class ObjectPoolerScript;
 class RigidBody;
@@ -32,6 +34,11 @@ public:
     // networking layer made it one of this phone's own players.
     int owner = 0;
     bool localHero = true;
+    // Another phone's hero shown here (a LAN teammate): it follows what its owner's phone sends
+    // (HeroReplication) and takes no damage, gains nothing, dies only on its owner's phone and
+    // leaves this phone's HUD alone.
+    // Known from the moment the hero is spawned here, before its start.
+    bool IsPuppet() const;
     void SetNetworkowner(int value) { SetSyncedValue(value, owner, 1u); }
     bool SerializeState(NetWriter& writer, bool initialState) override;
     bool DeserializeState(NetReader& reader, bool initialState) override;
@@ -56,6 +63,9 @@ public:
     Ref<GameObject> PIPObj;               // projectile spawn point (tag "PIP")
     Ref<GameObject> damageTextureObject;  // the red hit overlay (tag "DmgTexture")
     Ref<GameObject> ventana;              // the broken window last touched
+    // The window whose repair reach the hero stands in (any state): its boards may start to
+    // break while the hero is there, and worn boards can be mended too.
+    Ref<GameObject> windowInReach;
     Ref<GameObject> lastProyectil;        // the object most recently taken from a pool
     Ref<GameObject> basicProyectilPooler, spell1MagePooler, spell2MagePooler, PoisonMagePooler,
         basicFlechaPooler, trapPooler;
@@ -135,6 +145,17 @@ public:
 
     // A press of an action button: 0 basic, 1 first spell, 2 second spell (others do nothing).
     void AbilityUse(int ability);
+    // Ability uses of this hero so far (the own hero's presses; a puppet's replays).
+    int abilitiesUsed = 0;
+
+    // --- LAN: what HeroReplication reads from the owner's hero and plays on a puppet
+    HeroReplication::AttackValues CurrentAttackValues() const;
+    // A puppet uses `ability` as its owner did: with the owner's class, facing and values.
+    void ReplayAbility(int ability, const HeroReplication::AttackValues& values);
+    // A puppet takes its owner's class: animation set and class parts (values come with each use).
+    void BecomeClass(int character);
+    // A puppet shows its owner's health and hit flash.
+    void ShowOwnerHealth(float ownerHealth, int ownerMaxHealth, bool hitFlash);
     // Fire one attack (from the physics tick; ShootVolley calls ShootArrow 1..9).
     void ShootMageBasic();
     void SwingSword();
@@ -172,6 +193,9 @@ public:
     void ArreglarVentana();
     // A zombie in the beam of this hero's aiming light.
     void AutoAimDetected(GameObject* zombie);
+    // Desktop aiming (a gamepad's right stick, the mouse pointer): faces along (x, z) when the
+    // hero can turn; a zero direction keeps the facing.
+    void AimAt(glm::vec2 direction);
 
     // Facing of a top-down sprite looking along (x, z), in degrees: -atan2(z, x).
     static float YawTowards(float x, float z);
@@ -186,6 +210,8 @@ public:
     bool OnMessage(std::string_view name, const MessageArg& arg) override;
 
 private:
+    bool repairOffered_ = false;  // the HUD's repair button is shown for windowInReach
+    void OfferRepair();
     void FirePendingAttacks();
     void SelfStun(float until);
     glm::vec3 FacingDirection() const;
@@ -202,7 +228,11 @@ private:
     void Die();
     void Face(float yaw);
 
+    void InstallClassController(int character);
+
     Ref<RigidBody> body_;
+    Ref<HeroReplication> replication_;
+    float replayYaw_ = 0.0f;  // a puppet's attacks leave along its owner's facing of the use
     std::vector<SpriteRenderer*> spriteScratch_;  // reused by the tints
 };
 

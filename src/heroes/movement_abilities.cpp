@@ -17,6 +17,8 @@
 #include "platform/physics/rigid_body.h"
 #include "shared/codes.h"
 #include "shared/layers.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -72,8 +74,74 @@ void Movement::AbilityUse(int ability) {
             ToSp2 = true;
             break;
         default:
-            break;
+            return;
     }
+    ++abilitiesUsed;
+    // Teammates' phones play the same use on this hero's puppet.
+    if (!IsPuppet() && replication_) replication_->OwnAbilityUsed(ability);
+}
+
+HeroReplication::AttackValues Movement::CurrentAttackValues() const {
+    HeroReplication::AttackValues v;
+    v.character = currentChar;
+    v.active2 = active2;
+    v.yaw = transform().eulerAngles().y;
+    v.basicDamage = basicDamage;
+    v.basicPush = basicPush;
+    v.basicRange = basicRange;
+    v.basicSpeed = basicSpeed;
+    v.spellSpeed = spellSpeed;
+    v.skillshotDamage = skillshotDamage;
+    v.AOEDamage = AOEDamage;
+    v.AOEDuration = AOEDuration;
+    v.SpellSlowDuration = SpellSlowDuration;
+    v.SpellSlowAmount = SpellSlowAmount;
+    v.spellRange = spellRange;
+    v.spell1Push = spell1Push;
+    v.spell2Damage = spell2Damage;
+    v.spell2Stun = spell2Stun;
+    v.spell2Push = spell2Push;
+    v.trapDuration = trapDuration;
+    v.critChance = critChance;
+    v.piercingArrows = piercingArrows;
+    v.piercingChance = piercingChance;
+    v.blackArrows = blackArrows;
+    v.blackArrowBonus = blackArrowBonus;
+    v.fireArrows = fireArrows;
+    v.fireArrowDPS = fireArrowDPS;
+    return v;
+}
+
+void Movement::ReplayAbility(int ability, const HeroReplication::AttackValues& v) {
+    if (!IsPuppet()) return;
+    BecomeClass(v.character);
+    active2 = v.active2;
+    basicDamage = v.basicDamage;
+    basicPush = v.basicPush;
+    basicRange = v.basicRange;
+    basicSpeed = v.basicSpeed;
+    spellSpeed = v.spellSpeed;
+    skillshotDamage = v.skillshotDamage;
+    AOEDamage = v.AOEDamage;
+    AOEDuration = v.AOEDuration;
+    SpellSlowDuration = v.SpellSlowDuration;
+    SpellSlowAmount = v.SpellSlowAmount;
+    spellRange = v.spellRange;
+    spell1Push = v.spell1Push;
+    spell2Damage = v.spell2Damage;
+    spell2Stun = v.spell2Stun;
+    spell2Push = v.spell2Push;
+    trapDuration = v.trapDuration;
+    critChance = v.critChance;
+    piercingArrows = v.piercingArrows;
+    piercingChance = v.piercingChance;
+    blackArrows = v.blackArrows;
+    blackArrowBonus = v.blackArrowBonus;
+    fireArrows = v.fireArrows;
+    fireArrowDPS = v.fireArrowDPS;
+    replayYaw_ = v.yaw;
+    Face(v.yaw);
+    AbilityUse(ability);
 }
 
 void Movement::SelfStun(float until) {
@@ -84,6 +152,9 @@ void Movement::SelfStun(float until) {
 void Movement::FirePendingAttacks() {
     const float now = world().clock.time();
     const Character cls = static_cast<Character>(currentChar);
+    // A puppet's samples keep turning it; its attack leaves the way its owner's did.
+    if (IsPuppet() && ((now > timeToBasic && ToBasic) || (now > timeToSpell1 && ToSp1) || (now > timeToSpell2 && ToSp2)))
+        Face(replayYaw_);
     if (now > timeToBasic && ToBasic) {
         ToBasic = false;
         switch (cls) {
@@ -142,10 +213,12 @@ void Movement::ShootMageBasic() {
     PlaceAtPIP(*o);
     o->SetActive(true);
     Launch(*o, basicSpeed);
+    PlaySoundAt(world(), sound_name::kBoltCast, transform().position());
 }
 
 void Movement::SwingSword() {
     if (Animator* anim = animat.get()) anim->Play("Warrior Atacando");
+    PlaySoundAt(world(), sound_name::kSwordSwing, transform().position());
 }
 
 void Movement::ShootArrow(int position) {
@@ -187,6 +260,7 @@ void Movement::ShootArrow(int position) {
     }
     const float arrowYaw = o->transform().eulerAngles().y;
     o->SetActive(true);
+    if (position == 0) PlaySoundAt(world(), sound_name::kArrowShot, transform().position());
     randomNumb = world().random.Range(0.0f, 2.0f * kMaxSpread) - kMaxSpread;
     // Only the flight carries the spread; the drawn rotation stays the spawn rotation.
     const float a = (randomNumb - arrowYaw) * kDegToRad;
@@ -197,6 +271,7 @@ void Movement::ShootArrow(int position) {
 
 void Movement::ShootVolley() {
     for (int p = 1; p <= kVolleyArrows; ++p) ShootArrow(p);
+    PlaySoundAt(world(), sound_name::kVolley, transform().position());
 }
 
 void Movement::CastFireSpell() {
@@ -217,6 +292,7 @@ void Movement::CastFireSpell() {
     }
     o->SetActive(true);
     Launch(*o, spellSpeed);
+    PlaySoundAt(world(), sound_name::kFireCast, transform().position());
 }
 
 void Movement::CastPoisonSpell() {
@@ -234,6 +310,7 @@ void Movement::CastPoisonSpell() {
     }
     o->SetActive(true);
     Launch(*o, spellSpeed);
+    PlaySoundAt(world(), sound_name::kPoisonCloud, transform().position());
 }
 
 void Movement::CastFreezeSpell() {
@@ -249,6 +326,7 @@ void Movement::CastFreezeSpell() {
         f->StunDuration = spell2Stun;
     }
     o->SetActive(true);
+    PlaySoundAt(world(), sound_name::kFreeze, o->transform().position());
 }
 
 void Movement::SetTrap() {
@@ -266,6 +344,7 @@ void Movement::SetTrap() {
         t->TrapDuration = trapDuration;
     }
     o->SetActive(true);
+    PlaySoundAt(world(), sound_name::kTrapSet, transform().position());
 }
 
 bool Movement::OnMessage(std::string_view name, const MessageArg& arg) {

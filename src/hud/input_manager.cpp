@@ -72,7 +72,8 @@ void InputManager::BindOwnHero() {
     for (GameObject* hero : found) {
         players.emplace_back(hero);
         auto* script = hero->GetComponent<Movement>();
-        if (script != nullptr && script->owner == ownedPlayer) {  // the last one wins
+        // A teammate's puppet is never this phone's hero, whatever owner it claims.
+        if (script != nullptr && script->owner == ownedPlayer && !script->IsPuppet()) {  // the last one wins
             player = hero;
             playerScript = script;
         }
@@ -112,7 +113,7 @@ void InputManager::UpdateExp(float exp) {
     StartSequence(Updatebar(expBar, exp + 0.001f, kBarSlideSeconds));
     char text[64];
     auto end = fmt::format_to_n(text, sizeof text, "Trying to update exp bar to {}", exp);
-    world().log.Info(std::string_view(text, std::min(end.size, sizeof text)));
+    world().log.Debug(std::string_view(text, std::min(end.size, sizeof text)));
     end = fmt::format_to_n(text, sizeof text, "{}%", static_cast<int>(exp * 100.0f));
     SetLabel(expText, std::string_view(text, std::min(end.size, sizeof text)));
 }

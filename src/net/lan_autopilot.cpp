@@ -1,6 +1,13 @@
 #include "net/lan_autopilot.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "heroes/hero_replication.h"
 #include "heroes/movement.h"
+#include "hud/input_manager.h"
+#include "match/spawner_script.h"
 #include "menu/menu_script.h"
 #include "net/button_server_script.h"
 #include "net/join_menu_script.h"
@@ -37,6 +44,13 @@ void LanAutopilot::OnCreate() { gameObject().KeepAcrossScenes(); }
 
 void LanAutopilot::OnTick() {
     const std::string& scene = world().scenes.activeSceneName();
+    if (scene == scene_name::kMenu && inMatch_ && !leaving_) {
+        // The host ended the game (or vanished): this run is over.
+        leaving_ = true;
+        world().log.Info("LAN autopilot: back in the menu after the match.");
+        world().app.Quit();
+        return;
+    }
     if (scene == scene_name::kMenu) InMenu();
     if (scene == scene_name::kMatch) InMatch();
 }
@@ -94,22 +108,121 @@ void LanAutopilot::InMenu() {
 
 void LanAutopilot::InMatch() {
     World& w = world();
-    const float now = w.clock.realtimeSinceStartup();
     if (!inMatch_) {
         inMatch_ = true;
-        matchDeadline_ = now + matchWaitSeconds;
         w.log.Info("LAN autopilot: in the match \"" + w.scenes.activeSceneName() + "\".");
     }
+    if (leaving_) return;
     if (!reported_) {
+        // Waits for every player's hero however long the network takes (the run's frame limit
+        // bounds it): a loaded machine delays the heroes, it does not lose them.
         int ownOwner = -1;
         const int heroes = CountHeroes(w, ownOwner);
-        if (heroes < players && now < matchDeadline_) return;
+        if (heroes < players) return;
         reported_ = true;
         w.log.Info("LAN autopilot: the match has " + std::to_string(heroes) + " heroes; the own hero's owner is " +
                    std::to_string(ownOwner) + ".");
-        quitAt_ = now + (hostName.empty() ? 0.0f : lingerSeconds);
     }
-    if (now >= quitAt_) w.app.Quit();
+    GameObject* im = w.Find(object_name::kInputManager);
+    InputManager* hud = im != nullptr ? im->GetComponent<InputManager>() : nullptr;
+    SpawnerScript* spawner = hud != nullptr && hud->Spawner ? hud->Spawner->GetComponent<SpawnerScript>() : nullptr;
+    if (hud == nullptr || spawner == nullptr) return;
+    Movement* own = hud->playerScript.get();
+    ReportPositions(own);
+    if (!playMatch) {
+        // Nobody plays the heroes: the run only shows that every peer holds them all.
+        if (hostName.empty()) return Leave("leaving the match in round");
+        for (const SeenPuppet& p : puppets_)
+            if (p.hero) return;
+        return Leave("every joiner has left; leaving the match in round");
+    }
+
+    const int round = spawner->ronda;
+    if (!roundReported_ && (round >= kReportRound || (hud->started && own == nullptr))) {
+        roundReported_ = true;
+        w.log.Info(std::string("LAN autopilot: round ") + std::to_string(round) + " began; first pick made: " +
+                   (hud->LevelBeforeSkills >= 1 ? "yes" : "no") + "; attacks used: " +
+                   std::to_string(own != nullptr ? own->abilitiesUsed : 0) +
+                   "; own kills: " + std::to_string(spawner->OwnKills()) + "; own hero " +
+                   (own != nullptr ? "standing" : "fallen") + ".");
+        ReportKills(*spawner);
+    }
+
+    const float now = w.clock.time();
+    if (leaveInRound > 0) {  // plays until that round, however long its teammates stay
+        if (round < leaveInRound) return;
+        if (leaveAt_ < 0.0f) leaveAt_ = now + kLeaveAfterSeconds;
+        if (now >= leaveAt_) Leave("leaving the match in round");
+        return;
+    }
+    if (!roundReported_ || (round < kLeaveRound && own != nullptr)) return;
+    if (hostName.empty()) {
+        Leave("leaving the match after round");
+        return;
+    }
+    // The host stays while any joiner still plays: its leaving would end their match.
+    for (const SeenPuppet& p : puppets_)
+        if (p.hero) return;
+    Leave("every joiner has left; leaving the match after round");
+}
+
+void LanAutopilot::ReportPositions(Movement* own) {
+    World& w = world();
+    if (own != nullptr && own->gameObject().activeInHierarchy()) {
+        const int second = static_cast<int>(std::floor(w.clock.time()));
+        if (second != lastOwnSecond_) {
+            lastOwnSecond_ = second;
+            const glm::vec3 p = own->transform().position();
+            w.log.Info(fmt::format("LAN autopilot: own hero at ({:.3f}, {:.3f}) at time {}.", p.x, p.z, second));
+        }
+    }
+    // Teammates' puppets, at their owner's time (each sample carries the owner's game time).
+    NetSession& session = NetSession::Of(w);
+    for (uint32_t id = 1; id < kMaxInstanceIdScanned; ++id)
+        if (GameObject* o = session.FindSpawned(id))
+            if (auto* hero = o->GetComponent<Movement>(); hero != nullptr && hero->IsPuppet()) {
+                bool known = false;
+                for (const SeenPuppet& p : puppets_) known = known || p.hero.get() == hero;
+                if (!known) puppets_.push_back({hero, hero->owner, -1});
+            }
+    for (SeenPuppet& p : puppets_) {
+        Movement* hero = p.hero.get();
+        if (hero == nullptr) {
+            if (p.lastSecond != -2) w.log.Info("LAN autopilot: the hero of player " + std::to_string(p.owner) + " is gone.");
+            p.lastSecond = -2;
+            continue;
+        }
+        auto* rep = hero->gameObject().GetComponent<HeroReplication>();
+        if (rep == nullptr || !rep->hasSamples()) continue;
+        const float shown = rep->renderTime();
+        const int second = static_cast<int>(std::floor(shown));
+        const bool jumped = shown - p.lastShown > kMaxReportStep;  // caught up with a jump: not "at" that second
+        p.lastShown = shown;
+        if (second == p.lastSecond) continue;
+        p.lastSecond = second;
+        if (jumped) continue;
+        const glm::vec3 pos = hero->transform().position();
+        w.log.Info(fmt::format("LAN autopilot: puppet of player {} at ({:.3f}, {:.3f}) at its time {}.", p.owner,
+                               pos.x, pos.z, second));
+    }
+}
+
+void LanAutopilot::Leave(const char* why) {
+    leaving_ = true;
+    World& w = world();
+    GameObject* im = w.Find(object_name::kInputManager);
+    InputManager* hud = im != nullptr ? im->GetComponent<InputManager>() : nullptr;
+    SpawnerScript* spawner = hud != nullptr && hud->Spawner ? hud->Spawner->GetComponent<SpawnerScript>() : nullptr;
+    w.log.Info(std::string("LAN autopilot: ") + why + " " + std::to_string(spawner ? spawner->ronda : 0) + ".");
+    if (spawner != nullptr) ReportKills(*spawner);
+    w.app.Quit();
+}
+
+void LanAutopilot::ReportKills(const SpawnerScript& spawner) {
+    std::string line = "LAN autopilot: kills on this phone by player";
+    for (size_t i = 0; i < spawner.kills.size(); ++i)
+        line += " " + std::to_string(i) + ": " + std::to_string(spawner.kills[i]) + (i + 1 < spawner.kills.size() ? "," : ".");
+    world().log.Info(line);
 }
 
 }  // namespace lf

@@ -1,15 +1,28 @@
 #pragma once
-// Plays the LAN menus by itself, for runs without a player (`lanternfall --headless --host NAME`
-// or `--join NAME`): the host creates the game NAME, waits for `players` players and a playable
-// selection and starts; a joiner lists games and joins the first one named NAME. In the match
-// both log the heroes they hold once every player has one (or a wait ends) and quit, the host a
-// moment later so that its clients see the match before it leaves.
+// Plays the LAN menus and reports the match by itself, for runs without a player
+// (`lanternfall --headless --bot --host NAME` or `--join NAME`): the host creates the game NAME,
+// waits for `players` players and a playable selection and starts; a joiner lists games and joins
+// the first one named NAME. In the match (the hero itself is played by the match autopilot of
+// `--bot`) it logs what a tester wants to see from outside:
+//  - once every player's hero is there: "the match has N heroes; the own hero's owner is K.";
+//  - every whole second of game time, where the own hero is, and where each teammate's puppet is
+//    at its owner's time, so two programs' outputs can be laid side by side;
+//  - when round 2 begins: the first pick, the attacks used, the own kills and the kills this phone
+//    credited to each player.
+// Then it plays on until round 3 begins and leaves: a joiner at once, the host once every joiner has left (so that none of them
+// loses the match before its round 2). With `leaveInRound` a player leaves as soon as that round
+// has run a few seconds instead (the host then ends the game for everyone). A joiner sent back to
+// the menu by its host logs that and quits.
 
 #include <string>
+#include <vector>
 
 #include "platform/world.h"
 
 namespace lf {
+
+class Movement;
+class SpawnerScript;
 
 class LanAutopilot : public Behaviour {
 public:
@@ -18,21 +31,39 @@ public:
     int players = 2;       // the host starts once this many are in the lobby
     int gamePort = 7777;   // the host's game port (0: any free one, announced by the beacon)
     int beaconPort = 0;    // the discovery port (0: the scene's)
-    float lingerSeconds = 3.0f;  // real seconds the host stays in the match before quitting
-    float matchWaitSeconds = 10.0f;  // real seconds to wait for every player's hero
+    bool playMatch = false;  // the match autopilot plays the own hero (`--bot`): report its rounds
+    int leaveInRound = 0;  // leave once this round has run kLeaveAfterSeconds (0: after round 2 began)
+    static constexpr float kLeaveAfterSeconds = 3.0f;  // s of game time into `leaveInRound`
+    static constexpr int kReportRound = 2;
+    static constexpr int kLeaveRound = 3;  // players stay a round longer, so teammates' kills add up
 
     void OnCreate() override;
     void OnTick() override;
 
 private:
+    struct SeenPuppet {
+        Ref<Movement> hero;
+        int owner = 0;
+        int lastSecond = -1;
+        float lastShown = -1.0e9f;
+    };
+    // A puppet whose clock moved more than this in one frame jumped (after a pause in its
+    // samples, or catching up with a faster phone); the second it crossed is not reported.
+    static constexpr float kMaxReportStep = 0.1f;
     void InMenu();
     void InMatch();
+    void ReportPositions(Movement* own);
+    void Leave(const char* why);
+    void ReportKills(const SpawnerScript& spawner);
     bool entered_ = false;   // the menu step (host or join) was taken
     bool started_ = false;   // the host pressed start
     bool inMatch_ = false;
     bool reported_ = false;  // the heroes line was logged
-    float matchDeadline_ = 0.0f;
-    float quitAt_ = 0.0f;
+    bool roundReported_ = false;
+    bool leaving_ = false;
+    int lastOwnSecond_ = -1;
+    float leaveAt_ = -1.0f;
+    std::vector<SeenPuppet> puppets_;
 };
 
 }  // namespace lf

@@ -2,6 +2,7 @@
 
 #include "heroes/movement.h"
 #include "menu/menu_script.h"
+#include "net/leave_notice.h"
 #include "platform/net/net_object.h"
 #include "platform/world.h"
 #include "shared/names.h"
@@ -11,7 +12,7 @@ namespace lf {
 void MyNetworkManager::HostLobby() { StartHost(); }
 
 void MyNetworkManager::JoinFromList() {
-    world().log.Info("TRY1");
+    world().log.Debug("TRY1");
     if (GameObject* controller = world().Find(object_name::kController))
         if (auto* menu = controller->GetComponent<MenuScript>()) menu->Joined();
     StartClient();
@@ -39,13 +40,18 @@ void MyNetworkManager::SpawnPlayers() {
 void MyNetworkManager::OnClientConnect(NetConnection& connection) { AddPlayer(&connection, kLobbySlot); }
 
 void MyNetworkManager::OnServerAddPlayer(NetConnection& connection, int slot) {
-    world().log.Info("PlayerConnected");
+    world().log.Debug("PlayerConnected");
     const bool inMatch = networkSceneName() == scene_name::kMatch;
     const char* wanted = inMatch ? template_name::kPlayer : template_name::kCharacterButton;
     for (const std::string& name : spawnTemplates) {
         if (name != wanted) continue;
-        world().log.Info("FOUND");
-        GameObject* object = InstantiateSpawnable(name);
+        world().log.Debug("FOUND");
+        // Heroes appear at the map's start like the single-player hero (each own hero then
+        // steps aside by its player index).
+        InstantiateDef def;
+        if (inMatch)
+            if (GameObject* start = world().Find(object_name::kHeroStart)) def.position = start->transform().position();
+        GameObject* object = InstantiateSpawnable(name, def);
         if (object == nullptr) return;
         if (inMatch) {
             // Every peer learns whose hero this is from its full state.
@@ -69,9 +75,31 @@ int MyNetworkManager::PlayerIndexOf(const NetConnection& connection) const {
     return 0;
 }
 
-void MyNetworkManager::OnClientDisconnect(DisconnectReason /*reason*/) {
-    // The host went away or refused us: back to the menu, with the lobby left cleanly.
+const char* MyNetworkManager::MatchEndedText(DisconnectReason reason) {
+    switch (reason) {
+        case DisconnectReason::HostStopped: return "The host ended the game";
+        case DisconnectReason::TimedOut: return "The host stopped answering, so the game ended";
+        default: return "The connection to the host was lost";
+    }
+}
+
+void MyNetworkManager::OnServerDisconnect(NetConnection& connection) {
+    // The layer has removed the leaver's hero on every phone (it goes at the end of this frame);
+    // the others play on.
+    if (networkSceneName() != scene_name::kMatch) return;
+    for (const NetConnection::PlayerObject& p : connection.playerObjects())
+        if (GameObject* o = p.object.get())
+            if (auto* hero = o->GetComponent<Movement>())
+                world().log.Info("Player " + std::to_string(hero->owner) + " left the match.");
+}
+
+void MyNetworkManager::OnClientDisconnect(DisconnectReason reason) {
+    // The host went away or refused us: back to the menu, with the lobby left cleanly. From a
+    // match the player is told why it ended.
     if (world().scenes.activeSceneName() != scene_name::kMenu) {
+        const char* text = MatchEndedText(reason);
+        world().log.Info(std::string(text) + ".");
+        LeaveNotice::Show(world(), text);
         world().scenes.LoadScene(scene_name::kMenu);
         return;
     }

@@ -18,6 +18,10 @@ public:
     void OnClientConnect(NetConnection& connection) override;
     void OnServerAddPlayer(NetConnection& connection, int slot) override;
     void OnClientDisconnect(DisconnectReason reason) override;
+    void OnServerDisconnect(NetConnection& connection) override;
+
+    // What a player is told in the menu when the match ended because the host went.
+    static const char* MatchEndedText(DisconnectReason reason);
 
     // The player index (0..3) of a server connection: its place in connection order, the host's
     // own connection first.

@@ -238,16 +238,20 @@ TEST_F(HeroTest, DeathComesAtTheNextTickAndReportsTheHerosOwner) {
     EXPECT_FALSE(overlay->GetComponent<Image>()->enabled());  // no flash left behind
 }
 
-TEST_F(HeroTest, AnotherPlayersDeathNeitherEndsThisMatchNorStopsTheCamera) {
+TEST_F(HeroTest, AnotherPlayersHeroNeitherDiesHereNorEndsThisMatch) {
+    // A teammate's hero shows its owner's health; it dies on its owner's phone, which then
+    // removes it everywhere.
     Movement& own = MakeHero();
     Movement& other = MakeHero({0, 0, 0}, false);
     other.owner = 1;
     StepUntil(2.0f);
     cameraObject->GetComponent<camerafollow>()->follow = true;
-    Ref<GameObject> gone = &other.gameObject();
+    Ref<GameObject> kept = &other.gameObject();
+    other.ApplyDamage(500.0f, {1, 0});
+    EXPECT_FLOAT_EQ(other.health, 100.0f) << "a puppet takes no damage here";
     other.health = 0.0f;
-    tw.StepPhysicsTicks(1);
-    EXPECT_FALSE(gone);
+    tw.StepPhysicsTicks(2);
+    EXPECT_TRUE(kept);
     EXPECT_FALSE(spawner->ended);
     EXPECT_TRUE(cameraObject->GetComponent<camerafollow>()->follow);
     EXPECT_GT(own.health, 0.0f);

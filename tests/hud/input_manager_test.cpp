@@ -70,16 +70,17 @@ TEST_F(InputManagerTest, LevelUpAndRepairButtonsShowAndHide) {
     EXPECT_FALSE(hud->botonArreglar->activeSelf());
 }
 
-TEST_F(InputManagerTest, EveryHerosStartSetsTheBarsAndOwesAPick) {
-    Movement& a = MakeHero();
+TEST_F(InputManagerTest, OnlyTheOwnHerosStartSetsTheBarsAndOwesAPick) {
+    // A teammate's hero starting on this phone owes it nothing: one compulsory first pick.
     Movement& b = MakeHero({0, 0, 0}, false);
+    Movement& a = MakeHero();
     tw.StepFrames(1);
-    EXPECT_EQ(hud->remainingLevels, 2);
+    EXPECT_EQ(hud->remainingLevels, 1);
     EXPECT_EQ(hud->Level, 1);
     EXPECT_FLOAT_EQ(hud->maxhp, 100.0f);
     EXPECT_EQ(hud->expText->GetComponent<Label>()->text, "0%");
     EXPECT_EQ(a.inputManScript.get(), hud);
-    EXPECT_EQ(b.inputManScript.get(), hud);
+    EXPECT_EQ(b.inputManScript.get(), nullptr);
 }
 
 TEST_F(InputManagerTest, ALanMatchBindsTheHeroOfThisPhonesPlayer) {

@@ -2,72 +2,16 @@
 // both reach the match when the host starts it.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
-
-#include "lan_menu_peers.h"
-#include "support/test_world.h"
-
-extern char** environ;
+#include "lan_programs.h"
 
 namespace lf::testing {
 namespace {
 
-// One running program with its output in a file of its own folder.
-struct Program {
-    TempDir data;
-    pid_t pid = -1;
-    std::filesystem::path output = data.path() / "output.txt";
-
-    bool Start(std::vector<std::string> args) {
-        args.insert(args.begin(), LF_PROGRAM_PATH);
-        args.push_back("--data-dir");
-        args.push_back(data.path().string());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-        const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        return rc == 0;
-    }
-    // The exit code, or -1 when it had to be stopped after `seconds`.
-    int Wait(double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return -1;
-    }
-    std::string Output() const {
-        std::ifstream in(output);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-};
-
 TEST(LanProgram, TwoHeadlessProgramsFindEachOtherJoinAndStartTheMatch) {
     BeaconPort beacon;
     const std::string port = std::to_string(beacon.port());
-    const std::vector<std::string> common = {"--headless", "--scene", "Menu", "--frames", "200000",
+    const std::vector<std::string> common = {"--headless", "--verbose", "--scene", "Menu", "--frames", "200000",
                                              "--game-port", "0", "--beacon-port", port,
                                              "--broadcast-address", "127.255.255.255"};
     Program host;

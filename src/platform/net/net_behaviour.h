@@ -91,9 +91,14 @@ public:
     bool CanSendClientCall(std::string_view name);
     // A writer for one outgoing message (reused; valid until the next message is written).
     NetWriter& messageWriter();
-    // Finish (fill the length) and send on `channel` (only 0 exists). `name` is for the log.
+    // Finish (fill the length) and send on `channel`: net_limits::kChannel (reliable, ordered) or,
+    // for commands, net_limits::kStateChannel (unreliable, sequenced). `name` is for the log.
     bool SendServerCommandMessage(NetWriter& message, int channel, std::string_view name);
     bool SendClientCallMessage(NetWriter& message, int channel, std::string_view name);
+    // A client call to every remote client except the connection `exceptConnectionId` (-1: none),
+    // on either channel; the host's own client does not get it (the server ran it already).
+    bool SendClientCallToRemotesMessage(NetWriter& message, int channel, std::string_view name,
+                                        int exceptConnectionId);
 
 private:
     NetSession* session() const;

@@ -1,5 +1,5 @@
 #pragma once
-// The messages peers exchange on channel 0, and the process-wide table of the identifiers that
+// The messages peers exchange on channels 0 and 1, and the process-wide table of the identifiers that
 // server commands and client calls are addressed by.
 //
 // Every message is one packet: a 4-byte header (16-bit body length, 16-bit type) and the body.
@@ -49,7 +49,12 @@ inline constexpr size_t kMaxNameBytes = 64;      // template and scene names on 
 inline constexpr int kMaxPlayerSlots = 8;        // player slots a connection may request: 0..7
 inline constexpr size_t kMaxNetBehaviours = 64;  // networked behaviours on one spawned object
 inline constexpr size_t kMaxSpawnedObjects = 4096;  // objects a server may make a client build
-inline constexpr int kChannel = 0;               // the one reliable, ordered channel
+inline constexpr int kChannel = 0;               // the reliable, ordered channel: everything by default
+// Unreliable and sequenced: a packet may be lost, and one older than the newest already received
+// is thrown away. Only server commands and client calls travel on it (frequent state samples such
+// as a hero's position, where the next sample replaces a lost one).
+inline constexpr int kStateChannel = 1;
+inline constexpr int kChannelCount = 2;
 }  // namespace net_limits
 
 // A received message whose header checked out: its type and a reader over exactly its body.

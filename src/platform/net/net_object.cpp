@@ -111,4 +111,13 @@ bool NetBehaviour::SendClientCallMessage(NetWriter& message, int channel, std::s
     return s->SendClientCall(message, channel, name);
 }
 
+bool NetBehaviour::SendClientCallToRemotesMessage(NetWriter& message, int channel, std::string_view name,
+                                                  int exceptConnectionId) {
+    if (netId() == 0) {
+        world().log.Error(std::string(name) + " was not sent: the object is not spawned.");
+        return false;
+    }
+    return session()->SendClientCallToRemotes(message, channel, name, exceptConnectionId);
+}
+
 }  // namespace lf

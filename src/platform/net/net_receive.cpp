@@ -1,6 +1,7 @@
 // What a NetSession does with each received message: the header, the direction, the identifier,
 // the target object and the sender's rights are checked before any argument or state is read,
 // and a message that fails a check is dropped with one log line.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -36,7 +37,14 @@ void NetSession::RefuseCall(std::string_view who, const NetCallTable::Entry& ent
     Drop(who, entry.name + " " + std::string(why));
 }
 
-void NetSession::DeliverToServer(NetConnection& from, const uint8_t* data, size_t size) {
+bool NetSession::LocallyGone(uint32_t netId, bool forget) {
+    auto it = std::find(locallyGone_.begin(), locallyGone_.end(), netId);
+    if (it == locallyGone_.end()) return false;
+    if (forget) locallyGone_.erase(it);
+    return true;
+}
+
+void NetSession::DeliverToServer(NetConnection& from, const uint8_t* data, size_t size, int channel) {
     ++stats_.messagesReceived;
     const std::string who = "connection " + std::to_string(from.id_);
     if (!serverActive() || FindConnection(from.id_) != &from) {
@@ -49,6 +57,8 @@ void NetSession::DeliverToServer(NetConnection& from, const uint8_t* data, size_
         Drop(who, error);
         return;
     }
+    if (channel != net_limits::kChannel && m.type != static_cast<uint16_t>(NetMessageType::ServerCommand))
+        return Drop(who, std::string("a ") + NetMessageTypeName(m.type) + " message on the state channel");
     switch (static_cast<NetMessageType>(m.type)) {
         case NetMessageType::ServerCommand: {
             uint32_t id = 0;
@@ -59,7 +69,11 @@ void NetSession::DeliverToServer(NetConnection& from, const uint8_t* data, size_
             uint32_t netId = 0;
             if (!m.body.ReadNetId(netId)) return RefuseCall(who, *entry, "without a valid instance id");
             GameObject* object = FindSpawned(netId);
-            if (object == nullptr) return RefuseCall(who, *entry, "for unknown instance id " + std::to_string(netId));
+            if (object == nullptr) {
+                // A state sample may overtake a spawn or outlive a destroy: expected, not a fault.
+                if (channel == net_limits::kStateChannel) return void(++stats_.messagesDropped);
+                return RefuseCall(who, *entry, "for unknown instance id " + std::to_string(netId));
+            }
             NetBehaviour* target = entry->findTarget(*object);
             if (target == nullptr)
                 return RefuseCall(who, *entry, "for instance " + std::to_string(netId) + ", which does not take it");
@@ -97,13 +111,15 @@ void NetSession::DeliverToServer(NetConnection& from, const uint8_t* data, size_
     }
 }
 
-void NetSession::DeliverToClient(const uint8_t* data, size_t size) {
+void NetSession::DeliverToClient(const uint8_t* data, size_t size, int channel) {
     ++stats_.messagesReceived;
     const char* who = "the server";
     NetMessageView m;
     std::string error;
     if (!DecodeMessage(data, size, m, error)) return Drop(who, error);
     const auto type = static_cast<NetMessageType>(m.type);
+    if (channel != net_limits::kChannel && type != NetMessageType::ClientCall)
+        return Drop(who, std::string("a ") + NetMessageTypeName(m.type) + " message on the state channel");
     if (type == NetMessageType::ServerCommand) {
         uint32_t id = 0;
         const NetCallTable::Entry* entry = m.body.ReadPackedUInt32(id) ? NetCallTable::Instance().Find(id) : nullptr;
@@ -125,7 +141,7 @@ void NetSession::DeliverToClient(const uint8_t* data, size_t size) {
         case NetMessageType::Destroy: return ClientHandleDestroy(m.body);
         case NetMessageType::StateUpdate: return ClientHandleUpdate(m.body);
         case NetMessageType::SceneChange: return ClientHandleScene(m.body);
-        case NetMessageType::ClientCall: return ClientHandleCall(m.body, who);
+        case NetMessageType::ClientCall: return ClientHandleCall(m.body, who, channel);
         default:
             return Drop(who, std::string("a ") + NetMessageTypeName(m.type) + " message (type " +
                                  std::to_string(m.type) + ") is not accepted from a server");
@@ -202,6 +218,7 @@ void NetSession::ClientHandleDestroy(NetReader& body) {
     if (!body.ReadNetId(netId) || !body.Done()) return Drop("the server", "a malformed destroy message");
     auto it = objects_.find(netId);
     NetObject* n = it != objects_.end() ? it->second.get() : nullptr;
+    if (n == nullptr && LocallyGone(netId, /*forget=*/true)) return;  // this peer destroyed it already
     if (n == nullptr) return Drop("the server", "a destroy of unknown instance id " + std::to_string(netId));
     objects_.erase(it);
     n->netId_ = 0;
@@ -242,11 +259,11 @@ void NetSession::ClientHandleScene(NetReader& body) {
     if (world_.scenes.FindScene(name) == nullptr)
         return Drop("the server", "a switch to \"" + name + "\", a scene this game does not have");
     networkScene_ = name;
-    world_.log.Info("The host switches the game to \"" + name + "\".");
+    world_.log.Debug("The host switches the game to \"" + name + "\".");
     if (world_.scenes.LoadScene(name)) clientAwaitingScene_ = true;
 }
 
-void NetSession::ClientHandleCall(NetReader& body, const char* who) {
+void NetSession::ClientHandleCall(NetReader& body, const char* who, int channel) {
     uint32_t id = 0;
     if (!body.ReadPackedUInt32(id)) return Drop(who, "a client call without an identifier");
     const NetCallTable::Entry* entry = NetCallTable::Instance().Find(id);
@@ -255,7 +272,13 @@ void NetSession::ClientHandleCall(NetReader& body, const char* who) {
     uint32_t netId = 0;
     if (!body.ReadNetId(netId)) return RefuseCall(who, *entry, "without a valid instance id");
     GameObject* object = FindSpawned(netId);
-    if (object == nullptr) return RefuseCall(who, *entry, "for unknown instance id " + std::to_string(netId));
+    if (object == nullptr) {
+        // A state sample may overtake a spawn or outlive a destroy; a call for an object this peer
+        // destroyed itself is late, not wrong.
+        if (channel == net_limits::kStateChannel || LocallyGone(netId, /*forget=*/false))
+            return void(++stats_.messagesDropped);
+        return RefuseCall(who, *entry, "for unknown instance id " + std::to_string(netId));
+    }
     NetBehaviour* target = entry->findTarget(*object);
     if (target == nullptr)
         return RefuseCall(who, *entry, "for instance " + std::to_string(netId) + ", which does not take it");

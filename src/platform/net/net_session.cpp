@@ -131,7 +131,8 @@ bool NetSession::StartServer(const NetServerSettings& settings) {
         return false;
     }
     address.port = static_cast<enet_uint16>(settings.port);
-    server_ = enet_host_create(&address, static_cast<size_t>(settings.maxPlayers) + kSparePeers, 1, 0, 0);
+    server_ = enet_host_create(&address, static_cast<size_t>(settings.maxPlayers) + kSparePeers,
+                               net_limits::kChannelCount, 0, 0);
     if (server_ == nullptr) {
         world_.log.Error("Could not start the server on " + settings.listenAddress + ":" +
                          std::to_string(settings.port) + " (is the port in use?).");
@@ -148,7 +149,7 @@ bool NetSession::StartServer(const NetServerSettings& settings) {
     nextNetId_ = 1;
     networkScene_.clear();
     lastReason_ = DisconnectReason::None;
-    world_.log.Info("Server started on port " + std::to_string(serverPort_) + ".");
+    world_.log.Debug("Server started on port " + std::to_string(serverPort_) + ".");
     return true;
 }
 
@@ -175,13 +176,13 @@ bool NetSession::StartClient(const NetClientSettings& settings) {
         return false;
     }
     address.port = static_cast<enet_uint16>(port);
-    client_ = enet_host_create(nullptr, 1, 1, 0, 0);
+    client_ = enet_host_create(nullptr, 1, net_limits::kChannelCount, 0, 0);
     if (client_ == nullptr) {
         world_.log.Error("Could not open a network socket to join a game.");
         return false;
     }
     client_->maximumPacketSize = net_limits::kMaxMessageBytes;
-    ENetPeer* peer = enet_host_connect(client_, &address, 1, NetCallTable::Instance().CompatibilityChecksum());
+    ENetPeer* peer = enet_host_connect(client_, &address, net_limits::kChannelCount, NetCallTable::Instance().CompatibilityChecksum());
     if (peer == nullptr) {
         enet_host_destroy(client_);
         client_ = nullptr;
@@ -192,7 +193,7 @@ bool NetSession::StartClient(const NetClientSettings& settings) {
     enet_peer_timeout(peer, 0, static_cast<enet_uint32>(timeoutMs_), static_cast<enet_uint32>(timeoutMs_));
     spawnTemplates_ = settings.spawnTemplates;
     lastReason_ = DisconnectReason::None;
-    world_.log.Info("Joining the game at " + AddressText(address) + ".");
+    world_.log.Debug("Joining the game at " + AddressText(address) + ".");
     return true;
 }
 
@@ -212,10 +213,11 @@ void NetSession::StopClient() {
     client_ = nullptr;
     serverConnection_.reset();
     localSlots_.clear();
+    locallyGone_.clear();
     clientAwaitingScene_ = false;
     lastReason_ = DisconnectReason::ClientLeft;
     DestroyAllSpawned();
-    world_.log.Info("Left the game.");
+    world_.log.Debug("Left the game.");
 }
 
 void NetSession::StopServer() {
@@ -235,7 +237,7 @@ void NetSession::StopServer() {
     serverSceneChanged_ = false;
     serverPort_ = 0;
     DestroyAllSpawned();
-    world_.log.Info("Server stopped.");
+    world_.log.Debug("Server stopped.");
 }
 
 void NetSession::DestroyAllSpawned() {
@@ -360,7 +362,7 @@ void NetSession::PollServer() {
                                   static_cast<enet_uint32>(timeoutMs_));
                 NetConnection& c = AddConnection(nextConnectionId_++, ev.peer, address);
                 ev.peer->data = PeerTag(c.id_);
-                world_.log.Info("Connection " + std::to_string(c.id_) + " from " + address + ".");
+                world_.log.Debug("Connection " + std::to_string(c.id_) + " from " + address + ".");
                 // A late joiner first gets the scene, then every spawned object in creation order.
                 if (!networkScene_.empty()) {
                     scratch_.StartMessage(static_cast<uint16_t>(NetMessageType::SceneChange));
@@ -377,10 +379,10 @@ void NetSession::PollServer() {
             case ENET_EVENT_TYPE_RECEIVE: {
                 NetConnection* c = ev.peer->data != nullptr ? FindConnection(PeerConnectionId(ev.peer)) : nullptr;
                 if (c != nullptr) {
-                    if (ev.channelID != net_limits::kChannel)
+                    if (ev.channelID >= net_limits::kChannelCount)
                         Drop("connection " + std::to_string(c->id_), "it came on a channel that does not exist");
                     else
-                        DeliverToServer(*c, ev.packet->data, ev.packet->dataLength);
+                        DeliverToServer(*c, ev.packet->data, ev.packet->dataLength, ev.channelID);
                 }
                 enet_packet_destroy(ev.packet);
                 break;
@@ -393,7 +395,7 @@ void NetSession::PollServer() {
                                   : ev.data == static_cast<uint32_t>(DisconnectReason::ClientLeft)
                                       ? DisconnectReasonText(DisconnectReason::ClientLeft)
                                       : "it closed the connection";
-                world_.log.Info("Connection " + std::to_string(c->id_) + " (" + c->address_ + ") is gone: " + why + ".");
+                world_.log.Debug("Connection " + std::to_string(c->id_) + " (" + c->address_ + ") is gone: " + why + ".");
                 c->peer_ = nullptr;
                 RemoveConnection(*c);
                 break;
@@ -414,16 +416,16 @@ void NetSession::PollClient() {
                 serverConnection_->id_ = 0;
                 serverConnection_->peer_ = ev.peer;
                 serverConnection_->address_ = AddressText(ev.peer->address);
-                world_.log.Info("Connected to the game at " + serverConnection_->address_ + ".");
+                world_.log.Debug("Connected to the game at " + serverConnection_->address_ + ".");
                 if (ConnectionManager* m = manager_.get()) m->OnClientConnect(*serverConnection_);
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE: {
                 if (serverConnection_) {
-                    if (ev.channelID != net_limits::kChannel)
+                    if (ev.channelID >= net_limits::kChannelCount)
                         Drop("the server", "it came on a channel that does not exist");
                     else
-                        DeliverToClient(ev.packet->data, ev.packet->dataLength);
+                        DeliverToClient(ev.packet->data, ev.packet->dataLength, ev.channelID);
                 }
                 enet_packet_destroy(ev.packet);
                 break;
@@ -458,6 +460,7 @@ void NetSession::ClientDisconnected(DisconnectReason reason) {
     client_ = nullptr;
     serverConnection_.reset();
     localSlots_.clear();
+    locallyGone_.clear();
     clientAwaitingScene_ = false;
     lastReason_ = reason;
     DestroyAllSpawned();
@@ -466,11 +469,12 @@ void NetSession::ClientDisconnected(DisconnectReason reason) {
 
 // --- sending
 
-bool NetSession::SendTo(NetConnection& connection, const NetWriter& message) {
+bool NetSession::SendTo(NetConnection& connection, const NetWriter& message, int channel) {
     if (connection.peer_ == nullptr) return false;
-    ENetPacket* p = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
+    const bool reliable = channel == net_limits::kChannel;
+    ENetPacket* p = enet_packet_create(message.data(), message.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (p == nullptr) return false;
-    if (enet_peer_send(connection.peer_, net_limits::kChannel, p) != 0) {
+    if (enet_peer_send(connection.peer_, static_cast<enet_uint8>(channel), p) != 0) {
         enet_packet_destroy(p);
         return false;
     }
@@ -483,7 +487,7 @@ void NetSession::SendToAllRemote(const NetWriter& message) {
 }
 
 bool NetSession::SendServerCommand(NetWriter& message, int channel, std::string_view name) {
-    if (channel != net_limits::kChannel) {
+    if (channel < 0 || channel >= net_limits::kChannelCount) {
         world_.log.Error(std::string(name) + " was not sent: channel " + std::to_string(channel) + " does not exist.");
         return false;
     }
@@ -495,7 +499,7 @@ bool NetSession::SendServerCommand(NetWriter& message, int channel, std::string_
         world_.log.Error(std::string(name) + " was not sent: not connected to a server.");
         return false;
     }
-    return SendTo(*serverConnection_, message);
+    return SendTo(*serverConnection_, message, channel);
 }
 
 bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_view name) {
@@ -513,6 +517,24 @@ bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_vie
     }
     SendToAllRemote(message);
     if (hostClient_) localEvents_.push_back({LocalEvent::Kind::ClientCall, 0, message.bytes()});
+    return true;
+}
+
+bool NetSession::SendClientCallToRemotes(NetWriter& message, int channel, std::string_view name, int exceptConnectionId) {
+    if (channel < 0 || channel >= net_limits::kChannelCount) {
+        world_.log.Error(std::string(name) + " was not sent: channel " + std::to_string(channel) + " does not exist.");
+        return false;
+    }
+    if (!serverActive()) {
+        world_.log.Error("RPC Function " + std::string(name) + " called on client.");
+        return false;
+    }
+    if (!message.FinishMessage()) {
+        world_.log.Error(std::string(name) + " was not sent: it is longer than a message can be.");
+        return false;
+    }
+    for (auto& c : connections_)
+        if (c->peer_ != nullptr && c->id_ != exceptConnectionId) SendTo(*c, message, channel);
     return true;
 }
 
@@ -681,6 +703,11 @@ void NetSession::ObjectDestroyed(NetObject& object) {
     auto it = objects_.find(object.netId_);
     if (it == objects_.end() || it->second.get() != &object) return;
     objects_.erase(it);
+    if (!serverActive() && !stopping_) {
+        constexpr size_t kRemembered = 64;
+        if (locallyGone_.size() >= kRemembered) locallyGone_.erase(locallyGone_.begin());
+        locallyGone_.push_back(object.netId_);
+    }
     if (serverActive() && !serverSceneChanging_ && !stopping_) {
         scratch_.StartMessage(static_cast<uint16_t>(NetMessageType::Destroy));
         scratch_.WriteNetId(object.netId_);
@@ -699,7 +726,7 @@ GameObject* NetSession::FindSpawned(uint32_t netId) const {
 
 bool NetSession::ServerChangeScene(std::string_view sceneName) {
     if (!serverActive()) {
-        world_.log.Info("The scene switch to \"" + std::string(sceneName) + "\" is the host's to make; waiting for it.");
+        world_.log.Debug("The scene switch to \"" + std::string(sceneName) + "\" is the host's to make; waiting for it.");
         return false;
     }
     if (sceneName.empty() || sceneName.size() > net_limits::kMaxNameBytes || world_.scenes.FindScene(sceneName) == nullptr) {

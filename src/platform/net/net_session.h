@@ -111,17 +111,23 @@ public:
     GameObject* FindSpawned(uint32_t netId) const;
     size_t spawnedCount() const { return objects_.size(); }
 
-    // --- messages from networked behaviours (finished and sent on channel 0)
+    // --- messages from networked behaviours (finished, then sent on `channel`: net_limits::kChannel
+    // or, for commands and the calls below, net_limits::kStateChannel)
     NetWriter& messageWriter() { return messageWriter_; }
     bool SendServerCommand(NetWriter& message, int channel, std::string_view name);
+    // Every client, the host's own included (at the next frame start); reliable channel only.
     bool SendClientCall(NetWriter& message, int channel, std::string_view name);
+    // Every remote client but the connection `exceptConnectionId` (-1: none); never the host's
+    // own client. For relaying what one client said to the others.
+    bool SendClientCallToRemotes(NetWriter& message, int channel, std::string_view name, int exceptConnectionId);
     void QueueDirty(NetObject& object);
 
     // --- every received message enters here, after the transport; tests and fuzzers call these
     // directly. The server side checks the sender's rights, the client side only accepts what a
     // server sends.
-    void DeliverToServer(NetConnection& from, const uint8_t* data, size_t size);
-    void DeliverToClient(const uint8_t* data, size_t size);
+    // `channel` is the one it arrived on: the state channel takes only commands and calls.
+    void DeliverToServer(NetConnection& from, const uint8_t* data, size_t size, int channel = net_limits::kChannel);
+    void DeliverToClient(const uint8_t* data, size_t size, int channel = net_limits::kChannel);
 
     // LAN discovery endpoints polled with the transport.
     void AddDiscovery(LanDiscovery& discovery);
@@ -150,7 +156,7 @@ private:
     void PollClient();
     void RunLocalEvents();
     void SendDirtyUpdates();
-    bool SendTo(NetConnection& connection, const NetWriter& message);
+    bool SendTo(NetConnection& connection, const NetWriter& message, int channel = net_limits::kChannel);
     void SendToAllRemote(const NetWriter& message);
     void SendSpawn(NetObject& object, NetConnection& to);
     bool BuildSpawnMessage(NetObject& object, NetConnection& to, NetWriter& out);
@@ -162,7 +168,8 @@ private:
     void ClientHandleDestroy(NetReader& body);
     void ClientHandleUpdate(NetReader& body);
     void ClientHandleScene(NetReader& body);
-    void ClientHandleCall(NetReader& body, const char* who);
+    void ClientHandleCall(NetReader& body, const char* who, int channel);
+    bool LocallyGone(uint32_t netId, bool forget);
     void ClientDisconnected(DisconnectReason reason);
     bool IsSpawnable(std::string_view name) const;
     void CollectBehaviours(NetObject& object);
@@ -184,6 +191,9 @@ private:
     std::vector<LocalPlayerSlot> localSlots_;
     std::map<uint32_t, Ref<NetObject>> objects_;  // by instance id: creation order
     std::vector<Ref<NetObject>> dirty_;
+    // Client side: spawned objects this peer destroyed itself (its own hero that died); the
+    // server's destroy and late calls for them are expected, not faults. Oldest first, bounded.
+    std::vector<uint32_t> locallyGone_;
     std::string networkScene_;
     bool serverSceneChanging_ = false;   // suppresses destroy messages for the old scene
     bool serverSceneChanged_ = false;    // OnServerSceneChanged due next frame

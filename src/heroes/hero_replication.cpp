@@ -1,0 +1,402 @@
+#include "heroes/hero_replication.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "heroes/movement.h"
+#include "platform/animation/animation_set.h"
+#include "platform/animation/animator.h"
+#include "platform/nav/navigation.h"
+#include "platform/net/net_message.h"
+#include "platform/net/net_object.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/world.h"
+
+namespace lf {
+
+namespace {
+
+constexpr float kMaxSpeed = 100.0f;       // m/s: beyond any knock-back
+constexpr int kMaxHealthValue = 100000;   // far beyond any level
+constexpr float kSnapSeconds = 0.75f;     // a puppet this far behind (or ahead) jumps to the newest
+constexpr float kCatchUpRate = 4.0f;      // 1/s: how fast a puppet's clock drifts back to the delay
+
+const bool kRegistered = [] {
+    NetCallTable& table = NetCallTable::Instance();
+    table.RegisterServerCommand<HeroReplication>(HeroReplication::kCmdHeroStateId, "CmdHeroState",
+                                                 [](HeroReplication& h, NetReader& r) { return h.CmdHeroState(r, -1); });
+    table.RegisterServerCommand<HeroReplication>(HeroReplication::kCmdHeroAbilityId, "CmdHeroAbility",
+                                                 [](HeroReplication& h, NetReader& r) { return h.CmdHeroAbility(r, -1); });
+    table.RegisterServerCommand<HeroReplication>(HeroReplication::kCmdHeroDiedId, "CmdHeroDied",
+                                                 [](HeroReplication& h, NetReader& r) { return h.CmdHeroDied(r); });
+    table.RegisterClientCall<HeroReplication>(HeroReplication::kRpcHeroStateId, "RpcHeroState",
+                                              [](HeroReplication& h, NetReader& r) { return h.RpcHeroState(r); });
+    table.RegisterClientCall<HeroReplication>(HeroReplication::kRpcHeroAbilityId, "RpcHeroAbility",
+                                              [](HeroReplication& h, NetReader& r) { return h.RpcHeroAbility(r); });
+    table.RegisterScriptName("HeroReplication", net_limits::kStateChannel);
+    return true;
+}();
+
+bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Shortest turn from a to b, degrees.
+float TurnBetween(float a, float b) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+}  // namespace
+
+Movement* HeroReplication::hero() const { return gameObject().GetComponent<Movement>(); }
+
+bool HeroReplication::isPuppet() const {
+    const Movement* m = hero();
+    return m != nullptr && m->IsPuppet();
+}
+
+void HeroReplication::OnStart() {
+    nextSend_ = 0.0f;
+    animationState_.reserve(kMaxStateName);
+    shownAnimation_.reserve(kMaxStateName);
+    scratchName_.reserve(kMaxStateName);
+}
+
+void HeroReplication::OnTick() {
+    Movement* m = hero();
+    if (m == nullptr || netId() == 0) return;
+    if (m->IsPuppet()) {
+        ShowInterpolated();
+        return;
+    }
+    const float now = world().clock.time();
+    if (now >= nextSend_) {
+        nextSend_ = now + kSendInterval;
+        SendState();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The owner's side
+
+void HeroReplication::SendState() {
+    Movement* m = hero();
+    State& s = scratch_;
+    s.sequence = ++sequence_;
+    s.time = world().clock.time();
+    s.character = m->currentChar;
+    const glm::vec3 p = transform().position();
+    s.position = {p.x, p.z};
+    s.yaw = transform().eulerAngles().y;
+    const RigidBody* body = gameObject().GetComponent<RigidBody>();
+    const glm::vec3 v = body != nullptr ? body->velocity() : glm::vec3(0.0f);
+    s.velocity = {v.x, v.z};
+    s.health = m->health;
+    s.maxHealth = m->maxHealth;
+    s.hitFlash = m->transparent;
+    scratchName_.clear();
+    if (m->animat) scratchName_.append(m->animat->currentStateName());
+    if (scratchName_.size() > kMaxStateName) scratchName_.clear();
+
+    NetWriter& w = messageWriter();
+    if (isServer()) {
+        w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
+        w.WritePackedUInt32(kRpcHeroStateId);
+        w.WriteNetId(netId());
+        WriteState(w, s, scratchName_);
+        SendClientCallToRemotesMessage(w, net_limits::kStateChannel, "RpcHeroState", -1);
+        return;
+    }
+    if (RouteServerCommand("CmdHeroState") != CallRoute::Send) return;
+    w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
+    w.WritePackedUInt32(kCmdHeroStateId);
+    w.WriteNetId(netId());
+    WriteState(w, s, scratchName_);
+    SendServerCommandMessage(w, net_limits::kStateChannel, "CmdHeroState");
+}
+
+void HeroReplication::OwnAbilityUsed(int ability) {
+    if (netId() == 0) return;
+    SendAbility(ability, hero()->CurrentAttackValues());
+}
+
+void HeroReplication::SendAbility(int ability, const AttackValues& v) {
+    NetWriter& w = messageWriter();
+    if (isServer()) {
+        w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
+        w.WritePackedUInt32(kRpcHeroAbilityId);
+        w.WriteNetId(netId());
+        WriteAbility(w, ability, v);
+        SendClientCallToRemotesMessage(w, net_limits::kChannel, "RpcHeroAbility", -1);
+        return;
+    }
+    if (RouteServerCommand("CmdHeroAbility") != CallRoute::Send) return;
+    w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
+    w.WritePackedUInt32(kCmdHeroAbilityId);
+    w.WriteNetId(netId());
+    WriteAbility(w, ability, v);
+    SendServerCommandMessage(w, net_limits::kChannel, "CmdHeroAbility");
+}
+
+void HeroReplication::OwnHeroDied() {
+    // The host's own hero: destroying the spawned object removes it on every phone. A client's:
+    // the server destroys its copy, which removes it on the others.
+    if (netId() == 0 || isServer()) return;
+    if (RouteServerCommand("CmdHeroDied") != CallRoute::Send) return;
+    NetWriter& w = messageWriter();
+    w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
+    w.WritePackedUInt32(kCmdHeroDiedId);
+    w.WriteNetId(netId());
+    SendServerCommandMessage(w, net_limits::kChannel, "CmdHeroDied");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Receiving
+
+int HeroReplication::OwnerConnectionOnServer() const {
+    const NetObject* n = netObject();
+    return n != nullptr ? n->ownerConnectionId() : -1;
+}
+
+void HeroReplication::RelayState(int exceptConnection) {
+    NetWriter& w = messageWriter();
+    w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
+    w.WritePackedUInt32(kRpcHeroStateId);
+    w.WriteNetId(netId());
+    WriteState(w, scratch_, scratchName_);
+    SendClientCallToRemotesMessage(w, net_limits::kStateChannel, "RpcHeroState", exceptConnection);
+}
+
+bool HeroReplication::CmdHeroState(NetReader& args, int /*fromConnection*/) {
+    if (!ReadState(args, scratch_, scratchName_) || !args.Done()) return false;
+    const int owner = OwnerConnectionOnServer();
+    const std::string from = "connection " + std::to_string(owner);
+    if (ReceiveState(scratch_, scratchName_, from.c_str()))
+        RelayState(owner);
+    return true;
+}
+
+bool HeroReplication::RpcHeroState(NetReader& args) {
+    if (!ReadState(args, scratch_, scratchName_) || !args.Done()) return false;
+    ReceiveState(scratch_, scratchName_, "the server");
+    return true;
+}
+
+bool HeroReplication::CmdHeroAbility(NetReader& args, int /*fromConnection*/) {
+    int ability = 0;
+    if (!ReadAbility(args, ability, scratchValues_) || !args.Done()) return false;
+    const int owner = OwnerConnectionOnServer();
+    const std::string from = "connection " + std::to_string(owner);
+    if (!ReceiveAbility(ability, scratchValues_, from.c_str())) return true;
+    NetWriter& w = messageWriter();
+    w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
+    w.WritePackedUInt32(kRpcHeroAbilityId);
+    w.WriteNetId(netId());
+    WriteAbility(w, ability, scratchValues_);
+    SendClientCallToRemotesMessage(w, net_limits::kChannel, "RpcHeroAbility", owner);
+    return true;
+}
+
+bool HeroReplication::RpcHeroAbility(NetReader& args) {
+    int ability = 0;
+    if (!ReadAbility(args, ability, scratchValues_) || !args.Done()) return false;
+    ReceiveAbility(ability, scratchValues_, "the server");
+    return true;
+}
+
+bool HeroReplication::CmdHeroDied(NetReader& args) {
+    if (!args.Done()) return false;
+    Movement* m = hero();
+    if (m == nullptr || !m->IsPuppet()) return true;  // the host's own hero dies on the host only
+    world().log.Info("The hero of player " + std::to_string(m->owner) + " died.");
+    world().Destroy(&gameObject());
+    return true;
+}
+
+bool HeroReplication::CheckState(const State& s, const char* from) {
+    auto drop = [&](const std::string& why) {
+        world().log.Warning("Dropped a hero state from " + std::string(from) + ": " + why + ".");
+        return false;
+    };
+    if (!std::isfinite(s.time) || !Finite(s.position) || !std::isfinite(s.yaw) || !Finite(s.velocity) ||
+        !std::isfinite(s.health))
+        return drop("a value is not a finite number");
+    if (s.character < 0 || s.character > 2) return drop("character " + std::to_string(s.character) + " is not a class");
+    if (s.maxHealth < 1 || s.maxHealth > kMaxHealthValue)
+        return drop("maximum health " + std::to_string(s.maxHealth) + " is out of range");
+    if (glm::length(s.velocity) > kMaxSpeed) return drop("the hero moves faster than any hero can");
+    glm::vec2 lo{-1.0e4f}, hi{1.0e4f};
+    if (const Navigation* nav = world().GetService<Navigation>(); nav != nullptr && nav->built()) {
+        const NavBuildDef& d = nav->buildDef();
+        lo = glm::vec2(d.boundsMin.x, d.boundsMin.z) - kMapMargin;
+        hi = glm::vec2(d.boundsMax.x, d.boundsMax.z) + kMapMargin;
+    }
+    if (s.position.x < lo.x || s.position.y < lo.y || s.position.x > hi.x || s.position.y > hi.y)
+        return drop("the position (" + std::to_string(s.position.x) + ", " + std::to_string(s.position.y) +
+                    ") is off the map");
+    return true;
+}
+
+bool HeroReplication::ReceiveState(const State& s, const std::string& animationState, const char* from) {
+    Movement* m = hero();
+    if (m == nullptr) return false;
+    if (!m->IsPuppet()) {
+        world().log.Warning("Dropped a hero state from " + std::string(from) + ": the hero of player " +
+                            std::to_string(m->owner) + " belongs to this phone.");
+        return false;
+    }
+    if (!CheckState(s, from)) return false;
+    if (count_ > 0 && s.sequence <= lastSequence_) return false;  // older than what is shown
+    lastSequence_ = s.sequence;
+    newest_ = count_ == 0 ? 0 : (newest_ + 1) % kRing;
+    samples_[newest_] = s;
+    count_ = std::min(count_ + 1, kRing);
+    animationState_.assign(animationState);
+    m->BecomeClass(s.character);
+    m->ShowOwnerHealth(s.health, s.maxHealth, s.hitFlash);
+    ++statesApplied_;
+    return true;
+}
+
+bool HeroReplication::ReceiveAbility(int ability, const AttackValues& v, const char* from) {
+    Movement* m = hero();
+    if (m == nullptr) return false;
+    auto drop = [&](const std::string& why) {
+        world().log.Warning("Dropped an ability use from " + std::string(from) + ": " + why + ".");
+        return false;
+    };
+    if (!m->IsPuppet()) return drop("the hero of player " + std::to_string(m->owner) + " belongs to this phone");
+    if (ability < 0 || ability > 2) return drop("ability index " + std::to_string(ability) + " is out of range");
+    if (v.character < 0 || v.character > 2) return drop("character " + std::to_string(v.character) + " is not a class");
+    if (!std::isfinite(v.yaw)) return drop("the facing is not a finite number");
+    m->ReplayAbility(ability, v);
+    ++abilitiesReplayed_;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The puppet
+
+void HeroReplication::ShowInterpolated() {
+    if (count_ == 0) return;
+    const State& newest = samples_[newest_];
+    const float target = newest.time - kInterpolationDelay;
+    const float dt = world().clock.deltaTime();
+    // The puppet's clock runs with this phone's time and drifts back towards "newest minus the
+    // delay", so phones that run at different rates still replay every sample in order.
+    if (statesShown_ == 0) {
+        renderTime_ = target;
+    } else {
+        renderTime_ += dt;
+        const float error = target - renderTime_;
+        if (std::abs(error) > kSnapSeconds) renderTime_ = target;
+        else renderTime_ += error * std::min(1.0f, dt * kCatchUpRate);
+    }
+    renderTime_ = std::min(renderTime_, newest.time);
+    ++statesShown_;
+
+    // The two samples around the shown time (the oldest alone when it is older than all).
+    const State* later = &newest;
+    const State* earlier = nullptr;
+    for (size_t i = 0; i < count_; ++i) {
+        const State& s = samples_[(newest_ + kRing - i) % kRing];
+        if (s.time <= renderTime_) {
+            earlier = &s;
+            break;
+        }
+        later = &s;
+    }
+    if (earlier == nullptr) earlier = later;
+    float t = 0.0f;
+    if (later->time > earlier->time) t = std::clamp((renderTime_ - earlier->time) / (later->time - earlier->time), 0.0f, 1.0f);
+    const glm::vec2 p = glm::mix(earlier->position, later->position, t);
+    const float yaw = earlier->yaw + TurnBetween(earlier->yaw, later->yaw) * t;
+    const glm::vec2 v = glm::mix(earlier->velocity, later->velocity, t);
+
+    Transform& tr = transform();
+    tr.SetPosition(glm::vec3(p.x, tr.position().y, p.y));
+    tr.SetEulerAngles(glm::vec3(90.0f, yaw, 0.0f));
+    if (Movement* m = hero(); m != nullptr && m->animat) {
+        m->animat->SetFloat("Speed", glm::length(v));
+        ApplyAnimation(animationState_);
+    }
+}
+
+void HeroReplication::ApplyAnimation(const std::string& state) {
+    if (state.empty() || state == shownAnimation_) return;
+    shownAnimation_.assign(state);
+    Movement* m = hero();
+    Animator* anim = m != nullptr ? m->animat.get() : nullptr;
+    if (anim == nullptr || anim->set() == nullptr || anim->set()->FindState(state) < 0) return;
+    if (anim->currentStateName() != state) anim->Play(state);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wire forms
+
+void HeroReplication::WriteState(NetWriter& w, const State& s, const std::string& animationState) {
+    w.WritePackedUInt32(s.sequence);
+    w.WriteFloat(s.time);
+    w.WriteInt(s.character);
+    w.WriteFloat(s.position.x);
+    w.WriteFloat(s.position.y);
+    w.WriteFloat(s.yaw);
+    w.WriteFloat(s.velocity.x);
+    w.WriteFloat(s.velocity.y);
+    w.WriteFloat(s.health);
+    w.WriteInt(s.maxHealth);
+    w.WriteBool(s.hitFlash);
+    w.WriteString(animationState);
+}
+
+bool HeroReplication::ReadState(NetReader& r, State& s, std::string& animationState) {
+    return r.ReadPackedUInt32(s.sequence) && r.ReadFloat(s.time) && r.ReadInt(s.character) &&
+           r.ReadFloat(s.position.x) && r.ReadFloat(s.position.y) && r.ReadFloat(s.yaw) &&
+           r.ReadFloat(s.velocity.x) && r.ReadFloat(s.velocity.y) && r.ReadFloat(s.health) &&
+           r.ReadInt(s.maxHealth) && r.ReadBool(s.hitFlash) && r.ReadString(animationState, kMaxStateName, true);
+}
+
+void HeroReplication::WriteAbility(NetWriter& w, int ability, const AttackValues& v) {
+    w.WriteInt(ability);
+    w.WriteInt(v.character);
+    w.WriteInt(v.active2);
+    w.WriteFloat(v.yaw);
+    w.WriteInt(v.basicDamage);
+    w.WriteInt(v.basicPush);
+    w.WriteFloat(v.basicRange);
+    w.WriteFloat(v.basicSpeed);
+    w.WriteFloat(v.spellSpeed);
+    w.WriteInt(v.skillshotDamage);
+    w.WriteFloat(v.AOEDamage);
+    w.WriteFloat(v.AOEDuration);
+    w.WriteFloat(v.SpellSlowDuration);
+    w.WriteFloat(v.SpellSlowAmount);
+    w.WriteFloat(v.spellRange);
+    w.WriteInt(v.spell1Push);
+    w.WriteInt(v.spell2Damage);
+    w.WriteFloat(v.spell2Stun);
+    w.WriteInt(v.spell2Push);
+    w.WriteFloat(v.trapDuration);
+    w.WriteFloat(v.critChance);
+    w.WriteBool(v.piercingArrows);
+    w.WriteFloat(v.piercingChance);
+    w.WriteBool(v.blackArrows);
+    w.WriteInt(v.blackArrowBonus);
+    w.WriteBool(v.fireArrows);
+    w.WriteFloat(v.fireArrowDPS);
+}
+
+bool HeroReplication::ReadAbility(NetReader& r, int& ability, AttackValues& v) {
+    return r.ReadInt(ability) && r.ReadInt(v.character) && r.ReadInt(v.active2) && r.ReadFloat(v.yaw) &&
+           r.ReadInt(v.basicDamage) && r.ReadInt(v.basicPush) && r.ReadFloat(v.basicRange) &&
+           r.ReadFloat(v.basicSpeed) && r.ReadFloat(v.spellSpeed) && r.ReadInt(v.skillshotDamage) &&
+           r.ReadFloat(v.AOEDamage) && r.ReadFloat(v.AOEDuration) && r.ReadFloat(v.SpellSlowDuration) &&
+           r.ReadFloat(v.SpellSlowAmount) && r.ReadFloat(v.spellRange) && r.ReadInt(v.spell1Push) &&
+           r.ReadInt(v.spell2Damage) && r.ReadFloat(v.spell2Stun) && r.ReadInt(v.spell2Push) &&
+           r.ReadFloat(v.trapDuration) && r.ReadFloat(v.critChance) && r.ReadBool(v.piercingArrows) &&
+           r.ReadFloat(v.piercingChance) && r.ReadBool(v.blackArrows) && r.ReadInt(v.blackArrowBonus) &&
+           r.ReadBool(v.fireArrows) && r.ReadFloat(v.fireArrowDPS);
+}
+
+}  // namespace lf
