@@ -7,7 +7,7 @@
 // the attack's reach, casts the spells when they pay (crowds, or a zombie at arm's length for the
 // Mage's freeze), and walks to a broken window to board it up while the zombies are still
 // outside. The Warrior walks in and swings, one press per swing. After a defeat it presses Retry
-// (or Continue) on the popup and the menu's autopilot starts the next match.
+// on the popup (single player), or Continue, and the next match is played the same way.
 
 #include <span>
 #include <vector>

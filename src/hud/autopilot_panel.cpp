@@ -94,8 +94,9 @@ void Autopilot::SpendPicks() {
     }
 }
 
-// The defeat popup stays up a moment, as for a player reading it; then Retry where the popup has
-// one, else Continue (back to the menu, whose autopilot starts the next match).
+// The defeat popup stays up a moment, as for a player reading it; then Retry (single player: the
+// same hero on the same map again), else Continue (back to the menu, whose autopilot, or the LAN
+// autopilot, starts the next match).
 void Autopilot::LeaveDefeat() {
     InputManager& hud = *hud_;
     GameObject* popup = hud.deathPopUp.get();
@@ -103,7 +104,7 @@ void Autopilot::LeaveDefeat() {
     const float now = world().clock.realtimeSinceStartup();
     if (defeatSeen_ < 0.0f) defeatSeen_ = now;
     if (now - defeatSeen_ < defeatPause) return;
-    if (Click(popup->FindChild("Retry")) || Click(popup->FindChild("Continue"))) defeatSeen_ = -1.0f;
+    if (Click(hud.RetryButton) || Click(popup->FindChild("Continue"))) defeatSeen_ = -1.0f;
 }
 
 void Autopilot::OnTick() {

@@ -123,8 +123,8 @@ TEST_P(BotMatch, PlaysFromTheStartThroughRoundsToTheDefeatPopup) {
     EXPECT_TRUE(hud->deathPopUp->FindChild("Share")->GetComponent<Button>()->interactable);
 }
 
-// After a defeat the autopilot leaves the popup (a moment later, as a player would) and the menu's
-// autopilot starts the next match, where it plays again: a long run is nearly all play.
+// After a defeat the autopilot leaves the popup (a moment later, as a player would) by Retry, and
+// plays the next match: a long run is nearly all play.
 TEST_P(BotMatch, AfterADefeatItGoesOnToTheNextMatchAndPlaysIt) {
     Start(GetParam());
     ASSERT_TRUE(RunUntil([&] { return hud->started && Spawner()->ronda == 1; }, 5.0));
@@ -132,11 +132,11 @@ TEST_P(BotMatch, AfterADefeatItGoesOnToTheNextMatchAndPlaysIt) {
     ASSERT_TRUE(RunUntil([&] { return !hud->playerScript; }, 1.0));
     tw.StepFrames(30);
     EXPECT_TRUE(hud->deathPopUp->GetComponent<Animator>()->IsInState("DeathPopup")) << "the popup shows first";
-    ASSERT_TRUE(RunUntil([&] { return w.scenes.activeSceneName() != scene_name::kMatch; }, 5.0))
-        << "the popup was never left";
+    const Ref<InputManager> lost(hud);
+    ASSERT_TRUE(RunUntil([&] { return !lost; }, 5.0)) << "the popup was never left";
     ASSERT_TRUE(RunUntil(
         [&] {
-            GameObject* im = w.scenes.activeSceneName() == scene_name::kMatch ? w.Find(object_name::kInputManager) : nullptr;
+            GameObject* im = w.Find(object_name::kInputManager);
             hud = im != nullptr ? im->GetComponent<InputManager>() : nullptr;
             return hud != nullptr && hud->started;
         },
