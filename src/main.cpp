@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     }
     lf::GameHooks hooks;
     lan.playMatch = options.bot;
+    lan.seed = options.seed;
     hooks.registerGame = [&lan](lf::World& world, const lf::ProgramOptions& o) {
         lf::RegisterGame(world, o);
         lf::InstallLanAutopilot(world, lan);

@@ -59,7 +59,7 @@ std::vector<int> KillsOnPhone(const std::string& out) {
 
 // Second -> (X, Z): the own hero ("own hero at (x, z) at time t.") or the puppet of `player`.
 std::map<int, glm::vec2> Positions(const std::string& out, int puppetOf = -1) {
-    const std::regex line(puppetOf < 0 ? std::string(R"(own hero at \((-?[\d.]+), (-?[\d.]+)\) at time (-?\d+)\.)")
+    const std::regex line(puppetOf < 0 ? std::string(R"(own hero at \((-?[\d.]+), (-?[\d.]+)\) at time (-?\d+);)")
                                        : "puppet of player " + std::to_string(puppetOf) +
                                              R"( at \((-?[\d.]+), (-?[\d.]+)\) at its time (-?\d+)\.)");
     std::map<int, glm::vec2> at;
