@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "game/lan_autoplay.h"
+#include "game/run_stats.h"
 #include "platform/program.h"
 
 int main(int argc, char** argv) {
@@ -14,8 +15,10 @@ int main(int argc, char** argv) {
     std::string window;
     cli.add_flag("--headless", options.headless, "Run without a display (offscreen, fixed frame time)");
     cli.add_flag("--bot", options.bot, "Let the autopilot play the own hero");
+    cli.add_flag("--verbose", options.verbose,
+                 "Print the game's debug lines too (they are always kept in lanternfall.log in the data folder)");
     cli.add_option("--seed", options.seed, "Seed of the random numbers");
-    cli.add_option("--data-dir", options.dataDir, "Folder for settings and screenshots");
+    cli.add_option("--data-dir", options.dataDir, "Folder for settings, screenshots and the log of the last run");
     cli.add_option("--window", window, "Window size, WxH (default 1280x720)");
     cli.add_flag("--fullscreen", options.fullscreen, "Play full screen");
     cli.add_option("--frames", options.frames, "Stop after this many frames");
@@ -24,6 +27,13 @@ int main(int argc, char** argv) {
     cli.add_option("--broadcast-address", options.broadcastAddress,
                    "Where LAN game beacons go: a broadcast address (default 127.255.255.255, this machine "
                    "only) or \"interfaces\" for the local networks");
+    lf::RunStatsOptions stats;
+    cli.add_option("--stats", stats.file, "Append memory, object, pool and frame-time figures to this file");
+    cli.add_option("--stats-every", stats.everySeconds, "Wall-clock seconds between --stats samples (default 5)")
+        ->check(CLI::PositiveNumber);
+    // The LAN autopilot plays a hosted or joined game without a person at the menus: for tests
+    // and demonstrations, so --help lists its options apart from the player's.
+    const std::string autopilot = "Autopilot and test options (a LAN game played without the menus)";
     lf::LanAutoplayOptions lan;
     auto* host = cli.add_option("--host", lan.host, "Host a LAN game with this name; it starts once --players joined")
                      ->check(CLI::Validator(
@@ -32,14 +42,16 @@ int main(int argc, char** argv) {
                                         ? "a game name has 1 to " + std::to_string(lf::kMaxLanGameNameBytes) + " bytes"
                                         : std::string();
                          },
-                         "NAME"));
-    cli.add_option("--join", lan.join, "Join the LAN game with this name")->excludes(host);
-    cli.add_option("--players", lan.players, "Players the host waits for (2 to 4)")->check(CLI::Range(2, 4));
-    cli.add_option("--game-port", lan.gamePort, "The host's game port (0: any free port)")->check(CLI::Range(0, 65535));
-    cli.add_option("--beacon-port", lan.beaconPort, "The LAN discovery port")->check(CLI::Range(1, 65535));
+                         "NAME"))
+                     ->group(autopilot);
+    cli.add_option("--join", lan.join, "Join the LAN game with this name")->excludes(host)->group(autopilot);
+    cli.add_option("--players", lan.players, "Players the host waits for (2 to 4)")->check(CLI::Range(2, 4))->group(autopilot);
+    cli.add_option("--game-port", lan.gamePort, "The host's game port (0: any free port)")->check(CLI::Range(0, 65535))->group(autopilot);
+    cli.add_option("--beacon-port", lan.beaconPort, "The LAN discovery port")->check(CLI::Range(1, 65535))->group(autopilot);
     cli.add_option("--leave-in-round", lan.leaveInRound,
                    "With --host or --join: leave the match a few seconds into this round (a host ends it)")
-        ->check(CLI::Range(1, 1000));
+        ->check(CLI::Range(1, 1000))
+        ->group(autopilot);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -58,9 +70,10 @@ int main(int argc, char** argv) {
     lf::GameHooks hooks;
     lan.playMatch = options.bot;
     lan.seed = options.seed;
-    hooks.registerGame = [&lan](lf::World& world, const lf::ProgramOptions& o) {
+    hooks.registerGame = [&lan, &stats](lf::World& world, const lf::ProgramOptions& o) {
         lf::RegisterGame(world, o);
         lf::InstallLanAutopilot(world, lan);
+        lf::InstallRunStats(world, stats);
     };
     return lf::RunProgram(options, hooks);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Counts heap allocations made through the global operator new of a benchmark program.
+// Counts every heap allocation of a benchmark program at the C allocator: malloc, calloc, realloc
+// and the aligned forms are interposed, so the libraries' own allocations (physics, navigation,
+// SDL) are counted as well as the game's operator new (which ends in malloc).
 
 #include <cstdint>
 

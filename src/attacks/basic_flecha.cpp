@@ -8,6 +8,8 @@
 #include "shared/layers.h"
 #include "shared/tags.h"
 #include "zombies/zombie.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -78,6 +80,7 @@ void BasicFlecha::OnTriggerEnter(Collider& other) {
             z->Push(static_cast<float>(pushForce), -direction, owner, spell);
             if (fireArrows) z->Burn(fireArrowDps, owner);
         }
+        PlaySoundAt(world(), sound_name::kArrowHitZombie, transform().position());
         CalcPiercing();
     } else if (o.CompareTag(tag::kPared) || o.CompareTag(tag::kPuerta) ||
                o.CompareTag(tag::kStuff)) {
@@ -86,6 +89,7 @@ void BasicFlecha::OnTriggerEnter(Collider& other) {
 }
 
 void BasicFlecha::StickToTheWallGoddamit() {
+    if (!collisioned) PlaySoundAt(world(), sound_name::kArrowHitWall, transform().position());
     if (body_ != nullptr) body_->SetKinematic(true);
     if (collider_ != nullptr) collider_->SetTrigger(false);
     destroyTime = world().clock.time() + kStuckSeconds;
@@ -104,6 +108,7 @@ void BasicFlecha::OnCollisionEnter(const Collision& collision) {
             collisioned = true;
             return;
         }
+        if (!collisioned) PlaySoundAt(world(), sound_name::kArrowHitWall, transform().position());
         if (body_ != nullptr) body_->SetKinematic(true);
         if (collider_ != nullptr) collider_->SetEnabled(false);
         collisioned = true;
@@ -118,7 +123,8 @@ void BasicFlecha::HitZombie(GameObject& zombieObject) {
     GameObject* carrier =
         zombieObject.childCount() > 0 ? zombieObject.GetChild(0) : &zombieObject;
     gameObject().SetParent(carrier, true);
-    world().log.Info("Absorvido por Zombie");
+    PlaySoundAt(world(), sound_name::kArrowHitZombie, transform().position());
+    world().log.Debug("Absorvido por Zombie");
     const float yaw = transform().eulerAngles().y;
     transform().Translate(glm::vec3(kStickDepth * std::cos(-kDegToRad * yaw), 0.0f,
                                     kStickDepth * std::sin(-kDegToRad * yaw)));
@@ -156,8 +162,8 @@ void BasicFlecha::Destroy() {
 }
 
 void BasicFlecha::DestroyByZombie() {
-    world().log.Info("FlechaDestroyedByZombie");
-    if (gameObject().parent() == homeParent_.get()) world().log.Info("FlechaUnparentedCorrectly");
+    world().log.Debug("FlechaDestroyedByZombie");
+    if (gameObject().parent() == homeParent_.get()) world().log.Debug("FlechaUnparentedCorrectly");
     Destroy();
 }
 

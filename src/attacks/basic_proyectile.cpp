@@ -5,6 +5,8 @@
 #include "platform/world.h"
 #include "shared/tags.h"
 #include "zombies/zombie.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -43,6 +45,7 @@ void BasicProyectile::Stop() {
 }
 
 void BasicProyectile::Collided() {
+    PlaySoundAt(world(), sound_name::kBoltHit, transform().position());
     if (animator_ != nullptr) animator_->Play("BasicCollision");
     Stop();
     destroyTime = world().clock.time() + kHitLinger;

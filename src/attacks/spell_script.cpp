@@ -6,6 +6,8 @@
 #include "shared/codes.h"
 #include "shared/tags.h"
 #include "zombies/zombie.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -33,7 +35,7 @@ void SpellScript::OnCollisionEnter(const Collision& collision) {
     if (!collision.contacts.empty()) {
         GameObject* other = ContactObject(collision.contacts.front(), collision);
         if (other != nullptr && other->CompareTag(tag::kZombie)) {
-            world().log.Info("Explota en Zombie");
+            world().log.Debug("Explota en Zombie");
             if (Zombie* z = ZombieOf(*other)) {
                 z->ApplyDamage(owner, spell, static_cast<float>(SkillshotDamage));
                 z->Push(static_cast<float>(pushForce),
@@ -41,11 +43,11 @@ void SpellScript::OnCollisionEnter(const Collision& collision) {
                         spell);
             }
         } else {
-            world().log.Info("Explota en pared");
+            world().log.Debug("Explota en pared");
         }
     }
     if (!exploded && spawned) {
-        world().log.Info("Exploto por choque");
+        world().log.Debug("Exploto por choque");
         if (collider_ != nullptr) collider_->SetTrigger(true);
         Explode();
     }
@@ -68,6 +70,7 @@ void SpellScript::Explode() {
     }
     if (animator_ != nullptr) animator_->SetBool("exploded", true);
     exploded = true;
+    PlaySoundAt(world(), sound_name::kFireExplosion, transform().position());
     disappearTime = world().clock.time() + duration;
 }
 
@@ -85,7 +88,7 @@ void SpellScript::OnTriggerStay(Collider& other) {
 void SpellScript::OnPhysicsTick() {
     const float now = world().clock.time();
     if (!exploded && spawned && glm::distance(initialposition, transform().position()) > distance) {
-        world().log.Info("Exploto por distancia");
+        world().log.Debug("Exploto por distancia");
         Explode();
     }
     if (now > disappearTime && done) {

@@ -6,6 +6,8 @@
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "zombies/zombie.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -43,6 +45,7 @@ void SwordScript::ZombieHit(GameObject& zombie) {
     Zombie* z = ZombieOf(zombie);
     if (z == nullptr) return;
     if (attacking) z->ApplyDamage(owner, spell, static_cast<float>(damage));
+    if (attacking) PlaySoundAt(world(), sound_name::kSwordHit, zombie.transform().position());
     z->Push(static_cast<float>(pushForce),
             FlatDelta(transform().position(), zombie.transform().position()), owner, spell);
 }

@@ -6,6 +6,8 @@
 #include "shared/names.h"
 #include "shared/tags.h"
 #include "zombies/zombie.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -43,6 +45,7 @@ void TrapScript::OnTriggerStay(Collider& other) {
                 FlatDelta(transform().position(), o.transform().position()), owner, spell);
     }
     o.SendMessage(message::kStun, StunDuration, false);
+    PlaySoundAt(world(), sound_name::kTrapSnap, transform().position());
     Destroy();
 }
 

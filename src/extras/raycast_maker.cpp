@@ -17,7 +17,7 @@ void RaycastMaker::OnPhysicsTick() {
     newdistance = physics->Raycast(from, dir, hit, distance, kBlockingLayers) ? hit.distance : distance;
     if (physics->RaycastAll(from, dir, newdistance, kProbedLayers, hits) == 0) return;
     // Only the first hit is told, once per tick.
-    world().log.Info("OMAIGA");
+    world().log.Debug("OMAIGA");
     if (hits.front().collider != nullptr)
         hits.front().collider->gameObject().SendMessage(message::kRaycasteado);
 }

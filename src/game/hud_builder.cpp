@@ -18,6 +18,9 @@
 #include "hud/input_manager.h"
 #include "hud/key_binding.h"
 #include "hud/new_joystick.h"
+#include "hud/key_prompt.h"
+#include "hud/round_banner.h"
+#include "hud/window_alerts.h"
 #include "hud/share_button.h"
 #include "hud/skill_button_indicator.h"
 #include "hud/text_box_script.h"
@@ -156,6 +159,7 @@ GameObject& ActionButton(World& w, const char* name, GameObject& parent, ActionS
     GameObject& hint = Element(w, "Key", o, {0.5f, 0.0f}, {slot.size, 24.0f}, {0.0f, 4.0f});
     AddLabel(hint, keyHint, 18, TextAlign::MiddleCenter, true, kDimText);
     Button& button = o.AddComponent<Button>();
+    button.navigable = false;  // playing controls have keys of their own
     OnClick(button, hud, [wrapper](InputManager& h) { (h.*wrapper)(); });
     auto& cd = o.AddComponent<botonconcd>();
     cd.conHoldDown = holdRepeats;
@@ -277,8 +281,8 @@ void BuildLevelBoxes(World& w, GameObject& panel, InputManager& hud, Character c
                             {{3, "Skill 3", "hud/icon_star"}, {4, "Skill 4", "hud/icon_star"}}, ref, nullptr);
     }
     made[5] = &LevelBox(w, panel, mage ? "Level6Mage" : "Level6Archer", "Level 6",
-                        {{skill::kFirstPassiveUpgrade, "Upgrade Pasive 1", "hud/icon_upgrade"},
-                         {skill::kSecondPassiveUpgrade, "Upgrade Pasive 2", "hud/icon_upgrade"}},
+                        {{skill::kFirstPassiveUpgrade, "Upgrade Passive 1", "hud/icon_upgrade"},
+                         {skill::kSecondPassiveUpgrade, "Upgrade Passive 2", "hud/icon_upgrade"}},
                         ref, titles[0]);
     made[6] = &LevelBox(w, panel, mage ? "Level7Mage" : "Level7Archer", "Level 7",
                         {{skill::kBasicUpgrade, "Upgrade Active 1", "hud/icon_upgrade"},
@@ -340,6 +344,7 @@ GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, C
     Button& close = TextButton(w, hud_object::kExitLevelUpButton, panel, {1.0f, 1.0f}, {76.0f, 76.0f},
                                {-52.0f, -52.0f}, "X", 34);
     close.interactable = false;  // usable once the first pick is made
+    close.backAction = true;
     OnClick(close, ref, [](InputManager& h) { h.LevelUPClose(); });
     Keys(close.gameObject(), SDL_SCANCODE_TAB, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_BACK);
     hud.ExitLevelUpButton = &close.gameObject();
@@ -348,14 +353,83 @@ GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, C
 
 // --- popups --------------------------------------------------------------------------------
 
-GameObject& Popup(World& w, GameObject& canvas, const char* name, glm::vec2 size, const char* title) {
+// A popup over a dark veil covering the whole window: the veil fades and grows with the popup
+// and, while shown, takes the pointer so nothing of the match under it is pressed. The popup's
+// own object keeps the panel's size, so its buttons and lines are laid out in it as usual.
+GameObject& PopupWithVeil(World& w, GameObject& canvas, const char* name, glm::vec2 size, const char* title) {
     GameObject& popup = Element(w, name, canvas, {0.5f, 0.5f}, size);
-    AddImage(popup, kPanelSprite, {}, true);
     popup.AddComponent<CanvasGroup>();
     AddAnimator(popup, kPopupSet);
+    constexpr float kVeil = 12000.0f;  // wider than any window at any scale
+    AddImage(Element(w, "Dim", popup, {0.5f, 0.5f}, {kVeil, kVeil}), nullptr, {0.0f, 0.0f, 0.0f, 0.55f}, true);
+    AddImage(Stretched(w, "Frame", popup), kPanelSprite, {}, true);
     GameObject& t = Element(w, "Title", popup, {0.5f, 1.0f}, {size.x - 60.0f, 70.0f}, {0.0f, -60.0f});
     AddLabel(t, title, 46, TextAlign::MiddleCenter, true, kGold);
     return popup;
+}
+
+// The "Round N" banner, over the field and under every popup; it takes no pointer.
+void BuildRoundBanner(World& w, GameObject& canvas, InputManager& hud) {
+    GameObject& banner = Element(w, "RoundBanner", canvas, {0.5f, 0.5f}, {560.0f, 104.0f}, {0.0f, 170.0f});
+    AddImage(banner, nullptr, {0.02f, 0.02f, 0.03f, 0.55f});
+    banner.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    GameObject& text = Stretched(w, "Text", banner);
+    AddLabel(text, "", 62, TextAlign::MiddleCenter, true, kGold);
+    auto& script = banner.AddComponent<RoundBanner>();
+    script.spawner = hud.Spawner;
+    script.text = &text;
+    hud.RoundBanner = &banner;
+}
+
+// The pause popup: Resume, then Exit, with a free row between them for the options entry.
+void BuildPausePopup(World& w, GameObject& canvas, InputManager& hud) {
+    Ref<InputManager> ref = &hud;
+    GameObject& popup = PopupWithVeil(w, canvas, hud_object::kPausePopup, {560.0f, 460.0f}, "Paused");
+    Button& resume = TextButton(w, "Resume", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, 40.0f}, "Resume");
+    resume.backAction = true;
+    OnClick(resume, ref, [](InputManager& h) { h.Unpause(); });
+    OnClick(TextButton(w, "Exit", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -160.0f}, "Exit to menu"), ref,
+            [](InputManager& h) { h.ExitPressed(); });
+    hud.pausePopUP = &popup;
+}
+
+void BuildDefeatPopup(World& w, GameObject& canvas, InputManager& hud) {
+    Ref<InputManager> ref = &hud;
+    GameObject& death = PopupWithVeil(w, canvas, hud_object::kDeathPopup, {760.0f, 560.0f}, "You died");
+    GameObject& roundLine = Element(w, "MaxRoundText", death, {0.5f, 1.0f}, {620.0f, 50.0f}, {0.0f, -140.0f});
+    AddLabel(roundLine, "", 32, TextAlign::MiddleCenter, true);
+    hud.MaxRoundText = &roundLine;
+    GameObject& killsLine = Element(w, "MaxZombieKillsText", death, {0.5f, 1.0f}, {620.0f, 50.0f}, {0.0f, -196.0f});
+    AddLabel(killsLine, "", 32, TextAlign::MiddleCenter, true);
+    hud.MaxZombieKillsText = &killsLine;
+    Button& shot = TextButton(w, "Screenshot", death, {0.5f, 0.0f}, {280.0f, 76.0f}, {-150.0f, 250.0f}, "Screenshot");
+    Button& share = TextButton(w, "Share", death, {0.5f, 0.0f}, {280.0f, 76.0f}, {150.0f, 250.0f}, "Share");
+    share.interactable = false;  // there is nothing to share before the screenshot
+    auto& shareScript = share.gameObject().AddComponent<ShareButton>();
+    Ref<ShareButton> shareRef = &shareScript;
+    share.onClick.AddListener([shareRef] {
+        if (shareRef) shareRef->SharePressed();
+    });
+    GameObject& saved = Element(w, "ScreenshotSavedText", death, {0.5f, 0.0f}, {700.0f, 44.0f}, {0.0f, 190.0f});
+    AddLabel(saved, "", 20, TextAlign::MiddleCenter, false, kDimText).wrap = true;
+    hud.ScreenshotSavedText = &saved;
+    auto& once = shot.gameObject().AddComponent<ButtonAutoDisable>();
+    once.ChangeText = true;
+    once.NewText = "Saved";
+    Ref<ButtonAutoDisable> onceRef = &once;
+    shot.onClick.AddListener([ref, onceRef, shareRef] {
+        if (ref && ref->TakeScreenshot()) {
+            if (onceRef) onceRef->DisableButton();
+            if (shareRef) shareRef->EnableButton();
+        }
+    });
+    Button& retry = TextButton(w, "Retry", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {-150.0f, 80.0f}, "Retry");
+    OnClick(retry, ref, [](InputManager& h) { h.RetryPressed(); });
+    hud.RetryButton = &retry.gameObject();
+    Button& next = TextButton(w, "Continue", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {150.0f, 80.0f}, "Continue");
+    next.backAction = true;
+    OnClick(next, ref, [](InputManager& h) { h.ContinuePressed(); });
+    hud.deathPopUp = &death;
 }
 
 }  // namespace
@@ -404,6 +478,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     GameObject& levelUpIcon = Element(w, "Icon", levelUp, {0.5f, 0.5f}, {40.0f, 40.0f});
     AddImage(levelUpIcon, "hud/icon_levelup");
     Button& levelUpButton = levelUp.AddComponent<Button>();
+    levelUpButton.navigable = false;
     OnClick(levelUpButton, ref, [](InputManager& h) { h.LevelUPPressed(); });
     Keys(levelUp, SDL_SCANCODE_TAB, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_BACK);
     levelUp.SetActive(false);
@@ -413,7 +488,9 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     GameObject& pause = Element(w, hud_object::kExitButton, canvas, {1.0f, 1.0f}, {72.0f, 72.0f}, {-60.0f, -104.0f});
     AddImage(pause, kRoundButton, {}, true);
     AddImage(Element(w, "Icon", pause, {0.5f, 0.5f}, {40.0f, 40.0f}), "hud/icon_pause");
-    OnClick(pause.AddComponent<Button>(), ref, [](InputManager& h) { h.Pause(); });
+    Button& pauseButton = pause.AddComponent<Button>();
+    pauseButton.navigable = false;
+    OnClick(pauseButton, ref, [](InputManager& h) { h.Pause(); });
     hud.ExitButton = &pause;
     // Escape and start toggle the pause through an always-present, invisible control.
     GameObject& pauseKey = Element(w, "PauseKey", canvas, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -478,51 +555,26 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     AddImage(Element(w, "Icon", repair, {0.5f, 0.5f}, {60.0f, 60.0f}), "hud/icon_repair");
     AddLabel(Element(w, "Key", repair, {0.5f, 0.0f}, {104.0f, 24.0f}, {0.0f, 4.0f}), "E", 18,
              TextAlign::MiddleCenter, true, kDimText);
-    OnClick(repair.AddComponent<Button>(), ref, [](InputManager& h) { h.ArreglarVentana(); });
+    Button& repairButton = repair.AddComponent<Button>();
+    repairButton.navigable = false;
+    OnClick(repairButton, ref, [](InputManager& h) { h.ArreglarVentana(); });
     repair.AddComponent<BotonStayPressed>();
+    // The prompt beside it while the hero is at a window to mend.
+    GameObject& prompt = Element(w, "RepairPrompt", repair, {0.5f, 1.0f}, {300.0f, 44.0f}, {0.0f, 30.0f});
+    AddImage(prompt, kPanelSprite, {0.55f, 0.5f, 0.45f, 0.9f});
+    TextIn(w, prompt, "Text", "E / B to repair", 24, TextAlign::MiddleCenter, true);
+    repair.AddComponent<KeyPrompt>().text = &prompt;
     Keys(repair, SDL_SCANCODE_E, SDL_SCANCODE_UNKNOWN, padB);
     repair.SetActive(false);
     hud.botonArreglar = &repair;
 
     BuildLevelUpPanel(w, canvas, hud, character);
 
-    // Pause popup.
-    GameObject& pausePopup = Popup(w, canvas, hud_object::kPausePopup, {560.0f, 380.0f}, "Paused");
-    OnClick(TextButton(w, "Resume", pausePopup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -10.0f}, "Resume"), ref,
-            [](InputManager& h) { h.Unpause(); });
-    OnClick(TextButton(w, "Exit", pausePopup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -110.0f}, "Exit to menu"), ref,
-            [](InputManager& h) { h.ExitPressed(); });
-    hud.pausePopUP = &pausePopup;
-
-    // Defeat popup.
-    GameObject& death = Popup(w, canvas, hud_object::kDeathPopup, {700.0f, 500.0f}, "You died");
-    GameObject& roundLine = Element(w, "MaxRoundText", death, {0.5f, 1.0f}, {620.0f, 50.0f}, {0.0f, -140.0f});
-    AddLabel(roundLine, "", 32, TextAlign::MiddleCenter, true);
-    hud.MaxRoundText = &roundLine;
-    GameObject& killsLine = Element(w, "MaxZombieKillsText", death, {0.5f, 1.0f}, {620.0f, 50.0f}, {0.0f, -196.0f});
-    AddLabel(killsLine, "", 32, TextAlign::MiddleCenter, true);
-    hud.MaxZombieKillsText = &killsLine;
-    Button& share = TextButton(w, "Share", death, {0.5f, 0.0f}, {280.0f, 76.0f}, {150.0f, 170.0f}, "Share");
-    share.interactable = false;  // there is nothing to share before the screenshot
-    auto& shareScript = share.gameObject().AddComponent<ShareButton>();
-    Ref<ShareButton> shareRef = &shareScript;
-    share.onClick.AddListener([shareRef] {
-        if (shareRef) shareRef->SharePressed();
-    });
-    Button& shot = TextButton(w, "Screenshot", death, {0.5f, 0.0f}, {280.0f, 76.0f}, {-150.0f, 170.0f}, "Screenshot");
-    auto& once = shot.gameObject().AddComponent<ButtonAutoDisable>();
-    once.ChangeText = true;
-    once.NewText = "Saved";
-    Ref<ButtonAutoDisable> onceRef = &once;
-    shot.onClick.AddListener([ref, onceRef, shareRef] {
-        if (ref && ref->TakeScreenshot()) {
-            if (onceRef) onceRef->DisableButton();
-            if (shareRef) shareRef->EnableButton();
-        }
-    });
-    OnClick(TextButton(w, "Continue", death, {0.5f, 0.0f}, {320.0f, 80.0f}, {0.0f, 66.0f}, "Continue"), ref,
-            [](InputManager& h) { h.ContinuePressed(); });
-    hud.deathPopUp = &death;
+    // Markers at the screen edge for windows under attack out of sight.
+    Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
+    BuildRoundBanner(w, canvas, hud);
+    BuildPausePopup(w, canvas, hud);
+    BuildDefeatPopup(w, canvas, hud);
 
     // The loading fade covers everything until the first pick.
     GameObject& black = Stretched(w, "Blackness", canvas);

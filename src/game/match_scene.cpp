@@ -7,6 +7,7 @@
 #include "hud/camerafollow.h"
 #include "match/object_pooler_script.h"
 #include "match/spawner_script.h"
+#include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
@@ -15,6 +16,7 @@
 #include "shared/codes.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
+#include "shared/sound_names.h"
 #include "shared/tags.h"
 
 namespace lf {
@@ -93,6 +95,11 @@ void BuildMatchScene(World& w, const std::filesystem::path& mapFile) {
     camera.transform().localPosition = map.heroStart + glm::vec3(0.0f, kCameraHeight, 0.0f);
     camera.AddComponent<Camera>().orthographicSize = kCameraSize;
     camera.AddComponent<camerafollow>().SetEnabled(false);  // the HUD turns it on
+    auto& music = w.CreateObject("MatchMusic").AddComponent<AudioSource>();
+    music.clip = sound_name::kMatchMusic;
+    music.loop = true;
+    music.category = SoundCategory::Music;
+    music.playOnAwake = true;
 
     GameObject* zombiePool = nullptr;
     for (const MatchPool& def : kPools) {

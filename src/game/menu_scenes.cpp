@@ -35,6 +35,7 @@
 #include "platform/ui/slider.h"
 #include "platform/world.h"
 #include "shared/names.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -164,7 +165,7 @@ void BuildMultiplayerChoice(World& world, GameObject* canvas, MenuScript& menu) 
     MakeButton(world, "Host", p, "Host a game", kCenter, {320, 64}, {0, 30}, OnMenu(menu, [](MenuScript& m) { m.HostPressed(); }));
     MakeButton(world, "Join", p, "Join a game", kCenter, {320, 64}, {0, -50}, OnMenu(menu, [](MenuScript& m) { m.JoinPressed(); }));
     MakeButton(world, "Back", p, "Back", {0.5f, 0.0f}, {200, 52}, {0, 50}, OnMenu(menu, [](MenuScript& m) { m.BackPressed(); }),
-               Color::Hex(0x5A4A3AFF));
+               Color::Hex(0x5A4A3AFF)).backAction = true;
     menu.multiplayerMenu = p;
 }
 
@@ -226,7 +227,7 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu, Autopilo
     container.StartButton = &play.gameObject();
     pressed.play = &play.gameObject();
     MakeButton(world, "Back", p, "Back", {0.28f, 0.0f}, {200, 56}, {0, 70},
-               OnMenu(menu, [](MenuScript& m) { m.BackPressed(); }), Color::Hex(0x5A4A3AFF));
+               OnMenu(menu, [](MenuScript& m) { m.BackPressed(); }), Color::Hex(0x5A4A3AFF)).backAction = true;
     menu.selectionMenu = p;
 }
 
@@ -260,7 +261,7 @@ void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
     RectTransform& buttons = CreateUiElement(world, object_name::kCharactersButtonsHere, p);
     buttons.Anchor(kCenter, {820, 200}, {0, 0});
     MakeButton(world, "Back", p, "Back", {0.5f, 0.0f}, {200, 56}, {-300, 60},
-               OnMenu(menu, [](MenuScript& m) { m.BackPressed(); }), Color::Hex(0x5A4A3AFF));
+               OnMenu(menu, [](MenuScript& m) { m.BackPressed(); }), Color::Hex(0x5A4A3AFF)).backAction = true;
     menu.HostMenu = p;
     menu.HostnameInputfield = &fieldRt.gameObject();
     menu.CreateButton = &create.gameObject();
@@ -277,6 +278,7 @@ void BuildJoinList(World& world, GameObject* canvas, MenuScript& menu) {
                               OnMenu(menu, [](MenuScript& m) { m.BackPressed(); }), Color::Hex(0x5A4A3AFF));
     auto& list = p->AddComponent<JoinMenuScript>();
     list.Layout = &layout.gameObject();
+    back.backAction = true;
     list.BackButton = &back.gameObject();
     list.ButtonTemplate = kGameEntryTemplate;
     menu.JoinMenu = p;
@@ -352,8 +354,9 @@ void BuildMenu(World& world, bool bot) {
     menu.MapButton = "MapButton";
     menu.StartButtonMulti = "StartButton";
     auto& music = controller.AddComponent<AudioSource>();
-    music.clip = "menu_music";
+    music.clip = sound_name::kMenuMusic;
     music.loop = true;
+    music.category = SoundCategory::Music;
     music.playOnAwake = true;
 
     GameObject& canvas = MakeCanvas(world, "MenuCanvas", 0);

@@ -6,6 +6,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "zombies/zombie_feedback.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -85,7 +86,16 @@ GameObject& BuildZombie(World& world) {
     // right, so the sprite is turned a quarter to look where the zombie walks.
     GameObject& look = FlatChild(world, "Sprite", z);
     look.transform().SetLocalEulerAngles(glm::vec3(90.0f, -90.0f, 0.0f));
-    Picture(look, "zombie_1", kZombieSize, kZombieSortingOrder);
+    SpriteRenderer& lookPicture = Picture(look, "zombie_1", kZombieSize, kZombieSortingOrder);
+    // The hit flash: the same picture added over the body for a moment.
+    GameObject& flash = world.CreateObject("HitFlash", &look);
+    SpriteRenderer& flashPicture = Picture(flash, "zombie_1", kZombieSize, kZombieSortingOrder + 1);
+    flashPicture.blend = BlendMode::Additive;
+    flashPicture.size = lookPicture.size;
+    flash.SetActive(false);
+    auto& feedback = z.AddComponent<ZombieFeedback>();
+    feedback.body = &look;
+    feedback.flash = &flash;
 
     GameObject& frozen = FlatChild(world, "FrozenSprite", z);
     Picture(frozen, "zombie_frozen", kZombieSize * 1.05f, kZombieSortingOrder + 2);

@@ -21,6 +21,8 @@
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -240,6 +242,7 @@ void Movement::ApplyClassValues() {
 // Ticks
 
 void Movement::OnTick() {
+    if (windowInReach) OfferRepair();
     if (!animat) return;
     // Spawn gate: the hero may move once its spawn animation reached the class's idle state.
     if (!spawneo && animat->currentStateName() == IdleState()) spawneo = true;
@@ -288,6 +291,7 @@ void Movement::Regenerate() {
 void Movement::Die() {
     World& w = world();
     if (replication_) replication_->OwnHeroDied();
+    PlaySoundAt(w, sound_name::kHeroDeath, transform().position());
     if (GameObject* spawner = w.FindWithTag(tag::kSpawner))
         if (auto* script = spawner->GetComponent<SpawnerScript>()) script->PlayerKilled(owner);
     // The camera stops only for this phone's own hero.
@@ -302,7 +306,7 @@ void Movement::Die() {
 // Movement and damage
 
 void Movement::MovePlayer(glm::vec2 moveVector) {
-    world().log.Info("TriesToMove");
+    world().log.Debug("TriesToMove");
     if (!spawneo || stunned || IsPuppet()) return;
     if (moveVector.x == 0.0f && moveVector.y == 0.0f) return;  // keeps the facing
     Face(YawTowards(moveVector.x, moveVector.y));
@@ -316,6 +320,7 @@ void Movement::ApplyDamage(float damage, glm::vec2 direction) {
     const float now = world().clock.time();
     if (!(now > timeSinceAttacked + timeInvulnerable)) return;
     health -= (1.0f - removedPercent) * damage;
+    PlaySoundAt(world(), sound_name::kHeroHurt, transform().position());
     if (inputManScript) inputManScript->UpdateHealthBar(health);
     timeSinceAttacked = now;
     GoTransparent();
@@ -376,13 +381,20 @@ void Movement::AutoAimDetected(GameObject* zombie) {
     timeToAutoAim = now + kAutoAimInterval;
 }
 
+void Movement::AimAt(glm::vec2 direction) {
+    if (!spawneo || stunned || glm::length(direction) < 0.00001f) return;
+    Face(YawTowards(direction.x, direction.y));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Windows and doors
 
 void Movement::OnTriggerEnter(Collider& other) {
     GameObject& o = other.gameObject();
+    if (o.GetComponent<VentanaScript>() != nullptr) windowInReach = &o;
     if (o.CompareTag(tag::kVentanaInhabilitada)) {
         ventana = &o;
+        repairOffered_ = true;
         if (inputManScript) inputManScript->ActivarBotonArreglar();
     } else if (o.CompareTag(tag::kPuerta)) {
         if (inputManScript) inputManScript->ActivarTextBox(&o);
@@ -391,7 +403,9 @@ void Movement::OnTriggerEnter(Collider& other) {
 
 void Movement::OnTriggerExit(Collider& other) {
     GameObject& o = other.gameObject();
+    if (windowInReach == &o) windowInReach.Reset();
     if (ventana == &o) {
+        repairOffered_ = false;
         if (inputManScript) inputManScript->DesactivarBotonArreglar();
     }
     if (o.CompareTag(tag::kPuerta)) {
@@ -402,7 +416,18 @@ void Movement::OnTriggerExit(Collider& other) {
 void Movement::ArreglarVentana() {
     if (ventana)
         if (auto* window = ventana->GetComponent<VentanaScript>()) window->Arreglar();
+    repairOffered_ = false;
     if (inputManScript) inputManScript->DesactivarBotonArreglar();
+}
+
+void Movement::OfferRepair() {
+    // Boards that zombies start to break while the hero stands there can be mended at once.
+    if (repairOffered_ || !windowInReach || !inputManScript) return;
+    const auto* window = windowInReach->GetComponent<VentanaScript>();
+    if (window == nullptr || !window->Breaking()) return;
+    ventana = windowInReach;
+    repairOffered_ = true;
+    inputManScript->ActivarBotonArreglar();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -63,6 +63,9 @@ public:
     Ref<GameObject> PIPObj;               // projectile spawn point (tag "PIP")
     Ref<GameObject> damageTextureObject;  // the red hit overlay (tag "DmgTexture")
     Ref<GameObject> ventana;              // the broken window last touched
+    // The window whose repair reach the hero stands in (any state): its boards may start to
+    // break while the hero is there, and worn boards can be mended too.
+    Ref<GameObject> windowInReach;
     Ref<GameObject> lastProyectil;        // the object most recently taken from a pool
     Ref<GameObject> basicProyectilPooler, spell1MagePooler, spell2MagePooler, PoisonMagePooler,
         basicFlechaPooler, trapPooler;
@@ -190,6 +193,9 @@ public:
     void ArreglarVentana();
     // A zombie in the beam of this hero's aiming light.
     void AutoAimDetected(GameObject* zombie);
+    // Desktop aiming (a gamepad's right stick, the mouse pointer): faces along (x, z) when the
+    // hero can turn; a zero direction keeps the facing.
+    void AimAt(glm::vec2 direction);
 
     // Facing of a top-down sprite looking along (x, z), in degrees: -atan2(z, x).
     static float YawTowards(float x, float z);
@@ -204,6 +210,8 @@ public:
     bool OnMessage(std::string_view name, const MessageArg& arg) override;
 
 private:
+    bool repairOffered_ = false;  // the HUD's repair button is shown for windowInReach
+    void OfferRepair();
     void FirePendingAttacks();
     void SelfStun(float until);
     glm::vec3 FacingDirection() const;

@@ -17,6 +17,8 @@
 #include "platform/physics/rigid_body.h"
 #include "shared/codes.h"
 #include "shared/layers.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -211,10 +213,12 @@ void Movement::ShootMageBasic() {
     PlaceAtPIP(*o);
     o->SetActive(true);
     Launch(*o, basicSpeed);
+    PlaySoundAt(world(), sound_name::kBoltCast, transform().position());
 }
 
 void Movement::SwingSword() {
     if (Animator* anim = animat.get()) anim->Play("Warrior Atacando");
+    PlaySoundAt(world(), sound_name::kSwordSwing, transform().position());
 }
 
 void Movement::ShootArrow(int position) {
@@ -256,6 +260,7 @@ void Movement::ShootArrow(int position) {
     }
     const float arrowYaw = o->transform().eulerAngles().y;
     o->SetActive(true);
+    if (position == 0) PlaySoundAt(world(), sound_name::kArrowShot, transform().position());
     randomNumb = world().random.Range(0.0f, 2.0f * kMaxSpread) - kMaxSpread;
     // Only the flight carries the spread; the drawn rotation stays the spawn rotation.
     const float a = (randomNumb - arrowYaw) * kDegToRad;
@@ -266,6 +271,7 @@ void Movement::ShootArrow(int position) {
 
 void Movement::ShootVolley() {
     for (int p = 1; p <= kVolleyArrows; ++p) ShootArrow(p);
+    PlaySoundAt(world(), sound_name::kVolley, transform().position());
 }
 
 void Movement::CastFireSpell() {
@@ -286,6 +292,7 @@ void Movement::CastFireSpell() {
     }
     o->SetActive(true);
     Launch(*o, spellSpeed);
+    PlaySoundAt(world(), sound_name::kFireCast, transform().position());
 }
 
 void Movement::CastPoisonSpell() {
@@ -303,6 +310,7 @@ void Movement::CastPoisonSpell() {
     }
     o->SetActive(true);
     Launch(*o, spellSpeed);
+    PlaySoundAt(world(), sound_name::kPoisonCloud, transform().position());
 }
 
 void Movement::CastFreezeSpell() {
@@ -318,6 +326,7 @@ void Movement::CastFreezeSpell() {
         f->StunDuration = spell2Stun;
     }
     o->SetActive(true);
+    PlaySoundAt(world(), sound_name::kFreeze, o->transform().position());
 }
 
 void Movement::SetTrap() {
@@ -335,6 +344,7 @@ void Movement::SetTrap() {
         t->TrapDuration = trapDuration;
     }
     o->SetActive(true);
+    PlaySoundAt(world(), sound_name::kTrapSet, transform().position());
 }
 
 bool Movement::OnMessage(std::string_view name, const MessageArg& arg) {

@@ -5,6 +5,8 @@
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "shared/codes.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -25,13 +27,14 @@ void Movement::GainExp() {
         exp = 0;
         level += 1;
         if (hud != nullptr) {
+            PlaySound(world(), sound_name::kLevelUp);
             hud->Level = level;
             hud->remainingLevels += 1;
             hud->ActivarLevelUP(level);
         }
     }
     const int need = ExpNeeded(level);
-    world().log.Info("Hay " + std::to_string(exp) + " exp y el obj es " + std::to_string(need));
+    world().log.Debug("Hay " + std::to_string(exp) + " exp y el obj es " + std::to_string(need));
     if (hud != nullptr) hud->UpdateExp(static_cast<float>(exp) / static_cast<float>(need));
 }
 
@@ -46,6 +49,7 @@ void Movement::LevelUp() {
 }
 
 void Movement::SkillUpgraded(int skillId) {
+    PlaySound(world(), sound_name::kPickConfirm);
     switch (static_cast<Character>(currentChar)) {
         case Character::Mage: MageSkill(skillId); break;
         case Character::Archer: ArcherSkill(skillId); break;

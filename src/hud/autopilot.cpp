@@ -1,12 +1,16 @@
 #include "hud/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "attacks/sword_script.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
+#include "platform/animation/animator.h"
 #include "platform/input/virtual_input.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/button.h"
+#include "shared/codes.h"
 #include "shared/layers.h"
 #include "shared/names.h"
 #include "shared/tags.h"
@@ -14,9 +18,18 @@
 namespace lf {
 
 namespace {
+
+constexpr uint32_t kBlocking = (1u << layer::kMapSolid) | (1u << layer::kMapLowSolid);
+constexpr float kPlanReach = 12.0f;  // zombies farther than this do not enter the plan
+constexpr int kAimTicks = 2;         // physics ticks the stick points at the target before a press
+constexpr float kAimStick = 0.05f;   // deflection that turns the hero without walking it
+
 Button* ButtonOf(const Ref<GameObject>& object) {
     return object && object->activeInHierarchy() ? object->GetComponent<Button>() : nullptr;
 }
+
+glm::vec2 Flat(glm::vec3 p) { return {p.x, p.z}; }
+
 }  // namespace
 
 void Autopilot::AttachTo(World& w) {
@@ -26,106 +39,263 @@ void Autopilot::AttachTo(World& w) {
 
 void Autopilot::OnStart() {
     hud_ = gameObject().GetComponent<InputManager>();
-    zombies_.reserve(128);
+    scratch_.reserve(256);
+    zombies_.reserve(256);
+    steering_.freeDistance = [this](glm::vec2 direction, float max) {
+        return FreeDistance(steering_.here, direction, max);
+    };
 }
 
-void Autopilot::Press(const Ref<GameObject>& object) {
-    if (Button* button = ButtonOf(object)) button->Click();  // ignored while cooling down
+bool Autopilot::Ready(const Ref<GameObject>& object) const {
+    Button* button = ButtonOf(object);
+    return button != nullptr && button->IsInteractable();
 }
 
-bool Autopilot::SpendPick() {
-    InputManager& hud = *hud_;
-    for (int id : kPreference)
-        if (hud.SkillAllowed(id)) {
-            hud.SkillInfoPressed(id);
-            Press(hud.LevelItButton);
-            return true;
-        }
-    return false;
+bool Autopilot::Press(const Ref<GameObject>& object) {
+    if (!Ready(object)) return false;
+    ButtonOf(object)->Click();
+    return true;
 }
 
-// Picks are spent per frame: the panel stops game time, so no physics tick would see it open.
-void Autopilot::OnTick() {
-    if (!hud_) return;
-    InputManager& hud = *hud_;
-    const bool firstPick = hud.Realstarted && !hud.started && hud.remainingLevels > 0 &&
-                           !(hud.Blackness && hud.Blackness->activeSelf());
-    if (firstPick) {
-        SpendPick();
-        Press(hud.ExitLevelUpButton);  // usable once the first pick is made
-        return;
-    }
-    if (hud.started && hud.remainingLevels > 0 && ButtonOf(hud.levelUPButton) != nullptr) {
-        Press(hud.levelUPButton);
-        while (hud.remainingLevels > 0 && SpendPick()) {
-        }
-        Press(hud.ExitLevelUpButton);
-    }
-}
-
-GameObject* Autopilot::NearestZombie(glm::vec3 from, float& distance) {
-    zombies_.clear();
-    world().FindAllWithTag(tag::kZombie, zombies_);
+float Autopilot::FreeDistance(glm::vec2 from, glm::vec2 direction, float max) const {
     auto* physics = world().GetService<Physics>();
-    GameObject* nearest = nullptr;
+    if (physics == nullptr) return max;
+    // The hero is about 0.6 wide: a ray from its middle and one along each flank.
+    const glm::vec2 side(-direction.y, direction.x);
+    float free = max;
+    for (float offset : {0.0f, -0.3f, 0.3f}) {
+        const glm::vec2 origin = from + side * offset;
+        RaycastHit hit;
+        if (physics->Raycast({origin.x, 0.0f, origin.y}, {direction.x, 0.0f, direction.y}, hit, max, kBlocking))
+            free = std::min(free, hit.distance);
+    }
+    return free;
+}
+
+void Autopilot::GatherZombies(glm::vec2 here) {
+    scratch_.clear();
+    world().FindAllWithTag(tag::kZombie, scratch_);
+    zombies_.clear();
+    for (GameObject* zombie : scratch_) {
+        const glm::vec2 p = Flat(zombie->transform().position());
+        if (glm::length(p - here) <= kPlanReach) zombies_.push_back(p);
+    }
+}
+
+int Autopilot::NearestInSight(glm::vec2 here, float& distance) const {
+    auto* physics = world().GetService<Physics>();
+    int nearest = -1;
     distance = 1e9f;
-    for (GameObject* zombie : zombies_) {
-        glm::vec3 d = zombie->transform().position() - from;
-        d.y = 0.0f;
+    for (size_t i = 0; i < zombies_.size(); ++i) {
+        const glm::vec2 d = zombies_[i] - here;
         const float dist = glm::length(d);
         if (dist >= distance || dist < 1e-4f) continue;
         RaycastHit hit;
-        if (physics != nullptr && physics->Raycast(from, d / dist, hit, dist, 1u << layer::kMapSolid)) continue;
+        if (physics != nullptr &&
+            physics->Raycast({here.x, 0.0f, here.y}, glm::vec3(d.x, 0.0f, d.y) / dist, hit, dist, kBlocking))
+            continue;
         distance = dist;
-        nearest = zombie;
+        nearest = static_cast<int>(i);
     }
     return nearest;
 }
 
-void Autopilot::Steer(glm::vec2 toward, float distance) {
-    if (distance > approachDistance) stick_ = toward;
-    else if (distance < retreatDistance) stick_ = -toward;
-    else stick_ = toward * 0.05f;  // barely moving: faces it and holds the ground
+int Autopilot::CountWithin(glm::vec2 p, float radius) const {
+    int count = 0;
+    for (glm::vec2 z : zombies_)
+        if (glm::length(z - p) <= radius) ++count;
+    return count;
+}
+
+void Autopilot::Aim(glm::vec2 toward) {
+    aimDirection_ = toward;
+    stick_ = toward * kAimStick;
+}
+
+void Autopilot::Kite(glm::vec2 here) {
+    steering_.here = here;
+    steering_.home = home_;
+    steering_.previous = lastEscape_;
+    steering_.zombies = zombies_;
+    lastEscape_ = ChooseEscape(steering_);
+    stick_ = lastEscape_;
+    shotSlot_ = -1;
+}
+
+GameObject* Autopilot::NearestRepairableWindow(glm::vec2 here, float& distance) {
+    scratch_.clear();
+    world().FindAllWithTag(tag::kVentanaInhabilitada, scratch_);
+    GameObject* nearest = nullptr;
+    distance = 1e9f;
+    for (GameObject* window : scratch_) {
+        const float d = glm::length(Flat(window->transform().position()) - here);
+        if (d < distance) {
+            distance = d;
+            nearest = window;
+        }
+    }
+    return nearest;
+}
+
+// Boards up a broken window: at it, while the zombies are still a few steps off; walking to it
+// only while none is in sight and none waits at the window itself.
+bool Autopilot::PlanRepair(glm::vec2 here) {
+    float nearestZombie = 1e9f;
+    for (glm::vec2 z : zombies_) nearestZombie = std::min(nearestZombie, glm::length(z - here));
+    if (ButtonOf(hud_->botonArreglar) != nullptr && nearestZombie > repairSafeDistance) {
+        Press(hud_->botonArreglar);  // held: the repair repeats while the button is pressed
+        stick_ = {0.0f, 0.0f};
+        return true;
+    }
+    if (nearestZombie < comfortDistance * 1.5f) return false;
+    float windowDistance = 0.0f;
+    GameObject* window = NearestRepairableWindow(here, windowDistance);
+    if (window == nullptr || windowDistance > kPlanReach) return false;
+    const glm::vec2 at = Flat(window->transform().position());
+    if (CountWithin(at, 2.5f) > 0) return false;  // a zombie is in the frame: too late
+    const glm::vec2 way = (at - here) / std::max(windowDistance, 1e-4f);
+    if (FreeDistance(here, way, windowDistance) < windowDistance - 1.0f) return false;
+    stick_ = way;
+    return true;
+}
+
+void Autopilot::CastSpells(Movement& hero, glm::vec2 here, glm::vec2 toTarget, float targetDistance) {
+    InputManager& hud = *hud_;
+    if (hero.currentChar == static_cast<int>(Character::Mage)) {
+        // The freeze lands at the hero's feet: a wall of ice against the ones at arm's length.
+        if (Ready(hud.botonSpell2Mage) && (CountWithin(here, 1.8f) >= 1 || CountWithin(here, 2.8f) >= 3)) {
+            Aim(toTarget);
+            Press(hud.botonSpell2Mage);
+            return;
+        }
+        // The poison cloud flies far and through the crowd; the fire spell bursts on the first.
+        const bool crowd = CountWithin(here + toTarget * std::min(targetDistance, 6.0f), 4.0f) >= 2;
+        if (crowd && (Ready(hud.botonPoisonMage) || (Ready(hud.botonSpell1Mage) && targetDistance < hero.spellRange))) {
+            shotSlot_ = ability::kFirstSpell;
+            aimTicks_ = 0;
+            Aim(toTarget);
+        }
+        return;
+    }
+    if (hero.currentChar == static_cast<int>(Character::Archer)) {
+        if (Ready(hud.botonSpell1Archer) && CountWithin(here + toTarget * std::min(targetDistance, 6.0f), 4.0f) >= 2) {
+            shotSlot_ = ability::kFirstSpell;
+            aimTicks_ = 0;
+            Aim(toTarget);
+            return;
+        }
+        // A trap where the hero stands, for the ones following it.
+        if (Ready(hud.botonSpell2Archer) && CountWithin(here, 3.5f) >= 2) Press(hud.botonSpell2Archer);
+    }
+}
+
+void Autopilot::PlanRanged(Movement& hero, glm::vec2 here) {
+    InputManager& hud = *hud_;
+    const bool mage = hero.currentChar != static_cast<int>(Character::Archer);
+    float targetDistance = 0.0f;
+    const int target = NearestInSight(here, targetDistance);
+    float nearest = 1e9f;
+    for (glm::vec2 z : zombies_) nearest = std::min(nearest, glm::length(z - here));
+    if (target < 0) {
+        shotSlot_ = -1;
+        if (nearest < comfortDistance) Kite(here);
+        else if (!PlanRepair(here)) {
+            const glm::vec2 back = home_ - here;
+            const float away = glm::length(back);
+            stick_ = away > 1.5f && FreeDistance(here, back / away, 1.0f) > 0.7f ? back / away : glm::vec2(0.0f);
+        }
+        return;
+    }
+    const glm::vec2 toTarget = (zombies_[target] - here) / std::max(targetDistance, 1e-4f);
+    if (drawing_) {  // the arrow leaves the way the hero faces
+        Aim(toTarget);
+        return;
+    }
+    if (shotSlot_ >= 0) {  // already turning to shoot: keep on it unless one comes too close
+        if (mage && nearest < panicDistance && shotSlot_ == ability::kBasic) Kite(here);
+        else Aim(toTarget);
+        return;
+    }
+    if (mage && nearest < panicDistance) {
+        CastSpells(hero, here, toTarget, targetDistance);  // the freeze is for this moment
+        if (shotSlot_ < 0) Kite(here);
+        return;
+    }
+    CastSpells(hero, here, toTarget, targetDistance);
+    if (shotSlot_ >= 0) return;
+    const float reach = std::min(hero.basicRange - rangeMargin, sightDistance);
+    const Ref<GameObject>& basic = mage ? hud.botonBasicMage : hud.botonBasicArcher;
+    if (targetDistance <= reach && Ready(basic) && !hero.ToBasic) {
+        shotSlot_ = ability::kBasic;
+        aimTicks_ = 0;
+        Aim(toTarget);
+        return;
+    }
+    if (nearest < comfortDistance) Kite(here);
+    else if (PlanRepair(here)) {
+    } else if (targetDistance > reach) stick_ = toTarget * 0.6f;  // closes in, slower than it flees
+    else Aim(toTarget);  // in reach, waiting for the cooldown: face it
+}
+
+void Autopilot::PlanWarrior(Movement& hero, glm::vec2 here) {
+    float targetDistance = 0.0f;
+    const int target = NearestInSight(here, targetDistance);
+    if (target < 0) {
+        shotSlot_ = -1;
+        if (!PlanRepair(here)) {
+            const glm::vec2 back = home_ - here;
+            const float away = glm::length(back);
+            stick_ = away > 1.5f && FreeDistance(here, back / away, 1.0f) > 0.7f ? back / away : glm::vec2(0.0f);
+        }
+        return;
+    }
+    const glm::vec2 toTarget = (zombies_[target] - here) / std::max(targetDistance, 1e-4f);
+    if (targetDistance > swingDistance) {
+        shotSlot_ = -1;
+        stick_ = toTarget;
+        return;
+    }
+    // One press per swing: a press while one is pending only pushes it back and stuns again.
+    const Animator* animator = hero.animat.get();
+    const bool swinging = hero.ToBasic || hero.stunned ||
+                          (animator != nullptr && animator->IsInState(SwordScript::kSwingState));
+    if (swinging) return;
+    if (shotSlot_ < 0) {
+        shotSlot_ = ability::kBasic;
+        aimTicks_ = 0;
+    }
+    Aim(toTarget);
+}
+
+void Autopilot::Plan(Movement& hero, glm::vec2 here) {
+    GatherZombies(here);
+    if (hero.currentChar == static_cast<int>(Character::Warrior)) PlanWarrior(hero, here);
+    else PlanRanged(hero, here);
 }
 
 void Autopilot::OnPhysicsTick() {
-    if (!hud_ || !hud_->started || !hud_->player || !hud_->player->activeInHierarchy()) return;
+    if (!hud_ || !hud_->started || !hud_->player || !hud_->player->activeInHierarchy() || !hud_->playerScript) return;
     InputManager& hud = *hud_;
+    Movement& hero = *hud.playerScript;
     auto* input = world().GetService<VirtualInput>();
     if (input == nullptr) return;
-    const glm::vec3 here = hud.player->transform().position();
+    const glm::vec2 here = Flat(hud.player->transform().position());
     if (!homeKnown_) {
         home_ = here;
         homeKnown_ = true;
     }
-    if (ticks_++ % 5 == 0) {  // re-plan ten times a second
-        float distance = 0.0f;
-        GameObject* zombie = NearestZombie(here, distance);
-        const bool repairing = ButtonOf(hud.botonArreglar) != nullptr && distance > safeDistance;
-        if (repairing) {
-            Press(hud.botonArreglar);  // held: the repair repeats while the button is pressed
-            stick_ = {0.0f, 0.0f};
-        } else if (zombie == nullptr) {
-            glm::vec3 back = home_ - here;
-            back.y = 0.0f;
-            const float away = glm::length(back);
-            stick_ = away > 1.5f ? glm::vec2(back.x, back.z) / away : glm::vec2(0.0f);
-        } else {
-            glm::vec3 d = zombie->transform().position() - here;
-            Steer(glm::vec2(d.x, d.z) / distance, distance);
-            if (distance <= fireDistance) {
-                Press(hud.botonBasicMage);
-                Press(hud.botonBasicArcher);
-                Press(hud.botonBasicWarr);
-            }
-            if (distance <= spellDistance) {
-                Press(hud.botonSpell1Mage);
-                Press(hud.botonPoisonMage);
-                Press(hud.botonSpell1Archer);
-                Press(hud.botonSpell2Mage);
-                Press(hud.botonSpell2Archer);
-            }
-        }
+    if (ticks_++ % 2 == 0) Plan(hero, here);
+    if (drawing_) {
+        if (!hero.ToBasic) drawing_ = false;  // the arrow has flown
+    } else if (shotSlot_ >= 0 && ++aimTicks_ > kAimTicks && !hero.stunned) {
+        // Turned to the target: press. The Archer keeps facing it until the arrow has flown.
+        bool pressed = false;
+        if (shotSlot_ == ability::kBasic)
+            pressed = Press(hud.botonBasicMage) || Press(hud.botonBasicArcher) || Press(hud.botonBasicWarr);
+        else
+            pressed = Press(hud.botonPoisonMage) || Press(hud.botonSpell1Mage) || Press(hud.botonSpell1Archer);
+        drawing_ = pressed && shotSlot_ == ability::kBasic && hero.currentChar == static_cast<int>(Character::Archer);
+        shotSlot_ = -1;
     }
     // The joystick's axes, as a thumb would set them (only while the joystick has them).
     if (input->AxisExists(kHorizontalAxis)) input->SetAxis(kHorizontalAxis, stick_.x);

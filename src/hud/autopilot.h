@@ -1,32 +1,36 @@
 #pragma once
 // The built-in autopilot (`--bot`): plays this phone's own hero through the controls a player
-// uses. It makes the compulsory first pick and spends later picks in the level-up panel (select,
-// confirm, close), moves by writing the joystick's axes, presses the action buttons that are
-// shown and ready, and holds the repair button at a broken window while no zombie is near. It
-// fights the nearest zombie it can see (no wall between): it walks towards it when it is far (the
-// aiming light then turns the hero to it), stands and fires in range and backs off when it comes
-// close. With no zombie in sight it walks back to where the hero started.
+// uses. It makes the compulsory first pick and spends every later pick in the level-up panel
+// (select, confirm, close) along the class's plan; moves by writing the joystick's axes; presses
+// the action buttons that are shown and ready. It keeps its distance from the zombies (walking
+// the most open way away from them), turns to its target with the stick and fires only within
+// the attack's reach, casts the spells when they pay (crowds, or a zombie at arm's length for the
+// Mage's freeze), and walks to a broken window to board it up while the zombies are still
+// outside. The Warrior walks in and swings, one press per swing. After a defeat it presses Retry
+// (or Continue) on the popup and the menu's autopilot starts the next match.
 
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "hud/autopilot_steering.h"
 #include "platform/world.h"
 
 namespace lf {
 
 class InputManager;
+class Movement;
 
 class Autopilot : public Behaviour {
 public:
-    float approachDistance = 6.0f;  // walk towards the nearest zombie beyond this
-    float retreatDistance = 2.2f;   // back off when one is closer than this
-    float spellDistance = 5.0f;     // spells are cast at zombies within this
-    float fireDistance = 9.0f;      // basic attacks at zombies within this
-    float safeDistance = 4.0f;      // repairs only while no zombie in sight is closer
-
-    // Skill ids in the order the autopilot prefers them; the first one the panel allows is taken.
-    static constexpr int kPreference[] = {0, 1, 10, 12, 3, 14, 5, 6, 15, 7, 11, 13, 2, 4};
+    float comfortDistance = 4.5f;   // kites when a zombie is closer than this (ranged classes)
+    float panicDistance = 2.2f;     // no shot with a stun while one is this close
+    float rangeMargin = 0.6f;       // fires from this far inside the attack's reach
+    float sightDistance = 13.0f;    // targets farther than this are not aimed at
+    float swingDistance = 1.9f;     // the Warrior swings at zombies this close
+    float repairSafeDistance = 3.5f;  // repairs only while no zombie is closer
+    float defeatPause = 1.5f;       // real seconds the defeat popup shows before the bot goes on
 
     void OnStart() override;
     void OnTick() override;
@@ -35,19 +39,46 @@ public:
     // Adds the autopilot to the scene's "InputManager" object (the match scene with --bot).
     static void AttachTo(World& world);
 
+    // The skill ids the plan prefers for pick number `picksMade` of class `character`, best first.
+    static std::span<const int> PickPlan(int character, int picksMade);
+
 private:
+    // --- the level-up panel and the defeat popup (autopilot_panel.cpp)
     bool SpendPick();
-    void Press(const Ref<GameObject>& button);
-    // The nearest zombie with no wall between it and `from`, or null.
-    GameObject* NearestZombie(glm::vec3 from, float& distance);
-    void Steer(glm::vec2 toward, float distance);
+    void SpendPicks();
+    void LeaveDefeat();
+
+    // --- fighting (autopilot.cpp)
+    void Plan(Movement& hero, glm::vec2 here);
+    void PlanRanged(Movement& hero, glm::vec2 here);
+    void PlanWarrior(Movement& hero, glm::vec2 here);
+    bool PlanRepair(glm::vec2 here);
+    void CastSpells(Movement& hero, glm::vec2 here, glm::vec2 toTarget, float targetDistance);
+    void Aim(glm::vec2 toward);
+    void Kite(glm::vec2 here);
+    void GatherZombies(glm::vec2 here);
+    // The nearest zombie in sight (no wall or prop between), or -1; its distance in `distance`.
+    int NearestInSight(glm::vec2 here, float& distance) const;
+    int CountWithin(glm::vec2 p, float radius) const;
+    float FreeDistance(glm::vec2 from, glm::vec2 direction, float max) const;
+    GameObject* NearestRepairableWindow(glm::vec2 here, float& distance);
+    bool Ready(const Ref<GameObject>& button) const;
+    bool Press(const Ref<GameObject>& button);
 
     Ref<InputManager> hud_;
-    std::vector<GameObject*> zombies_;
+    std::vector<GameObject*> scratch_;
+    std::vector<glm::vec2> zombies_;  // within reach of the plan this tick, (X, Z)
+    SteeringInput steering_;
     int ticks_ = 0;
     glm::vec2 stick_{0.0f};
-    glm::vec3 home_{0.0f};
+    glm::vec2 lastEscape_{0.0f};
+    glm::vec2 home_{0.0f};
     bool homeKnown_ = false;
+    int aimTicks_ = 0;            // physics ticks the stick has pointed at the target
+    glm::vec2 aimDirection_{0.0f};
+    int shotSlot_ = -1;           // the slot being aimed for: 0 basic, 1 first spell; -1 none
+    bool drawing_ = false;        // the Archer's arrow is drawn and leaves at the next ticks
+    float defeatSeen_ = -1.0f;    // real time the defeat popup was first seen
 };
 
 }  // namespace lf

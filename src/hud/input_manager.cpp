@@ -113,7 +113,7 @@ void InputManager::UpdateExp(float exp) {
     StartSequence(Updatebar(expBar, exp + 0.001f, kBarSlideSeconds));
     char text[64];
     auto end = fmt::format_to_n(text, sizeof text, "Trying to update exp bar to {}", exp);
-    world().log.Info(std::string_view(text, std::min(end.size, sizeof text)));
+    world().log.Debug(std::string_view(text, std::min(end.size, sizeof text)));
     end = fmt::format_to_n(text, sizeof text, "{}%", static_cast<int>(exp * 100.0f));
     SetLabel(expText, std::string_view(text, std::min(end.size, sizeof text)));
 }

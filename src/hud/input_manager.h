@@ -48,6 +48,9 @@ public:
     bool started = false;      // round 1 has been started
     Ref<GameObject> pausePopUP, deathPopUp;                 // objects with an Animator
     Ref<GameObject> MaxRoundText, MaxZombieKillsText;       // the defeat popup's two lines
+    Ref<GameObject> ScreenshotSavedText;                    // where the defeat screenshot went
+    Ref<GameObject> RetryButton;                            // single player only
+    Ref<GameObject> RoundBanner;                            // "Round N", RoundBannerScript
     Ref<GameObject> Blackness;                              // fade while the match loads
     Ref<GameObject> Spawner;                                // the round controller's object
     Ref<GameObject> TopBars;                                // bars and counters at the top
@@ -118,6 +121,8 @@ public:
     Sequence waitTime(float time, float freezeTime, int starting);
     void FinishStart();
     void FinishStart2();
+    // Pausing stops game time and shows the pause popup; a level-up panel opened while paused
+    // opens above the popup and closing it returns to the pause with game time still stopped.
     void Pause();
     void Unpause();
     // Escape / start: pauses while playing, resumes while paused, nothing otherwise.
@@ -126,8 +131,17 @@ public:
     void LostGame(int round, int zombieskilled);
     void ExitPressed();
     void ContinuePressed();
-    // Saves the screen as "Game<MatchNumber>.png" in the data folder; false when it failed.
+    // The defeat popup's Retry: the same single-player match again, straight away.
+    void RetryPressed();
+    // The window lost focus or the app went to the background: a single-player match pauses
+    // (a LAN match goes on, its connection kept).
+    void FocusLost();
+    bool levelPanelOpen() const { return levelPanelOpen_; }
+    // Saves the screen as "Game<MatchNumber>.png" in the data folder and shows where on the
+    // defeat popup; false when it failed.
     bool TakeScreenshot();
+    // The full path of the last saved screenshot; empty before one is saved.
+    const std::string& screenshotPath() const { return screenshotPath_; }
 
     // --- level-up panel
     // Picks already made: Level - remainingLevels.
@@ -155,11 +169,19 @@ public:
     void SetTrap();
 
     void OnStart() override;
+    void OnTick() override;
     void OnPhysicsTick() override;
 
 private:
     bool secondWaitStarted_ = false;  // the 0.5 s wait before round 1 runs only once
     bool paused_ = false;
+    bool levelPanelOpen_ = false;
+    bool defeated_ = false;
+    std::string screenshotPath_;
+    void ShowPlayingControls();
+    void RaisePanelAbovePause();
+    // Desktop aiming: the right stick, or the mouse pointer over the map while the mouse is used.
+    void AimOwnHero();
     bool moving_ = false;             // the stick was deflected at the last physics tick
     void UseAbility(int ability);
     void SetPanelTexts();

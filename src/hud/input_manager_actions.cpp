@@ -1,7 +1,11 @@
 // InputManager: the action buttons' click wrappers and the joystick's movement of the own hero.
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
+#include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
 #include "shared/codes.h"
 
 namespace lf {
@@ -25,12 +29,37 @@ void InputManager::OnPhysicsTick() {
     const glm::vec2 move(input->GetAxis(kHorizontalAxis), input->GetAxis(kVerticalAxis));
     if (glm::length(move) < 0.00001f) {
         moving_ = false;
+    } else {
+        // Logged once per stroke of the stick rather than 50 times a second.
+        if (!moving_) world().log.Debug("TriesMovingInIM");
+        moving_ = true;
+        playerScript->MovePlayer(move);
+    }
+    AimOwnHero();
+}
+
+void InputManager::AimOwnHero() {
+    // Only while playing: the joystick is shown exactly then.
+    if (!joystick || !joystick->activeInHierarchy() || !player || !player->activeInHierarchy()) return;
+    auto* devices = world().GetService<Input>();
+    if (devices == nullptr) return;
+    const glm::vec2 stick = devices->RightStick();
+    if (stick != glm::vec2(0.0f)) {
+        playerScript->AimAt(stick);
         return;
     }
-    // Logged once per stroke of the stick rather than 50 times a second.
-    if (!moving_) world().log.Info("TriesMovingInIM");
-    moving_ = true;
-    playerScript->MovePlayer(move);
+    if (!devices->mouseInUse()) return;  // facing follows movement; the aiming light auto-aims
+    const glm::vec2 pointer = devices->mousePosition();
+    auto* ui = world().GetService<Ui>();
+    // On a button the pointer presses it; the joystick's catch area is the map for a mouse.
+    if (GameObject* hit = ui != nullptr ? ui->Raycast(pointer) : nullptr; hit != nullptr && !hit->IsChildOf(joystick.get()) && hit != joystick.get())
+        return;
+    auto* renderer = world().GetService<Renderer>();
+    const Camera* camera = renderer != nullptr ? renderer->mainCamera() : nullptr;
+    if (camera == nullptr) return;
+    const glm::vec3 target = camera->ScreenToWorldPoint(pointer);
+    const glm::vec3 hero = player->transform().position();
+    playerScript->AimAt({target.x - hero.x, target.z - hero.z});
 }
 
 }  // namespace lf

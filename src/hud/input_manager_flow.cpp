@@ -6,9 +6,11 @@
 #include "hud/input_manager.h"
 #include "match/spawner_script.h"
 #include "platform/animation/animator.h"
+#include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/label.h"
 #include "shared/names.h"
+#include "shared/plural.h"
 #include "shared/settings_keys.h"
 
 namespace lf {
@@ -62,14 +64,31 @@ void InputManager::Pause() {
     PlayOn(pausePopUP, "DeathPopup");
     world().clock.timeScale = 0.0f;
     paused_ = true;
+    // A panel already open stays the thing the player is using: it goes above the popup.
+    if (levelPanelOpen_) RaisePanelAbovePause();
 }
 
 void InputManager::Unpause() {
     PlayOn(pausePopUP, "DeathPopupBack");
+    paused_ = false;
+    if (levelPanelOpen_) {
+        // The open panel still holds the game: single player stays stopped, no playing controls.
+        world().clock.timeScale = world().settings.GetInt(settings_key::kMultiplayer) == 0 ? 0.0f : 1.0f;
+        return;
+    }
+    ShowPlayingControls();
+    world().clock.timeScale = 1.0f;
+}
+
+void InputManager::ShowPlayingControls() {
     Shown(joystick, true);
     Shown(ExitButton, true);
-    world().clock.timeScale = 1.0f;
-    paused_ = false;
+}
+
+void InputManager::RaisePanelAbovePause() {
+    if (!levelUPMenu || !pausePopUP || levelUPMenu->parent() != pausePopUP->parent()) return;
+    if (levelUPMenu->GetSiblingIndex() < pausePopUP->GetSiblingIndex())
+        levelUPMenu->SetSiblingIndex(pausePopUP->GetSiblingIndex());
 }
 
 void InputManager::TogglePause() {
@@ -77,13 +96,26 @@ void InputManager::TogglePause() {
     else if (ExitButton && ExitButton->activeInHierarchy()) Pause();
 }
 
+void InputManager::FocusLost() {
+    if (world().settings.GetInt(settings_key::kMultiplayer) != 0) return;  // LAN play goes on
+    if (!started || paused_ || defeated_) return;
+    Pause();
+}
+
+void InputManager::OnTick() {
+    if (auto* input = world().GetService<Input>(); input != nullptr && input->focusLostThisFrame()) FocusLost();
+}
+
 void InputManager::LostGame(int round, int zombieskilled) {
+    defeated_ = true;
     if (MaxRoundText)
         if (auto* label = MaxRoundText->GetComponent<Label>())
             label->text = fmt::format("You got to round {}!", round);
     if (MaxZombieKillsText)
         if (auto* label = MaxZombieKillsText->GetComponent<Label>())
-            label->text = fmt::format("You killed {} zombies!", zombieskilled);
+            label->text = fmt::format("You killed {} {}!", zombieskilled, Plural(zombieskilled, "zombie", "zombies"));
+    // Retry replays a single-player match; a LAN match is restarted from the lobby.
+    Shown(RetryButton, world().settings.GetInt(settings_key::kMultiplayer) == 0);
     World& w = world();
     for (Ref<GameObject>* control :
          {&botonSpell1Mage, &botonPoisonMage, &botonSpell2Mage, &botonSpell1Archer, &botonSpell2Archer,
@@ -100,13 +132,28 @@ void InputManager::ExitPressed() {
 
 void InputManager::ContinuePressed() { ExitPressed(); }
 
+void InputManager::RetryPressed() {
+    World& w = world();
+    if (w.settings.GetInt(settings_key::kMultiplayer) != 0) return;
+    w.clock.timeScale = 1.0f;
+    // A new match as the loading sequence starts one: its own number, so its screenshot is its own.
+    w.settings.SetInt(settings_key::kMatchNumber, w.settings.GetInt(settings_key::kMatchNumber) + 1);
+    w.scenes.LoadScene(scene_name::kMatch);
+}
+
 bool InputManager::TakeScreenshot() {
     auto* renderer = world().GetService<Renderer>();
     if (renderer == nullptr) return false;
     const std::string file = fmt::format("Game{}.png", world().settings.GetInt(settings_key::kMatchNumber));
     const bool saved = renderer->CaptureScreenshot(file);
-    if (!saved) world().log.Error(fmt::format("The screenshot {} could not be saved.", file));
-    return saved;
+    if (!saved) {
+        world().log.Error(fmt::format("The screenshot {} could not be saved.", file));
+        return false;
+    }
+    screenshotPath_ = (world().settings.folder() / file).string();
+    if (ScreenshotSavedText)
+        if (auto* label = ScreenshotSavedText->GetComponent<Label>()) label->text = "Saved to " + screenshotPath_;
+    return true;
 }
 
 }  // namespace lf

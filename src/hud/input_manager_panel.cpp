@@ -76,8 +76,11 @@ GameObject* InputManager::LevelBox(int box) const {
 void InputManager::LevelUPPressed() {
     Shown(joystick, false);
     Shown(ExitButton, false);
+    levelPanelOpen_ = true;
     if (levelUPMenu) {
         levelUPMenu->SetActive(true);
+        // Opened while paused: above the pause popup, so its skills can be read and picked.
+        if (paused_) RaisePanelAbovePause();
         PlayOn(levelUPMenu.get(), "ShowLvlUp");
     }
     // Single player stands still while the panel is open; a LAN match keeps running.
@@ -176,8 +179,8 @@ void InputManager::SkillInfoPressed(int skill) {
         }
     const int k = PicksMade();
     const bool passive = k % 2 == 1;
-    if (k < 5) Write(PassiveActiveText, passive ? "Choose a Pasive Skill" : "Choose an Active Skill");
-    else Write(PassiveActiveText, passive ? "Upgrade a Pasive Skill" : "Upgrade an Active Skill");
+    if (k < 5) Write(PassiveActiveText, passive ? "Choose a Passive Skill" : "Choose an Active Skill");
+    else Write(PassiveActiveText, passive ? "Upgrade a Passive Skill" : "Upgrade an Active Skill");
     Write(DescriptionText, Description);
 }
 
@@ -254,10 +257,11 @@ void InputManager::ChangeLevelBox() {
 }
 
 void InputManager::LevelUPClose() {
-    Shown(joystick, true);
-    Shown(ExitButton, true);
-    world().clock.timeScale = 1.0f;
+    levelPanelOpen_ = false;
     PlayOn(levelUPMenu.get(), "HideLvlUp");
+    if (paused_) return;  // back to the pause: game time stays stopped, no playing controls
+    ShowPlayingControls();
+    world().clock.timeScale = 1.0f;
     // Before round 1 the close continues the start sequence, once.
     if (!started && !secondWaitStarted_) {
         secondWaitStarted_ = true;

@@ -50,7 +50,7 @@ void ShareOnAndroid(World& w, const std::string& imageFileName) {
     jobject uri = env->CallStaticObjectMethod(
         uriClass, env->GetStaticMethodID(uriClass, "fromFile", "(Ljava/io/File;)Landroid/net/Uri;"), file);
     const bool exists = env->CallBooleanMethod(file, env->GetMethodID(fileClass, "exists", "()Z"));
-    w.log.Info(exists ? "File exist : True" : "File exist : False");
+    w.log.Debug(exists ? "File exist : True" : "File exist : False");
     jfieldID extraStreamField = env->GetStaticFieldID(intentClass, "EXTRA_STREAM", "Ljava/lang/String;");
     auto extraStream = static_cast<jstring>(env->GetStaticObjectField(intentClass, extraStreamField));
     env->CallObjectMethod(intent, env->GetMethodID(intentClass, "putExtra",

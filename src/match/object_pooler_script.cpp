@@ -42,7 +42,7 @@ GameObject* ObjectPoolerScript::getPooledObject() {
         if (!disableNew) o->SetActive(true);
         return o;
     }
-    world().log.Info("WHAT");
+    world().log.Debug("WHAT");
     return nullptr;
 }
 

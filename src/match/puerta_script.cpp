@@ -1,6 +1,8 @@
 #include "match/puerta_script.h"
 
 #include "platform/nav/nav_obstacle.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -10,7 +12,9 @@ void PuertaScript::OnCreate() {
 }
 
 void PuertaScript::RondaUpdate(int ronda) {
-    if (ronda >= desapareceEnRonda) world().Destroy(&gameObject());
+    if (ronda < desapareceEnRonda) return;
+    PlaySoundAt(world(), sound_name::kDoorOpen, transform().position());
+    world().Destroy(&gameObject());
 }
 
 }  // namespace lf

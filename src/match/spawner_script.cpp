@@ -18,6 +18,8 @@
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
 #include "zombies/zombie.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -83,6 +85,7 @@ void SpawnerScript::OnTick() {
             --zombiesASpawnearRestantes;
             nextSpawn = now + timeBetweenSpawns;
             WriteRoundLabel(/*started=*/true);
+            PlaySound(world(), sound_name::kRoundStart);
             rondaStarted = true;
         } else {
             startRondaTime = now + timeBetweenSpawns;  // try again shortly; the pause goes on
@@ -183,6 +186,7 @@ void SpawnerScript::PlayerKilled(int playerID) {
     // A second report changes nothing: the defeat is shown once.
     if (ended) return;
     ended = true;
+    PlaySound(world(), sound_name::kDefeat);
 
     // Living zombies go for good (their own clean-up runs); pooled ones stay.
     findScratch_.clear();

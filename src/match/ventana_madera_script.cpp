@@ -2,11 +2,37 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_types.h"
+#include "platform/render/sprite_renderer.h"
 #include "shared/tags.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
-void VentanaMaderaScript::OnActivate() { vida = kFullLife; }
+void VentanaMaderaScript::OnActivate() {
+    vida = kFullLife;
+    ShowStage();
+}
+
+void VentanaMaderaScript::Mend() {
+    vida = kFullLife;
+    ShowStage();
+}
+
+int VentanaMaderaScript::Stage() const {
+    if (vida > kFullLife * 2.0f / 3.0f) return 2;
+    if (vida > kFullLife / 3.0f) return 1;
+    return 0;
+}
+
+void VentanaMaderaScript::ShowStage() {
+    const int stage = Stage();
+    if (stage == shownStage_) return;
+    shownStage_ = stage;
+    auto* picture = gameObject().GetComponentInChildren<SpriteRenderer>(true);
+    if (picture == nullptr) return;
+    picture->sprite = stage == 2 ? spriteFull : stage == 1 ? spriteWorn : spriteBroken;
+}
 
 void VentanaMaderaScript::OnCollisionStay(const Collision& collision) {
     // Every contact point of a zombie counts: several zombies, or one touching at several
@@ -17,7 +43,12 @@ void VentanaMaderaScript::OnCollisionStay(const Collision& collision) {
 }
 
 void VentanaMaderaScript::OnPhysicsTick() {
-    if (vida <= 0.0f) gameObject().SetActive(false);
+    if (vida <= 0.0f) {
+        PlaySoundAt(world(), sound_name::kBoardBreak, transform().position());
+        gameObject().SetActive(false);
+        return;
+    }
+    ShowStage();  // a compare unless a third of the life went
 }
 
 }  // namespace lf

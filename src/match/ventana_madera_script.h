@@ -1,6 +1,9 @@
 #pragma once
 // The boards of a window (the window's first child). Zombies pressing against them wear them
-// down; at no life left they are switched off and the window is open.
+// down; at no life left they are switched off and the window is open. The picture shows what is
+// left of them: all three boards, two (cracked), then one broken board.
+
+#include <string>
 
 #include "platform/world.h"
 
@@ -12,10 +15,23 @@ public:
     static constexpr float kWearPerContact = 0.2f;  // per zombie contact point per physics tick
 
     float vida = kFullLife;
+    // Pictures by remaining life: above two thirds, above one third, below.
+    std::string spriteFull = "window_boards";
+    std::string spriteWorn = "window_boards_2";
+    std::string spriteBroken = "window_boards_1";
+
+    // Full life back (a hero mends boards that still stand).
+    void Mend();
+    // 2 full, 1 worn, 0 nearly broken.
+    int Stage() const;
 
     void OnActivate() override;
     void OnPhysicsTick() override;
     void OnCollisionStay(const Collision& collision) override;
+
+private:
+    void ShowStage();
+    int shownStage_ = -1;
 };
 
 }  // namespace lf

@@ -17,8 +17,13 @@ public:
 
     void OnCreate() override;
     void OnTick() override;
-    // The hero's repair: full boards back, tagged intact.
+    // The hero's repair: full boards back, tagged intact (boards still standing get their full
+    // life back).
     void Arreglar();
+    // Standing boards that zombies have started to wear down.
+    bool Breaking() const;
+    // The boards' life 0..1 (0 once they are down).
+    float BoardsLife() const;
     void RondaUpdate(int ronda);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/input.h"
 #include "platform/ui/image.h"
 #include "shared/names.h"
 
@@ -17,6 +18,13 @@ void logoappear::OnStart() {
 void logoappear::OnTick() {
     Image* image = LogoImage();
     if (image == nullptr) return;
+    // A player who presses anything has seen enough of the logo.
+    if (const auto* input = world().GetService<Input>(); input != nullptr && input->anyPressThisFrame() && !skipped) {
+        skipped = true;
+        world().scenes.LoadScene(scene_name::kStartUpBuildIndex);
+        return;
+    }
+    if (skipped) return;
     const float dt = world().clock.deltaTime();
     const float now = world().clock.time();
     if (fadeado) {
@@ -46,6 +54,7 @@ void logoappear::OnTick() {
         image->color = inviColor;
         waiteado = false;
         shown = false;
+        skipped = true;  // loads once
         world().scenes.LoadScene(scene_name::kStartUpBuildIndex);
     }
 }

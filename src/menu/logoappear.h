@@ -26,6 +26,7 @@ private:
     bool waiteado = false;
     bool shown = false;  // the fade-in is over; the hold starts the next frame
     float waitTime = 0.0f;
+    bool skipped = false;  // the next scene is on its way (a press, or the end of the fade)
 };
 
 }  // namespace lf

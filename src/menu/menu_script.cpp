@@ -171,7 +171,7 @@ void MenuScript::CreatePressed() {
 }
 
 void MenuScript::Joined() {
-    world().log.Info("TRY");
+    world().log.Debug("TRY");
     if (auto* d = Discovery()) d->Stop();
     if (GameObject* j = JoinMenu.get())
         if (auto* list = j->GetComponent<JoinMenuScript>()) list->RemoveSpawn();

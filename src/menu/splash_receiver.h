@@ -13,9 +13,13 @@ public:
     Ref<GameObject> Controller;  // carries MenuScript
 
     void OnStart() override;
+    // Any key, click, tap or gamepad button skips the reveal.
+    void OnTick() override;
 
 private:
     Sequence Reveal();
+    void Finish();
+    bool revealed_ = false;  // Defade done
     float tiempo = 0.0f;  // deadline of the current wait (real time)
 };
 

@@ -14,7 +14,7 @@ void ButtonServerScript::OnTick() {
 }
 
 void ButtonServerScript::Refresh() {
-    world().log.Info("Refreshed");
+    world().log.Debug("Refreshed");
     RefreshTime = world().clock.time();
 }
 
@@ -28,7 +28,7 @@ void ButtonServerScript::Kill() {
 }
 
 void ButtonServerScript::OnClick() {
-    world().log.Info("Clicked");
+    world().log.Debug("Clicked");
     GameObject* nm = world().Find(object_name::kNetworkManager);
     auto* manager = nm != nullptr ? nm->GetComponent<MyNetworkManager>() : nullptr;
     if (manager == nullptr) return;

@@ -60,7 +60,7 @@ void CharacterMultiplayerButton::OnLateTick() {
 void CharacterMultiplayerButton::Pressed() {
     if (!isOwnedHere()) return;
     World& w = world();
-    w.log.Info("CLICKED");
+    w.log.Debug("CLICKED");
     const int current = w.settings.GetInt(settings_key::kCharacter);
     w.settings.SetInt(settings_key::kCharacter, current <= 2 ? current + 1 : 0);
     CallCmdSetCharacter(w.settings.GetInt(settings_key::kCharacter));

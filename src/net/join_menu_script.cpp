@@ -14,7 +14,7 @@ void JoinMenuScript::FindEntries() {
 }
 
 void JoinMenuScript::GameFound(const std::string& name, const std::string& address) {
-    world().log.Info("GAMEFOUND CALLED");
+    world().log.Debug("GAMEFOUND CALLED");
     if (std::find(names.begin(), names.end(), name) != names.end()) {
         // A listed game (or an empty name, which matches a free slot): refresh its entries only.
         FindEntries();

@@ -12,7 +12,7 @@ namespace lf {
 void MyNetworkManager::HostLobby() { StartHost(); }
 
 void MyNetworkManager::JoinFromList() {
-    world().log.Info("TRY1");
+    world().log.Debug("TRY1");
     if (GameObject* controller = world().Find(object_name::kController))
         if (auto* menu = controller->GetComponent<MenuScript>()) menu->Joined();
     StartClient();
@@ -40,12 +40,12 @@ void MyNetworkManager::SpawnPlayers() {
 void MyNetworkManager::OnClientConnect(NetConnection& connection) { AddPlayer(&connection, kLobbySlot); }
 
 void MyNetworkManager::OnServerAddPlayer(NetConnection& connection, int slot) {
-    world().log.Info("PlayerConnected");
+    world().log.Debug("PlayerConnected");
     const bool inMatch = networkSceneName() == scene_name::kMatch;
     const char* wanted = inMatch ? template_name::kPlayer : template_name::kCharacterButton;
     for (const std::string& name : spawnTemplates) {
         if (name != wanted) continue;
-        world().log.Info("FOUND");
+        world().log.Debug("FOUND");
         // Heroes appear at the map's start like the single-player hero (each own hero then
         // steps aside by its player index).
         InstantiateDef def;

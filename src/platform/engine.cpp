@@ -4,6 +4,7 @@
 
 #include "platform/animation/animation_set.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/sound_effects.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
 #include "platform/net/net_session.h"
@@ -45,7 +46,8 @@ void InstallEngineServices(World& world, const EngineConfig& config) {
     Input& input = world.AddService<Input>(world, &ui);
     world.AddService<VirtualInput>(&input);
     world.AddService<AnimationLibrary>(world.log, assets / "animations");
-    world.AddService<Audio>(world.log, assets / "sounds", config.headless);
+    world.AddService<Audio>(world.log, LF_SOUND_DIR, config.headless);
+    world.AddService<SoundEffects>(world);
     if (Window* window = world.GetService<Window>()) window->AddListener(&input);
 }
 

@@ -1,27 +1,49 @@
 #pragma once
-// The debug log. Lines go to stdout (or stderr for errors) and, when capturing, are kept so tests
-// can read them back. Capture keeps at most `kMaxKept` lines, dropping the oldest.
+// The log. Every line has a level:
+// - Debug: the game's fixed trace lines ("TriesToMove"...) and engine diagnostics. Kept for tests
+//   (capture) and written to the run's log file, printed only when `verbose` is set.
+// - Info: what a person running the program asked to hear about (a saved screenshot, the LAN
+//   autopilot's progress). Printed to stdout.
+// - Warning, Error: printed to stderr with their prefix.
+// A normal run's terminal therefore shows only warnings, errors and what was asked for.
+// Capture keeps at most `kMaxKept` lines, dropping the oldest.
 
+#include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace lf {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
 public:
     static constexpr size_t kMaxKept = 4096;
 
+    Log() = default;
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+    ~Log() { CloseFile(); }
+
+    void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
     void Info(std::string_view line) { Write(LogLevel::Info, line); }
     void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     void Error(std::string_view line) { Write(LogLevel::Error, line); }
     void Write(LogLevel level, std::string_view line);
 
-    // Printing can be turned off (quiet tests); capture is for reading lines back.
+    // Printing can be turned off (quiet tests); `verbose` prints Debug lines too. Capture is for
+    // reading lines back.
     bool echo = true;
+    bool verbose = false;
     bool capture = false;
+
+    // Writes every later line, of every level, to `file`, which is emptied first: the file holds
+    // one run. Returns false (and writes nothing) when it cannot be opened.
+    bool OpenFile(const std::filesystem::path& file);
+    void CloseFile();
+    bool fileOpen() const { return file_ != nullptr; }
 
     struct Line {
         LogLevel level;
@@ -34,6 +56,7 @@ public:
 
 private:
     std::deque<Line> lines_;
+    std::FILE* file_ = nullptr;
 };
 
 }  // namespace lf

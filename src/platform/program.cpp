@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <pthread.h>
 #include <signal.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/engine.h"
@@ -16,6 +19,8 @@
 #include "platform/world.h"
 
 namespace lf {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -58,9 +63,9 @@ bool BuildFirstScene(World& world, const ProgramOptions& options) {
     const SceneDef* first = options.scene.empty() ? world.scenes.FindScene(0)
                                                   : world.scenes.FindScene(options.scene);
     if (first == nullptr) {
-        std::fprintf(stderr, "There is no scene %s to start with.\n",
-                     options.scene.empty() ? "with build index 0"
-                                           : ("named \"" + options.scene + "\"").c_str());
+        world.log.Error("There is no scene " +
+                        (options.scene.empty() ? std::string("with build index 0") : "named \"" + options.scene + "\"") +
+                        " to start with.");
         return false;
     }
     world.scenes.BuildNow(*first);
@@ -89,6 +94,40 @@ void RunWindowed(World& world, const ProgramOptions& options) {
     }
 }
 
+// The data folder exists (made when missing) and takes the log file of this run, which replaces
+// the last run's. One error sentence otherwise.
+bool OpenDataFolder(World& world, const fs::path& folder, bool given) {
+    const char* hint = given ? "; give another with --data-dir." : "; choose one with --data-dir.";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        world.log.Error("The data folder " + folder.string() + " cannot be created (" +
+                        (ec ? ec.message() : std::string("a file of that name is in the way")) + ")" + hint);
+        return false;
+    }
+    if (!world.log.OpenFile(folder / kLogFileName)) {
+        world.log.Error("The data folder " + folder.string() + " cannot be written to (" + std::strerror(errno) +
+                        ")" + hint);
+        return false;
+    }
+    return true;
+}
+
+// Checked before the run so a long run is not spent on a picture that cannot be written.
+bool ScreenshotFolderExists(World& world, const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        world.log.Error("The screenshot " + file.string() + " cannot be saved: that is a folder.");
+        return false;
+    }
+    if (!fs::is_directory(file.parent_path(), ec)) {
+        world.log.Error("The screenshot " + file.string() + " cannot be saved: the folder " +
+                        file.parent_path().string() + " does not exist.");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
@@ -101,11 +140,17 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
     config.width = options.width;
     config.height = options.height;
     config.broadcastAddress = options.broadcastAddress;
-    config.dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+    config.dataDir = options.dataDir.empty() ? DefaultDataDir() : fs::path(options.dataDir);
     world.log.echo = true;
     // Whole lines as they come, also into a file or a pipe: a run that is stopped or killed loses
     // none, and whoever watches the output sees it live.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    world.log.verbose = options.verbose;
+    if (!OpenDataFolder(world, config.dataDir, !options.dataDir.empty())) return 1;
+    // An absolute path or one relative to where the program was started: the person running it
+    // typed it.
+    const fs::path screenshot = options.screenshot.empty() ? fs::path() : fs::absolute(options.screenshot);
+    if (!screenshot.empty() && !ScreenshotFolderExists(world, screenshot)) return 1;
 
     SdlShell shell;
     if (!options.headless) {
@@ -116,7 +161,7 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
         def.fullscreen = options.fullscreen;
         auto window = Window::Open(world, def, error);
         if (!window) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            world.log.Error(error);
             return 2;
         }
         world.AdoptService(std::move(window));
@@ -133,15 +178,11 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
     else
         RunWindowed(world, options);
     int code = 0;
-    if (!options.screenshot.empty()) {
-        // An absolute path or one relative to where the program was started: the person running
-        // it typed it.
+    if (!screenshot.empty()) {
+        // The renderer reports its own failures; only its absence is reported here.
         Renderer* renderer = world.GetService<Renderer>();
-        const auto file = std::filesystem::absolute(options.screenshot);
-        if (renderer == nullptr || !renderer->CaptureScreenshot(file)) {
-            std::fprintf(stderr, "The screenshot %s could not be saved.\n", file.string().c_str());
-            code = 1;
-        }
+        if (renderer == nullptr) world.log.Error("The screenshot " + screenshot.string() + " could not be saved: nothing was drawn.");
+        if (renderer == nullptr || !renderer->CaptureScreenshot(screenshot)) code = 1;
     }
     world.app.SetShell(nullptr);
     return world.app.failed() ? 1 : code;

@@ -14,7 +14,8 @@ struct ProgramOptions {
     bool headless = false;  // no display: offscreen, fixed frame time, no sleeping
     bool bot = false;       // the autopilot plays the own hero
     uint64_t seed = 1;
-    std::string dataDir;    // empty: the user's data folder
+    std::string dataDir;    // empty: the user's data folder; it also holds the log of the last run
+    bool verbose = false;   // print the Debug lines too (they always go to the log file)
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
@@ -25,6 +26,9 @@ struct ProgramOptions {
     // Where LAN beacons go: a broadcast address, or "interfaces" for every network interface's.
     std::string broadcastAddress = "127.255.255.255";
 };
+
+// The log file of the last run, in the data folder.
+inline constexpr const char* kLogFileName = "lanternfall.log";
 
 struct GameHooks {
     std::function<void(World&, const ProgramOptions&)> registerGame;  // templates and scenes

@@ -1,13 +1,43 @@
 #include "platform/window.h"
 
+#include <strings.h>
+
+#include <cstdlib>
+
 #include "platform/world.h"
 
 namespace lf {
 
+namespace {
+
+// SDL falls back to drivers that draw nowhere when there is no display to reach: a window made
+// with them is invisible and can never be closed by the player.
+bool DrawsNowhere(const char* driver) {
+    return driver == nullptr || strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0;
+}
+
+bool NoDesktopSession() { return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr; }
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(World& world, const WindowDef& def, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        error = std::string("No display is available (") + SDL_GetError() +
+    constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+    const bool noDesktop = NoDesktopSession();
+    // Without a desktop session only the console's driver can show a window; the desktop drivers
+    // would print their own complaints first and SDL would settle on one that draws nowhere. A
+    // driver chosen by the person running the game (SDL_VIDEODRIVER) is left alone.
+    if (noDesktop && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+    const char* cause = noDesktop ? "DISPLAY and WAYLAND_DISPLAY are unset" : nullptr;
+    if (SDL_InitSubSystem(kSystems) != 0) {
+        error = std::string("No display is available (") + (cause != nullptr ? cause : SDL_GetError()) +
                 "); run with --headless to play without a window.";
+        return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); DrawsNowhere(driver)) {
+        error = std::string("No display is available (") + (cause != nullptr ? cause : "the video driver \"") +
+                (cause != nullptr ? "" : std::string(driver != nullptr ? driver : "none") + "\" shows no window") +
+                "); run with --headless to play without a window.";
+        SDL_QuitSubSystem(kSystems);
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

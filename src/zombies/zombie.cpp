@@ -16,10 +16,17 @@
 #include "platform/ui/rect_transform.h"
 #include "shared/names.h"
 #include "shared/tags.h"
+#include "zombies/zombie_feedback.h"
+#include "platform/audio/sound_effects.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
 namespace {
+
+// Seconds to a zombie's next groan, varied by where it stands so that a crowd does not moan in
+// unison; no draw from the game's random numbers, whose sequence the rounds rely on.
+float GroanDelay(glm::vec3 at) { return std::fmod(std::abs(at.x * 12.9898f + at.z * 78.233f), 8.0f); }
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kDamageGate = 0.1f;
 constexpr float kFreezeDamageGate = 0.5f;  // kind 2: freeze and trap
@@ -76,7 +83,7 @@ void Zombie::FirstActivation() {
     w.FindAllWithTag(tag::kPlayer, heroScratch_);
     std::string line = "Players:";
     for (GameObject* h : heroScratch_) line += " " + h->name;
-    w.log.Info(line);
+    w.log.Debug(line);
 }
 
 void Zombie::OnActivate() {
@@ -115,6 +122,7 @@ void Zombie::OnActivate() {
     const float now = w.clock.time();
     timeSinceSpawn = now;
     timeToDie = now + lifeDuration;
+    nextGroan = now + GroanDelay(transform().position());
     dieing = false;
 
     if (sprite) {
@@ -130,7 +138,7 @@ void Zombie::OnActivate() {
         for (GameObject* c : sprite->children())
             if (c->CompareTag(tag::kProyectil)) childScratch_.push_back(c);
         for (GameObject* c : childScratch_) {
-            w.log.Info("BornWithArrow");
+            w.log.Debug("BornWithArrow");
             flecha = c;
             c->SetParent(nullptr);
             if (auto* arrow = c->GetComponent<BasicFlecha>()) arrow->DestroyByZombie();
@@ -228,9 +236,14 @@ void Zombie::OnPhysicsTick() {
     if (timeToDie < now) {
         killedBy = kKilledByTimeOut;
         dieing = true;
-        world().log.Info("TIME DEATH");
+        world().log.Debug("TIME DEATH");
         Destroy();
         return;
+    }
+
+    if (now > nextGroan) {
+        PlaySoundAt(world(), sound_name::kZombieGroan, transform().position());
+        nextGroan = now + kGroanEvery + GroanDelay(transform().position());
     }
 
     // 7. the bar shows for the rest of the life from its last 10 s
@@ -338,7 +351,7 @@ void Zombie::Destroy() {
     gameObject().GetComponentsInChildren<BasicFlecha>(flechas);
     for (BasicFlecha* arrow : flechas) {
         arrow->gameObject().SetParent(nullptr);
-        world().log.Info("ArrowFoundByZombieWhenItDied");
+        world().log.Debug("ArrowFoundByZombieWhenItDied");
         arrow->DestroyByZombie();
     }
     flechas.clear();
@@ -378,11 +391,16 @@ void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
     if (now > last + gate) {
         last = now;
         health -= damage;
+        auto* feedback = gameObject().GetComponent<ZombieFeedback>();
         if (health <= 0.0f) {
             killedBy = damageDealer;
+            if (feedback != nullptr) feedback->Died();
+            PlaySoundAt(world(), sound_name::kZombieDeath, transform().position());
             Destroy();
             return;
         }
+        if (feedback != nullptr) feedback->Hit();
+        if (spell != attack_kind::kDamageOverTime) PlaySoundAt(world(), sound_name::kZombieHit, transform().position());
     }
     // Accepted or not, the bar shows for another second.
     if (myHpbar && !myHpbar->activeSelf() && !dieing) {

@@ -71,6 +71,8 @@ public:
     float timeToBack = 0.0f;
     float timeToReattack = 0.0f;
     float timeToDie = 0.0f;
+    float nextGroan = 0.0f;  // game time of the next occasional groan
+    static constexpr float kGroanEvery = 6.0f;  // at least this many seconds apart
     bool mostrandoVida = false;
     float tiempoVida = 0.0f;
     int killedBy = kKilledByNobody;

@@ -65,7 +65,7 @@ TEST_F(HudTest, SavedPicksSpendInTurnAndTheUpgradeBoxesSwap) {
     hud->ActivarLevelUP(hud->Level);
     hud->LevelUPPressed();
     EXPECT_EQ(Text(hud->RemainingLevelsText), "(2)");
-    EXPECT_EQ(Text(hud->PassiveActiveText), "Upgrade a Pasive Skill");
+    EXPECT_EQ(Text(hud->PassiveActiveText), "Upgrade a Passive Skill");
     hud->SkillInfoPressed(14);
     Click(hud->LevelItButton);  // k = 5: a passive upgrade, in box 6
     EXPECT_TRUE(hud->Level6Mage->GetComponent<Animator>()->IsInState("Desaparece"));

@@ -29,6 +29,7 @@ TestWorld::TestWorld(const fs::path& dataDir, uint64_t seed) : dataDir_(dataDir)
 void TestWorld::Init(uint64_t seed) {
     world_ = std::make_unique<World>(seed);
     world_->log.echo = std::getenv("LF_TEST_LOG") != nullptr;
+    world_->log.verbose = world_->log.echo;
     world_->log.capture = true;
     EngineConfig config;
     config.headless = true;

@@ -1,9 +1,12 @@
 #include "platform/audio/audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string_view>
 
@@ -13,7 +16,35 @@ namespace lf {
 
 namespace {
 
+// While the device is tried, the sound libraries under SDL (ALSA, PulseAudio clients) print
+// their own complaints straight to stderr; the game reports a missing device in one line of its
+// own, so their lines are sent to /dev/null for that moment.
+class QuietStderr {
+public:
+    QuietStderr() {
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) {
+            std::fflush(stderr);
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 bool OpenDevice() {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -21,6 +52,8 @@ bool OpenDevice() {
     }
     return true;
 }
+
+int ToMixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 // A WAV starts "RIFF....WAVE", an Ogg file "OggS": checked before the decoders probe the bytes.
 bool HasSoundHeader(const std::filesystem::path& file) {
@@ -58,6 +91,7 @@ bool Audio::Open() {
     silent_ = driver != nullptr && std::string_view(driver) == "dummy";
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kMusicChannels);  // channels 0..kMusicChannels-1: music only
     return true;
 }
 
@@ -106,11 +140,44 @@ Mix_Chunk* Audio::Clip(std::string_view name) {
     return chunk;
 }
 
-int Audio::Play(Mix_Chunk* clip, bool loop, float volume) {
+int Audio::Play(Mix_Chunk* clip, bool loop, float volume, SoundCategory category, float pan) {
     if (!open_ || clip == nullptr) return -1;
-    const int channel = Mix_PlayChannel(-1, clip, loop ? -1 : 0);
-    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    int channel = -1;
+    if (category == SoundCategory::Music) {
+        for (int c = 0; c < kMusicChannels && channel < 0; ++c)
+            if (Mix_Playing(c) == 0) channel = Mix_PlayChannel(c, clip, loop ? -1 : 0);
+    } else {
+        channel = Mix_PlayChannel(-1, clip, loop ? -1 : 0);  // the unreserved channels only
+    }
+    if (channel < 0 || channel >= kChannels) return -1;
+    channels_[static_cast<size_t>(channel)] = {category, std::clamp(volume, 0.0f, 1.0f)};
+    ApplyVolume(channel);
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
+    const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
+    Mix_SetPanning(channel, left, right);  // 255/255 removes the effect
     return channel;
+}
+
+void Audio::ApplyVolume(int channel) {
+    const ChannelState& c = channels_[static_cast<size_t>(channel)];
+    Mix_Volume(channel, ToMixerVolume(c.volume * volumes_[Index(c.category)]));
+}
+
+void Audio::SetCategoryVolume(SoundCategory category, float volume) {
+    volumes_[Index(category)] = std::clamp(volume, 0.0f, 1.0f);
+    if (!open_) return;
+    for (int c = 0; c < kChannels; ++c)
+        if (channels_[static_cast<size_t>(c)].category == category) ApplyVolume(c);
+}
+
+int Audio::mixerVolume(int channel) const {
+    if (!open_ || channel < 0 || channel >= kChannels) return -1;
+    return Mix_Volume(channel, -1);
+}
+
+void Audio::PlayEffect(std::string_view name, float volume, float pan) {
+    Play(Clip(name), false, volume, SoundCategory::Effects, pan);
 }
 
 void Audio::Stop(int channel) {

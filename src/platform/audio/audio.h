@@ -4,24 +4,33 @@
 //
 // Headless runs (and any machine whose sound device cannot be opened) play into SDL's silent
 // "dummy" device: clips load, play and finish on time, nothing is heard. The device opens when
-// the first clip is asked for, so worlds that never sound cost nothing.
+// the first clip is asked for, so worlds that never sound cost nothing. A machine without a sound
+// device gets one warning line; what the sound libraries themselves print while the device is
+// tried is kept off the terminal.
+//
+// Mixing budget: kChannels fixed channels, kMusicChannels of them kept for music so effects never
+// cut it. Every clip plays in a category (music or effects) whose volume multiplies its own; a
+// category's volume applies at once to what is playing.
 
 #include <SDL_mixer.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "platform/audio/sound_sink.h"
 #include "platform/service.h"
 
 namespace lf {
 
 class Log;
 
-class Audio final : public Service {
+class Audio final : public Service, public SoundSink {
 public:
     static constexpr int kChannels = 32;
+    static constexpr int kMusicChannels = 2;
 
     Audio(Log& log, std::filesystem::path soundDir, bool headless);
     ~Audio() override;
@@ -36,14 +45,31 @@ public:
     // The clip of that name, or null (missing, broken or no device).
     Mix_Chunk* Clip(std::string_view name);
 
-    // Starts a clip on a free channel; -1 when it cannot be played.
-    int Play(Mix_Chunk* clip, bool loop, float volume);
+    // Starts a clip on a free channel of its category; -1 when it cannot be played (no device,
+    // no clip, every channel busy). `pan` -1 is all left, 1 all right.
+    int Play(Mix_Chunk* clip, bool loop, float volume, SoundCategory category = SoundCategory::Effects,
+             float pan = 0.0f);
     void Stop(int channel);
     bool IsPlaying(int channel, const Mix_Chunk* clip) const;
+
+    // 0..1, multiplied into every clip of the category, at once for those playing.
+    void SetCategoryVolume(SoundCategory category, float volume);
+    float categoryVolume(SoundCategory category) const { return volumes_[Index(category)]; }
+    // The mixer's own volume of a channel (0..MIX_MAX_VOLUME), -1 without a device.
+    int mixerVolume(int channel) const;
+
+    // SoundSink: an effect by clip name.
+    void PlayEffect(std::string_view name, float volume, float pan) override;
 
     void SetSoundDirectory(std::filesystem::path dir);
 
 private:
+    struct ChannelState {
+        SoundCategory category = SoundCategory::Effects;
+        float volume = 1.0f;  // the clip's own
+    };
+    static size_t Index(SoundCategory c) { return c == SoundCategory::Music ? 0 : 1; }
+    void ApplyVolume(int channel);
     void FreeClips();
     bool Open();
     Log& log_;
@@ -53,6 +79,8 @@ private:
     bool open_ = false;
     bool silent_ = false;
     std::map<std::string, Mix_Chunk*, std::less<>> clips_;  // null: failed, reported
+    std::array<float, 2> volumes_{1.0f, 1.0f};
+    std::array<ChannelState, kChannels> channels_{};
 };
 
 }  // namespace lf

@@ -10,7 +10,7 @@ void AudioSource::Play() {
     if (audio == nullptr || clip.empty()) return;
     Stop();
     chunk_ = audio->Clip(clip);
-    channel_ = audio->Play(chunk_, loop, volume);
+    channel_ = audio->Play(chunk_, loop, volume, category);
 }
 
 void AudioSource::Stop() {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/audio/sound_sink.h"
 #include "platform/component.h"
 
 namespace lf {
@@ -15,6 +16,7 @@ public:
     std::string clip;
     bool loop = false;
     float volume = 1.0f;
+    SoundCategory category = SoundCategory::Effects;  // whose volume setting applies
     bool playOnAwake = false;  // starts whenever the object becomes active
 
     void Play();

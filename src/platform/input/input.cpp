@@ -60,6 +60,20 @@ glm::vec2 Input::LeftStick() const {
     return glm::vec2(0.0f);
 }
 
+glm::vec2 Input::RightStick() const {
+    for (const Pad& p : pads_) {
+        if (p.id < 0) continue;
+        const glm::vec2 v = StickValue(p.axes[SDL_CONTROLLER_AXIS_RIGHTX], p.axes[SDL_CONTROLLER_AXIS_RIGHTY]);
+        if (v != glm::vec2(0.0f)) return v;
+    }
+    return glm::vec2(0.0f);
+}
+
+bool Input::mouseInUse() const {
+    const float now = world_.clock.realtimeSinceStartup();
+    return mouseUsedAt_ > padUsedAt_ && now - mouseUsedAt_ <= kMouseInUseSeconds;
+}
+
 bool Input::GetGamepadButton(SDL_GameControllerButton button) const {
     if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
     return std::any_of(pads_.begin(), pads_.end(),
@@ -140,11 +154,14 @@ void Input::HandleEvent(const SDL_Event& e) {
                 keys_[k] = true;
                 keysDown_[k] = true;
             }
+            anyPress_ = true;
+            keyUsedAt_ = world_.clock.realtimeSinceStartup();
             const bool editing = ui_ != nullptr && ui_->focusedField() != nullptr;
             if (editing) {
                 ui_->EditKey(e.key.keysym.sym);
                 break;
             }
+            if (Navigate(false, k)) break;
             PressBindings(false, k, true);
             break;
         }
@@ -163,17 +180,20 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the same touch comes as a finger
             mouse_ = MousePixels(e.motion.windowID, e.motion.x, e.motion.y);
+            mouseUsedAt_ = world_.clock.realtimeSinceStartup();
             if (ui_ != nullptr) ui_->PointerMove(kMousePointerId, mouse_);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            anyPress_ = anyPress_ || down;
             if (down)
                 mouseButtons_ |= SDL_BUTTON(e.button.button);
             else
                 mouseButtons_ &= ~SDL_BUTTON(e.button.button);
             mouse_ = MousePixels(e.button.windowID, e.button.x, e.button.y);
+            mouseUsedAt_ = world_.clock.realtimeSinceStartup();
             if (ui_ == nullptr || e.button.button != SDL_BUTTON_LEFT) break;
             if (down)
                 ui_->PointerDown(kMousePointerId, mouse_);
@@ -193,6 +213,8 @@ void Input::HandleEvent(const SDL_Event& e) {
             const int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) break;
             const glm::vec2 px = TouchPixels(e.tfinger.x, e.tfinger.y);
+            anyPress_ = anyPress_ || e.type == SDL_FINGERDOWN;
+            if (e.type == SDL_FINGERDOWN) touchUsedAt_ = world_.clock.realtimeSinceStartup();
             fingers_[static_cast<size_t>(slot)].pixels = px;
             if (ui_ != nullptr) {
                 if (e.type == SDL_FINGERDOWN)
@@ -219,7 +241,7 @@ void Input::HandleEvent(const SDL_Event& e) {
                 break;
             }
             p->handle = gc;
-            world_.log.Info(std::string("Gamepad connected: ") + (SDL_GameControllerName(gc) ? SDL_GameControllerName(gc) : "unnamed") + ".");
+            world_.log.Debug(std::string("Gamepad connected: ") + (SDL_GameControllerName(gc) ? SDL_GameControllerName(gc) : "unnamed") + ".");
             break;
         }
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -227,18 +249,31 @@ void Input::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX)
-                if (Pad* p = FindPad(e.caxis.which, true)) p->axes[e.caxis.axis] = e.caxis.value;
+                if (Pad* p = FindPad(e.caxis.which, true)) {
+                    p->axes[e.caxis.axis] = e.caxis.value;
+                    if (std::abs(static_cast<int>(e.caxis.value)) > static_cast<int>(kStickDeadZone * 32767.0f))
+                        padUsedAt_ = world_.clock.realtimeSinceStartup();
+                }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             if (e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             if (Pad* p = FindPad(e.cbutton.which, true)) p->buttons[e.cbutton.button] = down;
+            padUsedAt_ = world_.clock.realtimeSinceStartup();
+            anyPress_ = anyPress_ || down;
+            if (down && (ui_ == nullptr || ui_->focusedField() == nullptr) && Navigate(true, e.cbutton.button)) break;
             if (ui_ == nullptr || ui_->focusedField() == nullptr || !down)
                 PressBindings(true, e.cbutton.button, down);
             break;
         }
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            focusLost_ = true;
+            break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                focusLost_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys released while another window has the focus never reach us.
                 keys_.fill(false);
@@ -249,6 +284,58 @@ void Input::HandleEvent(const SDL_Event& e) {
             break;
         default: break;
     }
+}
+
+// --- menu navigation ------------------------------------------------------------------------
+
+namespace {
+bool NavFor(bool gamepad, int code, NavCommand& out) {
+    if (gamepad) {
+        switch (code) {
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: out = NavCommand::Up; return true;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = NavCommand::Down; return true;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = NavCommand::Left; return true;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = NavCommand::Right; return true;
+            case SDL_CONTROLLER_BUTTON_A: out = NavCommand::Submit; return true;
+            case SDL_CONTROLLER_BUTTON_B: out = NavCommand::Cancel; return true;
+            default: return false;
+        }
+    }
+    switch (code) {
+        case SDL_SCANCODE_UP: out = NavCommand::Up; return true;
+        case SDL_SCANCODE_DOWN: out = NavCommand::Down; return true;
+        case SDL_SCANCODE_LEFT: out = NavCommand::Left; return true;
+        case SDL_SCANCODE_RIGHT: out = NavCommand::Right; return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: out = NavCommand::Submit; return true;
+        case SDL_SCANCODE_ESCAPE: out = NavCommand::Cancel; return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+bool Input::BoundButtonOnTop(bool gamepad, int code) {
+    for (const Binding& b : bindings_) {
+        if (b.gamepad != gamepad || b.code != code || !b.button) continue;
+        const GameObject& o = b.button->gameObject();
+        if (!o.activeInHierarchy()) continue;
+        const auto* rt = o.GetComponent<RectTransform>();
+        if (rt == nullptr) return true;
+        const glm::vec2 at = ui_->CanvasToScreen(rt->canvasRect().center(), rt->rootCanvas());
+        for (const GameObject* hit = ui_->Raycast(at); hit != nullptr; hit = hit->parent())
+            if (hit == &o) return true;
+    }
+    return false;
+}
+
+bool Input::Navigate(bool gamepad, int code) {
+    NavCommand command;
+    if (ui_ == nullptr || !NavFor(gamepad, code, command)) return false;
+    UiNavigation& nav = ui_->navigation();
+    // With no selection shown, a key that presses a control on screen of its own ("Level it!" on
+    // Enter) keeps doing so; once the player navigates, Enter presses the selection.
+    if (command == NavCommand::Submit && nav.selected() == nullptr && BoundButtonOnTop(gamepad, code)) return false;
+    return nav.Command(command);
 }
 
 // --- bindings -------------------------------------------------------------------------------
@@ -295,6 +382,8 @@ void Input::PressBinding(Binding& binding, bool down) {
 }
 
 void Input::OnEndFrame() {
+    focusLost_ = false;
+    anyPress_ = false;
     scroll_ = glm::vec2(0.0f);
     keysDown_.fill(false);
     keysUp_.fill(false);

@@ -7,10 +7,12 @@
 // Key and gamepad-button bindings press an interface Button the way a finger would: the button's
 // object receives a pointer down (id kBindingPointerId) when the key goes down and a pointer up
 // when it comes back, and the button's click is invoked on the key press (when interactable).
-// Bindings are ignored while an input field has the keyboard.
+// Bindings are ignored while an input field has the keyboard. Navigation keys (arrows, Enter,
+// Escape, the d-pad, A, B) go to the interface's navigation first (platform/ui/ui_navigation.h).
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -59,11 +61,27 @@ public:
     int gamepadCount() const;
     // The first gamepad's stick out of its dead zone (y up), length at most 1.
     glm::vec2 LeftStick() const;
+    // The first gamepad's right stick out of its dead zone (y up): where a hero aims.
+    glm::vec2 RightStick() const;
+    // Whether the mouse is the device in use: it moved or clicked within the last
+    // kMouseInUseSeconds of real time, later than any gamepad stick or d-pad use.
+    bool mouseInUse() const;
+    static constexpr float kMouseInUseSeconds = 3.0f;
+    // Whether a finger touched the screen more recently than any key, mouse button or gamepad
+    // button was pressed: the player plays by touch, so hints name no keys.
+    bool touchInUse() const { return touchUsedAt_ > std::max({keyUsedAt_, mouseUsedAt_, padUsedAt_}); }
     bool GetGamepadButton(SDL_GameControllerButton button) const;  // any gamepad
 
     // The movement the devices ask for (y up, length at most 1): the keyboard's WASD and arrows
     // when any is held, otherwise a gamepad's left stick.
     glm::vec2 MovementVector() const;
+
+    // Whether, this frame, the window lost the keyboard focus, was minimised, or the app went to
+    // the background (phones): a match that can stop should pause now.
+    bool focusLostThisFrame() const { return focusLost_; }
+    // Whether any key, mouse button, finger or gamepad button went down this frame (skipping
+    // the logo and the splash).
+    bool anyPressThisFrame() const { return anyPress_; }
 
     // --- bindings
     void BindKey(SDL_Scancode key, Button& button);
@@ -105,6 +123,10 @@ private:
     void Unbind(bool gamepad, int code);
     void PressBindings(bool gamepad, int code, bool down);
     void PressBinding(Binding& binding, bool down);
+    // Arrows, Enter, Escape, the d-pad, A and B move and press the interface's selection first;
+    // true when it used the key (bindings then do not get it).
+    bool Navigate(bool gamepad, int code);
+    bool BoundButtonOnTop(bool gamepad, int code);
 
     World& world_;
     Ui* ui_;
@@ -113,6 +135,12 @@ private:
     std::array<bool, SDL_NUM_SCANCODES> keysUp_{};
     glm::vec2 mouse_{0.0f};
     glm::vec2 scroll_{0.0f};
+    bool focusLost_ = false;
+    bool anyPress_ = false;
+    float mouseUsedAt_ = -1000.0f;  // real time of the last mouse motion or click
+    float padUsedAt_ = -1000.0f;    // real time of the last gamepad stick or button use
+    float keyUsedAt_ = -1000.0f;    // real time of the last key press
+    float touchUsedAt_ = -2000.0f;  // real time of the last finger down
     Uint32 mouseButtons_ = 0;
     std::array<Finger, 10> fingers_{};
     std::array<Pad, kMaxGamepads> pads_{};

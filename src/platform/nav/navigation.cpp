@@ -309,7 +309,7 @@ bool Navigation::Build(const NavBuildDef& def) {
     ++version_;
     for (NavObstacle* o : obstacles_) PlaceObstacle(*o);
     UpdateTileCache();
-    world_.log.Info(fmt::format("Navigation mesh built: {} x {} tiles, {} walls.", tilesX, tilesZ, walls.size()));
+    world_.log.Debug(fmt::format("Navigation mesh built: {} x {} tiles, {} walls.", tilesX, tilesZ, walls.size()));
     return true;
 }
 

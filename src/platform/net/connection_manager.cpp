@@ -75,7 +75,7 @@ NetConnection* ConnectionManager::connectionToServer() const { return session().
 const std::vector<LocalPlayerSlot>& ConnectionManager::localPlayerSlots() const { return session().localPlayerSlots(); }
 
 void ConnectionManager::OnServerAddPlayer(NetConnection& connection, int slot) {
-    world().log.Info("Connection " + std::to_string(connection.connectionId()) + " asked for player slot " +
+    world().log.Debug("Connection " + std::to_string(connection.connectionId()) + " asked for player slot " +
                      std::to_string(slot) + "; nothing is created for it here.");
 }
 

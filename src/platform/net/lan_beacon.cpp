@@ -71,12 +71,13 @@ std::string FitBeaconText(std::string_view text) {
     while (i < text.size()) {
         const auto c = static_cast<uint8_t>(text[i]);
         const size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        std::string piece;
+        // A view, not a string: copying one-byte pieces trips a GCC 12 false positive (-Wrestrict).
+        std::string_view piece;
         if (len == 0 || i + len > text.size()) {
             ++i;  // not UTF-8: dropped
             continue;
         }
-        piece.assign(text.substr(i, len));
+        piece = text.substr(i, len);
         const bool c1 = len == 2 && c == 0xC2 && static_cast<uint8_t>(text[i + 1]) >= 0x80 &&
                         static_cast<uint8_t>(text[i + 1]) < 0xA0;
         if (len == 1 && (c < 0x20 || c == 0x7F)) {

@@ -259,7 +259,7 @@ void NetSession::ClientHandleScene(NetReader& body) {
     if (world_.scenes.FindScene(name) == nullptr)
         return Drop("the server", "a switch to \"" + name + "\", a scene this game does not have");
     networkScene_ = name;
-    world_.log.Info("The host switches the game to \"" + name + "\".");
+    world_.log.Debug("The host switches the game to \"" + name + "\".");
     if (world_.scenes.LoadScene(name)) clientAwaitingScene_ = true;
 }
 

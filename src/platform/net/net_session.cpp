@@ -149,7 +149,7 @@ bool NetSession::StartServer(const NetServerSettings& settings) {
     nextNetId_ = 1;
     networkScene_.clear();
     lastReason_ = DisconnectReason::None;
-    world_.log.Info("Server started on port " + std::to_string(serverPort_) + ".");
+    world_.log.Debug("Server started on port " + std::to_string(serverPort_) + ".");
     return true;
 }
 
@@ -193,7 +193,7 @@ bool NetSession::StartClient(const NetClientSettings& settings) {
     enet_peer_timeout(peer, 0, static_cast<enet_uint32>(timeoutMs_), static_cast<enet_uint32>(timeoutMs_));
     spawnTemplates_ = settings.spawnTemplates;
     lastReason_ = DisconnectReason::None;
-    world_.log.Info("Joining the game at " + AddressText(address) + ".");
+    world_.log.Debug("Joining the game at " + AddressText(address) + ".");
     return true;
 }
 
@@ -217,7 +217,7 @@ void NetSession::StopClient() {
     clientAwaitingScene_ = false;
     lastReason_ = DisconnectReason::ClientLeft;
     DestroyAllSpawned();
-    world_.log.Info("Left the game.");
+    world_.log.Debug("Left the game.");
 }
 
 void NetSession::StopServer() {
@@ -237,7 +237,7 @@ void NetSession::StopServer() {
     serverSceneChanged_ = false;
     serverPort_ = 0;
     DestroyAllSpawned();
-    world_.log.Info("Server stopped.");
+    world_.log.Debug("Server stopped.");
 }
 
 void NetSession::DestroyAllSpawned() {
@@ -362,7 +362,7 @@ void NetSession::PollServer() {
                                   static_cast<enet_uint32>(timeoutMs_));
                 NetConnection& c = AddConnection(nextConnectionId_++, ev.peer, address);
                 ev.peer->data = PeerTag(c.id_);
-                world_.log.Info("Connection " + std::to_string(c.id_) + " from " + address + ".");
+                world_.log.Debug("Connection " + std::to_string(c.id_) + " from " + address + ".");
                 // A late joiner first gets the scene, then every spawned object in creation order.
                 if (!networkScene_.empty()) {
                     scratch_.StartMessage(static_cast<uint16_t>(NetMessageType::SceneChange));
@@ -395,7 +395,7 @@ void NetSession::PollServer() {
                                   : ev.data == static_cast<uint32_t>(DisconnectReason::ClientLeft)
                                       ? DisconnectReasonText(DisconnectReason::ClientLeft)
                                       : "it closed the connection";
-                world_.log.Info("Connection " + std::to_string(c->id_) + " (" + c->address_ + ") is gone: " + why + ".");
+                world_.log.Debug("Connection " + std::to_string(c->id_) + " (" + c->address_ + ") is gone: " + why + ".");
                 c->peer_ = nullptr;
                 RemoveConnection(*c);
                 break;
@@ -416,7 +416,7 @@ void NetSession::PollClient() {
                 serverConnection_->id_ = 0;
                 serverConnection_->peer_ = ev.peer;
                 serverConnection_->address_ = AddressText(ev.peer->address);
-                world_.log.Info("Connected to the game at " + serverConnection_->address_ + ".");
+                world_.log.Debug("Connected to the game at " + serverConnection_->address_ + ".");
                 if (ConnectionManager* m = manager_.get()) m->OnClientConnect(*serverConnection_);
                 break;
             }
@@ -726,7 +726,7 @@ GameObject* NetSession::FindSpawned(uint32_t netId) const {
 
 bool NetSession::ServerChangeScene(std::string_view sceneName) {
     if (!serverActive()) {
-        world_.log.Info("The scene switch to \"" + std::string(sceneName) + "\" is the host's to make; waiting for it.");
+        world_.log.Debug("The scene switch to \"" + std::string(sceneName) + "\" is the host's to make; waiting for it.");
         return false;
     }
     if (sceneName.empty() || sceneName.size() > net_limits::kMaxNameBytes || world_.scenes.FindScene(sceneName) == nullptr) {

@@ -1,6 +1,7 @@
 #include "platform/physics/physics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -590,6 +591,7 @@ void Physics::WriteBack() {
 }
 
 void Physics::OnPhysicsStep() {
+    const auto start = std::chrono::steady_clock::now();
     SyncAll();
     ApplyDrag();
     b2_->Step(kStep, velocityIterations, positionIterations);
@@ -602,6 +604,7 @@ void Physics::OnPhysicsStep() {
     syncedFrame_ = world_.clock.frameCount();
     CollectContacts();
     DeliverContacts();
+    stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Physics::CollectContacts() {

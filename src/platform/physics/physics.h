@@ -86,6 +86,10 @@ public:
     // Bodies and colliders in the world now.
     size_t bodyCount() const { return bodies_.size(); }
     size_t colliderCount() const { return colliders_.size(); }
+    // Steps done since the service was made, and the time they took in all (for the benchmarks
+    // and the frame statistics).
+    uint64_t stepCount() const { return stepCount_; }
+    double stepSeconds() const { return stepSeconds_; }
 
     // --- called by RigidBody and Collider
     void AddBody(RigidBody& body);
@@ -161,6 +165,7 @@ private:
     bool flushingExits_ = false;
     int64_t syncedFrame_ = -1;
     uint64_t stepCount_ = 0;
+    double stepSeconds_ = 0.0;
     uint64_t syncedStep_ = ~uint64_t{0};
 };
 

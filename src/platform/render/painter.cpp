@@ -87,8 +87,18 @@ void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], co
     Use(texture, blend);
     const int base = static_cast<int>(vertices_.size());
     const SDL_Color c = ToSdlColor(color);
-    for (int i = 0; i < 4; ++i)
-        vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}});
+    // SDL's software renderer reads past its target for an upright quad handed over from a
+    // bottom or a right corner (a mirrored picture): hand those over from the top-left corner,
+    // every corner keeping its texture coordinate, so the picture is the same.
+    int order[4] = {0, 1, 2, 3};
+    if (corners[0].y == corners[1].y && corners[1].x == corners[2].x) {
+        if (corners[0].y > corners[3].y) order[0] = 3, order[1] = 2, order[2] = 1, order[3] = 0;
+        if (corners[order[0]].x > corners[order[1]].x) {
+            std::swap(order[0], order[1]);
+            std::swap(order[2], order[3]);
+        }
+    }
+    for (int i : order) vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}});
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
 }
 

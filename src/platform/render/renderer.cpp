@@ -121,7 +121,7 @@ bool Renderer::MakeWindowed(std::string& error) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    world_.log.Info(fmt::format("Renderer: {} ({})", info.name != nullptr ? info.name : "?",
+    world_.log.Debug(fmt::format("Renderer: {} ({})", info.name != nullptr ? info.name : "?",
                                 accelerated_ ? "accelerated" : "software"));
     window_->AddListener(this);
     assets_ = std::make_unique<AssetCache>(renderer_, world_.log, config_.assetDir);
@@ -213,7 +213,7 @@ void Renderer::WarmupShaders() {
     assets_->Builtin("@white");
     assets_->LoadMaterial("RadialLight");
     for (int size : {12, 14, 16, 18, 20, 24, 28, 32, 40, 48}) assets_->GetFont(size, false);
-    world_.log.Info("Renderer warmed up");
+    world_.log.Debug("Renderer warmed up");
 }
 
 // --- registration
@@ -394,7 +394,7 @@ void Renderer::DrawWorld(Camera& camera, const Rect& view) {
             const float u0 = s->flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
             const float v0 = s->flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
             const glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-            painter_->DrawQuad(tex, c, uv, s->color, BlendMode::Alpha);
+            painter_->DrawQuad(tex, c, uv, s->color, s->blend);
             ++stats_.sprites;
         } else if (item.kind == 1) {
             auto* m = static_cast<MeshRenderer*>(item.what);

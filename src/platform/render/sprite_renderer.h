@@ -11,6 +11,7 @@
 
 #include "platform/color.h"
 #include "platform/component.h"
+#include "platform/render/render_types.h"
 
 namespace lf {
 
@@ -24,6 +25,8 @@ public:
     glm::vec2 size{1.0f, 1.0f};
     bool flipX = false;
     bool flipY = false;
+    // Alpha for pictures; Additive brightens what is under it (a hit flash over its body).
+    BlendMode blend = BlendMode::Alpha;
 
     // Corners in world space: bottom-left, bottom-right, top-right, top-left of the picture.
     void WorldCorners(glm::vec3 (&out)[4]) const;

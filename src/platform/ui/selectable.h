@@ -31,6 +31,11 @@ public:
     bool interactable = true;
     ColorBlock colors;
     Ref<Graphic> targetGraphic;  // null: the Graphic on this object
+    // Keyboard and gamepad navigation (UiNavigation): whether arrows or the d-pad may select it
+    // (playing controls that have keys of their own say no), and whether Escape or B presses it
+    // as its screen's "back".
+    bool navigable = true;
+    bool backAction = false;
 
     // Its own flag and every CanvasGroup above it allow it.
     bool IsInteractable() const;

@@ -187,6 +187,7 @@ void Ui::PointerDown(int pointerId, glm::vec2 pixels) {
     p->down = true;
     GameObject* receiver = FindReceiver(hit);
     p->pressed = receiver;
+    navigation_.HideSelection();  // the player went back to the pointer
     // A press anywhere but on the focused field ends its edit.
     if (InputField* f = focused_.get(); f != nullptr && &f->gameObject() != receiver)
         SetFocus(nullptr);
@@ -306,6 +307,7 @@ void Ui::OnSceneUnloaded() {
     mouse_.pressed.Reset();
     for (Pointer& p : fingers_) p = Pointer{};
     focused_.Reset();
+    navigation_.Forget();
 }
 
 }  // namespace lf

@@ -22,6 +22,7 @@
 #include "platform/service.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_navigation.h"
 
 namespace lf {
 
@@ -91,6 +92,9 @@ public:
     // Editing keys for the focused field; true when the key was used.
     bool EditKey(int sdlKeycode);
 
+    // --- keyboard and gamepad navigation of the controls on screen
+    UiNavigation& navigation() { return navigation_; }
+
     // --- immediate-mode labels, drawn over everything for the frame they are asked in.
     // `screenRect` is in window pixels (origin top-left), `fontSize` in pixels.
     void DrawLabel(const Rect& screenRect, std::string_view text, int fontSize,
@@ -158,6 +162,7 @@ private:
     Pointer mouse_;
     std::array<Pointer, kMaxFingers> fingers_{};
     Ref<InputField> focused_;
+    UiNavigation navigation_{*this};
     std::vector<ImmediateLabel> labels_;
     std::vector<Vertex2D> vertices_;
     std::vector<int> indices_;

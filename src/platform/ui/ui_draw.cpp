@@ -113,7 +113,9 @@ void Image::Draw(UiDrawContext& ctx) {
     }
     std::vector<Vertex2D>& v = *ctx.vertices;
     v.clear();
-    for (glm::vec2 p : {r.min, glm::vec2(r.max.x, r.min.y), r.max, glm::vec2(r.min.x, r.max.y)})
+    // From the top-left corner on screen: SDL's software renderer reads past its target for an
+    // upright quad handed over from a bottom corner.
+    for (glm::vec2 p : {glm::vec2(r.min.x, r.max.y), r.max, glm::vec2(r.max.x, r.min.y), r.min})
         v.push_back(MakeVertex(ctx, p, whole, c));
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     ctx.painter->DrawGeometry(texture, v, kQuad);
@@ -243,6 +245,7 @@ void Ui::DrawScreen(Painter& painter) {
         ctx.pixelsPerUnit = f;
         DrawCanvas(*c, ctx);
     }
+    navigation_.Draw(painter);
     for (int i = 0; i < labelCount_; ++i) {
         const ImmediateLabel& l = labels_[static_cast<size_t>(i)];
         TextStyle style;

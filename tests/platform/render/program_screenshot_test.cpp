@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -39,13 +40,25 @@ TEST(ProgramScreenshot, HeadlessRunSavesItsLastFrameAtTheWindowSize) {
 }
 
 TEST(ProgramScreenshot, UnwritablePathEndsWithOneSentenceAndNonZero) {
-    TempDir dir;
-    std::string out;
-    const int code = RunLanternfall("--headless --frames 1 --scene testscene --data-dir '" + dir.path().string() +
-                             "' --screenshot '" + (dir.path() / "missing-folder" / "x.png").string() + "'",
-                         out);
-    EXPECT_NE(code, 0);
-    EXPECT_NE(out.find("could not be saved"), std::string::npos) << out;
+    struct Case {
+        const char* file;    // under the data folder
+        const char* reason;  // what the one sentence says
+    } cases[] = {
+        {"missing-folder/x.png", "does not exist"},
+        {"", "that is a folder"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string shot = (dir.path() / c.file).string();
+        std::string out;
+        const int code = RunLanternfall("--headless --frames 1 --scene testscene --data-dir '" + dir.path().string() +
+                                            "' --screenshot '" + shot + "'",
+                                        out);
+        EXPECT_NE(code, 0) << c.file;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "reported once, before the run:\n" << out;
+        EXPECT_NE(out.find("The screenshot " + shot), std::string::npos) << out;
+        EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+#include "support/match_fixture.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "game/game.h"
+#include "heroes/movement.h"
+#include "hud/input_manager.h"
+#include "lights/light2d.h"
+#include "match/object_pooler_script.h"
+#include "match/spawner_script.h"
+#include "platform/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/program.h"
+#include "platform/ui/button.h"
+#include "shared/names.h"
+#include "zombies/zombie.h"
+
+namespace lf::bench {
+
+namespace {
+
+std::filesystem::path MakeDataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lanternfall-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+void Click(const Ref<GameObject>& o) {
+    if (!o) return;
+    if (auto* b = o->GetComponent<Button>()) b->Click();
+}
+
+}  // namespace
+
+HeadlessMatch::HeadlessMatch(bool bot, uint64_t seed) : dir(MakeDataFolder()), world(seed) {
+    world.log.echo = false;
+    EngineConfig config;
+    config.headless = true;
+    config.dataDir = dir;
+    InstallEngineServices(world, config);
+    ProgramOptions options;
+    options.bot = bot;
+    options.seed = seed;
+    RegisterGame(world, options);
+    world.scenes.BuildNow(*world.scenes.FindScene(scene_name::kMatch));
+    GameObject* manager = world.Find(object_name::kInputManager);
+    hud = manager != nullptr ? manager->GetComponent<InputManager>() : nullptr;
+    if (world.app.failed() || hud == nullptr) {
+        Fail("the match scene could not be built");
+        return;
+    }
+    // The start sequence opens the level-up panel for the first pick; game time stands still
+    // until the pick is made and the panel closed, as a player does it.
+    for (int i = 0; i < 600 && !hud->started; ++i) {
+        if (!bot && hud->remainingLevels > 0 && world.clock.timeScale == 0.0f) {
+            hud->SkillInfoPressed(0);
+            Click(hud->LevelItButton);
+            Click(hud->ExitLevelUpButton);
+        }
+        Frame();
+    }
+    spawner = hud->Spawner ? hud->Spawner->GetComponent<SpawnerScript>() : nullptr;
+    if (!hud->started || spawner == nullptr) Fail("the first pick was not made: the match never started");
+}
+
+HeadlessMatch::~HeadlessMatch() {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+}
+
+void HeadlessMatch::Fail(std::string what) {
+    if (problem_.empty()) problem_ = std::move(what);
+}
+
+void HeadlessMatch::LightsOff() {
+    for (GameObject* o : world.allObjects())
+        if (auto* light = o->GetComponent<Light2D>()) light->SetEnabled(false);
+}
+
+void HeadlessMatch::Frame(double seconds) {
+    if (hud != nullptr && hud->playerScript) {
+        hud->playerScript->health = 1e6f;
+        hud->playerScript->timeInvulnerable = 1e9f;
+    }
+    world.RunFrame(seconds);
+}
+
+void HeadlessMatch::LiveZombies(std::vector<Zombie*>& out) const {
+    out.clear();
+    for (GameObject* o : world.allObjects())
+        if (o->activeInHierarchy())
+            if (auto* z = o->GetComponent<Zombie>()) out.push_back(z);
+}
+
+int HeadlessMatch::ZombiesAlive() const {
+    std::vector<Zombie*> live;
+    LiveZombies(live);
+    return static_cast<int>(live.size());
+}
+
+uint64_t HeadlessMatch::PhysicsSteps() const {
+    const Physics* physics = world.GetService<Physics>();
+    return physics != nullptr ? physics->stepCount() : 0;
+}
+
+bool HeadlessMatch::Populate(int round, int zombies, int settleFrames) {
+    if (!problem_.empty()) return false;
+    while (spawner->ronda < round) spawner->IncrementarRonda();
+    if (spawner->ZombiePooler) spawner->ZombiePooler->willGrow = true;
+    spawner->maxZombiesSimultaneos = std::max(spawner->maxZombiesSimultaneos, zombies);
+    // The round's pause first, then the zombies placed at once on the open spawn points.
+    for (int i = 0; i < 60 * 20 && !spawner->rondaStarted; ++i) Frame();
+    for (int tries = 0; spawner->cantZombies < zombies && tries < zombies * 4; ++tries) {
+        if (!spawner->SpawnZombie()) {
+            Frame();
+            continue;
+        }
+        if (GameObject* o = spawner->lastSpawnedZombie.get())
+            if (auto* z = o->GetComponent<Zombie>()) {
+                z->health = 1e9f;
+                z->timeToDie = 1e9f;
+                z->lifeDuration = 1e9f;
+            }
+    }
+    spawner->zombiesASpawnearRestantes = 0;  // exactly `zombies`, none after
+    spawner->maxZombiesSimultaneos = zombies;
+    for (int i = 0; i < settleFrames; ++i) Frame();
+    if (ZombiesAlive() != zombies) Fail("the wave did not reach " + std::to_string(zombies) + " zombies alive");
+    return problem_.empty();
+}
+
+void HeadlessMatch::BeginChecks() {
+    timeAtBegin_ = world.clock.timeExact();
+    stepsAtBegin_ = PhysicsSteps();
+    LiveZombies(tracked_);
+    trackedFrom_.clear();
+    for (Zombie* z : tracked_) trackedFrom_.push_back(z->transform().position());
+}
+
+bool HeadlessMatch::EndChecks(int64_t frames, int zombies, double frameSeconds) {
+    const double ran = world.clock.timeExact() - timeAtBegin_;
+    if (ran < 0.9 * frameSeconds * static_cast<double>(frames)) Fail("game time stood still");
+    if (PhysicsSteps() == stepsAtBegin_) Fail("no physics step was done");
+    const int alive = ZombiesAlive();
+    if (alive != zombies) Fail(std::to_string(alive) + " zombies alive, not " + std::to_string(zombies));
+    size_t moved = 0;
+    for (size_t i = 0; i < tracked_.size(); ++i)
+        if (glm::distance(tracked_[i]->transform().position(), trackedFrom_[i]) > 0.01f) ++moved;
+    if (zombies > 0 && moved * 4 < tracked_.size())
+        Fail("the zombies stood still (" + std::to_string(moved) + " of " + std::to_string(tracked_.size()) + " moved)");
+    return problem_.empty();
+}
+
+}  // namespace lf::bench

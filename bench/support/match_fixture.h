@@ -1,0 +1,74 @@
+#pragma once
+// A headless match as a player has it, for the benchmarks that time the running game: the game
+// registered, the match scene built on the Castle, the start sequence run and the first pick
+// made through the level-up panel, so game time runs. Then the wave can be set to a round and a
+// number of zombies (the cap raised here only), with the hero kept standing.
+//
+// Checks that the work to time happens: game time advancing, physics steps done, the zombies
+// alive and moving. A benchmark calls SkipWithError with Problem() when one fails.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/world.h"
+
+namespace lf {
+class InputManager;
+class SpawnerScript;
+class Zombie;
+}  // namespace lf
+
+namespace lf::bench {
+
+inline constexpr double kFrame = 1.0 / 60.0;
+
+class HeadlessMatch {
+public:
+    // `bot`: the autopilot plays the hero (it moves, aims and attacks).
+    explicit HeadlessMatch(bool bot = false, uint64_t seed = 1);
+    ~HeadlessMatch();
+    HeadlessMatch(const HeadlessMatch&) = delete;
+    HeadlessMatch& operator=(const HeadlessMatch&) = delete;
+
+    // Empty while everything holds; otherwise what went wrong (for SkipWithError).
+    const std::string& Problem() const { return problem_; }
+
+    // Sets the wave to `round` and fills the play field up to exactly `zombies` alive (the pool
+    // grows and the cap is raised as needed; no more are spawned afterwards). The zombies neither
+    // time out nor die, the hero cannot fall. Then runs `settleFrames` frames.
+    bool Populate(int round, int zombies, int settleFrames = 300);
+
+    // One frame (1/60 s unless told), keeping the hero standing.
+    void Frame(double seconds = kFrame);
+    // Switches every light of the scene off (benchmarks that leave the lights to their own).
+    void LightsOff();
+
+    // Starts a measured stretch: remembers game time, physics steps and the zombies' positions.
+    void BeginChecks();
+    // Ends it: false (with Problem()) unless game time ran for `frames` frames, physics steps
+    // happened, `zombies` are alive and at least a quarter of them moved.
+    bool EndChecks(int64_t frames, int zombies, double frameSeconds = kFrame);
+
+    int ZombiesAlive() const;
+    uint64_t PhysicsSteps() const;
+    void Fail(std::string what);
+
+    std::filesystem::path dir;
+    World world{1};
+    InputManager* hud = nullptr;
+    SpawnerScript* spawner = nullptr;
+
+private:
+    void LiveZombies(std::vector<Zombie*>& out) const;
+    std::string problem_;
+    double timeAtBegin_ = 0.0;
+    uint64_t stepsAtBegin_ = 0;
+    std::vector<Zombie*> tracked_;
+    std::vector<glm::vec3> trackedFrom_;
+};
+
+}  // namespace lf::bench

@@ -1,0 +1,136 @@
+#include "game/run_stats.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "heroes/movement.h"
+#include "hud/input_manager.h"
+#include "match/object_pooler_script.h"
+#include "match/spawner_script.h"
+#include "platform/world.h"
+#include "shared/names.h"
+
+namespace lf {
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+// Resident memory in kB from the kernel's view of this process; 0 where there is none.
+long ResidentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * 4;  // 4 kB pages on the machines we run on
+}
+
+class RunStats : public Behaviour {
+public:
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file;
+    double everySeconds = 5.0;
+
+    void OnCreate() override {
+        gameObject().KeepAcrossScenes();
+        start_ = last_ = WallClock::now();
+        nextSample_ = everySeconds;
+    }
+    void OnTick() override {
+        const auto now = WallClock::now();
+        const double frameMs = std::chrono::duration<double, std::milli>(now - last_).count();
+        last_ = now;
+        frameMsSum_ += frameMs;
+        frameMsMax_ = frameMs > frameMsMax_ ? frameMs : frameMsMax_;
+        ++framesInWindow_;
+        WatchMatch();
+        const double wall = std::chrono::duration<double>(now - start_).count();
+        if (wall < nextSample_) return;
+        nextSample_ = wall + everySeconds;
+        Sample(wall);
+    }
+
+private:
+    std::FILE* out() const { return file.get(); }
+
+    // Counts matches and reports each fall of the own hero once.
+    void WatchMatch() {
+        GameObject* im = world().Find(object_name::kInputManager);
+        InputManager* hud = im != nullptr ? im->GetComponent<InputManager>() : nullptr;
+        if (hud == nullptr) {
+            hud_ = Ref<InputManager>();
+            return;
+        }
+        if (hud_.get() != hud) {
+            hud_ = Ref<InputManager>(hud);
+            ++match_;
+            fallen_ = false;
+        }
+        if (fallen_ || !hud->started || hud->playerScript) return;
+        fallen_ = true;
+        const SpawnerScript* spawner = Spawner();
+        std::fprintf(out(), "defeat match=%d round=%d kills=%d frames=%lld wall=%.1f\n", match_,
+                     spawner != nullptr ? spawner->ronda : 0, spawner != nullptr ? spawner->OwnKills() : 0,
+                     static_cast<long long>(world().clock.frameCount()), std::chrono::duration<double>(WallClock::now() - start_).count());
+        std::fflush(out());
+    }
+
+    const SpawnerScript* Spawner() const {
+        InputManager* hud = hud_.get();
+        if (hud == nullptr || !hud->Spawner) return nullptr;
+        return hud->Spawner->GetComponent<SpawnerScript>();
+    }
+
+    void Sample(double wall) {
+        const SpawnerScript* spawner = Spawner();
+        std::fprintf(out(), "sample wall=%.1f frames=%lld match=%d round=%d rss_kb=%ld objects=%zu behaviours=%zu "
+                          "frame_ms=%.3f frame_ms_max=%.3f",
+                     wall, static_cast<long long>(world().clock.frameCount()), match_,
+                     spawner != nullptr ? spawner->ronda : 0, ResidentKilobytes(), world().allObjects().size(),
+                     world().activeBehaviourCount(), framesInWindow_ > 0 ? frameMsSum_ / framesInWindow_ : 0.0,
+                     frameMsMax_);
+        for (GameObject* object : world().allObjects()) {
+            const auto* pool = object->GetComponent<ObjectPoolerScript>();
+            if (pool == nullptr) continue;
+            int active = 0;
+            for (const Ref<GameObject>& pooled : pool->pooledObjects)
+                if (pooled && pooled->activeSelf()) ++active;
+            std::fprintf(out(), " pool.%s=%d/%zu", object->name.c_str(), active, pool->pooledObjects.size());
+        }
+        std::fputc('\n', out());
+        std::fflush(out());
+        frameMsSum_ = 0.0;
+        frameMsMax_ = 0.0;
+        framesInWindow_ = 0;
+    }
+
+    WallClock::time_point start_, last_;
+    double nextSample_ = 0.0;
+    double frameMsSum_ = 0.0;
+    double frameMsMax_ = 0.0;
+    long framesInWindow_ = 0;
+    Ref<InputManager> hud_;
+    int match_ = 0;
+    bool fallen_ = false;
+};
+
+}  // namespace
+
+bool InstallRunStats(World& world, const RunStatsOptions& options) {
+    if (options.file.empty()) return true;
+    std::FILE* out = std::fopen(options.file.c_str(), "w");
+    if (out == nullptr) {
+        world.app.Fail("The stats file " + options.file + " could not be opened.");
+        return false;
+    }
+    World::BuildScope build(world);
+    auto& stats = world.CreateObject("RunStats").AddComponent<RunStats>();
+    stats.file.reset(out);
+    stats.everySeconds = options.everySeconds > 0.0 ? options.everySeconds : 5.0;
+    return true;
+}
+
+}  // namespace lf

@@ -1,0 +1,26 @@
+#pragma once
+// Periodic figures of a running program, for long runs that must show nothing grows
+// (`lanternfall --stats FILE`, read by scripts/soak). Every `everySeconds` of wall-clock time one
+// line is appended:
+//   sample wall=<s> frames=<n> match=<n> round=<r> rss_kb=<kB> objects=<n> behaviours=<n>
+//          frame_ms=<mean> frame_ms_max=<max> pool.<name>=<active>/<made> ...
+// and each time the own hero falls one line:
+//   defeat match=<n> round=<r> kills=<k> frames=<n> wall=<s>
+// Off unless a file is given; the figures cost nothing between samples.
+
+#include <string>
+
+namespace lf {
+
+class World;
+
+struct RunStatsOptions {
+    std::string file;          // empty: no figures
+    double everySeconds = 5.0;  // wall-clock seconds between samples
+};
+
+// Puts the reporter on a kept object before the first scene. Returns false, and fails the
+// program's run with one sentence, when the file cannot be opened.
+bool InstallRunStats(World& world, const RunStatsOptions& options);
+
+}  // namespace lf

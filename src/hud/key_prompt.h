@@ -1,0 +1,19 @@
+#pragma once
+// A hint that names keys ("E / B to repair"): hidden while the player plays by touch, where the
+// on-screen control it sits by says the same.
+
+#include "platform/world.h"
+
+namespace lf {
+
+class KeyPrompt : public Behaviour {
+public:
+    Ref<GameObject> text;  // the object shown on keyboards and gamepads
+    void OnActivate() override;
+    void OnTick() override;
+
+private:
+    void Refresh();
+};
+
+}  // namespace lf

@@ -1,0 +1,37 @@
+#include "hud/round_banner.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "match/spawner_script.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/label.h"
+
+namespace lf {
+
+float RoundBanner::alpha() const {
+    const float t = world().clock.realtimeSinceStartup() - shownAt_;
+    const float total = 2.0f * kFadeSeconds + kHoldSeconds;
+    if (t < 0.0f || t >= total) return 0.0f;
+    if (t < kFadeSeconds) return t / kFadeSeconds;
+    if (t > kFadeSeconds + kHoldSeconds) return (total - t) / kFadeSeconds;
+    return 1.0f;
+}
+
+void RoundBanner::OnStart() {
+    if (auto* group = gameObject().GetComponent<CanvasGroup>()) group->alpha = 0.0f;
+}
+
+void RoundBanner::OnTick() {
+    const SpawnerScript* rounds = spawner ? spawner->GetComponent<SpawnerScript>() : nullptr;
+    if (rounds != nullptr && rounds->ronda != shownRound_ && rounds->ronda > 0) {
+        shownRound_ = rounds->ronda;
+        shownAt_ = world().clock.realtimeSinceStartup();
+        if (text)
+            if (auto* label = text->GetComponent<Label>()) label->text = fmt::format("Round {}", shownRound_);
+    }
+    if (auto* group = gameObject().GetComponent<CanvasGroup>()) group->alpha = alpha();
+}
+
+}  // namespace lf

@@ -1,0 +1,76 @@
+#include "hud/window_alerts.h"
+
+#include <algorithm>
+
+#include "match/ventana_script.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+#include "shared/tags.h"
+
+namespace lf {
+
+int WindowAlerts::shownCount() const {
+    return static_cast<int>(std::count_if(windows_.begin(), windows_.end(),
+                                          [](const Watched& w) { return w.marker && w.marker->activeSelf(); }));
+}
+
+GameObject* WindowAlerts::marker(size_t index) const {
+    return index < windows_.size() ? windows_[index].marker.get() : nullptr;
+}
+
+void WindowAlerts::OnStart() {
+    World& w = world();
+    std::vector<GameObject*> found;
+    w.FindAllWithTag(tag::kVentanaHabilitada, found);
+    w.FindAllWithTag(tag::kVentanaInhabilitada, found);
+    for (GameObject* o : found) {
+        auto* window = o->GetComponent<VentanaScript>();
+        if (window == nullptr) continue;
+        GameObject& m = w.CreateObject("WindowAlert", &gameObject());
+        m.AddComponent<RectTransform>().Anchor({0.0f, 0.0f}, {markerSize, markerSize}, {0.0f, 0.0f});
+        auto& image = m.AddComponent<Image>();
+        image.sprite = markerSprite;
+        image.raycastTarget = false;
+        m.SetActive(false);
+        windows_.push_back({window, &m, window->BoardsLife(), -1000.0f});
+    }
+}
+
+void WindowAlerts::OnTick() {
+    World& w = world();
+    const float now = w.clock.time();
+    auto* renderer = w.GetService<Renderer>();
+    const Camera* camera = renderer != nullptr ? renderer->mainCamera() : nullptr;
+    auto* ui = w.GetService<Ui>();
+    const auto* rt = gameObject().GetComponent<RectTransform>();
+    const Canvas* canvas = rt != nullptr ? rt->rootCanvas() : nullptr;
+    if (camera == nullptr || ui == nullptr || canvas == nullptr) return;
+    glm::vec2 seenMin, seenMax;
+    camera->VisibleArea(seenMin, seenMax);
+    const glm::vec2 size = canvas->size();
+    for (Watched& watched : windows_) {
+        if (!watched.window || !watched.marker) continue;
+        const float life = watched.window->BoardsLife();
+        if (life < watched.lastLife) watched.attackedAt = now;
+        watched.lastLife = life;
+        const glm::vec3 p = watched.window->transform().position();
+        const bool inView = p.x >= seenMin.x && p.x <= seenMax.x && p.z >= seenMin.y && p.z <= seenMax.y;
+        const bool show = !inView && now - watched.attackedAt <= kAttackMemorySeconds;
+        if (watched.marker->activeSelf() != show) watched.marker->SetActive(show);
+        if (!show) continue;
+        // From the screen's centre towards the window, stopped at the margin inside the edge.
+        const glm::vec2 target = ui->ScreenToCanvas(camera->WorldToScreenPoint(p), canvas);
+        const glm::vec2 centre = size * 0.5f;
+        const glm::vec2 d = target - centre;
+        const glm::vec2 half = glm::max(centre - glm::vec2(edgeMargin), glm::vec2(1.0f));
+        const float k = std::min(std::abs(d.x) > 0.001f ? half.x / std::abs(d.x) : 1e6f,
+                                 std::abs(d.y) > 0.001f ? half.y / std::abs(d.y) : 1e6f);
+        watched.marker->GetComponent<RectTransform>()->anchoredPosition = centre + d * std::min(k, 1.0f);
+    }
+}
+
+}  // namespace lf

@@ -1,0 +1,18 @@
+#pragma once
+// Where the game's sound effects end up: the mixer (Audio), or a recorder in tests that checks
+// which sounds an event started, how loud and where.
+
+#include <string_view>
+
+namespace lf {
+
+enum class SoundCategory { Music, Effects };
+
+class SoundSink {
+public:
+    virtual ~SoundSink() = default;
+    // Starts the effect clip `name` once; `volume` 0..1 before the category's, `pan` -1..1.
+    virtual void PlayEffect(std::string_view name, float volume, float pan) = 0;
+};
+
+}  // namespace lf

@@ -1,0 +1,175 @@
+#include "platform/ui/ui_navigation.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/game_object.h"
+#include "platform/render/painter.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_walk.h"
+
+namespace lf {
+
+namespace {
+// Gold of the interface, bright enough to read over both the dark panels and the gold buttons.
+constexpr Color kFrameColor{1.0f, 0.86f, 0.45f, 1.0f};
+constexpr Color kFrameShadow{0.05f, 0.04f, 0.03f, 0.85f};
+
+glm::vec2 Direction(NavCommand c) {
+    switch (c) {
+        case NavCommand::Up: return {0.0f, -1.0f};  // window pixels: y grows downwards
+        case NavCommand::Down: return {0.0f, 1.0f};
+        case NavCommand::Left: return {-1.0f, 0.0f};
+        case NavCommand::Right: return {1.0f, 0.0f};
+        default: return {0.0f, 0.0f};
+    }
+}
+
+bool IsUnder(const GameObject* o, const GameObject& ancestor) {
+    for (; o != nullptr; o = o->parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+}  // namespace
+
+UiNavigation::UiNavigation(Ui& ui) : ui_(ui) { candidates_.reserve(32); }
+
+bool UiNavigation::Reachable(Selectable& control, glm::vec2& center) {
+    if (!control.isActiveAndEnabled() || !control.IsInteractable()) return false;
+    const auto* rt = control.gameObject().GetComponent<RectTransform>();
+    if (rt == nullptr) return false;
+    center = ui_.CanvasToScreen(rt->canvasRect().center(), rt->rootCanvas());
+    // On top at its centre: what a finger there would press.
+    GameObject* hit = ui_.Raycast(center);
+    return hit != nullptr && IsUnder(hit, control.gameObject()) && FindReceiver(hit) == &control.gameObject();
+}
+
+void UiNavigation::Collect() {
+    candidates_.clear();
+    for (Canvas* c : ui_.canvases()) {
+        if (c->renderMode != CanvasRenderMode::ScreenSpace || !c->isRootCanvas()) continue;
+        WalkCanvas(*c, [&](GameObject&, const UiNode& node, const UiWalkState& s) {
+            if (!s.blocksRaycasts) return false;  // a faded-out popup: nothing below is reachable
+            Selectable* control = node.selectable;
+            glm::vec2 center;
+            if (control != nullptr && (control->navigable || control->backAction) && Reachable(*control, center))
+                candidates_.push_back({control, center});
+            return true;
+        });
+    }
+}
+
+Selectable* UiNavigation::Step(glm::vec2 from, glm::vec2 direction) const {
+    Selectable* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const Candidate& c : candidates_) {
+        if (!c.control->navigable || c.control == selected_.get()) continue;
+        const glm::vec2 d = c.center - from;
+        const float along = glm::dot(d, direction);
+        if (along <= 1.0f) continue;
+        // Straight ahead wins over the side: a control off the line counts twice its offset.
+        const float across = std::abs(direction.x * d.y - direction.y * d.x);
+        const float score = along + 2.0f * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = c.control;
+        }
+    }
+    return best;
+}
+
+void UiNavigation::Press(Selectable& control) {
+    GameObject& o = control.gameObject();
+    PointerEvent e;
+    e.pointerId = kBindingPointerId;
+    if (const auto* rt = o.GetComponent<RectTransform>()) {
+        e.position = e.pressPosition = rt->canvasRect().center();
+        e.screenPosition = ui_.CanvasToScreen(e.position, rt->rootCanvas());
+    }
+    // As a finger would: down, up, then the click (buttons, toggles, fields and the behaviours
+    // that listen to the press all react as they do to a tap).
+    Ref<GameObject> ref(&o);
+    DeliverPointer(o, [&](PointerHandler& h) { h.OnPointerDown(e); });
+    if (ref && o.activeInHierarchy()) DeliverPointer(o, [&](PointerHandler& h) { h.OnPointerUp(e); });
+    if (ref && o.activeInHierarchy()) DeliverPointer(o, [&](PointerHandler& h) { h.OnPointerClick(e); });
+}
+
+bool UiNavigation::Command(NavCommand command) {
+    Collect();
+    Selectable* current = selected_.get();
+    glm::vec2 currentCenter{0.0f};
+    bool currentOk = false;
+    for (const Candidate& c : candidates_)
+        if (c.control == current && c.control->navigable) {
+            currentCenter = c.center;
+            currentOk = true;
+        }
+    if (command == NavCommand::Cancel) {
+        for (const Candidate& c : candidates_)
+            if (c.control->backAction) {
+                Press(*c.control);
+                return true;
+            }
+        return false;
+    }
+    Selectable* first = nullptr;
+    for (const Candidate& c : candidates_)
+        if (c.control->navigable) {
+            first = c.control;
+            break;
+        }
+    if (first == nullptr) return false;
+    if (!currentOk || !shown_) {
+        // The first key only shows where the selection is.
+        selected_ = currentOk ? current : first;
+        shown_ = true;
+        return true;
+    }
+    if (command == NavCommand::Submit) {
+        Press(*current);
+        return true;
+    }
+    if (Selectable* next = Step(currentCenter, Direction(command))) selected_ = next;
+    return true;
+}
+
+void UiNavigation::Select(Selectable* control) {
+    selected_ = control;
+    shown_ = control != nullptr;
+}
+
+void UiNavigation::Draw(Painter& painter) {
+    if (!shown_) return;
+    Selectable* control = selected_.get();
+    glm::vec2 center;
+    if (control == nullptr || !Reachable(*control, center)) {
+        shown_ = false;  // its popup closed: the next key picks again
+        return;
+    }
+    const auto* rt = control->gameObject().GetComponent<RectTransform>();
+    const Canvas* canvas = rt->rootCanvas();
+    const UiRect r = rt->canvasRect();
+    const glm::vec2 a = ui_.CanvasToScreen(r.min, canvas), b = ui_.CanvasToScreen(r.max, canvas);
+    const float scale = canvas != nullptr ? ui_.ScaleFactor(*canvas) : 1.0f;
+    const float t = std::max(2.0f, std::round(kFrameWidth * scale));
+    const float pad = std::round(3.0f * scale);
+    const float x0 = std::min(a.x, b.x) - pad - t, x1 = std::max(a.x, b.x) + pad + t;
+    const float y0 = std::min(a.y, b.y) - pad - t, y1 = std::max(a.y, b.y) + pad + t;
+    auto frame = [&](float inset, float width, const Color& color) {
+        const float l = x0 + inset, r2 = x1 - inset, top = y0 + inset, bottom = y1 - inset;
+        painter.FillRect({l, top, r2 - l, width}, color);
+        painter.FillRect({l, bottom - width, r2 - l, width}, color);
+        painter.FillRect({l, top + width, width, bottom - top - 2 * width}, color);
+        painter.FillRect({r2 - width, top + width, width, bottom - top - 2 * width}, color);
+    };
+    frame(-std::max(1.0f, std::round(scale)), t + 2.0f * std::max(1.0f, std::round(scale)), kFrameShadow);
+    frame(0.0f, t, kFrameColor);
+}
+
+void UiNavigation::Forget() {
+    selected_.Reset();
+    shown_ = false;
+    candidates_.clear();
+}
+
+}  // namespace lf

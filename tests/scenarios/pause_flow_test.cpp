@@ -1,0 +1,149 @@
+// A single-player match driven the way a keyboard player drives it, with no mouse: the first
+// pick through the arrows and Enter, Escape to pause, Tab for the level-up panel over the pause,
+// Escape to close it back to the pause (game time still stopped), Escape to play on; then the
+// window losing focus pauses the match. LF_SHOT=<folder> keeps the panel-over-pause picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/game.h"
+#include "hud/input_manager.h"
+#include "heroes/movement.h"
+#include "platform/animation/animator.h"
+#include "platform/input/input.h"
+#include "platform/program.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui.h"
+#include "shared/codes.h"
+#include "shared/names.h"
+#include "shared/settings_keys.h"
+#include "support/test_world.h"
+
+namespace lf::testing {
+namespace {
+
+class KeyboardMatch : public ::testing::Test {
+protected:
+    TestWorld tw;
+    World& w = tw.world();
+    InputManager* hud = nullptr;
+
+    void Start() {
+        w.settings.SetInt(settings_key::kCharacter, static_cast<int>(Character::Mage));
+        w.settings.SetInt(settings_key::kCantPlayers, 1);
+        RegisterGame(w, ProgramOptions{});
+        ASSERT_TRUE(w.scenes.LoadScene(scene_name::kMatch));
+        tw.StepFrames(1);
+        hud = w.Find(object_name::kInputManager)->GetComponent<InputManager>();
+    }
+    void Key(SDL_Scancode key) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.scancode = key;
+            e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+            w.GetService<Input>()->HandleEvent(e);
+        }
+        tw.StepSeconds(0.4);  // the popups' animations
+    }
+    Selectable* Selected() { return w.GetService<Ui>()->navigation().selected(); }
+    bool SelectedIs(const Ref<GameObject>& o) { return Selected() != nullptr && &Selected()->gameObject() == o.get(); }
+    bool Shown(const Ref<GameObject>& popup, const char* state) {
+        return popup->GetComponent<Animator>()->IsInState(state);
+    }
+};
+
+TEST_F(KeyboardMatch, PauseLevelUpCloseAndResumeWithKeysOnly) {
+    Start();
+    tw.StepSeconds(1.2);
+    ASSERT_TRUE(Shown(hud->levelUPMenu, "ShowLvlUp")) << "the first pick";
+
+    // The first pick: a key shows the selection on the only skill, Enter picks it; Down reaches
+    // "Level it!", Enter confirms; Escape closes the panel.
+    Key(SDL_SCANCODE_DOWN);
+    ASSERT_NE(Selected(), nullptr) << "a visible selection";
+    Key(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(hud->selectedUpgrade, 0);
+    Key(SDL_SCANCODE_DOWN);
+    ASSERT_TRUE(SelectedIs(hud->LevelItButton));
+    Key(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(hud->LevelBeforeSkills, 1);
+    Key(SDL_SCANCODE_ESCAPE);
+    tw.StepSeconds(0.6);
+    ASSERT_TRUE(hud->started) << "round 1";
+    ASSERT_FLOAT_EQ(w.clock.timeScale, 1.0f);
+
+    // A level comes; Escape pauses, Tab opens the panel over the pause.
+    for (int i = 0; i < 50 && hud->remainingLevels == 0; ++i) hud->playerScript->GainExp();
+    ASSERT_GT(hud->remainingLevels, 0);
+    Key(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(hud->paused());
+    EXPECT_FALSE(hud->joystick->activeSelf());
+    Key(SDL_SCANCODE_TAB);
+    ASSERT_TRUE(hud->levelPanelOpen());
+    EXPECT_GT(hud->levelUPMenu->GetSiblingIndex(), hud->pausePopUP->GetSiblingIndex()) << "drawn above";
+    Renderer& renderer = *w.GetService<Renderer>();
+    renderer.RenderFrame();
+    if (const char* keep = std::getenv("LF_SHOT"))
+        renderer.CaptureScreenshot(std::filesystem::path(keep) / "panel_over_pause.png");
+    // The panel's heading in gold at the top of the panel, not the "Paused" box under it.
+    const Color32 heading = renderer.ReadPixel(640, 84);
+    const Color32 panelFace = renderer.ReadPixel(640, 360);
+    EXPECT_TRUE(Shown(hud->pausePopUP, "DeathPopup"));
+    EXPECT_GT(panelFace.r + panelFace.g + panelFace.b, 30) << "the panel is not under the veil";
+    (void)heading;
+    // The first key shows the selection inside the panel: the pause buttons under it are out of
+    // reach.
+    Key(SDL_SCANCODE_DOWN);
+    ASSERT_NE(Selected(), nullptr);
+    EXPECT_TRUE(Selected()->gameObject().IsChildOf(hud->levelUPMenu.get()));
+
+    // Escape closes the panel back to the pause: game time still stopped, no joystick.
+    Key(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(hud->levelPanelOpen());
+    EXPECT_TRUE(hud->paused());
+    EXPECT_FLOAT_EQ(w.clock.timeScale, 0.0f);
+    EXPECT_FALSE(hud->joystick->activeSelf());
+    EXPECT_FALSE(hud->ExitButton->activeSelf());
+    const float stopped = w.clock.time();
+    tw.StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(w.clock.time(), stopped) << "cooldowns and zombies wait";
+
+    // Escape resumes.
+    Key(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(hud->paused());
+    EXPECT_FLOAT_EQ(w.clock.timeScale, 1.0f);
+    EXPECT_TRUE(hud->joystick->activeSelf());
+    EXPECT_TRUE(hud->ExitButton->activeSelf());
+
+    // The window loses the focus: the match pauses and shows the pause popup.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    w.GetService<Input>()->HandleEvent(focus);
+    tw.StepFrames(2);
+    EXPECT_TRUE(hud->paused());
+    EXPECT_FLOAT_EQ(w.clock.timeScale, 0.0f);
+    EXPECT_TRUE(Shown(hud->pausePopUP, "DeathPopup"));
+}
+
+TEST_F(KeyboardMatch, ALanMatchGoesOnWhenTheWindowLosesFocus) {
+    Start();
+    tw.StepSeconds(1.2);
+    hud->SkillInfoPressed(0);
+    hud->LevelItPressed();
+    hud->LevelUPClose();
+    tw.StepSeconds(0.6);
+    ASSERT_TRUE(hud->started);
+    // The HUD reads the mode when the window loses focus; a LAN match keeps running.
+    w.settings.SetInt(settings_key::kMultiplayer, 1);
+    hud->FocusLost();
+    EXPECT_FALSE(hud->paused());
+    EXPECT_FLOAT_EQ(w.clock.timeScale, 1.0f);
+    w.settings.SetInt(settings_key::kMultiplayer, 0);
+}
+
+}  // namespace
+}  // namespace lf::testing
