@@ -208,7 +208,7 @@ TEST(LanMatchPrograms, TermAndInterruptSignalsEndAHeadlessRunCleanly) {
     for (const auto& c : cases) {
         LanMatchPrograms m;
         std::vector<std::string> args = m.Common(4, /*bot=*/false);
-        args.insert(args.end(), {"--host", "Ana"});
+        args.insert(args.end(), {"--host", "Ana", "--verbose"});  // the network's own lines too
         Program host;
         ASSERT_TRUE(host.Start(args));
         ASSERT_TRUE(host.WaitForOutput("Server started on port", kRunSeconds)) << host.Output();
