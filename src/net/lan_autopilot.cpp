@@ -134,7 +134,9 @@ void LanAutopilot::InMatch() {
     Movement* own = hud->playerScript.get();
     ReportPositions(own);
     if (!playMatch) {
-        // Nobody plays the heroes: the run only shows that every peer holds them all.
+        // Nobody plays the heroes: the run only shows that every peer holds them all (with
+        // `leaveInRound` it waits instead, until its host goes).
+        if (leaveInRound > 0) return;
         if (hostName.empty()) return Leave("leaving the match in round");
         for (const SeenPuppet& p : puppets_)
             if (p.hero) return;
