@@ -147,7 +147,9 @@ TEST_P(LanMatchOf, EveryPeerPicksFightsAndScoresAndSeesItsTeammatesMoveAndFight)
     ASSERT_EQ(kills.size(), 4u) << all;
     int byJoiners = 0;
     for (int i = 1; i < players; ++i) byJoiners += kills[static_cast<size_t>(i)];
-    if (players >= 3) EXPECT_GT(byJoiners, 0) << all;
+    if (players >= 3) {
+        EXPECT_GT(byJoiners, 0) << all;
+    }
     for (int i = players; i < 4; ++i) EXPECT_EQ(kills[static_cast<size_t>(i)], 0);
 }
 
