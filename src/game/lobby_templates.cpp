@@ -1,5 +1,6 @@
 #include "game/lobby_templates.h"
 
+#include "menu/selection_lock_note.h"
 #include "net/character_multiplayer_button.h"
 #include "net/map_button_script.h"
 #include "net/start_button_script.h"
@@ -82,6 +83,21 @@ GameObject& BuildMapButton(World& world) {
     Button& button = MakeButtonRoot(world, template_name::kMapButton, {260.0f, 90.0f}, {0.5f, 0.0f}, {0.0f, 111.0f});
     GameObject& root = button.gameObject();
     AddCaption(world, root, "Map");  // until the host's map name is known
+    // The chosen map's picture beside the button, tagged "coming soon" for a map not open yet.
+    RectTransform& thumb = CreateUiElement(world, "MapPreview", &root);
+    thumb.Anchor({0.5f, 0.5f}, {124.0f, 70.0f}, {-205.0f, 24.0f});
+    thumb.gameObject().AddComponent<Image>().raycastTarget = false;
+    RectTransform& soon = CreateUiElement(world, "ComingSoon", &thumb.gameObject());
+    soon.Anchor({0.5f, 0.0f}, {124.0f, 24.0f}, {0.0f, 12.0f});
+    auto& band = soon.gameObject().AddComponent<Image>();
+    band.color = {0.05f, 0.04f, 0.04f, 0.8f};
+    band.raycastTarget = false;
+    Label& soonText = AddCaption(world, soon.gameObject(), "coming soon");
+    soonText.fontSize = 17;
+    soonText.color = {0.91f, 0.69f, 0.29f, 1.0f};
+    auto& preview = root.AddComponent<MapPreview>();
+    preview.picture = &thumb.gameObject();
+    preview.comingSoon = &soon.gameObject();
     auto& script = root.AddComponent<MapButtonScript>();
     button.onClick.AddListener([s = Ref<MapButtonScript>(&script)] {
         if (s) s->Clicked();
@@ -93,6 +109,16 @@ GameObject& BuildStartButton(World& world) {
     Button& button = MakeButtonRoot(world, template_name::kStartButton, {260.0f, 90.0f}, {0.5f, 1.0f}, {StartButtonScript::kPositionX, StartButtonScript::kPositionY});
     GameObject& root = button.gameObject();
     AddCaption(world, root, "Start");
+    // Why Start is red, under it.
+    RectTransform& note = CreateUiElement(world, "StartLockNote", &root);
+    note.Anchor({0.5f, 0.0f}, {300.0f, 44.0f}, {0.0f, -26.0f});
+    Label& noteText = note.gameObject().AddComponent<Label>();
+    noteText.fontSize = 16;
+    noteText.wrap = true;
+    noteText.alignment = TextAlign::MiddleCenter;
+    noteText.color = {0.91f, 0.85f, 0.69f, 1.0f};
+    noteText.raycastTarget = false;
+    note.gameObject().AddComponent<SelectionLockNote>();
     auto& script = root.AddComponent<StartButtonScript>();
     script.readyColor = kReady;
     script.blockedColor = kBlocked;

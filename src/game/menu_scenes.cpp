@@ -1,8 +1,10 @@
 #include "game/menu_scenes.h"
 
 #include "extras/fondo_script.h"
+#include "menu/backdrop_cover.h"
 #include "extras/nubescript.h"
 #include "extras/out_of_step_animation.h"
+#include "game/options_builder.h"
 #include "game/ui_kit.h"
 #include "menu/button_disabler.h"
 #include "menu/change_text.h"
@@ -12,8 +14,10 @@
 #include "menu/logoappear.h"
 #include "menu/maps_cointainer.h"
 #include "menu/menu_script.h"
+#include "menu/options_panel.h"
 #include "menu/resolution_setter.h"
 #include "menu/selection_button.h"
+#include "menu/selection_lock_note.h"
 #include "menu/splash_receiver.h"
 #include "menu/sprite_changer.h"
 #include "menu/vertical_stack.h"
@@ -93,6 +97,7 @@ void BuildScenery(World& world) {
     slideshow.TiempoFondos = 420;
     slideshow.RandomFondos = 300;
     fondo.AddComponent<Animator>().animationSet = "menu_scenery";
+    fondo.AddComponent<BackdropCover>().designSize = {20.0f, 11.25f};  // 16:9, the camera's height
 
     struct Cloud {
         glm::vec3 at;
@@ -191,11 +196,11 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu, Autopilo
     previewImage.sprite = "menu/background_1";
     auto& imageChanger = preview.gameObject().AddComponent<ImageChanger>();
     imageChanger.sprite1 = "menu/background_1";
-    imageChanger.sprite2 = "menu/background_3";
+    imageChanger.sprite2 = "menu/map_burgh";
     Label& caption = MakeLabel(world, "MapName", p, "Castle", 26, {0.72f, 0.55f}, {320, 40}, {0, -115});
     auto& texts = caption.gameObject().AddComponent<ChangeText>();
     texts.Texto1 = "Castle";
-    texts.Texto2 = "Burgh (not yet open)";
+    texts.Texto2 = "Burgh (coming soon)";
     auto& detect = caption.gameObject().AddComponent<DetectSelectedMap>();
     Ref<ImageChanger> imageRef(&imageChanger);
     Ref<DetectSelectedMap> detectRef(&detect);
@@ -232,6 +237,11 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu, Autopilo
     Button& play = MakeButton(world, "Play", p, "Play", {0.72f, 0.0f}, {240, 70}, {0, 70},
                               OnMenu(menu, [](MenuScript& m) { m.StartPressed(); }), Color::Hex(0x4A9A5AFF));
     play.gameObject().AddComponent<ButtonDisabler>();
+    // Why Play is grey, beside it.
+    Label& lockNote = MakeLabel(world, "PlayLockNote", p, "", 19, {0.72f, 0.0f}, {340, 52}, {0, 134});
+    lockNote.wrap = true;
+    lockNote.color = Color::Hex(0xE8D9B0FF);
+    lockNote.gameObject().AddComponent<SelectionLockNote>();
     container.StartButton = &play.gameObject();
     pressed.play = &play.gameObject();
     MakeButton(world, "Back", p, "Back", {0.28f, 0.0f}, {200, 56}, {0, 70},
@@ -405,7 +415,8 @@ void BuildMenu(World& world, bool bot) {
     GameObject& canvas = MakeCanvas(world, "MenuCanvas", 0);
     AutopilotButtons pressed;
     BuildIntro(world, &canvas, menu, pressed);
-    RectTransform& options = MakeAnimatedPanel(world, "OptionMenu", &canvas, {480, 400});
+    OptionsPanel& options = BuildOptionsPanel(world, &canvas);
+    options.onClosed = OnMenu(menu, [](MenuScript& m) { m.OptionsClosed(); });
     menu.optionMenu = &options.gameObject();
     BuildMultiplayerChoice(world, &canvas, menu);
     BuildSelection(world, &canvas, menu, pressed);

@@ -1,5 +1,6 @@
 #include "menu/menu_script.h"
 
+#include "menu/options_panel.h"
 #include "net/join_address.h"
 #include "net/join_menu_script.h"
 #include "net/my_network_manager.h"
@@ -92,6 +93,23 @@ void MenuScript::SetJoinMessage(const std::string& text) {
         if (auto* label = m->GetComponent<Label>()) label->text = text;
 }
 
+void MenuScript::OptionsPressed() {
+    if (menuId != kIntro) return;
+    GameObject* o = optionMenu.get();
+    OptionsPanel* panel = o != nullptr ? o->GetComponent<OptionsPanel>() : nullptr;
+    if (panel == nullptr) return;
+    Play(introMenu.get(), "HideIMenu");
+    menuId = kOptions;
+    panel->Open();
+}
+
+void MenuScript::OptionsClosed() {
+    if (menuId != kOptions) return;
+    if (GameObject* o = optionMenu.get()) o->SetActive(false);
+    Play(introMenu.get(), "ShowIMenu");
+    menuId = kIntro;
+}
+
 void MenuScript::HostPressed() {
     if (menuId != kMultiplayerChoice) return;
     if (GameObject* m = multiplayerMenu.get()) m->SetActive(false);
@@ -111,6 +129,11 @@ void MenuScript::JoinPressed() {
 
 void MenuScript::BackPressed() {
     switch (menuId) {
+        case kOptions:
+            if (GameObject* o = optionMenu.get())
+                if (auto* panel = o->GetComponent<OptionsPanel>()) panel->Close();
+            OptionsClosed();
+            return;
         case kSelection:
             Play(selectionMenu.get(), "HideCMenu");
             Play(introMenu.get(), "ShowIMenu");

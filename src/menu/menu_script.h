@@ -21,6 +21,7 @@ public:
     static constexpr int kMultiplayerChoice = 2;
     static constexpr int kLobby = 21;
     static constexpr int kGameList = 22;
+    static constexpr int kOptions = 3;  // the Options panel over the intro
     static constexpr int kLoading = -1;
     static constexpr float kTestBuildDelay = 25.0f;
 
@@ -28,8 +29,10 @@ public:
     int menuId = kIntro;
     std::string VersionID;
     std::string HostName = "Lanternfall";
-    // The privacy-policy page (a setting).
-    std::string privacyPolicyUrl = "https://lanternfall.example.org/privacy";
+    // The privacy-policy page (a setting): the page shipped with the game, opened as a local file,
+    // or any http(s) address a build sets instead.
+    static constexpr const char* kShippedPrivacyPage = LF_ASSET_DIR "/pages/privacy.html";
+    std::string privacyPolicyUrl = kShippedPrivacyPage;
 
     Ref<GameObject> VersionText;
     Ref<GameObject> introMenu;
@@ -57,7 +60,10 @@ public:
     void JoinPressed();
     void BackPressed();
     void StartPressed();
-    void OptionsPressed() {}
+    // From the intro: hides it and opens the Options panel (optionMenu), whose closing brings the
+    // intro back (OptionsClosed; Back in this state closes the panel).
+    void OptionsPressed();
+    void OptionsClosed();
     void ExitPressed();
     void MapPressed(int map);
     void CharacterPressed(int charac);

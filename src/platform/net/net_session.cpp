@@ -158,7 +158,7 @@ bool NetSession::StartServer(const NetServerSettings& settings) {
     nextNetId_ = 1;
     networkScene_.clear();
     lastReason_ = DisconnectReason::None;
-    world_.log.Debug("Server started on port " + std::to_string(serverPort_) + ".");
+    world_.log.Info("Server started on port " + std::to_string(serverPort_) + ".");
     return true;
 }
 
@@ -202,7 +202,7 @@ bool NetSession::StartClient(const NetClientSettings& settings) {
     enet_peer_timeout(peer, 0, static_cast<enet_uint32>(timeoutMs_), static_cast<enet_uint32>(timeoutMs_));
     spawnTemplates_ = settings.spawnTemplates;
     lastReason_ = DisconnectReason::None;
-    world_.log.Debug("Joining the game at " + AddressText(address) + ".");
+    world_.log.Info("Joining the game at " + AddressText(address) + ".");
     return true;
 }
 
@@ -226,7 +226,7 @@ void NetSession::StopClient() {
     clientAwaitingScene_ = false;
     lastReason_ = DisconnectReason::ClientLeft;
     DestroyAllSpawned();
-    world_.log.Debug("Left the game.");
+    world_.log.Info("Left the game.");
 }
 
 void NetSession::StopServer() {
@@ -247,7 +247,7 @@ void NetSession::StopServer() {
     serverPort_ = 0;
     handshakes_.Clear();
     DestroyAllSpawned();
-    world_.log.Debug("Server stopped.");
+    world_.log.Info("Server stopped.");
 }
 
 void NetSession::DestroyAllSpawned() {
@@ -454,7 +454,7 @@ void NetSession::PollClient() {
                 serverConnection_->id_ = 0;
                 serverConnection_->peer_ = ev.peer;
                 serverConnection_->address_ = AddressText(ev.peer->address);
-                world_.log.Debug("Connected to the game at " + serverConnection_->address_ + ".");
+                world_.log.Info("Connected to the game at " + serverConnection_->address_ + ".");
                 if (ConnectionManager* m = manager_.get()) m->OnClientConnect(*serverConnection_);
                 break;
             }
@@ -538,8 +538,8 @@ bool NetSession::SendServerCommand(NetWriter& message, int channel, std::string_
     return SendTo(*serverConnection_, message, channel);
 }
 
-bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_view name) {
-    if (channel != net_limits::kChannel) {
+bool NetSession::FinishClientCall(NetWriter& message, int channel, int lastChannel, std::string_view name) {
+    if (channel < 0 || channel > lastChannel) {
         world_.log.Error(std::string(name) + " was not sent: channel " + std::to_string(channel) + " does not exist.");
         return false;
     }
@@ -554,24 +554,19 @@ bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_vie
     // State changed before the call reaches every client before it (the lobby's last picks
     // arrive before the start).
     SendDirtyUpdates();
+    return true;
+}
+
+bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_view name) {
+    // The host's own client gets it too, in order with the rest: the reliable channel only.
+    if (!FinishClientCall(message, channel, net_limits::kChannel, name)) return false;
     SendToAllRemote(message);
     if (hostClient_) localEvents_.push_back({LocalEvent::Kind::ClientCall, 0, message.bytes()});
     return true;
 }
 
 bool NetSession::SendClientCallToRemotes(NetWriter& message, int channel, std::string_view name, int exceptConnectionId) {
-    if (channel < 0 || channel >= net_limits::kChannelCount) {
-        world_.log.Error(std::string(name) + " was not sent: channel " + std::to_string(channel) + " does not exist.");
-        return false;
-    }
-    if (!serverActive()) {
-        world_.log.Error("RPC Function " + std::string(name) + " called on client.");
-        return false;
-    }
-    if (!message.FinishMessage()) {
-        world_.log.Error(std::string(name) + " was not sent: it is longer than a message can be.");
-        return false;
-    }
+    if (!FinishClientCall(message, channel, net_limits::kChannelCount - 1, name)) return false;
     for (auto& c : connections_)
         if (c->peer_ != nullptr && c->id_ != exceptConnectionId) SendTo(*c, message, channel);
     return true;
