@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "game/options_builder.h"
 #include "hud/boton_levelear.h"
 #include "hud/boton_select_skill.h"
 #include "hud/boton_stay_pressed.h"
@@ -25,6 +26,7 @@
 #include "hud/share_button.h"
 #include "hud/skill_button_indicator.h"
 #include "hud/text_box_script.h"
+#include "menu/options_panel.h"
 #include "platform/animation/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -393,12 +395,15 @@ void BuildRoundBanner(World& w, GameObject& canvas, InputManager& hud) {
 }
 
 // The pause popup: Resume, then Exit, with a free row between them for the options entry.
-void BuildPausePopup(World& w, GameObject& canvas, InputManager& hud) {
+void BuildPausePopup(World& w, GameObject& canvas, InputManager& hud, Selectable* pauseKey) {
     Ref<InputManager> ref = &hud;
     GameObject& popup = PopupWithVeil(w, canvas, hud_object::kPausePopup, {560.0f, 460.0f}, "Paused");
     Button& resume = TextButton(w, "Resume", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, 40.0f}, "Resume");
     resume.backAction = true;
     OnClick(resume, ref, [](InputManager& h) { h.Unpause(); });
+    Ref<OptionsPanel> options = &BuildMatchOptions(w, pauseKey);
+    TextButton(w, "Options", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -60.0f}, "Options")
+        .onClick.AddListener([options] { if (options) options->Open(); });
     OnClick(TextButton(w, "Exit", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -160.0f}, "Exit to menu"), ref,
             [](InputManager& h) { h.ExitPressed(); });
     hud.pausePopUP = &popup;
@@ -590,10 +595,10 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
 
     BuildLevelUpPanel(w, canvas, hud, character);
 
-    // Markers at the screen edge for windows under attack out of sight.
-    Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
     BuildRoundBanner(w, canvas, hud);
-    BuildPausePopup(w, canvas, hud);
+    // Markers at the screen edge for windows under attack out of sight (over the banner).
+    Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
+    BuildPausePopup(w, canvas, hud, pauseKey.GetComponent<Button>());
     BuildDefeatPopup(w, canvas, hud);
 
     // The loading fade covers everything until the first pick.

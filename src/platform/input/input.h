@@ -120,6 +120,8 @@ private:
     };
 
     static bool Valid(SDL_Scancode k) { return k > SDL_SCANCODE_UNKNOWN && k < SDL_NUM_SCANCODES; }
+    // The first gamepad's stick of these two axes out of its dead zone.
+    glm::vec2 Stick(SDL_GameControllerAxis x, SDL_GameControllerAxis y) const;
     Pad* FindPad(SDL_JoystickID id, bool create);
     void RemovePad(SDL_JoystickID id);
     int FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool create);
@@ -132,6 +134,7 @@ private:
     // Arrows, Enter, Escape, the d-pad, A and B move and press the interface's selection first;
     // true when it used the key (bindings then do not get it).
     bool Navigate(bool gamepad, int code);
+    void StickFlick(const Pad& pad, SDL_GameControllerAxis axis, int16_t value);
     bool BoundButtonOnTop(bool gamepad, int code);
 
     World& world_;
