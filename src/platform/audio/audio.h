@@ -35,7 +35,7 @@ public:
     static constexpr int kChannels = 32;
     static constexpr int kMusicChannels = 2;
     static constexpr int kPanSteps = 7;       // from kMaxPan left to kMaxPan right, 0 in the middle
-    static constexpr float kMaxPan = 0.85f;
+    static constexpr float kMaxPan = kMaxSoundPan;
 
     Audio(Log& log, std::filesystem::path soundDir, bool headless);
     ~Audio() override;
