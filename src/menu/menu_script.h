@@ -29,8 +29,10 @@ public:
     int menuId = kIntro;
     std::string VersionID;
     std::string HostName = "Lanternfall";
-    // The privacy-policy page (a setting).
-    std::string privacyPolicyUrl = "https://lanternfall.example.org/privacy";
+    // The privacy-policy page (a setting): the page shipped with the game, opened as a local file,
+    // or any http(s) address a build sets instead.
+    static constexpr const char* kShippedPrivacyPage = LF_ASSET_DIR "/pages/privacy.html";
+    std::string privacyPolicyUrl = kShippedPrivacyPage;
 
     Ref<GameObject> VersionText;
     Ref<GameObject> introMenu;
@@ -43,6 +45,9 @@ public:
     Ref<GameObject> Loader;
     Ref<GameObject> HostnameInputfield;
     Ref<GameObject> CreateButton;
+    // A label on the multiplayer panel that says why the last join ended ("The game has already
+    // started."); empty otherwise.
+    Ref<GameObject> JoinMessage;
     std::string MapButton;         // template of the lobby map button
     std::string StartButtonMulti;  // template of the lobby start button
 
@@ -66,7 +71,8 @@ public:
     void ChangeHostName();
     void CreatePressed();
     void Joined();
-    void GameFound(const std::string& data, const std::string& address);
+    // `sameVersion`: the host runs this game's version; otherwise the list shows it greyed.
+    void GameFound(const std::string& data, const std::string& address, bool sameVersion = true);
     void OpenPrivacyPolicy();
 
 private:
@@ -75,6 +81,7 @@ private:
     void SetInteractable(GameObject* control, bool interactable);
     void ShowPanel(GameObject* panel, const char* state);
     void BeginLoading();
+    void SetJoinMessage(const std::string& text);
 
     Ref<GameObject> networkManager;
     float timeToLoad = 0.0f;

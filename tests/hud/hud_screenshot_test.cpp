@@ -1,7 +1,7 @@
 // The match's popups and banners as a player sees them, rendered offscreen from the built HUD:
 // the pause popup over its veil with room for one more entry, the keyboard selection frame, the
 // round banner and the defeat popup with Retry and the counted kills. LF_SHOT=<folder> keeps the
-// pictures at 1280 x 720 and 2400 x 1080.
+// pictures at 1024 x 768, 1280 x 720, 2400 x 1080 and 2960 x 1440.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,7 +9,7 @@
 #include "hud_fixture.h"
 #include "hud/round_banner.h"
 #include "match/spawner_script.h"
-#include "platform/input/input.h"
+#include "support/player_input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 
@@ -31,7 +31,8 @@ protected:
         renderer->RenderFrame();
         const char* keep = std::getenv("LF_SHOT");
         if (keep == nullptr) return;
-        for (glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1280, 720)}) {
+        for (glm::ivec2 size : {glm::ivec2(1024, 768), glm::ivec2(2960, 1440), glm::ivec2(2400, 1080),
+                                glm::ivec2(1280, 720)}) {
             renderer->SetResolution(size.x, size.y, false);
             renderer->CaptureScreenshot(std::filesystem::path(keep) / (name + "_" + std::to_string(size.x) + ".png"));
         }
@@ -45,13 +46,7 @@ protected:
         return false;
     }
     void Key(SDL_Scancode key) {
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.scancode = key;
-            e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-            w.GetService<Input>()->HandleEvent(e);
-        }
+        TapKey(w, key);
         tw.StepFrames(2);
     }
 };
