@@ -52,10 +52,10 @@ TEST_F(HudShots, PauseDimsTheGameAndTheSelectionFrameShowsOnAKey) {
     tw.StepSeconds(0.4);
     Shot("pause");
     EXPECT_LT(Brightness(At(60, 400)), before * 0.6 + 1) << "the veil dims the match";
-    // Resume at the top, Exit at the bottom, and a free row for another entry between them.
-    EXPECT_TRUE(hud->pausePopUP->FindChild("Resume") && hud->pausePopUP->FindChild("Exit"));
-    const int gap = Brightness(At(640, 420));
-    EXPECT_LT(std::abs(gap - Brightness(At(470, 420))), 12) << "the free row shows the popup's face only";
+    // Resume at the top, Exit at the bottom, and Options between them.
+    EXPECT_TRUE(hud->pausePopUP->FindChild("Resume") && hud->pausePopUP->FindChild("Options") &&
+                hud->pausePopUP->FindChild("Exit"));
+    EXPECT_GT(std::abs(Brightness(At(640, 420)) - Brightness(At(470, 420))), 12) << "the middle row holds a button";
 
     // No selection before a key; Down shows the gold frame round the first entry.
     EXPECT_FALSE(GoldInRow(274, 460, 820));
@@ -66,6 +66,8 @@ TEST_F(HudShots, PauseDimsTheGameAndTheSelectionFrameShowsOnAKey) {
     EXPECT_EQ(selected->gameObject().name, "Resume");
     // The Resume button spans y 280..360 at 1280 x 720: the frame lies just outside it.
     EXPECT_TRUE(GoldInRow(274, 470, 810)) << "the frame's top edge";
+    Key(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(w.GetService<Ui>()->navigation().selected()->gameObject().name, "Options");
     Key(SDL_SCANCODE_DOWN);
     EXPECT_EQ(w.GetService<Ui>()->navigation().selected()->gameObject().name, "Exit");
     Key(SDL_SCANCODE_ESCAPE);  // the popup's back control is Resume

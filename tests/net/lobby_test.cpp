@@ -21,7 +21,7 @@
 namespace lf::testing {
 namespace {
 
-constexpr const char* kPortraits[] = {"menu/portrait_mage", "menu/portrait_warrior", "menu/portrait_archer",
+constexpr const char* kPortraits[] = {"menu/portrait_mage", "menu/portrait_warrior_locked", "menu/portrait_archer",
                                       "menu/portrait_locked"};
 
 bool StartInteractable(MenuPeer& p) {
@@ -30,7 +30,10 @@ bool StartInteractable(MenuPeer& p) {
 }
 Color StartTint(MenuPeer& p) { return p.Lobby<StartButtonScript>()->gameObject().GetComponent<Image>()->color; }
 bool IsRed(Color c) { return c.r == 1.0f && c.g == 0.0f && c.b == 0.0f; }
-bool IsWhite(Color c) { return c.r == 1.0f && c.g == 1.0f && c.b == 1.0f; }
+bool SameRgb(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+// The start button's tint on `p`: the ready or the blocked colour of the game's look.
+bool ShowsReady(MenuPeer& p) { return SameRgb(StartTint(p), p.Lobby<StartButtonScript>()->readyColor); }
+bool ShowsBlocked(MenuPeer& p) { return SameRgb(StartTint(p), p.Lobby<StartButtonScript>()->blockedColor); }
 
 TEST(Lobby, DiscoveryListsMergesAndExpiresGamesAndAClientJoinsFromTheList) {
     LanGame g;
@@ -72,7 +75,7 @@ TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSe
     MenuPeer& client = g.peer(2);
     ASSERT_TRUE(g.PumpUntil([&] { return StartInteractable(host); }));
     EXPECT_FALSE(StartInteractable(client)) << "only the host can start";
-    EXPECT_TRUE(IsWhite(StartTint(client)));
+    EXPECT_TRUE(ShowsReady(client));
 
     // The own button is red; the others keep the template's look.
     EXPECT_TRUE(IsRed(client.OwnButton()->gameObject().GetComponent<Image>()->color));
@@ -88,8 +91,8 @@ TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSe
             return StartInteractable(host) == (code == 0 || code == 2);
         })) << "code " << code;
         const bool playable = code == 0 || code == 2;
-        ASSERT_TRUE(g.PumpUntil([&] { return IsWhite(StartTint(client)) == playable; }));
-        EXPECT_EQ(IsRed(StartTint(host)), !playable);
+        ASSERT_TRUE(g.PumpUntil([&] { return ShowsReady(client) == playable; }));
+        EXPECT_EQ(ShowsBlocked(host), !playable);
         if (!playable) {
             host.Lobby<StartButtonScript>()->gameObject().GetComponent<Button>()->Click();
             g.PumpUntil([] { return false; }, 0.2);
@@ -105,7 +108,7 @@ TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSe
     EXPECT_EQ(host.Setting(settings_key::kMap), 1);
     ASSERT_TRUE(g.PumpUntil([&] { return client.Setting(settings_key::kMap) == 1 && !StartInteractable(host); }));
     EXPECT_EQ(client.Lobby<MapButtonScript>()->gameObject().GetComponentInChildren<Label>()->text, "Burgh");
-    ASSERT_TRUE(g.PumpUntil([&] { return IsRed(StartTint(client)); }));
+    ASSERT_TRUE(g.PumpUntil([&] { return ShowsBlocked(client); }));
     host.Lobby<MapButtonScript>()->Clicked();
     ASSERT_TRUE(g.PumpUntil([&] { return client.Setting(settings_key::kMap) == 0 && StartInteractable(host); }));
 
@@ -130,19 +133,21 @@ TEST(Lobby, PlayersAreNumberedInConnectionOrderAndTheAlphaOfTheStartImageStays) 
     EXPECT_FLOAT_EQ(StartTint(host).a, 1.0f);
 }
 
-TEST(Lobby, ALateJoinerGetsTheMapNameOnlyAsFullState) {
+TEST(Lobby, AJoinerShowsAndStoresTheHostsMapFromItsFirstFrame) {
     LanGame g;
     ASSERT_TRUE(g.Start(1));
+    EXPECT_EQ(g.peer(1).Lobby<MapButtonScript>()->gameObject().GetComponentInChildren<Label>()->text, "Castle");
     g.host().Lobby<MapButtonScript>()->Clicked();  // Burgh
     ASSERT_TRUE(g.PumpUntil([&] { return g.peer(1).Setting(settings_key::kMap) == 1; }));
     MenuPeer& late = g.Add();
+    late.world().settings.SetInt(settings_key::kMap, 0);
     late.JoinAddress(g.host().manager()->boundPort());
-    ASSERT_TRUE(g.EveryPeerSees(3));
+    ASSERT_TRUE(g.PumpUntil([&] { return late.Lobby<MapButtonScript>() != nullptr; }));
     auto* map = late.Lobby<MapButtonScript>();
     EXPECT_EQ(map->mapName, "Burgh");
-    EXPECT_EQ(map->gameObject().GetComponentInChildren<Label>()->text, "Map") << "the template's caption stays";
-    EXPECT_EQ(late.Setting(settings_key::kMap), 0);
-    g.host().Lobby<MapButtonScript>()->Clicked();  // Castle: now it follows
+    EXPECT_EQ(map->gameObject().GetComponentInChildren<Label>()->text, "Burgh") << "from the first frame";
+    EXPECT_EQ(late.Setting(settings_key::kMap), 1);
+    g.host().Lobby<MapButtonScript>()->Clicked();  // Castle: it follows
     ASSERT_TRUE(g.PumpUntil([&] { return map->gameObject().GetComponentInChildren<Label>()->text == "Castle"; }));
 }
 

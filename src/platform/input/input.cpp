@@ -152,6 +152,7 @@ void Input::HandleEvent(const SDL_Event& e) {
                 keys_[k] = true;
                 keysDown_[k] = true;
             }
+            lastDevice_ = Device::Keyboard;
             anyPress_ = true;
             keyUsedAt_ = world_.clock.realtimeSinceStartup();
             const bool editing = ui_ != nullptr && ui_->focusedField() != nullptr;
@@ -208,6 +209,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, already handled
+            if (e.type == SDL_FINGERDOWN) lastDevice_ = Device::Touch;
             const int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) break;
             const glm::vec2 px = TouchPixels(e.tfinger.x, e.tfinger.y);
@@ -258,6 +260,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             if (e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (down) lastDevice_ = Device::Gamepad;
             if (Pad* p = FindPad(e.cbutton.which, true)) p->buttons[e.cbutton.button] = down;
             padUsedAt_ = world_.clock.realtimeSinceStartup();
             anyPress_ = anyPress_ || down;

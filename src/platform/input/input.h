@@ -76,6 +76,12 @@ public:
     // when any is held, otherwise a gamepad's left stick.
     glm::vec2 MovementVector() const;
 
+    // --- the device a player last pressed a key or button on, or touched (moves do not count,
+    // nor mouse clicks: a mouse goes with the keyboard). On-screen key hints follow it, shown only
+    // to someone at the keyboard.
+    enum class Device { None, Keyboard, Touch, Gamepad };
+    Device lastDevice() const { return lastDevice_; }
+
     // Whether, this frame, the window lost the keyboard focus, was minimised, or the app went to
     // the background (phones): a match that can stop should pause now.
     bool focusLostThisFrame() const { return focusLost_; }
@@ -133,6 +139,7 @@ private:
 
     World& world_;
     Ui* ui_;
+    Device lastDevice_ = Device::None;
     std::array<bool, SDL_NUM_SCANCODES> keys_{};
     std::array<bool, SDL_NUM_SCANCODES> keysDown_{};
     std::array<bool, SDL_NUM_SCANCODES> keysUp_{};
