@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     options.windowGiven = !window.empty() || options.fullscreen;
     lf::GameHooks hooks;
     lan.playMatch = options.bot;
+    lan.seed = options.seed;
     hooks.registerGame = [&lan, &stats](lf::World& world, const lf::ProgramOptions& o) {
         lf::RegisterGame(world, o);
         lf::InstallLanAutopilot(world, lan);

@@ -8,6 +8,7 @@
 #include "lights/light2d.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/world.h"
@@ -133,6 +134,13 @@ GameObject& BuildPlayer(World& world) {
     return hero;
 }
 
-void RegisterHeroTemplate(World& world) { world.templates.Register(template_name::kPlayer, BuildPlayer); }
+void RegisterHeroTemplate(World& world) {
+    if (auto* physics = world.GetService<Physics>()) {
+        physics->SetLayerCollision(layer::kPuppets, layer::kHeroes, false);
+        physics->SetLayerCollision(layer::kPuppets, layer::kPuppets, false);
+        physics->SetLayerCollision(layer::kPuppets, layer::kArrows, false);
+    }
+    world.templates.Register(template_name::kPlayer, BuildPlayer);
+}
 
 }  // namespace lf

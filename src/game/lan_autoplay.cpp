@@ -18,6 +18,7 @@ void InstallLanAutopilot(World& world, const LanAutoplayOptions& options) {
     pilot.beaconPort = options.beaconPort;
     pilot.leaveInRound = options.leaveInRound;
     pilot.playMatch = options.playMatch;
+    pilot.seed = options.seed;
 }
 
 }  // namespace lf

@@ -4,6 +4,7 @@
 // program hosts or joins a LAN game by itself.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace lf {
@@ -22,6 +23,7 @@ struct LanAutoplayOptions {
     int beaconPort = 0;   // the discovery port; 0: the menu's
     int leaveInRound = 0; // leave the match early, in this round (0: after round 2 began)
     bool playMatch = false;  // `--bot` plays the hero: report the rounds before leaving
+    uint64_t seed = 1;       // the run's `--seed`
     bool active() const { return !host.empty() || !join.empty() || !joinAddress.empty(); }
 };
 

@@ -17,6 +17,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "shared/codes.h"
+#include "shared/layers.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
@@ -145,8 +146,12 @@ void Movement::OnStart() {
     // 10. show the parts of this class
     SetClassPartsActive();
 
-    // A puppet goes where its owner's samples put it; nothing here pushes it around.
-    if (IsPuppet() && body_) body_->SetKinematic(true);
+    // A puppet goes where its owner's samples put it: nothing here pushes it around, and it
+    // does not shove the own hero either (its owner's phone decides where it stands).
+    if (IsPuppet()) {
+        if (body_) body_->SetKinematic(true);
+        self.layer = layer::kPuppets;
+    }
 }
 
 void Movement::InstallClassController(int character) {

@@ -19,6 +19,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "shared/names.h"
+#include "shared/settings_keys.h"
 
 namespace lf {
 
@@ -122,6 +123,9 @@ void LanAutopilot::InMatch() {
     World& w = world();
     if (!inMatch_) {
         inMatch_ = true;
+        // However long the lobby took on this machine, the match plays from the run's seed and
+        // this player's index (the menu's frames draw random numbers too).
+        w.random.Seed(seed + static_cast<uint64_t>(w.settings.GetInt(settings_key::kCurrentPlayer)));
         w.log.Info("LAN autopilot: in the match \"" + w.scenes.activeSceneName() + "\".");
     }
     if (leaving_) return;
@@ -142,7 +146,9 @@ void LanAutopilot::InMatch() {
     Movement* own = hud->playerScript.get();
     ReportPositions(own);
     if (!playMatch) {
-        // Nobody plays the heroes: the run only shows that every peer holds them all.
+        // Nobody plays the heroes: the run only shows that every peer holds them all (with
+        // `leaveInRound` it waits instead, until its host goes).
+        if (leaveInRound > 0) return;
         if (hostName.empty()) return Leave("leaving the match in round");
         for (const SeenPuppet& p : puppets_)
             if (p.hero) return;
@@ -185,7 +191,8 @@ void LanAutopilot::ReportPositions(Movement* own) {
         if (second != lastOwnSecond_) {
             lastOwnSecond_ = second;
             const glm::vec3 p = own->transform().position();
-            w.log.Info(fmt::format("LAN autopilot: own hero at ({:.3f}, {:.3f}) at time {}.", p.x, p.z, second));
+            w.log.Info(fmt::format("LAN autopilot: own hero at ({:.3f}, {:.3f}) at time {}; health {:.0f}.", p.x, p.z,
+                                   second, own->health));
         }
     }
     // Teammates' puppets, at their owner's time (each sample carries the owner's game time).

@@ -14,6 +14,7 @@
 // has run a few seconds instead (the host then ends the game for everyone). A joiner sent back to
 // the menu by its host logs that and quits.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
     int players = 2;       // the host starts once this many are in the lobby
     int gamePort = 7777;   // the host's game port (0: any free one, announced by the beacon)
     int beaconPort = 0;    // the discovery port (0: the scene's)
+    uint64_t seed = 1;       // the run's seed: the match's random numbers start from it
     bool playMatch = false;  // the match autopilot plays the own hero (`--bot`): report its rounds
     int leaveInRound = 0;  // leave once this round has run kLeaveAfterSeconds (0: after round 2 began)
     static constexpr float kLeaveAfterSeconds = 3.0f;  // s of game time into `leaveInRound`

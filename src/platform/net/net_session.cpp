@@ -525,8 +525,8 @@ bool NetSession::SendServerCommand(NetWriter& message, int channel, std::string_
     return SendTo(*serverConnection_, message, channel);
 }
 
-bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_view name) {
-    if (channel != net_limits::kChannel) {
+bool NetSession::FinishClientCall(NetWriter& message, int channel, int lastChannel, std::string_view name) {
+    if (channel < 0 || channel > lastChannel) {
         world_.log.Error(std::string(name) + " was not sent: channel " + std::to_string(channel) + " does not exist.");
         return false;
     }
@@ -541,24 +541,19 @@ bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_vie
     // State changed before the call reaches every client before it (the lobby's last picks
     // arrive before the start).
     SendDirtyUpdates();
+    return true;
+}
+
+bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_view name) {
+    // The host's own client gets it too, in order with the rest: the reliable channel only.
+    if (!FinishClientCall(message, channel, net_limits::kChannel, name)) return false;
     SendToAllRemote(message);
     if (hostClient_) localEvents_.push_back({LocalEvent::Kind::ClientCall, 0, message.bytes()});
     return true;
 }
 
 bool NetSession::SendClientCallToRemotes(NetWriter& message, int channel, std::string_view name, int exceptConnectionId) {
-    if (channel < 0 || channel >= net_limits::kChannelCount) {
-        world_.log.Error(std::string(name) + " was not sent: channel " + std::to_string(channel) + " does not exist.");
-        return false;
-    }
-    if (!serverActive()) {
-        world_.log.Error("RPC Function " + std::string(name) + " called on client.");
-        return false;
-    }
-    if (!message.FinishMessage()) {
-        world_.log.Error(std::string(name) + " was not sent: it is longer than a message can be.");
-        return false;
-    }
+    if (!FinishClientCall(message, channel, net_limits::kChannelCount - 1, name)) return false;
     for (auto& c : connections_)
         if (c->peer_ != nullptr && c->id_ != exceptConnectionId) SendTo(*c, message, channel);
     return true;

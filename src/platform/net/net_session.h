@@ -158,6 +158,9 @@ private:
     void RunLocalEvents();
     void SendDirtyUpdates();
     bool SendTo(NetConnection& connection, const NetWriter& message, int channel = net_limits::kChannel);
+    // Checks the channel (0..lastChannel) and the side, and fills the length; false (logged) when
+    // the call cannot go.
+    bool FinishClientCall(NetWriter& message, int channel, int lastChannel, std::string_view name);
     void SendToAllRemote(const NetWriter& message);
     void SendSpawn(NetObject& object, NetConnection& to);
     bool BuildSpawnMessage(NetObject& object, NetConnection& to, NetWriter& out);
