@@ -285,7 +285,7 @@ void Autopilot::PlanWarrior(Movement& hero, glm::vec2 here) {
     }
     // The blade hurts the zombies that walk into it while it swings: the swing starts as the
     // target comes into reach, and a zombie already at the hero's chest is left behind first.
-    if (targetDistance < 1.0f || CountWithin(here, swingDistance + 0.6f) >= 3) Kite(here);
+    if (targetDistance < 1.4f || CountWithin(here, swingDistance + 0.6f) >= 3) Kite(here);
     else if (targetDistance <= swingDistance + 0.3f) {
         if (shotSlot_ < 0) {
             shotSlot_ = ability::kBasic;
