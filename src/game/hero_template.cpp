@@ -23,7 +23,6 @@ namespace {
 // Heroes draw above zombies, between the map's props and its walls.
 constexpr int kHeroSortingOrder = 14;
 constexpr float kHeroSize = 1.3f;       // picture, world units
-constexpr float kHeroRadius = 0.4f;     // body footprint
 constexpr float kPipDistance = 0.7f;    // the projectile spawn point ahead of the hero
 constexpr float kVolleyFan = 40.0f;     // degrees either side for the nine volley points
 constexpr float kVolleyRadius = 0.25f;  // volley points around the spawn point

@@ -12,6 +12,7 @@ void InstallLanAutopilot(World& world, const LanAutoplayOptions& options) {
     auto& pilot = world.CreateObject("LanAutopilot").AddComponent<LanAutopilot>();
     pilot.hostName = options.host;
     pilot.joinName = options.join;
+    pilot.joinAddress = options.joinAddress;
     pilot.players = options.players;
     pilot.gamePort = options.gamePort;
     pilot.beaconPort = options.beaconPort;

@@ -68,10 +68,17 @@ private:
             hud_ = Ref<InputManager>(hud);
             ++match_;
             fallen_ = false;
+            round_ = 0;
+        }
+        const SpawnerScript* spawner = Spawner();
+        if (spawner != nullptr && spawner->ronda != round_) {
+            round_ = spawner->ronda;
+            std::fprintf(out(), "round match=%d round=%d frames=%lld\n", match_, round_,
+                         static_cast<long long>(world().clock.frameCount()));
+            std::fflush(out());
         }
         if (fallen_ || !hud->started || hud->playerScript) return;
         fallen_ = true;
-        const SpawnerScript* spawner = Spawner();
         std::fprintf(out(), "defeat match=%d round=%d kills=%d frames=%lld wall=%.1f\n", match_,
                      spawner != nullptr ? spawner->ronda : 0, spawner != nullptr ? spawner->OwnKills() : 0,
                      static_cast<long long>(world().clock.frameCount()), std::chrono::duration<double>(WallClock::now() - start_).count());
@@ -114,6 +121,7 @@ private:
     long framesInWindow_ = 0;
     Ref<InputManager> hud_;
     int match_ = 0;
+    int round_ = 0;
     bool fallen_ = false;
 };
 

@@ -4,6 +4,8 @@
 // line is appended:
 //   sample wall=<s> frames=<n> match=<n> round=<r> rss_kb=<kB> objects=<n> behaviours=<n>
 //          frame_ms=<mean> frame_ms_max=<max> pool.<name>=<active>/<made> ...
+// at the start of each round one line:
+//   round match=<n> round=<r> frames=<n>
 // and each time the own hero falls one line:
 //   defeat match=<n> round=<r> kills=<k> frames=<n> wall=<s>
 // Off unless a file is given; the figures cost nothing between samples.

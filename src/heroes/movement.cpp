@@ -30,7 +30,6 @@ namespace {
 constexpr float kRadToDeg = 57.2958f;
 constexpr float kHitPushForce = 7.0f;
 constexpr float kHitPushDuration = 0.3f;
-constexpr float kSpawnSpacing = 3.0f;  // players stand 3 units apart along X
 constexpr float kAutoAimInterval = 0.4f;
 
 // The tags of the class-only parts the given class keeps hidden.

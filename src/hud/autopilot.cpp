@@ -6,6 +6,7 @@
 #include "attacks/sword_script.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
+#include "match/spawner_script.h"
 #include "platform/animation/animator.h"
 #include "platform/input/virtual_input.h"
 #include "platform/physics/physics.h"
@@ -44,6 +45,7 @@ void Autopilot::OnStart() {
     steering_.freeDistance = [this](glm::vec2 direction, float max) {
         return FreeDistance(steering_.here, direction, max);
     };
+    steering_.room = [this](glm::vec2 p) { return room_.At(p); };
 }
 
 bool Autopilot::Ready(const Ref<GameObject>& object) const {
@@ -69,6 +71,11 @@ float Autopilot::FreeDistance(glm::vec2 from, glm::vec2 direction, float max) co
         if (physics->Raycast({origin.x, 0.0f, origin.y}, {direction.x, 0.0f, direction.y}, hit, max, kBlocking))
             free = std::min(free, hit.distance);
     }
+    // A gap narrower than the hero can turn in is as good as a wall: zombies pin it there. From
+    // inside one, any way out is allowed.
+    if (room_.At(from) < tightRoom) return free;
+    for (float along = 0.25f; along < free; along += 0.25f)
+        if (room_.At(from + direction * along) < tightRoom) return along;
     return free;
 }
 
@@ -117,9 +124,26 @@ void Autopilot::Kite(glm::vec2 here) {
     steering_.home = home_;
     steering_.previous = lastEscape_;
     steering_.zombies = zombies_;
+    steering_.flow = CircleFlow(here);
     lastEscape_ = ChooseEscape(steering_);
+    // The way round follows where the hero actually went (it turns back when cut off).
+    const glm::vec2 out = here - home_;
+    const float turn = out.x * lastEscape_.y - out.y * lastEscape_.x;
+    if (std::abs(turn) > 0.2f * glm::length(out)) circleSense_ = turn > 0.0f ? 1.0f : -1.0f;
     stick_ = lastEscape_;
     shotSlot_ = -1;
+}
+
+// Kiting runs round the roomy middle: the zombies string out behind the hero instead of closing
+// in from every side. The flow is the tangent of a circle around home, bent back to the circle.
+glm::vec2 Autopilot::CircleFlow(glm::vec2 here) const {
+    const glm::vec2 out = here - home_;
+    const float away = glm::length(out);
+    if (away < 1e-3f) return {0.0f, 0.0f};
+    const glm::vec2 radial = out / away;
+    const glm::vec2 tangent = glm::vec2(-radial.y, radial.x) * circleSense_;
+    const glm::vec2 flow = tangent + radial * std::clamp((circleRadius - away) / circleRadius, -1.0f, 1.0f) * 1.5f;
+    return glm::normalize(flow);
 }
 
 GameObject* Autopilot::NearestRepairableWindow(glm::vec2 here, float& distance) {
@@ -170,7 +194,8 @@ void Autopilot::CastSpells(Movement& hero, glm::vec2 here, glm::vec2 toTarget, f
         }
         // The poison cloud flies far and through the crowd; the fire spell bursts on the first.
         const bool crowd = CountWithin(here + toTarget * std::min(targetDistance, 6.0f), 4.0f) >= 2;
-        if (crowd && (Ready(hud.botonPoisonMage) || (Ready(hud.botonSpell1Mage) && targetDistance < hero.spellRange))) {
+        const bool fire = Ready(hud.botonSpell1Mage) && targetDistance < hero.spellRange - rangeMargin;
+        if ((crowd || targetDistance < 4.0f) && (Ready(hud.botonPoisonMage) || fire)) {
             shotSlot_ = ability::kFirstSpell;
             aimTicks_ = 0;
             Aim(toTarget);
@@ -250,24 +275,40 @@ void Autopilot::PlanWarrior(Movement& hero, glm::vec2 here) {
         return;
     }
     const glm::vec2 toTarget = (zombies_[target] - here) / std::max(targetDistance, 1e-4f);
-    if (targetDistance > swingDistance) {
-        shotSlot_ = -1;
-        stick_ = toTarget;
-        return;
-    }
     // One press per swing: a press while one is pending only pushes it back and stuns again.
     const Animator* animator = hero.animat.get();
     const bool swinging = hero.ToBasic || hero.stunned ||
                           (animator != nullptr && animator->IsInState(SwordScript::kSwingState));
-    if (swinging) return;
-    if (shotSlot_ < 0) {
-        shotSlot_ = ability::kBasic;
-        aimTicks_ = 0;
+    if (swinging) {
+        Aim(toTarget);
+        return;
     }
-    Aim(toTarget);
+    // The blade hurts the zombies that walk into it while it swings: the swing starts as the
+    // target comes into reach, and a zombie already at the hero's chest is left behind first.
+    if (targetDistance < 1.0f || CountWithin(here, swingDistance + 0.6f) >= 3) Kite(here);
+    else if (targetDistance <= swingDistance + 0.3f) {
+        if (shotSlot_ < 0) {
+            shotSlot_ = ability::kBasic;
+            aimTicks_ = 0;
+        }
+        Aim(toTarget);
+    } else if (targetDistance > swingDistance + 1.0f) {
+        shotSlot_ = -1;
+        stick_ = toTarget;
+    } else {
+        Aim(toTarget);  // it comes: wait for it facing it
+    }
 }
 
 void Autopilot::Plan(Movement& hero, glm::vec2 here) {
+    // Doors vanish at round changes: the room around each spot is measured again.
+    const auto* spawner = hud_->Spawner ? hud_->Spawner->GetComponent<SpawnerScript>() : nullptr;
+    const int round = spawner != nullptr ? spawner->ronda : 0;
+    if (round != roomRound_) {
+        roomRound_ = round;
+        room_.Measure(world(), kBlocking);
+        home_ = room_.RoomiestNear(start_, kPlanReach);
+    }
     GatherZombies(here);
     if (hero.currentChar == static_cast<int>(Character::Warrior)) PlanWarrior(hero, here);
     else PlanRanged(hero, here);
@@ -281,7 +322,7 @@ void Autopilot::OnPhysicsTick() {
     if (input == nullptr) return;
     const glm::vec2 here = Flat(hud.player->transform().position());
     if (!homeKnown_) {
-        home_ = here;
+        start_ = home_ = here;
         homeKnown_ = true;
     }
     if (ticks_++ % 2 == 0) Plan(hero, here);

@@ -104,7 +104,8 @@ void InputManager::FocusLost() {
 }
 
 void InputManager::OnTick() {
-    if (auto* input = world().GetService<Input>(); input != nullptr && input->focusLostThisFrame()) FocusLost();
+    if (devices_ == nullptr) devices_ = world().GetService<Input>();  // the world's, for its life
+    if (devices_ != nullptr && devices_->focusLostThisFrame()) FocusLost();
 }
 
 void InputManager::LostGame(int round, int zombieskilled) {

@@ -87,11 +87,13 @@ void LanAutopilot::InMenu() {
         GameObject* container = w.Find(object_name::kCharactersButtonsHere);
         GameObject* panel = menu->HostMenu.get();
         auto* start = panel ? panel->GetComponentInChildren<StartButtonScript>(true) : nullptr;
-        if (started_ || container == nullptr || start == nullptr) return;
+        // Clicked again while the menu stays in the lobby: the host refuses a start while a
+        // player's pick is still on its way.
+        if (menu->menuId != MenuScript::kLobby || container == nullptr || start == nullptr) return;
         if (static_cast<int>(container->children().size()) < players) return;
         if (auto* button = start->gameObject().GetComponent<Button>(); button != nullptr && button->IsInteractable()) {
+            if (!started_) w.log.Info("LAN autopilot: starting the match of " + std::to_string(players) + " players.");
             started_ = true;
-            w.log.Info("LAN autopilot: starting the match of " + std::to_string(players) + " players.");
             button->Click();
         }
         return;
@@ -100,6 +102,16 @@ void LanAutopilot::InMenu() {
     GameObject* joinMenu = menu->JoinMenu.get();
     auto* list = joinMenu ? joinMenu->GetComponent<JoinMenuScript>() : nullptr;
     if (list == nullptr || !list->Layout) return;
+    if (!joinAddress.empty()) {
+        if (addressTyped_) return;
+        addressTyped_ = true;
+        if (auto* field = list->AddressField ? list->AddressField->GetComponent<InputField>() : nullptr) {
+            w.log.Info("LAN autopilot: joining the game at \"" + joinAddress + "\".");
+            field->text = joinAddress;
+            list->JoinByAddress();
+        }
+        return;
+    }
     for (GameObject* child : list->Layout->children())
         if (auto* entry = child->GetComponent<ButtonServerScript>(); entry != nullptr && entry->caption() == joinName) {
             w.log.Info("LAN autopilot: joining \"" + joinName + "\" at " + entry->address + ".");
@@ -234,7 +246,14 @@ void LanAutopilot::Leave(const char* why) {
 void LanAutopilot::ReportKills(const SpawnerScript& spawner) {
     std::string line = "LAN autopilot: kills on this phone by player";
     for (size_t i = 0; i < spawner.kills.size(); ++i)
-        line += " " + std::to_string(i) + ": " + std::to_string(spawner.kills[i]) + (i + 1 < spawner.kills.size() ? "," : ".");
+    {
+        // Appended piece by piece: the chained temporaries trip a GCC 12 -Wrestrict false positive.
+        line += ' ';
+        line += std::to_string(i);
+        line += ": ";
+        line += std::to_string(spawner.kills[i]);
+        line += i + 1 < spawner.kills.size() ? ',' : '.';
+    }
     world().log.Info(line);
 }
 

@@ -29,6 +29,7 @@ class LanAutopilot : public Behaviour {
 public:
     std::string hostName;  // host this game (empty: join)
     std::string joinName;  // join the game with this name
+    std::string joinAddress;  // or the game at this address, typed into the join panel's field
     int players = 2;       // the host starts once this many are in the lobby
     int gamePort = 7777;   // the host's game port (0: any free one, announced by the beacon)
     int beaconPort = 0;    // the discovery port (0: the scene's)
@@ -59,6 +60,7 @@ private:
     void ReportKills(const SpawnerScript& spawner);
     bool entered_ = false;   // the menu step (host or join) was taken
     bool started_ = false;   // the host pressed start
+    bool addressTyped_ = false;  // the join address was typed and joined (once)
     bool inMatch_ = false;
     bool reported_ = false;  // the heroes line was logged
     bool roundReported_ = false;

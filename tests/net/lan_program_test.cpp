@@ -11,7 +11,7 @@ namespace {
 TEST(LanProgram, TwoHeadlessProgramsFindEachOtherJoinAndStartTheMatch) {
     BeaconPort beacon;
     const std::string port = std::to_string(beacon.port());
-    const std::vector<std::string> common = {"--headless", "--scene", "Menu", "--frames", "200000",
+    const std::vector<std::string> common = {"--headless", "--verbose", "--scene", "Menu", "--frames", "200000",
                                              "--game-port", "0", "--beacon-port", port,
                                              "--broadcast-address", "127.255.255.255"};
     Program host;

@@ -82,7 +82,7 @@ struct LanMatchPrograms {
     std::vector<std::unique_ptr<Program>> programs;  // [0] hosts "Ana"
 
     std::vector<std::string> Common(int players, bool bot) const {
-        std::vector<std::string> a = {"--headless", "--scene", "Menu", "--frames", "2000000", "--game-port", "0",
+        std::vector<std::string> a = {"--headless", "--verbose", "--scene", "Menu", "--frames", "2000000", "--game-port", "0",
                                       "--beacon-port", std::to_string(beacon.port()), "--broadcast-address",
                                       "127.255.255.255", "--players", std::to_string(players)};
         if (bot) a.push_back("--bot");

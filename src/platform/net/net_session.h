@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/net/handshake_guard.h"
 #include "platform/net/net_buffer.h"
 #include "platform/net/net_connection.h"
 #include "platform/net/net_message.h"
@@ -165,6 +166,8 @@ private:
     bool BuildSpawnMessage(NetObject& object, NetConnection& to, NetWriter& out);
     void RefuseCall(std::string_view who, const NetCallTable::Entry& entry, std::string_view why);
     NetConnection& AddConnection(int id, _ENetPeer* peer, std::string address);
+    int LowestFreePlayerIndex() const;
+    DisconnectReason Admission() const;  // None, or why a new connection is refused
     void RemoveConnection(NetConnection& connection);
     void ServerAddPlayer(NetConnection& connection, int slot);
     void ClientHandleSpawn(NetReader& body);
@@ -213,6 +216,7 @@ private:
     };
     std::deque<LocalEvent> localEvents_;
 
+    HandshakeGuard handshakes_;  // frees places of half-open connects
     std::vector<Ref<LanDiscovery>> discoveries_;
     NetWriter messageWriter_;
     NetWriter scratch_;
