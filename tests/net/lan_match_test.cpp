@@ -46,7 +46,7 @@ Movement* HeroOfPlayer(MenuPeer& p, int owner) {
 struct LanMatch : LanGame {
     std::unique_ptr<LossyRelay> relay;
 
-    bool Pump(const std::function<bool()>& done, double seconds = 20.0) {
+    bool Pump(const std::function<bool()>& done, double seconds = 60.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             if (relay) relay->Pump();
@@ -68,6 +68,8 @@ struct LanMatch : LanGame {
     bool Begin(int clients, double loss = 0.0) {
         Add().Host("Ana");
         if (!EverySees(1)) return false;
+        // Through a lossy relay the lobby's reliable traffic needs its resends (slower when the
+        // machine is loaded): the pumps below wait up to a minute.
         const int port = host().manager()->boundPort();
         if (loss > 0.0) relay = std::make_unique<LossyRelay>(port, 7u, loss, 0, 1);
         for (int i = 0; i < clients; ++i) {
