@@ -99,21 +99,28 @@ void HeroReplication::SendState() {
     if (m->animat) scratchName_.append(m->animat->currentStateName());
     if (scratchName_.size() > kMaxStateName) scratchName_.clear();
 
+    SendToOthers(kRpcHeroStateId, "RpcHeroState", kCmdHeroStateId, "CmdHeroState", net_limits::kStateChannel,
+                 [&](NetWriter& w) { WriteState(w, s, scratchName_); });
+}
+
+template <class WriteArgs>
+void HeroReplication::SendToOthers(uint32_t rpcId, const char* rpcName, uint32_t cmdId, const char* cmdName,
+                                   int channel, WriteArgs&& writeArgs) {
     NetWriter& w = messageWriter();
-    if (isServer()) {
+    if (isServer()) {  // the host's own hero: straight to every client
         w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
-        w.WritePackedUInt32(kRpcHeroStateId);
+        w.WritePackedUInt32(rpcId);
         w.WriteNetId(netId());
-        WriteState(w, s, scratchName_);
-        SendClientCallToRemotesMessage(w, net_limits::kStateChannel, "RpcHeroState", -1);
+        writeArgs(w);
+        SendClientCallToRemotesMessage(w, channel, rpcName, -1);
         return;
     }
-    if (RouteServerCommand("CmdHeroState") != CallRoute::Send) return;
+    if (RouteServerCommand(cmdName) != CallRoute::Send) return;  // through the server
     w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
-    w.WritePackedUInt32(kCmdHeroStateId);
+    w.WritePackedUInt32(cmdId);
     w.WriteNetId(netId());
-    WriteState(w, s, scratchName_);
-    SendServerCommandMessage(w, net_limits::kStateChannel, "CmdHeroState");
+    writeArgs(w);
+    SendServerCommandMessage(w, channel, cmdName);
 }
 
 void HeroReplication::OwnAbilityUsed(int ability) {
@@ -122,21 +129,8 @@ void HeroReplication::OwnAbilityUsed(int ability) {
 }
 
 void HeroReplication::SendAbility(int ability, const AttackValues& v) {
-    NetWriter& w = messageWriter();
-    if (isServer()) {
-        w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
-        w.WritePackedUInt32(kRpcHeroAbilityId);
-        w.WriteNetId(netId());
-        WriteAbility(w, ability, v);
-        SendClientCallToRemotesMessage(w, net_limits::kChannel, "RpcHeroAbility", -1);
-        return;
-    }
-    if (RouteServerCommand("CmdHeroAbility") != CallRoute::Send) return;
-    w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
-    w.WritePackedUInt32(kCmdHeroAbilityId);
-    w.WriteNetId(netId());
-    WriteAbility(w, ability, v);
-    SendServerCommandMessage(w, net_limits::kChannel, "CmdHeroAbility");
+    SendToOthers(kRpcHeroAbilityId, "RpcHeroAbility", kCmdHeroAbilityId, "CmdHeroAbility", net_limits::kChannel,
+                 [&](NetWriter& w) { WriteAbility(w, ability, v); });
 }
 
 void HeroReplication::OwnHeroDied() {

@@ -122,6 +122,10 @@ private:
     bool CheckState(const State& s, const char* from);
     void SendState();
     void SendAbility(int ability, const AttackValues& v);
+    // The host's own hero calls every client; a client's hero commands the server, which relays.
+    template <class WriteArgs>
+    void SendToOthers(uint32_t rpcId, const char* rpcName, uint32_t cmdId, const char* cmdName, int channel,
+                      WriteArgs&& writeArgs);
     void RelayState(int exceptConnection);
     void ShowInterpolated();
     void ApplyAnimation(const std::string& state);

@@ -6,6 +6,7 @@
 #include "attacks/sword_script.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
+#include "match/spawner_script.h"
 #include "platform/animation/animator.h"
 #include "platform/input/virtual_input.h"
 #include "platform/physics/physics.h"
@@ -23,6 +24,7 @@ constexpr uint32_t kBlocking = (1u << layer::kMapSolid) | (1u << layer::kMapLowS
 constexpr float kPlanReach = 12.0f;  // zombies farther than this do not enter the plan
 constexpr int kAimTicks = 2;         // physics ticks the stick points at the target before a press
 constexpr float kAimStick = 0.05f;   // deflection that turns the hero without walking it
+constexpr int kRoomRowsPerPlan = 8;  // the room is measured again a few rows at a time
 
 Button* ButtonOf(const Ref<GameObject>& object) {
     return object && object->activeInHierarchy() ? object->GetComponent<Button>() : nullptr;
@@ -44,6 +46,7 @@ void Autopilot::OnStart() {
     steering_.freeDistance = [this](glm::vec2 direction, float max) {
         return FreeDistance(steering_.here, direction, max);
     };
+    steering_.room = [this](glm::vec2 p) { return room_.At(p); };
 }
 
 bool Autopilot::Ready(const Ref<GameObject>& object) const {
@@ -69,6 +72,11 @@ float Autopilot::FreeDistance(glm::vec2 from, glm::vec2 direction, float max) co
         if (physics->Raycast({origin.x, 0.0f, origin.y}, {direction.x, 0.0f, direction.y}, hit, max, kBlocking))
             free = std::min(free, hit.distance);
     }
+    // A gap narrower than the hero can turn in is as good as a wall: zombies pin it there. From
+    // inside one, any way out is allowed.
+    if (room_.At(from) < tightRoom) return free;
+    for (float along = 0.25f; along < free; along += 0.25f)
+        if (room_.At(from + direction * along) < tightRoom) return along;
     return free;
 }
 
@@ -117,9 +125,33 @@ void Autopilot::Kite(glm::vec2 here) {
     steering_.home = home_;
     steering_.previous = lastEscape_;
     steering_.zombies = zombies_;
+    steering_.flow = CircleFlow(here);
     lastEscape_ = ChooseEscape(steering_);
+    // The way round follows where the hero actually went (it turns back when cut off).
+    const glm::vec2 out = here - home_;
+    const float turn = out.x * lastEscape_.y - out.y * lastEscape_.x;
+    if (std::abs(turn) > 0.2f * glm::length(out)) circleSense_ = turn > 0.0f ? 1.0f : -1.0f;
     stick_ = lastEscape_;
     shotSlot_ = -1;
+}
+
+// With nothing to fight, back to the roomy middle (straight, while the way is free).
+void Autopilot::WalkHome(glm::vec2 here) {
+    const glm::vec2 back = home_ - here;
+    const float away = glm::length(back);
+    stick_ = away > 1.5f && FreeDistance(here, back / away, 1.0f) > 0.7f ? back / away : glm::vec2(0.0f);
+}
+
+// Kiting runs round the roomy middle: the zombies string out behind the hero instead of closing
+// in from every side. The flow is the tangent of a circle around home, bent back to the circle.
+glm::vec2 Autopilot::CircleFlow(glm::vec2 here) const {
+    const glm::vec2 out = here - home_;
+    const float away = glm::length(out);
+    if (away < 1e-3f) return {0.0f, 0.0f};
+    const glm::vec2 radial = out / away;
+    const glm::vec2 tangent = glm::vec2(-radial.y, radial.x) * circleSense_;
+    const glm::vec2 flow = tangent + radial * std::clamp((circleRadius - away) / circleRadius, -1.0f, 1.0f) * 1.5f;
+    return glm::normalize(flow);
 }
 
 GameObject* Autopilot::NearestRepairableWindow(glm::vec2 here, float& distance) {
@@ -170,7 +202,8 @@ void Autopilot::CastSpells(Movement& hero, glm::vec2 here, glm::vec2 toTarget, f
         }
         // The poison cloud flies far and through the crowd; the fire spell bursts on the first.
         const bool crowd = CountWithin(here + toTarget * std::min(targetDistance, 6.0f), 4.0f) >= 2;
-        if (crowd && (Ready(hud.botonPoisonMage) || (Ready(hud.botonSpell1Mage) && targetDistance < hero.spellRange))) {
+        const bool fire = Ready(hud.botonSpell1Mage) && targetDistance < hero.spellRange - rangeMargin;
+        if ((crowd || targetDistance < 4.0f) && (Ready(hud.botonPoisonMage) || fire)) {
             shotSlot_ = ability::kFirstSpell;
             aimTicks_ = 0;
             Aim(toTarget);
@@ -199,11 +232,7 @@ void Autopilot::PlanRanged(Movement& hero, glm::vec2 here) {
     if (target < 0) {
         shotSlot_ = -1;
         if (nearest < comfortDistance) Kite(here);
-        else if (!PlanRepair(here)) {
-            const glm::vec2 back = home_ - here;
-            const float away = glm::length(back);
-            stick_ = away > 1.5f && FreeDistance(here, back / away, 1.0f) > 0.7f ? back / away : glm::vec2(0.0f);
-        }
+        else if (!PlanRepair(here)) WalkHome(here);
         return;
     }
     const glm::vec2 toTarget = (zombies_[target] - here) / std::max(targetDistance, 1e-4f);
@@ -242,32 +271,44 @@ void Autopilot::PlanWarrior(Movement& hero, glm::vec2 here) {
     const int target = NearestInSight(here, targetDistance);
     if (target < 0) {
         shotSlot_ = -1;
-        if (!PlanRepair(here)) {
-            const glm::vec2 back = home_ - here;
-            const float away = glm::length(back);
-            stick_ = away > 1.5f && FreeDistance(here, back / away, 1.0f) > 0.7f ? back / away : glm::vec2(0.0f);
-        }
+        if (!PlanRepair(here)) WalkHome(here);
         return;
     }
     const glm::vec2 toTarget = (zombies_[target] - here) / std::max(targetDistance, 1e-4f);
-    if (targetDistance > swingDistance) {
-        shotSlot_ = -1;
-        stick_ = toTarget;
-        return;
-    }
     // One press per swing: a press while one is pending only pushes it back and stuns again.
     const Animator* animator = hero.animat.get();
     const bool swinging = hero.ToBasic || hero.stunned ||
                           (animator != nullptr && animator->IsInState(SwordScript::kSwingState));
-    if (swinging) return;
-    if (shotSlot_ < 0) {
-        shotSlot_ = ability::kBasic;
-        aimTicks_ = 0;
+    if (swinging) {
+        Aim(toTarget);
+        return;
     }
-    Aim(toTarget);
+    // The blade hurts the zombies that walk into it while it swings: the swing starts as the
+    // target comes into reach, and a zombie already at the hero's chest is left behind first.
+    if (targetDistance < 1.4f || CountWithin(here, swingDistance + 0.6f) >= 3) Kite(here);
+    else if (targetDistance <= swingDistance + 0.3f) {
+        if (shotSlot_ < 0) {
+            shotSlot_ = ability::kBasic;
+            aimTicks_ = 0;
+        }
+        Aim(toTarget);
+    } else if (targetDistance > swingDistance + 1.0f) {
+        shotSlot_ = -1;
+        stick_ = toTarget;
+    } else {
+        Aim(toTarget);  // it comes: wait for it facing it
+    }
 }
 
 void Autopilot::Plan(Movement& hero, glm::vec2 here) {
+    // Doors vanish at round changes: the room around each spot is measured again.
+    const auto* spawner = hud_->Spawner ? hud_->Spawner->GetComponent<SpawnerScript>() : nullptr;
+    const int round = spawner != nullptr ? spawner->ronda : 0;
+    if (round != roomRound_) {
+        roomRound_ = round;
+        room_.Begin(world(), kBlocking);
+    }
+    if (room_.measuring() && room_.Continue(world(), kRoomRowsPerPlan)) home_ = room_.RoomiestNear(start_, kPlanReach);
     GatherZombies(here);
     if (hero.currentChar == static_cast<int>(Character::Warrior)) PlanWarrior(hero, here);
     else PlanRanged(hero, here);
@@ -281,7 +322,7 @@ void Autopilot::OnPhysicsTick() {
     if (input == nullptr) return;
     const glm::vec2 here = Flat(hud.player->transform().position());
     if (!homeKnown_) {
-        home_ = here;
+        start_ = home_ = here;
         homeKnown_ = true;
     }
     if (ticks_++ % 2 == 0) Plan(hero, here);

@@ -7,13 +7,14 @@
 // the attack's reach, casts the spells when they pay (crowds, or a zombie at arm's length for the
 // Mage's freeze), and walks to a broken window to board it up while the zombies are still
 // outside. The Warrior walks in and swings, one press per swing. After a defeat it presses Retry
-// (or Continue) on the popup and the menu's autopilot starts the next match.
+// on the popup (single player), or Continue, and the next match is played the same way.
 
 #include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "hud/autopilot_clearance.h"
 #include "hud/autopilot_steering.h"
 #include "platform/world.h"
 
@@ -24,12 +25,14 @@ class Movement;
 
 class Autopilot : public Behaviour {
 public:
-    float comfortDistance = 4.5f;   // kites when a zombie is closer than this (ranged classes)
+    float comfortDistance = 3.5f;   // kites when a zombie is closer than this (ranged classes)
     float panicDistance = 2.2f;     // no shot with a stun while one is this close
     float rangeMargin = 0.6f;       // fires from this far inside the attack's reach
     float sightDistance = 13.0f;    // targets farther than this are not aimed at
     float swingDistance = 1.9f;     // the Warrior swings at zombies this close
+    float tightRoom = 0.9f;         // floor with less room around it than this is avoided
     float repairSafeDistance = 3.5f;  // repairs only while no zombie is closer
+    float circleRadius = 5.0f;      // kiting runs round home at about this distance
     float defeatPause = 1.5f;       // real seconds the defeat popup shows before the bot goes on
 
     void OnStart() override;
@@ -56,6 +59,8 @@ private:
     void CastSpells(Movement& hero, glm::vec2 here, glm::vec2 toTarget, float targetDistance);
     void Aim(glm::vec2 toward);
     void Kite(glm::vec2 here);
+    glm::vec2 CircleFlow(glm::vec2 here) const;
+    void WalkHome(glm::vec2 here);
     void GatherZombies(glm::vec2 here);
     // The nearest zombie in sight (no wall or prop between), or -1; its distance in `distance`.
     int NearestInSight(glm::vec2 here, float& distance) const;
@@ -69,10 +74,14 @@ private:
     std::vector<GameObject*> scratch_;
     std::vector<glm::vec2> zombies_;  // within reach of the plan this tick, (X, Z)
     SteeringInput steering_;
+    ClearanceMap room_;
+    int roomRound_ = -1;  // the round the room was measured in
     int ticks_ = 0;
     glm::vec2 stick_{0.0f};
     glm::vec2 lastEscape_{0.0f};
-    glm::vec2 home_{0.0f};
+    float circleSense_ = 1.0f;  // 1 anticlockwise round home, -1 clockwise
+    glm::vec2 start_{0.0f};  // where the hero came into the match
+    glm::vec2 home_{0.0f};   // the roomiest floor near the start: where it waits and circles
     bool homeKnown_ = false;
     int aimTicks_ = 0;            // physics ticks the stick has pointed at the target
     glm::vec2 aimDirection_{0.0f};

@@ -27,7 +27,7 @@ bool Click(const Ref<GameObject>& object) { return Click(object.get()); }
 // Candidates per slot of the pick schedule, best first.
 constexpr std::array<int, 1> kBasic = {0};
 constexpr std::array<int, 2> kFirstPassive = {10, 11};   // Archer: black arrows add damage to every arrow
-constexpr std::array<int, 2> kMageSpell = {2, 1};        // the poison cloud crosses the whole crowd
+constexpr std::array<int, 2> kMageSpell = {1, 2};        // the fire spell: a burst and a burning, slowing area
 constexpr std::array<int, 2> kArcherSpell = {1, 2};      // the volley
 constexpr std::array<int, 2> kSecondPassive = {12, 13};  // piercing arrows thin out a queue
 constexpr std::array<int, 2> kSecondSpell = {3, 4};      // the Mage's freeze
@@ -94,8 +94,9 @@ void Autopilot::SpendPicks() {
     }
 }
 
-// The defeat popup stays up a moment, as for a player reading it; then Retry where the popup has
-// one, else Continue (back to the menu, whose autopilot starts the next match).
+// The defeat popup stays up a moment, as for a player reading it; then Retry (single player: the
+// same hero on the same map again), else Continue (back to the menu, whose autopilot, or the LAN
+// autopilot, starts the next match).
 void Autopilot::LeaveDefeat() {
     InputManager& hud = *hud_;
     GameObject* popup = hud.deathPopUp.get();
@@ -103,7 +104,7 @@ void Autopilot::LeaveDefeat() {
     const float now = world().clock.realtimeSinceStartup();
     if (defeatSeen_ < 0.0f) defeatSeen_ = now;
     if (now - defeatSeen_ < defeatPause) return;
-    if (Click(popup->FindChild("Retry")) || Click(popup->FindChild("Continue"))) defeatSeen_ = -1.0f;
+    if (Click(hud.RetryButton) || Click(popup->FindChild("Continue"))) defeatSeen_ = -1.0f;
 }
 
 void Autopilot::OnTick() {

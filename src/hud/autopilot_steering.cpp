@@ -33,8 +33,14 @@ glm::vec2 ChooseEscape(const SteeringInput& in, const SteeringTuning& t) {
         const float open = std::min(free, t.lookAhead) / t.lookAhead;
         // Only the part of the way home that this step makes up counts, so a hero at home stays free.
         const float homeGain = homeAway > 0.5f ? homeAway - glm::length(in.home - end) : 0.0f;
-        const float score = -danger + t.openWeight * open + t.homeWeight * homeGain +
-                            t.turnWeight * glm::dot(dir, in.previous);
+        float roomScore = 0.0f;
+        if (in.room) {
+            const float room = in.room(end);
+            roomScore = t.roomWeight * std::min(room, t.roomWanted) / t.roomWanted;
+            if (room < t.tightRoom) roomScore -= t.roomWeight;
+        }
+        const float score = -danger + t.openWeight * open + roomScore + t.homeWeight * homeGain +
+                            t.turnWeight * glm::dot(dir, in.previous) + t.flowWeight * glm::dot(dir, in.flow);
         if (score > bestScore) {
             bestScore = score;
             best = dir;

@@ -27,14 +27,15 @@
 namespace lf::testing {
 namespace {
 
-class BotMatch : public ::testing::TestWithParam<Character> {
+class BotPlay : public ::testing::Test {
 protected:
     TestWorld tw;
     World& w = tw.world();
     InputManager* hud = nullptr;
 
-    void Start() {
-        w.settings.SetInt(settings_key::kCharacter, static_cast<int>(GetParam()));
+    void Start(Character hero) {
+        character = hero;
+        w.settings.SetInt(settings_key::kCharacter, static_cast<int>(hero));
         w.settings.SetInt(settings_key::kCantPlayers, 1);
         w.settings.SetInt(settings_key::kMatchNumber, 3);
         ProgramOptions options;
@@ -47,6 +48,11 @@ protected:
         hud = im->GetComponent<InputManager>();
         ASSERT_NE(im->GetComponent<Autopilot>(), nullptr);
     }
+
+    // The round controller of the match on screen.
+    SpawnerScript* Spawner() const { return hud->Spawner->GetComponent<SpawnerScript>(); }
+
+    Character character = Character::Mage;
 
     // Steps frames until `done` holds; false after `maxSeconds` of game time.
     template <class F>
@@ -63,7 +69,7 @@ protected:
         const char* keep = std::getenv("LF_SHOT");
         if (keep == nullptr) return;
         Renderer& renderer = *w.GetService<Renderer>();
-        const char* cls = GetParam() == Character::Mage ? "mage" : "archer";
+        const char* cls = character == Character::Mage ? "mage" : character == Character::Archer ? "archer" : "warrior";
         for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
             renderer.SetResolution(size.x, size.y, false);
             const auto file = std::filesystem::path(keep) /
@@ -74,8 +80,10 @@ protected:
     }
 };
 
+class BotMatch : public BotPlay, public ::testing::WithParamInterface<Character> {};
+
 TEST_P(BotMatch, PlaysFromTheStartThroughRoundsToTheDefeatPopup) {
-    Start();
+    Start(GetParam());
     Shot("start");
     ASSERT_TRUE(RunUntil([&] { return !hud->Blackness->activeSelf(); }, 2.0));
     Shot("first_pick");
@@ -93,6 +101,7 @@ TEST_P(BotMatch, PlaysFromTheStartThroughRoundsToTheDefeatPopup) {
     EXPECT_GT(spawner->OwnKills(), 10);
     EXPECT_GT(hud->LevelBeforeSkills, 2) << "picks are spent as levels come";
     EXPECT_EQ(hud->remainingLevels, 0);
+    EXPECT_EQ(hud->playerScript->active2, 1) << "the third pick took the fire spell or the volley";
 
     // The player lets go: the hero stands, the zombies get it, the defeat popup shows the round
     // and the kills.
@@ -114,8 +123,45 @@ TEST_P(BotMatch, PlaysFromTheStartThroughRoundsToTheDefeatPopup) {
     EXPECT_TRUE(hud->deathPopUp->FindChild("Share")->GetComponent<Button>()->interactable);
 }
 
+// After a defeat the autopilot leaves the popup (a moment later, as a player would) by Retry, and
+// plays the next match: a long run is nearly all play.
+TEST_P(BotMatch, AfterADefeatItGoesOnToTheNextMatchAndPlaysIt) {
+    Start(GetParam());
+    ASSERT_TRUE(RunUntil([&] { return hud->started && Spawner()->ronda == 1; }, 5.0));
+    hud->playerScript->health = 0.0f;  // a zombie's last strike
+    ASSERT_TRUE(RunUntil([&] { return !hud->playerScript; }, 1.0));
+    tw.StepFrames(30);
+    EXPECT_TRUE(hud->deathPopUp->GetComponent<Animator>()->IsInState("DeathPopup")) << "the popup shows first";
+    const Ref<InputManager> lost(hud);
+    ASSERT_TRUE(RunUntil([&] { return !lost; }, 5.0)) << "the popup was never left";
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            GameObject* im = w.Find(object_name::kInputManager);
+            hud = im != nullptr ? im->GetComponent<InputManager>() : nullptr;
+            return hud != nullptr && hud->started;
+        },
+        30.0))
+        << "no next match began; the scene is " << w.scenes.activeSceneName();
+    EXPECT_EQ(w.settings.GetInt(settings_key::kMatchNumber), 4) << "one more match was loaded";
+    EXPECT_NE(hud->gameObject().GetComponent<Autopilot>(), nullptr);
+    EXPECT_EQ(hud->LevelBeforeSkills, 1) << "the first pick of the new match";
+    const int kills = Spawner()->OwnKills();
+    ASSERT_TRUE(RunUntil([&] { return Spawner()->OwnKills() > kills + 3 || !hud->playerScript; }, 60.0));
+    EXPECT_TRUE(hud->playerScript) << "the new match is played, not lost at once";
+}
+
 INSTANTIATE_TEST_SUITE_P(Classes, BotMatch, ::testing::Values(Character::Mage, Character::Archer),
                          [](const auto& info) { return info.param == Character::Mage ? "Mage" : "Archer"; });
+
+// The Warrior (only reachable from the match scene) swings once per press and waits for each
+// swing: a press while one is pending would only push it back and stun the hero again. Its
+// swings land: zombies fall to the blade.
+TEST_F(BotPlay, TheWarriorsSwingsLand) {
+    Start(Character::Warrior);
+    ASSERT_TRUE(RunUntil([&] { return hud->started; }, 5.0));
+    ASSERT_TRUE(RunUntil([&] { return Spawner()->OwnKills() >= 1 || !hud->playerScript; }, 120.0));
+    EXPECT_GE(Spawner()->OwnKills(), 1) << "the hero fell without landing a blow";
+}
 
 }  // namespace
 }  // namespace lf::testing
