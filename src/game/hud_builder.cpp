@@ -394,7 +394,7 @@ void BuildRoundBanner(World& w, GameObject& canvas, InputManager& hud) {
     hud.RoundBanner = &banner;
 }
 
-// The pause popup: Resume, then Exit, with a free row between them for the options entry.
+// The pause popup: Resume, Options and Exit, one under the other.
 void BuildPausePopup(World& w, GameObject& canvas, InputManager& hud, Selectable* pauseKey) {
     Ref<InputManager> ref = &hud;
     GameObject& popup = PopupWithVeil(w, canvas, hud_object::kPausePopup, {560.0f, 460.0f}, "Paused");

@@ -41,6 +41,7 @@ constexpr ControlLine kControls[] = {
     {"Repair the window you stand at", "E", "B"},
     {"Level-up panel (when a level is owed)", "Tab", "back"},
     {"Confirm the selected skill in the panel", "Enter", "—"},
+    {"Aim", "mouse over the map", "right stick"},
     {"Pause / resume", "Escape", "start"},
     {"Zoom", "mouse wheel / pinch", "—"},
     {"Menus: move, press, go back", "arrows, Enter, Escape", "d-pad, A, B"},
@@ -170,7 +171,7 @@ void BuildMainPage(World& w, GameObject* page, OptionsPanel& panel) {
 
 void BuildControlsPage(World& w, GameObject* page, OptionsPanel& panel) {
     MakeLabel(w, "Title", page, "Controls", 40, {0.5f, 1.0f}, {600, 60}, {0, -45}).bold = true;
-    constexpr float kTop = 200.0f, kLine = 38.0f;
+    constexpr float kTop = 205.0f, kLine = 34.0f;  // room for every line above the Back button
     auto cell = [&](const char* name, const char* text, float x, float width, float y, bool heading) {
         Label& l = MakeLabel(w, name, page, text, heading ? 22 : 20, kCenter, {width, kLine}, {x, y});
         l.alignment = TextAlign::MiddleLeft;

@@ -1,5 +1,5 @@
-// The match HUD as a player sees it, rendered offscreen from the real match scene on a 4:3
-// window, a 16:9 window and a wide phone, and read at known pixels: a cooling action button
+// The match HUD as a player sees it, rendered offscreen from the real match scene on every window
+// shape from 4:3 to the widest phones, and read at known pixels: a cooling action button
 // keeps its shape and shows its countdown inside itself on a dark disc, keyboard hints appear
 // only after a key is pressed, and the level-up button is large, by the right thumb and pulsing.
 // LF_SHOT=<folder> keeps the pictures.
@@ -195,7 +195,8 @@ TEST_P(HudControlShots, LevelUpButtonIsLargeByTheRightThumbAndPulses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudControlShots,
-                         ::testing::Values(glm::ivec2(1024, 768), glm::ivec2(1280, 720), glm::ivec2(2400, 1080)),
+                         ::testing::Values(glm::ivec2(1024, 768), glm::ivec2(1280, 720), glm::ivec2(1920, 1080),
+                                           glm::ivec2(2400, 1080), glm::ivec2(2960, 1440)),
                          [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
 
 }  // namespace
