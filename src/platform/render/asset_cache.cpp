@@ -73,16 +73,60 @@ uint64_t NewCacheId() {
 }  // namespace
 
 AssetCache::AssetCache(SDL_Renderer* renderer, Log& log, fs::path assetDir)
-    : renderer_(renderer), log_(log), assetDir_(std::move(assetDir)), id_(NewCacheId()) {}
+    : renderer_(renderer), log_(log), assetDir_(std::move(assetDir)), id_(NewCacheId()) {
+    SDL_RendererInfo info{};
+    keepPixels_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 AssetCache::~AssetCache() {
     Clear();
-    for (auto& [name, tex] : builtins_) SDL_DestroyTexture(tex.sdl);
+    for (auto& [name, tex] : builtins_) DestroyTexture(tex);
+}
+
+void AssetCache::DestroyTexture(Texture& texture) {
+    if (texture.sdl != nullptr) SDL_DestroyTexture(texture.sdl);
+    if (texture.pixels != nullptr) SDL_FreeSurface(texture.pixels);
+    texture = Texture{};
+}
+
+void AssetCache::ClearScaledCopies() {
+    for (auto& [key, tex] : scaled_) DestroyTexture(tex);
+    scaled_.clear();
+    scaledBytes_ = 0;
+}
+
+void AssetCache::TrimScaledCopies() {
+    // Sprites are drawn at a handful of sizes; a zoom or a resize makes new ones. Past this the
+    // old sizes are dropped together and the ones still drawn are stretched again on demand.
+    constexpr size_t kMaxBytes = size_t{48} << 20;
+    if (scaledBytes_ > kMaxBytes || scaled_.size() > 1024) ClearScaledCopies();
+}
+
+const Texture* AssetCache::ScaledCopy(const Texture& texture, int w, int h) {
+    if (texture.pixels == nullptr || texture.sdl == nullptr || w <= 0 || h <= 0 || w > 8192 || h > 8192)
+        return nullptr;
+    const auto key = std::make_tuple(texture.sdl, w, h);
+    if (auto it = scaled_.find(key); it != scaled_.end()) return &it->second;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texture.pixels->format->format);
+    if (surface == nullptr) return nullptr;
+    Texture t;
+    if (SDL_SoftStretchLinear(texture.pixels, nullptr, surface, nullptr) == 0) {
+        t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+        t.width = w;
+        t.height = h;
+    }
+    SDL_FreeSurface(surface);
+    if (t.sdl == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+    scaledBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    return &scaled_.emplace(key, t).first->second;
 }
 
 void AssetCache::Clear() {
+    ClearScaledCopies();
     for (auto& [name, src] : sprites_)
-        for (Sized& s : src.sizes) SDL_DestroyTexture(s.texture.sdl);
+        for (Sized& s : src.sizes) DestroyTexture(s.texture);
     sprites_.clear();
     fonts_.clear();
     fontFailed_[0] = fontFailed_[1] = false;
@@ -114,6 +158,10 @@ Texture AssetCache::MakeTexture(SDL_Surface* surface) {
         t.height = surface->h;
         SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
+        Uint32 format = 0;
+        if (keepPixels_ && SDL_QueryTexture(t.sdl, &format, nullptr, nullptr, nullptr) == 0 &&
+            SDL_BYTESPERPIXEL(format) == 4)
+            t.pixels = SDL_ConvertSurfaceFormat(surface, format, 0);
     }
     return t;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/font.h"
@@ -60,6 +61,15 @@ public:
     // material has no texture or it cannot be loaded.
     const SDL_Surface* MaterialPixels(Material& material);
 
+    // On a software renderer, `texture` stretched smoothly to exactly w x h pixels, the way SDL
+    // stretches a scaled copy, so drawing it at that size is a plain copy of the same pixels
+    // (SDL's scaled copy makes temporary pictures every time). Null when the texture has no CPU
+    // copy (a GPU renderer, a font atlas) or the copy cannot be made. Kept until the next trim.
+    const Texture* ScaledCopy(const Texture& texture, int w, int h);
+    // Drops the scaled copies once they hold too many pixels. Call between frames only: a
+    // painter's pending batch may point at one.
+    void TrimScaledCopies();
+
     // How many times an SVG has been rasterised so far (each sprite once per size step).
     int rasterCount() const { return rasterCount_; }
 
@@ -76,6 +86,8 @@ private:
     SpriteSource& Source(std::string_view name);
     void Clear();
     Texture MakeTexture(SDL_Surface* surface);
+    static void DestroyTexture(Texture& texture);
+    void ClearScaledCopies();
 
     SDL_Renderer* renderer_;
     Log& log_;
@@ -90,6 +102,9 @@ private:
     FontData fontData_[2];  // regular and bold file bytes, read once
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     int rasterCount_ = 0;
+    bool keepPixels_ = false;  // a software renderer: textures keep a CPU copy
+    std::map<std::tuple<SDL_Texture*, int, int>, Texture> scaled_;
+    size_t scaledBytes_ = 0;
     uint64_t id_ = 0;  // renewed by Clear: materials resolved against an older id resolve again
 };
 

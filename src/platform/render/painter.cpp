@@ -84,6 +84,7 @@ void Painter::Flush() {
 void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4],
                        const Color& color, BlendMode blend) {
     if (color.a <= 0.0f && blend != BlendMode::Opaque && blend != BlendMode::Modulate) return;
+    if (texture != nullptr && texture->pixels != nullptr) texture = Unscaled(texture, corners, uvs);
     Use(texture, blend);
     const int base = static_cast<int>(vertices_.size());
     const SDL_Color c = ToSdlColor(color);
@@ -100,6 +101,22 @@ void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], co
     }
     for (int i : order) vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}});
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+}
+
+const Texture* Painter::Unscaled(const Texture* texture, const glm::vec2 (&c)[4], const glm::vec2 (&uv)[4]) {
+    // SDL's software renderer draws an upright quad as a copy; a scaled copy stretches the
+    // texture into temporary pictures each time (allocations and a smooth stretch per sprite).
+    // A copy stretched once to the quad's pixel size gives SDL a plain copy of the same pixels.
+    const bool upright = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x &&
+                         c[0].x < c[1].x && c[0].y < c[3].y;
+    const bool whole = uv[0] == glm::vec2(0, 0) && uv[1] == glm::vec2(1, 0) && uv[2] == glm::vec2(1, 1) &&
+                       uv[3] == glm::vec2(0, 1);
+    if (!upright || !whole) return texture;
+    // The pixel size SDL gives the copy: the quad's size cut to whole pixels.
+    const int w = static_cast<int>(c[1].x - c[0].x), h = static_cast<int>(c[3].y - c[0].y);
+    if (w == texture->width && h == texture->height) return texture;
+    const Texture* scaled = assets_.ScaledCopy(*texture, w, h);
+    return scaled != nullptr ? scaled : texture;
 }
 
 void Painter::FillRect(const Rect& rect, const Color& color, float rotation, glm::vec2 pivot) {

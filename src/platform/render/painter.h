@@ -99,6 +99,7 @@ private:
         float width;
     };
     void Use(const Texture* texture, BlendMode blend);
+    const Texture* Unscaled(const Texture* texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4]);
     void LayoutLines(Font& font, std::string_view text, float wrapWidth);
     void ApplyClip();
 

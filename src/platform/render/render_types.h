@@ -42,6 +42,9 @@ struct Texture {
     SDL_Texture* sdl = nullptr;
     int width = 0;
     int height = 0;
+    // A CPU copy of the pixels, in the texture's own format, kept on software renderers for
+    // scaled copies (see AssetCache::ScaledCopy); owned by the asset cache. Null otherwise.
+    SDL_Surface* pixels = nullptr;
 };
 
 inline SDL_BlendMode ToSdl(BlendMode mode) {

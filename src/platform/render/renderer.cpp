@@ -287,6 +287,7 @@ void Renderer::DrawFrame(SDL_Texture* target) {
     const Uint64 t0 = SDL_GetPerformanceCounter();
     stats_ = FrameStats{};
     painter_->ResetCounters();
+    assets_->TrimScaledCopies();
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
