@@ -147,6 +147,18 @@ void Painter::DrawSprite(std::string_view sprite, const Rect& rect, const Color&
 
 void Painter::DrawGeometry(const Texture* texture, std::span<const Vertex2D> vertices,
                            std::span<const int> indices, BlendMode blend) {
+    // A single quad of one colour (an interface picture) is copied by SDL like a sprite.
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (texture != nullptr && texture->pixels != nullptr && vertices.size() == 4 &&
+        std::ranges::equal(indices, kQuad) &&
+        std::all_of(vertices.begin(), vertices.end(), [&](const Vertex2D& v) { return v.color == vertices[0].color; })) {
+        glm::vec2 corners[4], uvs[4];
+        for (int i = 0; i < 4; ++i) {
+            corners[i] = vertices[static_cast<size_t>(i)].position;
+            uvs[i] = glm::clamp(vertices[static_cast<size_t>(i)].uv, 0.0f, 1.0f);
+        }
+        texture = Unscaled(texture, corners, uvs);
+    }
     Use(texture, blend);
     const int base = static_cast<int>(vertices_.size());
     for (const Vertex2D& v : vertices)
