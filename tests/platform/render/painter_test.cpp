@@ -103,5 +103,52 @@ TEST_F(PainterTest, SpriteSubRectangleShowsOnlyThatPart) {
     EXPECT_EQ(Brightness(renderer->ReadPixel(105, 180)), 0);
 }
 
+TEST_F(PainterTest, ScaledPicturesLookAsSdlsOwnScaledCopy) {
+    // The painter hands the software renderer a copy already stretched to the drawn size: the
+    // pixels must be those SDL's own scaled copy of the picture gives, tinted and blended alike,
+    // for a sprite and for an interface picture drawn as one quad.
+    const Texture* tex = renderer->assets().Sprite("engine/circle", 50, 37);
+    ASSERT_NE(tex, nullptr);
+    ASSERT_NE(tex->width, 50);  // drawn scaled
+    const Color tint = Color::Hex(0xD08040C0);
+    const Rect ours{100, 100, 50, 37}, ui{100, 300, 50, 37};
+    const int refX = 400;
+    pass.fn = [&](Painter& p, RenderStage) {
+        for (const Rect& r : {ours, ui}) {
+            p.FillRect({r.x - 10, r.y - 10, 80, 60}, Color::Hex(0x406080FF));
+            p.FillRect({r.x - 10 + refX, r.y - 10, 80, 60}, Color::Hex(0x406080FF));
+        }
+        p.DrawTexture(tex, ours, tint);
+        const Color32 c = ToColor32(tint);
+        const Vertex2D quad[4] = {{{ui.x, ui.y}, c, {0, 0}}, {{ui.x + ui.w, ui.y}, c, {1, 0}},
+                                  {{ui.x + ui.w, ui.y + ui.h}, c, {1, 1}}, {{ui.x, ui.y + ui.h}, c, {0, 1}}};
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        p.DrawGeometry(tex, quad, kQuad);
+        p.Flush();
+        SDL_SetTextureColorMod(tex->sdl, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex->sdl, c.a);
+        SDL_SetTextureBlendMode(tex->sdl, SDL_BLENDMODE_BLEND);
+        for (const Rect& r : {ours, ui}) {
+            const SDL_FRect dst{r.x + refX, r.y, r.w, r.h};
+            SDL_RenderCopyF(p.sdl(), tex->sdl, nullptr, &dst);
+        }
+        SDL_SetTextureColorMod(tex->sdl, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex->sdl, 255);
+    };
+    renderer->AddPass(&pass, RenderStage::Interface);
+    renderer->RenderFrame();
+    for (const Rect& r : {ours, ui}) {
+        int differing = 0, lit = 0;
+        for (int y = static_cast<int>(r.y) - 5; y < static_cast<int>(r.y + r.h) + 5; ++y)
+            for (int x = static_cast<int>(r.x) - 5; x < static_cast<int>(r.x + r.w) + 5; ++x) {
+                const Color32 a = renderer->ReadPixel(x, y), b = renderer->ReadPixel(x + refX, y);
+                differing += a == b ? 0 : 1;
+                lit += a == Color32{0x40, 0x60, 0x80, 255} ? 0 : 1;
+            }
+        EXPECT_EQ(differing, 0) << "at y " << r.y;
+        EXPECT_GT(lit, 500) << "at y " << r.y;  // the picture was drawn
+    }
+}
+
 }  // namespace
 }  // namespace lf::testing
