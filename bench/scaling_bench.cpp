@@ -73,6 +73,8 @@ void BM_MatchFrame(benchmark::State& state) {
     m.BeginChecks();
     int64_t rebuilds = 0;
     const uint64_t allocs0 = lf::bench::AllocationCount();
+    const uint64_t allocsAll0 = lf::bench::AllocationCountAllThreads();
+    lf::bench::TraceAllocations(lf::bench::AllocationTraceAsked());
     int64_t frames = 0;
     for (auto _ : state) {
         extra.Sway(frames);
@@ -80,7 +82,9 @@ void BM_MatchFrame(benchmark::State& state) {
         rebuilds += lf::Light2D::TotalLightsUpdated(m.world);  // this frame's rebuilds, all lights
         ++frames;
     }
+    lf::bench::TraceAllocations(false);
     const uint64_t allocs = lf::bench::AllocationCount() - allocs0;
+    const uint64_t allocsOther = lf::bench::AllocationCountAllThreads() - allocsAll0 - allocs;
     if (!m.EndChecks(frames, zombies)) {
         state.SkipWithError(m.Problem().c_str());
         return;
@@ -94,6 +98,8 @@ void BM_MatchFrame(benchmark::State& state) {
         return;
     }
     state.counters["mallocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    // The audio mixer's thread, in the same stretch (its own allocations, not the frame's).
+    state.counters["audio_thread_mallocs_per_frame"] = static_cast<double>(allocsOther) / static_cast<double>(frames);
     state.counters["lights_rebuilt_per_frame"] = rebuildsPerFrame;
     state.counters["zombies"] = zombies;
 }
@@ -199,13 +205,13 @@ std::string FrameName(int zombies, int lights) {
 }
 
 void PrintTable(const lf::bench::MedianReporter& r) {
-    std::printf("\nScaling (medians)          ms/frame   us/zombie   mallocs/frame\n");
+    std::printf("\nScaling (medians)          ms/frame   us/zombie   mallocs/frame   (audio thread)\n");
     auto row = [&](const char* what, int zombies, int lights) {
         const std::string name = FrameName(zombies, lights);
         if (!r.Has(name)) return;
         const double ms = r.Time(name);
-        std::printf("%-26s %8.3f   %9.2f   %13.2f\n", what, ms, ms * 1000.0 / zombies,
-                    r.Counter(name, "mallocs_per_frame"));
+        std::printf("%-26s %8.3f   %9.2f   %13.2f   %14.2f\n", what, ms, ms * 1000.0 / zombies,
+                    r.Counter(name, "mallocs_per_frame"), r.Counter(name, "audio_thread_mallocs_per_frame"));
     };
     row("20 zombies", 20, 0);
     row("100 zombies", 100, 0);

@@ -1,6 +1,7 @@
 #include "game/run_stats.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -37,6 +38,7 @@ public:
     void OnCreate() override {
         gameObject().KeepAcrossScenes();
         start_ = last_ = WallClock::now();
+        lastCpu_ = std::clock();
         nextSample_ = everySeconds;
     }
     void OnTick() override {
@@ -91,14 +93,23 @@ private:
         return hud->Spawner->GetComponent<SpawnerScript>();
     }
 
+    // Processor time per frame since the last sample: unlike the wall-clock frame time it does not
+    // rise when other programs share the machine.
+    double CpuMsPerFrame() {
+        const std::clock_t now = std::clock();
+        const double ms = 1000.0 * static_cast<double>(now - lastCpu_) / CLOCKS_PER_SEC;
+        lastCpu_ = now;
+        return framesInWindow_ > 0 ? ms / static_cast<double>(framesInWindow_) : 0.0;
+    }
+
     void Sample(double wall) {
         const SpawnerScript* spawner = Spawner();
         std::fprintf(out(), "sample wall=%.1f frames=%lld match=%d round=%d rss_kb=%ld objects=%zu behaviours=%zu "
-                          "frame_ms=%.3f frame_ms_max=%.3f",
+                          "frame_ms=%.3f frame_ms_max=%.3f cpu_ms=%.3f",
                      wall, static_cast<long long>(world().clock.frameCount()), match_,
                      spawner != nullptr ? spawner->ronda : 0, ResidentKilobytes(), world().allObjects().size(),
                      world().activeBehaviourCount(), framesInWindow_ > 0 ? frameMsSum_ / framesInWindow_ : 0.0,
-                     frameMsMax_);
+                     frameMsMax_, CpuMsPerFrame());
         for (GameObject* object : world().allObjects()) {
             const auto* pool = object->GetComponent<ObjectPoolerScript>();
             if (pool == nullptr) continue;
@@ -115,6 +126,7 @@ private:
     }
 
     WallClock::time_point start_, last_;
+    std::clock_t lastCpu_ = 0;
     double nextSample_ = 0.0;
     double frameMsSum_ = 0.0;
     double frameMsMax_ = 0.0;

@@ -3,7 +3,8 @@
 // (`lanternfall --stats FILE`, read by scripts/soak). Every `everySeconds` of wall-clock time one
 // line is appended:
 //   sample wall=<s> frames=<n> match=<n> round=<r> rss_kb=<kB> objects=<n> behaviours=<n>
-//          frame_ms=<mean> frame_ms_max=<max> pool.<name>=<active>/<made> ...
+//          frame_ms=<mean> frame_ms_max=<max> cpu_ms=<processor ms per frame>
+//          pool.<name>=<active>/<made> ...
 // at the start of each round one line:
 //   round match=<n> round=<r> frames=<n>
 // and each time the own hero falls one line:

@@ -372,10 +372,17 @@ void Movement::SetRedFlash(bool on) {
 }
 
 void Movement::AutoAimDetected(GameObject* zombie) {
-    if (zombie == nullptr || currentChar == 1 || stunned || IsPuppet()) return;
+    if (zombie == nullptr || currentChar == 1) return;
     const float now = world().clock.time();
-    if (!(now > timeToAutoAim)) return;
     const glm::vec3 d = zombie->transform().position() - transform().position();
+    if (IsPuppet()) {
+        // A teammate's attack is aimed at the zombies of its owner's phone; here its aiming light
+        // turns the cast it replays towards this phone's zombie in the beam, as the owner's light
+        // turned the owner's.
+        if (ToBasic || ToSp1 || ToSp2) replayYaw_ = YawTowards(d.x, d.z);
+        return;
+    }
+    if (stunned || !(now > timeToAutoAim)) return;
     Face(YawTowards(d.x, d.z));
     timeToAutoAim = now + kAutoAimInterval;
 }

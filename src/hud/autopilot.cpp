@@ -24,6 +24,7 @@ constexpr uint32_t kBlocking = (1u << layer::kMapSolid) | (1u << layer::kMapLowS
 constexpr float kPlanReach = 12.0f;  // zombies farther than this do not enter the plan
 constexpr int kAimTicks = 2;         // physics ticks the stick points at the target before a press
 constexpr float kAimStick = 0.05f;   // deflection that turns the hero without walking it
+constexpr int kRoomRowsPerPlan = 8;  // the room is measured again a few rows at a time
 
 Button* ButtonOf(const Ref<GameObject>& object) {
     return object && object->activeInHierarchy() ? object->GetComponent<Button>() : nullptr;
@@ -134,6 +135,13 @@ void Autopilot::Kite(glm::vec2 here) {
     shotSlot_ = -1;
 }
 
+// With nothing to fight, back to the roomy middle (straight, while the way is free).
+void Autopilot::WalkHome(glm::vec2 here) {
+    const glm::vec2 back = home_ - here;
+    const float away = glm::length(back);
+    stick_ = away > 1.5f && FreeDistance(here, back / away, 1.0f) > 0.7f ? back / away : glm::vec2(0.0f);
+}
+
 // Kiting runs round the roomy middle: the zombies string out behind the hero instead of closing
 // in from every side. The flow is the tangent of a circle around home, bent back to the circle.
 glm::vec2 Autopilot::CircleFlow(glm::vec2 here) const {
@@ -224,11 +232,7 @@ void Autopilot::PlanRanged(Movement& hero, glm::vec2 here) {
     if (target < 0) {
         shotSlot_ = -1;
         if (nearest < comfortDistance) Kite(here);
-        else if (!PlanRepair(here)) {
-            const glm::vec2 back = home_ - here;
-            const float away = glm::length(back);
-            stick_ = away > 1.5f && FreeDistance(here, back / away, 1.0f) > 0.7f ? back / away : glm::vec2(0.0f);
-        }
+        else if (!PlanRepair(here)) WalkHome(here);
         return;
     }
     const glm::vec2 toTarget = (zombies_[target] - here) / std::max(targetDistance, 1e-4f);
@@ -267,11 +271,7 @@ void Autopilot::PlanWarrior(Movement& hero, glm::vec2 here) {
     const int target = NearestInSight(here, targetDistance);
     if (target < 0) {
         shotSlot_ = -1;
-        if (!PlanRepair(here)) {
-            const glm::vec2 back = home_ - here;
-            const float away = glm::length(back);
-            stick_ = away > 1.5f && FreeDistance(here, back / away, 1.0f) > 0.7f ? back / away : glm::vec2(0.0f);
-        }
+        if (!PlanRepair(here)) WalkHome(here);
         return;
     }
     const glm::vec2 toTarget = (zombies_[target] - here) / std::max(targetDistance, 1e-4f);
@@ -285,7 +285,7 @@ void Autopilot::PlanWarrior(Movement& hero, glm::vec2 here) {
     }
     // The blade hurts the zombies that walk into it while it swings: the swing starts as the
     // target comes into reach, and a zombie already at the hero's chest is left behind first.
-    if (targetDistance < 1.0f || CountWithin(here, swingDistance + 0.6f) >= 3) Kite(here);
+    if (targetDistance < 1.4f || CountWithin(here, swingDistance + 0.6f) >= 3) Kite(here);
     else if (targetDistance <= swingDistance + 0.3f) {
         if (shotSlot_ < 0) {
             shotSlot_ = ability::kBasic;
@@ -306,9 +306,9 @@ void Autopilot::Plan(Movement& hero, glm::vec2 here) {
     const int round = spawner != nullptr ? spawner->ronda : 0;
     if (round != roomRound_) {
         roomRound_ = round;
-        room_.Measure(world(), kBlocking);
-        home_ = room_.RoomiestNear(start_, kPlanReach);
+        room_.Begin(world(), kBlocking);
     }
+    if (room_.measuring() && room_.Continue(world(), kRoomRowsPerPlan)) home_ = room_.RoomiestNear(start_, kPlanReach);
     GatherZombies(here);
     if (hero.currentChar == static_cast<int>(Character::Warrior)) PlanWarrior(hero, here);
     else PlanRanged(hero, here);

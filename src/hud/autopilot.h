@@ -60,6 +60,7 @@ private:
     void Aim(glm::vec2 toward);
     void Kite(glm::vec2 here);
     glm::vec2 CircleFlow(glm::vec2 here) const;
+    void WalkHome(glm::vec2 here);
     void GatherZombies(glm::vec2 here);
     // The nearest zombie in sight (no wall or prop between), or -1; its distance in `distance`.
     int NearestInSight(glm::vec2 here, float& distance) const;

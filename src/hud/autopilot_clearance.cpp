@@ -22,36 +22,42 @@ bool IsHero(const Collider& collider) {
 
 }  // namespace
 
-void ClearanceMap::Measure(World& world, uint32_t blockingLayers) {
+void ClearanceMap::Begin(World& world, uint32_t blockingLayers) {
+    layers_ = blockingLayers;
+    nextRow_ = 0;
     auto* nav = world.GetService<Navigation>();
-    auto* physics = world.GetService<Physics>();
-    room_.clear();
-    width_ = height_ = 0;
-    if (nav == nullptr || physics == nullptr || !nav->built()) return;
-    const NavBuildDef& def = nav->buildDef();
-    origin_ = {def.boundsMin.x, def.boundsMin.z};
-    width_ = static_cast<int>(std::ceil((def.boundsMax.x - def.boundsMin.x) / kCell));
-    height_ = static_cast<int>(std::ceil((def.boundsMax.z - def.boundsMin.z) / kCell));
-    if (width_ <= 0 || height_ <= 0) {
+    if (nav == nullptr || !nav->built()) {
+        room_.clear();
         width_ = height_ = 0;
         return;
     }
-    room_.assign(static_cast<size_t>(width_) * height_, kMax);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const glm::vec2 middle = Centre(x, y);
-            const glm::vec3 centre(middle.x, 0.0f, middle.y);
-            float room = 0.0f;
-            for (float r = 0.25f; r <= kMax; r += r < 2.0f ? 0.25f : 0.5f) {
-                physics->OverlapSphere(centre, r, blockingLayers, hits_);
-                bool blocked = false;
-                for (const Collider* hit : hits_)
-                    if (!hit->isTrigger() && !IsHero(*hit)) blocked = true;
-                if (blocked) break;
-                room = r;
-            }
-            room_[Index(x, y)] = room;
-        }
+    const NavBuildDef& def = nav->buildDef();
+    origin_ = {def.boundsMin.x, def.boundsMin.z};
+    width_ = std::max(0, static_cast<int>(std::ceil((def.boundsMax.x - def.boundsMin.x) / kCell)));
+    height_ = std::max(0, static_cast<int>(std::ceil((def.boundsMax.z - def.boundsMin.z) / kCell)));
+    if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+    // Rows not yet measured again keep what they had (a new map starts open everywhere).
+    if (room_.size() != static_cast<size_t>(width_) * height_) room_.assign(static_cast<size_t>(width_) * height_, kMax);
+}
+
+bool ClearanceMap::Continue(World& world, int rows) {
+    auto* physics = world.GetService<Physics>();
+    if (physics == nullptr) nextRow_ = height_;
+    for (int end = std::min(height_, nextRow_ + rows); nextRow_ < end; ++nextRow_)
+        for (int x = 0; x < width_; ++x) room_[Index(x, nextRow_)] = RoomAround(*physics, Centre(x, nextRow_));
+    return !measuring();
+}
+
+float ClearanceMap::RoomAround(Physics& physics, glm::vec2 middle) {
+    const glm::vec3 centre(middle.x, 0.0f, middle.y);
+    float room = 0.0f;
+    for (float r = 0.25f; r <= kMax; r += r < 2.0f ? 0.25f : 0.5f) {
+        physics.OverlapSphere(centre, r, layers_, hits_);
+        for (const Collider* hit : hits_)
+            if (!hit->isTrigger() && !IsHero(*hit)) return room;
+        room = r;
+    }
+    return room;
 }
 
 float ClearanceMap::At(glm::vec2 p) const {

@@ -13,14 +13,19 @@ namespace lf {
 
 class World;
 class Collider;
+class Physics;
 
 class ClearanceMap {
 public:
     static constexpr float kCell = 0.5f;
     static constexpr float kMax = 4.0f;
 
-    // Measures the floor of the scene's navigation mesh; an empty map (no floor) reads kMax.
-    void Measure(World& world, uint32_t blockingLayers);
+    // Measures the floor of the scene's navigation mesh, spread over frames so that none stalls:
+    // Begin, then Continue a few rows at a time until it returns true. Rows not yet measured keep
+    // their last room (open floor on a new map); an empty map (no floor) reads kMax.
+    void Begin(World& world, uint32_t blockingLayers);
+    bool Continue(World& world, int rows);
+    bool measuring() const { return nextRow_ < height_; }
     // The room at `p` (X, Z), 0 inside a wall, kMax in the open or off the measured floor.
     float At(glm::vec2 p) const;
     // The middle of the roomiest floor within `radius` of `p` (the centre of the cells with
@@ -33,7 +38,11 @@ private:
 
     glm::vec2 origin_{0.0f};
     int width_ = 0, height_ = 0;
+    float RoomAround(Physics& physics, glm::vec2 middle);
+
     std::vector<float> room_;
+    uint32_t layers_ = 0;
+    int nextRow_ = 0;
     std::vector<Collider*> hits_;
 };
 

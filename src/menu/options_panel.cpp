@@ -6,9 +6,12 @@
 #include <cmath>
 
 #include "menu/game_options.h"
+#include "platform/audio/sound_effects.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
+#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -65,6 +68,7 @@ void OptionsPanel::StepMusic(int delta) {
 
 void OptionsPanel::StepEffects(int delta) {
     Options().SetEffectsVolume(Options().effectsVolume() + delta);
+    PlaySound(world(), sound_name::kClick);  // the new level, heard at once
     Refresh();
 }
 
@@ -77,6 +81,7 @@ void OptionsPanel::MusicSliderMoved(float value) {
 void OptionsPanel::EffectsSliderMoved(float value) {
     if (refreshing_) return;
     Options().SetEffectsVolume(static_cast<int>(std::lround(value)));
+    PlaySound(world(), sound_name::kClick);  // a drag is heard a few times, not at every step
     Refresh();
 }
 

@@ -92,6 +92,7 @@ std::string JoinEndedMessage(DisconnectReason reason) {
         case DisconnectReason::ConnectFailed: return "Nobody answered at that address.";
         case DisconnectReason::TimedOut: return "The host stopped answering.";
         case DisconnectReason::HostStopped: return "The host ended the game.";
+        case DisconnectReason::JoinStalled: return "The host gave up waiting for this game to join.";
         case DisconnectReason::None:
         case DisconnectReason::ClientLeft: return "";
     }

@@ -6,6 +6,7 @@
 
 #include "heroes/hero_replication.h"
 #include "heroes/movement.h"
+#include "hud/autopilot.h"
 #include "hud/input_manager.h"
 #include "match/spawner_script.h"
 #include "menu/menu_script.h"
@@ -131,9 +132,14 @@ void LanAutopilot::InMatch() {
     if (leaving_) return;
     if (!reported_) {
         // Waits for every player's hero however long the network takes (the run's frame limit
-        // bounds it): a loaded machine delays the heroes, it does not lose them.
+        // bounds it): a loaded machine delays the heroes, it does not lose them. Until then the
+        // match autopilot holds the first pick, so no program plays its match before the others
+        // are in (headless programs do not share a clock).
+        GameObject* im = w.Find(object_name::kInputManager);
+        Autopilot* pilot = im != nullptr ? im->GetComponent<Autopilot>() : nullptr;
         int ownOwner = -1;
         const int heroes = CountHeroes(w, ownOwner);
+        if (pilot != nullptr) pilot->SetEnabled(heroes >= players);
         if (heroes < players) return;
         reported_ = true;
         w.log.Info("LAN autopilot: the match has " + std::to_string(heroes) + " heroes; the own hero's owner is " +

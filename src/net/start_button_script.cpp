@@ -4,7 +4,10 @@
 #include "menu/playable_selection.h"
 #include "net/character_multiplayer_button.h"
 #include "net/overriden_network_discovery.h"
+#include <algorithm>
+
 #include "platform/net/connection_manager.h"
+#include "platform/net/handshake_guard.h"
 #include "platform/net/net_object.h"
 #include "platform/net/net_session.h"
 #include "platform/ui/image.h"
@@ -40,6 +43,7 @@ void StartButtonScript::OnStart() {
             if (auto* rect = self.GetComponent<RectTransform>()) rect->anchoredPosition = {kPositionX, kPositionY};
         }
     botones.reserve(8);
+    joining_.reserve(8);
     if (!isServer())
         if (auto* selectable = self.GetComponent<Selectable>()) selectable->interactable = false;
 }
@@ -57,21 +61,50 @@ bool StartButtonScript::SelectionReady() {
     // its way: its character is not known, so the selection is not complete.
     const auto& connections = NetSession::Of(world()).connections();
     if (botones.size() != connections.size()) valid = false;
-    for (const auto& connection : connections) {
-        bool picked = false;
-        for (CharacterMultiplayerButton* button : botones) {
-            const NetObject* net = button->netObject();
-            if (net != nullptr && net->ownerConnectionId() == connection->connectionId() && button->hasPick()) picked = true;
-        }
-        if (!picked) valid = false;
-    }
+    for (const auto& connection : connections)
+        if (!HasJoined(connection->connectionId())) valid = false;
     botones.clear();
     return valid;
+}
+
+bool StartButtonScript::HasJoined(int connectionId) const {
+    for (CharacterMultiplayerButton* button : botones) {
+        const NetObject* net = button->netObject();
+        if (net != nullptr && net->ownerConnectionId() == connectionId && button->hasPick()) return true;
+    }
+    return false;
+}
+
+void StartButtonScript::DropStalledJoins() {
+    NetSession& session = NetSession::Of(world());
+    const int64_t now = HandshakeGuard::NowMs();
+    botones.clear();
+    if (GameObject* container = world().Find(object_name::kCharactersButtonsHere))
+        for (GameObject* child : container->children())
+            if (auto* button = child->GetComponent<CharacterMultiplayerButton>()) botones.push_back(button);
+    std::erase_if(joining_, [&](const Joining& j) {
+        return session.FindConnection(j.connectionId) == nullptr || HasJoined(j.connectionId);
+    });
+    int stalled = -1;
+    for (const auto& connection : session.connections()) {
+        const int id = connection->connectionId();
+        if (connection->isLocal() || HasJoined(id)) continue;
+        auto it = std::find_if(joining_.begin(), joining_.end(), [id](const Joining& j) { return j.connectionId == id; });
+        if (it == joining_.end())
+            joining_.push_back({id, now});
+        else if (now - it->sinceMs > kJoinTimeoutMs)
+            stalled = id;
+    }
+    botones.clear();
+    // One at a time: dropping changes the list of connections.
+    if (NetConnection* c = stalled >= 0 ? session.FindConnection(stalled) : nullptr)
+        session.DisconnectConnection(*c, DisconnectReason::JoinStalled);
 }
 
 void StartButtonScript::OnTick() {
     GameObject& self = gameObject();
     if (isServer()) {
+        DropStalledJoins();
         SetSyncedValue(SelectionReady(), ValidOptions, 1u);
         if (auto* selectable = self.GetComponent<Selectable>()) selectable->interactable = ValidOptions;
     }

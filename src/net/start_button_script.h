@@ -20,6 +20,9 @@ public:
     static constexpr uint32_t kRpcStartId = 0xF6CC1B4D;
     static constexpr float kPositionX = 272.5f;
     static constexpr float kPositionY = -449.0f;
+    // A connection that has not got its button and first pick this long after it was accepted
+    // is dropped, so that no client can hold the start back for ever.
+    static constexpr int64_t kJoinTimeoutMs = 5000;
 
     bool ValidOptions = false;  // synchronised, dirty bit 0, no hook
     // Tints (scene values; the alpha is the image's own at start).
@@ -45,8 +48,15 @@ private:
     // Server side: the lobby's selection as the host holds it is playable and every connected
     // peer's button exists with its pick applied.
     bool SelectionReady();
+    bool HasJoined(int connectionId) const;  // its button exists and has its first pick
+    void DropStalledJoins();
     void CloseLobby();
     std::vector<CharacterMultiplayerButton*> botones;  // valid during one check only
+    struct Joining {
+        int connectionId = 0;
+        int64_t sinceMs = 0;  // steady time when it was first seen without a pick
+    };
+    std::vector<Joining> joining_;
     float InitialAlpha = 1.0f;
     Color c{1.0f, 1.0f, 1.0f, 1.0f};
 };

@@ -28,14 +28,7 @@ protected:
         ASSERT_NE(renderer, nullptr);
     }
     void Shot(const std::string& name) {
-        renderer->RenderFrame();
-        const char* keep = std::getenv("LF_SHOT");
-        if (keep == nullptr) return;
-        for (glm::ivec2 size : {glm::ivec2(1024, 768), glm::ivec2(2960, 1440), glm::ivec2(2400, 1080),
-                                glm::ivec2(1280, 720)}) {
-            renderer->SetResolution(size.x, size.y, false);
-            renderer->CaptureScreenshot(std::filesystem::path(keep) / (name + "_" + std::to_string(size.x) + ".png"));
-        }
+        KeepPictures(tw, name);
         renderer->RenderFrame();
     }
     Color32 At(int x, int y) { return renderer->ReadPixel(x, y); }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "heroes/hero_replication.h"
@@ -14,6 +16,8 @@
 #include "match/object_pooler_script.h"
 #include "match/spawner_script.h"
 #include "platform/input/virtual_input.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "../platform/net/lossy_relay.h"
 #include "zombies/zombie.h"
@@ -35,6 +39,19 @@ std::vector<Movement*> HeroesOf(MenuPeer& p) {
     return out;
 }
 
+// LF_SHOT=<folder> keeps a picture of the peer's screen at 1280 x 720 and 2400 x 1080.
+void Shot(MenuPeer& p, const std::string& name) {
+    const char* keep = std::getenv("LF_SHOT");
+    if (keep == nullptr) return;
+    Renderer& renderer = *p.world().GetService<Renderer>();
+    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+        renderer.SetResolution(size.x, size.y, false);
+        p.tw->StepFrames(1);
+        renderer.CaptureScreenshot(std::filesystem::path(keep) / (name + "_" + std::to_string(size.x) + ".png"));
+    }
+    renderer.SetResolution(1280, 720, false);
+}
+
 Movement* HeroOfPlayer(MenuPeer& p, int owner) {
     for (Movement* m : HeroesOf(p))
         if (m->owner == owner) return m;
@@ -46,7 +63,7 @@ Movement* HeroOfPlayer(MenuPeer& p, int owner) {
 struct LanMatch : LanGame {
     std::unique_ptr<LossyRelay> relay;
 
-    bool Pump(const std::function<bool()>& done, double seconds = 20.0) {
+    bool Pump(const std::function<bool()>& done, double seconds = 60.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             if (relay) relay->Pump();
@@ -68,6 +85,8 @@ struct LanMatch : LanGame {
     bool Begin(int clients, double loss = 0.0) {
         Add().Host("Ana");
         if (!EverySees(1)) return false;
+        // Through a lossy relay the lobby's reliable traffic needs its resends (slower when the
+        // machine is loaded): the pumps below wait up to a minute.
         const int port = host().manager()->boundPort();
         if (loss > 0.0) relay = std::make_unique<LossyRelay>(port, 7u, loss, 0, 1);
         for (int i = 0; i < clients; ++i) {
@@ -230,6 +249,18 @@ TEST(LanMatch, AHeroThatDiesOnItsOwnersPhoneLeavesEveryPhone) {
                 ASSERT_NE(puppet, nullptr);
                 puppet->ApplyDamage(500.0f, {1, 0});
                 EXPECT_GT(puppet->health, 0.0f);
+            }
+        // A hit on its owner's phone shows on every other phone: the teammate's health bar.
+        own->ApplyDamage(30.0f, {1, 0});
+        for (size_t i = 0; i < g.peers.size(); ++i)
+            if (i != dying) {
+                auto* rep = HeroOfPlayer(g.peer(i), owner)->gameObject().GetComponent<HeroReplication>();
+                ASSERT_TRUE(g.Pump([&] {
+                    GameObject* bar = rep->healthBar();
+                    auto* fill = bar != nullptr ? bar->GetChild(0)->GetComponent<Image>() : nullptr;
+                    return fill != nullptr && std::abs(fill->fillAmount - own->health / own->maxHealth) < 0.01f;
+                })) << "player " << owner << "'s bar on peer " << i;
+                Shot(g.peer(i), "teammate_bar_" + std::to_string(owner) + "_on_" + std::to_string(i));
             }
         own->health = 0.0f;
         ASSERT_TRUE(g.Pump([&] {

@@ -247,3 +247,49 @@ TEST(LobbyRules, JoiningByAddressTellsWhatIsWrongAndJoinsLikeAListedGame) {
 
 }  // namespace
 }  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+// A client that connects and then never asks for its player: the host's start waits for it
+// only a few seconds, then drops it with a reason and unlocks.
+class SilentClient : public ConnectionManager {
+public:
+    std::vector<DisconnectReason> ended;
+    void OnClientDisconnect(DisconnectReason reason) override { ended.push_back(reason); }
+};
+
+TEST(LobbyRules, AClientThatNeverJoinsTheLobbyIsDroppedAndTheStartUnlocks) {
+    LanGame g;
+    g.Add().Host("Ana");
+    ASSERT_TRUE(g.EveryPeerSees(1));
+    TestWorld silentWorld;
+    RegisterGame(silentWorld.world(), ProgramOptions{});
+    SilentClient* silent = nullptr;
+    {
+        World::BuildScope build(silentWorld.world());
+        silent = &silentWorld.world().CreateObject("Silent").AddComponent<SilentClient>();
+    }
+    silent->spawnTemplates = g.host().manager()->spawnTemplates;
+    silent->networkAddress = "127.0.0.1:" + std::to_string(Port(g));
+    ASSERT_TRUE(silent->StartClient());
+    const auto pump = [&](const std::function<bool()>& done, double seconds) {
+        return g.PumpUntil([&] {
+            silentWorld.StepFrames(1);
+            return done();
+        }, seconds);
+    };
+    ASSERT_TRUE(pump([&] { return NetSession::Of(g.host().world()).connections().size() == 2; }, 5.0));
+    bool usable = false;
+    ASSERT_TRUE(pump([&] {
+        usable = usable || (NetSession::Of(g.host().world()).connections().size() == 2 && StartInteractable(g.host()));
+        return !silent->ended.empty();
+    }, 15.0));
+    EXPECT_FALSE(usable) << "the start waits while the client may still join";
+    EXPECT_EQ(silent->ended[0], DisconnectReason::JoinStalled);
+    EXPECT_TRUE(g.host().tw->LogContains("the join did not finish in time"));
+    ASSERT_TRUE(pump([&] { return StartInteractable(g.host()); }, 2.0));
+}
+
+}  // namespace
+}  // namespace lf::testing

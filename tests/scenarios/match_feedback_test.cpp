@@ -57,17 +57,7 @@ protected:
         return v->gameObject().GetChild(0)->GetComponent<VentanaMaderaScript>();
     }
     void Send(SDL_Event e) { w.GetService<Input>()->HandleEvent(e); }
-    // LF_SHOT=<folder> keeps the screen at 1280 x 720 and 2400 x 1080.
-    void Keep(const std::string& name) {
-        const char* keep = std::getenv("LF_SHOT");
-        if (keep == nullptr) return;
-        Renderer& renderer = *w.GetService<Renderer>();
-        for (glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1280, 720)}) {
-            renderer.SetResolution(size.x, size.y, false);
-            tw.StepFrames(1);
-            renderer.CaptureScreenshot(std::filesystem::path(keep) / (name + "_" + std::to_string(size.x) + ".png"));
-        }
-    }
+    void Keep(const std::string& name) { KeepPictures(tw, name); }
 };
 
 TEST_F(MatchFeedback, ZombiesFlashOnEveryHitAndLeaveAPuff) {

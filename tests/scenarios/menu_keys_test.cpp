@@ -39,17 +39,7 @@ protected:
         TapPadButton(tw.world(), button);
         tw.StepSeconds(0.5);
     }
-    // LF_SHOT=<folder> keeps the screen at 1280 x 720 and 2400 x 1080.
-    void Keep(const std::string& name) {
-        const char* keep = std::getenv("LF_SHOT");
-        auto* renderer = tw->GetService<Renderer>();
-        if (keep == nullptr || renderer == nullptr) return;
-        for (glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1280, 720)}) {
-            renderer->SetResolution(size.x, size.y, false);
-            tw.StepFrames(1);
-            renderer->CaptureScreenshot(std::filesystem::path(keep) / (name + "_" + std::to_string(size.x) + ".png"));
-        }
-    }
+    void Keep(const std::string& name) { KeepPictures(tw, name); }
     // The left stick pushed along X to `value`, then back to the centre.
     void Stick(int16_t value) {
         for (int16_t v : {value, int16_t{0}}) {

@@ -1,9 +1,13 @@
 #include "support/player_input.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "game/game.h"
 #include "hud/input_manager.h"
 #include "platform/input/input.h"
 #include "platform/program.h"
+#include "platform/render/renderer.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 
@@ -47,6 +51,21 @@ void PlayToRoundOne(TestWorld& tw, InputManager& hud) {
     hud.LevelItPressed();
     hud.LevelUPClose();
     tw.StepSeconds(0.6);
+}
+
+}  // namespace lf::testing
+
+namespace lf::testing {
+
+void KeepPictures(TestWorld& tw, const std::string& name) {
+    const char* keep = std::getenv("LF_SHOT");
+    auto* renderer = tw->GetService<Renderer>();
+    if (keep == nullptr || renderer == nullptr) return;
+    for (glm::ivec2 size : {glm::ivec2(1024, 768), glm::ivec2(2960, 1440), glm::ivec2(2400, 1080), glm::ivec2(1280, 720)}) {
+        renderer->SetResolution(size.x, size.y, false);
+        tw.StepFrames(1);
+        renderer->CaptureScreenshot(std::filesystem::path(keep) / (name + "_" + std::to_string(size.x) + ".png"));
+    }
 }
 
 }  // namespace lf::testing

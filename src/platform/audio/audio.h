@@ -11,8 +11,9 @@
 // Mixing budget: kChannels fixed channels, kMusicChannels of them kept for music so effects never
 // cut it. Effects are panned by playing a copy of the clip with its left and right sides weighed
 // (kPanSteps positions, each made the first time it is asked for), so a panned sound costs no
-// allocation once a clip has been heard at that place. Every clip plays in a category (music or effects) whose volume multiplies its own; a
-// category's volume applies at once to what is playing.
+// allocation once a clip has been heard at that place. Every clip plays in a category (music or
+// effects) whose volume multiplies its own; a category's volume applies at once to what is
+// playing.
 
 #include <SDL_mixer.h>
 
@@ -34,7 +35,7 @@ public:
     static constexpr int kChannels = 32;
     static constexpr int kMusicChannels = 2;
     static constexpr int kPanSteps = 7;       // from kMaxPan left to kMaxPan right, 0 in the middle
-    static constexpr float kMaxPan = 0.85f;
+    static constexpr float kMaxPan = kMaxSoundPan;
 
     Audio(Log& log, std::filesystem::path soundDir, bool headless);
     ~Audio() override;
@@ -78,6 +79,8 @@ private:
     };
     static size_t Index(SoundCategory c) { return c == SoundCategory::Music ? 0 : 1; }
     void ApplyVolume(int channel);
+    LoadedClip* Entry(std::string_view name);
+    Mix_Chunk* Panned(LoadedClip& clip, int step);
     void FreeClips();
     bool Open();
     Log& log_;
@@ -86,8 +89,6 @@ private:
     bool tried_ = false;
     bool open_ = false;
     bool silent_ = false;
-    LoadedClip* Entry(std::string_view name);
-    Mix_Chunk* Panned(LoadedClip& clip, int step);
     std::map<std::string, LoadedClip, std::less<>> clips_;
     std::array<float, 2> volumes_{1.0f, 1.0f};
     std::array<ChannelState, kChannels> channels_{};

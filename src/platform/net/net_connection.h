@@ -25,8 +25,9 @@ enum class DisconnectReason : uint32_t {
     TimedOut = 5,      // the other side stopped answering
     ConnectFailed = 6, // nobody answered the connection attempt
     MatchStarted = 7,  // refused: the game's match is running and takes no new players
+    JoinStalled = 8,   // dropped: the client did not finish joining the game in time
 };
-inline constexpr DisconnectReason kLastDisconnectReason = DisconnectReason::MatchStarted;
+inline constexpr DisconnectReason kLastDisconnectReason = DisconnectReason::JoinStalled;
 
 // One sentence for the log and the menu ("the game is full: 4 players are playing").
 const char* DisconnectReasonText(DisconnectReason reason);

@@ -61,7 +61,8 @@ std::string AddressText(const ENetAddress& a) {
 }
 
 bool IsRefusal(DisconnectReason r) {
-    return r == DisconnectReason::GameFull || r == DisconnectReason::Incompatible || r == DisconnectReason::MatchStarted;
+    return r == DisconnectReason::GameFull || r == DisconnectReason::Incompatible || r == DisconnectReason::MatchStarted ||
+           r == DisconnectReason::JoinStalled;
 }
 
 void* PeerTag(int connectionId) { return reinterpret_cast<void*>(static_cast<intptr_t>(connectionId)); }
@@ -79,6 +80,7 @@ const char* DisconnectReasonText(DisconnectReason reason) {
         case DisconnectReason::TimedOut: return "the other side stopped answering";
         case DisconnectReason::ConnectFailed: return "nobody answered at that address";
         case DisconnectReason::MatchStarted: return "the game has already started";
+        case DisconnectReason::JoinStalled: return "the join did not finish in time";
     }
     return "no reason given";
 }
@@ -292,6 +294,17 @@ NetConnection* NetSession::FindConnection(int connectionId) const {
 NetConnection* NetSession::connectionToServer() const {
     if (hostClient_) return FindConnection(NetConnection::kLocalConnectionId);
     return serverConnection_.get();
+}
+
+bool NetSession::DisconnectConnection(NetConnection& connection, DisconnectReason reason) {
+    if (!serverActive() || FindConnection(connection.id_) != &connection || connection.isLocal()) return false;
+    world_.log.Warning("Dropped connection " + std::to_string(connection.id_) + " (" + connection.address_ +
+                       "): " + DisconnectReasonText(reason) + ".");
+    connection.peer_->data = nullptr;  // its place is freed like a refused one's
+    enet_peer_disconnect(connection.peer_, static_cast<enet_uint32>(reason));
+    connection.peer_ = nullptr;
+    RemoveConnection(connection);
+    return true;
 }
 
 void NetSession::RemoveConnection(NetConnection& connection) {

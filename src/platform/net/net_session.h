@@ -100,6 +100,9 @@ public:
     const std::string& networkSceneName() const { return networkScene_; }
     const std::vector<std::unique_ptr<NetConnection>>& connections() const { return connections_; }
     NetConnection* FindConnection(int connectionId) const;
+    // Server side: ends a remote connection, telling its client why (false for the host's own
+    // or an unknown one). Its objects go as when it leaves. Do not use `connection` after.
+    bool DisconnectConnection(NetConnection& connection, DisconnectReason reason);
     const std::vector<std::string>& spawnTemplates() const { return spawnTemplates_; }
 
     // --- client side
