@@ -139,10 +139,8 @@ void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], co
     }
     for (int i : order) vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}});
     const SDL_Vertex* q = vertices_.data() + base;
-    const int depth = CopiedAsRectangle(q[0], q[1], q[2], q[3])
-                          ? 0
-                          : std::max(SplitDepth(texture, q[0], q[1], q[2]), SplitDepth(texture, q[0], q[2], q[3]));
-    if (depth > 0) {
+    const int depth = std::max(SplitDepth(texture, q[0], q[1], q[2]), SplitDepth(texture, q[0], q[2], q[3]));
+    if (depth > 0 && !CopiedAsRectangle(q[0], q[1], q[2], q[3])) {
         const SDL_Vertex v[4] = {q[0], q[1], q[2], q[3]};
         vertices_.resize(base);
         PushSplit(v[0], v[1], v[2], depth);
