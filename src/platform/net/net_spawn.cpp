@@ -3,6 +3,7 @@
 
 #include "platform/net/net_session.h"
 
+#include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -18,7 +19,7 @@ namespace lf {
 
 GameObject* NetSession::Instantiate(std::string_view templateName, const InstantiateDef& def) {
     if (!IsSpawnable(templateName)) {
-        world_.log.Error("\"" + std::string(templateName) + "\" is not a registered spawn template.");
+        world_.log.Error(fmt::format("\"{}\" is not a registered spawn template.", templateName));
         return nullptr;
     }
     World::BuildScope build(world_);
