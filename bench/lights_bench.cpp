@@ -5,12 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <box2d/box2d.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "lights/light2d.h"
@@ -19,7 +21,10 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/world.h"
+
+#include <glm/geometric.hpp>
 #include "support/alloc_counter.h"
+#include "support/median_reporter.h"
 
 namespace {
 
@@ -98,25 +103,48 @@ void BM_RadialRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_RadialRebuild)->ArgNames({"boxes", "far"})->Args({50, 0})->Args({32, 0})->Args({512, 0})->Args({32, 10000})->Unit(benchmark::kMicrosecond);
 
-// The same 289 rays of a full 288-ray light, cast straight on the physics world.
+// A closest-hit ray straight on Box2D, skipping what a light's ray skips: triggers, and
+// colliders on layers outside its mask (a fixture's category holds its collider's layer).
+class ClosestOnMask final : public b2RayCastCallback {
+public:
+    explicit ClosestOnMask(uint32_t mask) : mask_(mask) {}
+    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+        if (f->IsSensor() || ((mask_ >> f->GetFilterData().categoryBits) & 1u) == 0) return -1.0f;
+        hit = true;
+        return fraction;
+    }
+    bool hit = false;
+
+private:
+    uint32_t mask_;
+};
+
+// The same 289 rays of a full 288-ray light, cast bare with b2World::RayCast on the physics
+// service's Box2D world: no wrapper in between.
 void BM_BareRays(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));
     s.Warm();
     lf::Light2D& light = *s.light;
-    lf::Physics& physics = *s.world.GetService<lf::Physics>();
-    physics.queriesHitTriggers = false;
-    std::vector<glm::vec3> dirs;
-    for (const glm::vec2& c : light.circleRef) dirs.push_back(light.transform().TransformDirection({c, 0.0f}));
+    b2World& b2 = s.world.GetService<lf::Physics>()->box2dWorld();
+    std::vector<b2Vec2> ends;
     const glm::vec3 origin = light.transform().position();
+    const b2Vec2 from(origin.x, origin.z);
+    for (const glm::vec2& c : light.circleRef) {
+        const glm::vec3 d = light.transform().TransformDirection({c, 0.0f});
+        const glm::vec2 flat = glm::normalize(glm::vec2(d.x, d.z)) * kRadius;
+        ends.emplace_back(from.x + flat.x, from.y + flat.y);
+    }
     int hits = 0;
     for (auto _ : state) {
-        for (const glm::vec3& d : dirs) {
-            lf::RaycastHit hit;
-            hits += physics.Raycast(origin, d, hit, kRadius, light.shadowLayer) ? 1 : 0;
+        for (const b2Vec2& to : ends) {
+            ClosestOnMask cb(light.shadowLayer);
+            b2.RayCast(&cb, from, to);
+            hits += cb.hit ? 1 : 0;
         }
         benchmark::DoNotOptimize(hits);
     }
-    state.counters["rays"] = static_cast<double>(dirs.size());
+    if (hits == 0) state.SkipWithError("no ray hit a box");
+    state.counters["rays"] = static_cast<double>(ends.size());
 }
 BENCHMARK(BM_BareRays)->ArgNames({"boxes"})->Arg(50)->Unit(benchmark::kMicrosecond);
 
@@ -149,31 +177,16 @@ void BM_UnchangedLightLateTick(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedLightLateTick)->ArgNames({"boxes"})->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
-// Keeps every run's time so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> us;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) us[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    lf::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* what, const char* a, const char* b, double goal) {
-        if (!reporter.us.count(a) || !reporter.us.count(b)) return;
-        const double r = reporter.us[a] / reporter.us[b];
-        std::printf("%-58s %6.2f  (goal <= %.1f)\n", what, r, goal);
-    };
     std::printf("\n");
-    ratio("radial rebuild / bare rays, 50 boxes", "BM_RadialRebuild/boxes:50/far:0",
+    reporter.PrintRatio("radial rebuild / bare rays, 50 boxes", "BM_RadialRebuild/boxes:50/far:0",
           "BM_BareRays/boxes:50", 1.3);
-    ratio("32 boxes + 10,000 far colliders / 32 boxes", "BM_RadialRebuild/boxes:32/far:10000",
+    reporter.PrintRatio("32 boxes + 10,000 far colliders / 32 boxes", "BM_RadialRebuild/boxes:32/far:10000",
           "BM_RadialRebuild/boxes:32/far:0", 2.0);
     benchmark::Shutdown();
     return 0;

@@ -17,8 +17,8 @@
 #include "platform/program.h"
 #include "platform/world.h"
 #include "shared/names.h"
-#include "shared/tags.h"
 #include "support/alloc_counter.h"
+#include "support/match_fixture.h"
 
 namespace {
 
@@ -76,31 +76,37 @@ void BM_BuildCastleNavigation(benchmark::State& state) {
 BENCHMARK(BM_BuildCastleNavigation)->Unit(benchmark::kMillisecond);
 
 // Round 3 under way with all 32 zombies of the cap in play (each pooled zombie has made its health
-// bar at its first activation): the cost of a frame and its heap allocations.
+// bar at its first activation), the first pick made so game time runs: the cost of a frame and
+// its heap allocations.
 void BM_RoundInPlay(benchmark::State& state) {
-    Headless h;
-    h.world.scenes.BuildNow(*h.world.scenes.FindScene(lf::scene_name::kMatch));
-    lf::GameObject* spawnerObject = nullptr;
-    for (lf::GameObject* o : h.world.allObjects())
-        if (o->CompareTag(lf::tag::kSpawner)) spawnerObject = o;
-    auto* spawner = spawnerObject->GetComponent<lf::SpawnerScript>();
-    spawnerObject->SetActive(true);
-    spawner->IncrementarRonda();
-    spawner->IncrementarRonda();
-    spawner->IncrementarRonda();
+    lf::bench::HeadlessMatch m;
+    if (!m.Problem().empty()) {
+        state.SkipWithError(m.Problem().c_str());
+        return;
+    }
+    while (m.spawner->ronda < 3) m.spawner->IncrementarRonda();
     // Round 3's pause is 6 s and its 32 zombies come 1.8 s apart: all are in play by 64 s, and
     // the first of them times out at 96 s, after the 20 s measured here.
-    for (int i = 0; i < 60 * 70; ++i) h.world.RunFrame(1.0 / 60.0);
-
+    for (int i = 0; i < 60 * 70; ++i) m.Frame();
+    const int alive = m.spawner->cantZombies;
+    if (alive == 0 || m.ZombiesAlive() != alive) {
+        state.SkipWithError("the wave is not in play");
+        return;
+    }
+    m.BeginChecks();
     const uint64_t before = lf::bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
-        h.world.RunFrame(1.0 / 60.0);
+        m.Frame();
         ++frames;
     }
-    state.counters["alive"] = spawner->cantZombies;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(lf::bench::AllocationCount() - before) / static_cast<double>(frames);
+    const uint64_t allocs = lf::bench::AllocationCount() - before;
+    if (!m.EndChecks(frames, alive)) {
+        state.SkipWithError(m.Problem().c_str());
+        return;
+    }
+    state.counters["alive"] = alive;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 BENCHMARK(BM_RoundInPlay)->Unit(benchmark::kMicrosecond)->Iterations(60 * 20);
 

@@ -3,14 +3,19 @@
 //     same rays cast straight on its Box2D world (ratio = the wrapper's overhead), allocations
 //   - one physics step of a crowd of 100 bodies pressing on walls: time and allocations
 //   - 100 path agents chasing one moving target on a castle-sized map (64 x 48 m, rooms and
-//     doors): cost of their steering per physics tick, and the physics step after it
+//     doors): cost of their steering per physics tick, and the physics step after it; beside it
+//     the same chase on a bare dtCrowd
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 #include <box2d/box2d.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
 
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/navigation.h"
@@ -18,6 +23,7 @@
 #include "platform/physics/physics.h"
 #include "platform/world.h"
 #include "support/alloc_counter.h"
+#include "support/median_reporter.h"
 
 namespace {
 
@@ -292,6 +298,74 @@ void BM_AgentsChase(benchmark::State& state) {
 }
 BENCHMARK(BM_AgentsChase)->Unit(benchmark::kMicrosecond);
 
+// The same chase on a bare dtCrowd over the same navigation mesh: 100 agents asked each tick to
+// move to the hero, then one crowd update. The library doing the agents' work, for the ratio.
+void BM_BareCrowdChase(benchmark::State& state) {
+    lf::World world;
+    world.log.echo = false;
+    auto& nav = world.AddService<lf::Navigation>(world);
+    BuildCastle(world);
+    lf::NavBuildDef def;
+    def.agentRadius = 0.4f;
+    def.boundsMin = {0, 0, 0};
+    def.boundsMax = {64, 0, 48};
+    if (!nav.Build(def)) {
+        state.SkipWithError("navigation build failed");
+        return;
+    }
+    world.RunFrame(0.02);
+    dtNavMeshQuery* query = nav.query();
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
+    if (!crowd->init(100, 0.4f, const_cast<dtNavMesh*>(query->getAttachedNavMesh()))) {
+        state.SkipWithError("crowd init failed");
+        return;
+    }
+    dtCrowdAgentParams params{};
+    params.radius = 0.4f;
+    params.height = 2.0f;
+    params.maxAcceleration = 30.0f;
+    params.maxSpeed = 3.0f;
+    params.collisionQueryRange = 2.4f;
+    params.pathOptimizationRange = 12.0f;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.separationWeight = 2.0f;
+    for (int i = 0; i < 100; ++i) {
+        const float p[3] = {2.0f + 60.0f * world.random.Range(0.0f, 1.0f), 0,
+                            2.0f + 44.0f * world.random.Range(0.0f, 1.0f)};
+        crowd->addAgent(p, &params);
+    }
+    const float* extents = crowd->getQueryExtents();
+    int64_t tick = 0;
+    auto chase = [&] {
+        const float t = static_cast<float>(tick) * 0.02f;
+        const float target[3] = {32.0f + 22.0f * std::cos(t * 0.12f), 0, 24.0f + 18.0f * std::sin(t * 0.12f)};
+        dtPolyRef ref = 0;
+        float nearest[3];
+        query->findNearestPoly(target, extents, crowd->getFilter(0), &ref, nearest);
+        for (int i = 0; i < crowd->getAgentCount(); ++i) crowd->requestMoveTarget(i, ref, nearest);
+        crowd->update(0.02f, nullptr);
+        ++tick;
+    };
+    for (int i = 0; i < 200; ++i) chase();
+    const float start[3] = {crowd->getAgent(0)->npos[0], 0, crowd->getAgent(0)->npos[2]};
+    for (auto _ : state) chase();
+    const float* end = crowd->getAgent(0)->npos;
+    if (std::fabs(end[0] - start[0]) + std::fabs(end[2] - start[2]) < 0.01f) state.SkipWithError("the crowd stood still");
+    state.counters["agents"] = crowd->getAgentCount();
+}
+BENCHMARK(BM_BareCrowdChase)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    lf::bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double agentsMs = reporter.Counter("BM_AgentsChase", "agents_ms_per_tick");
+    const double crowdUs = reporter.Time("BM_BareCrowdChase");
+    if (agentsMs > 0.0 && crowdUs > 0.0)
+        std::printf("\n%-66s %6.2f\n", "100 path agents' steering / bare dtCrowd update", agentsMs * 1000.0 / crowdUs);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,11 +1,17 @@
 // A match-sized frame on the software renderer at 1280 x 720: 150 sprites, 8 light meshes of 300
 // vertices in darkness, and an interface (bars, panels, labels). Prints the time per frame, the
 // share spent in the light map, heap allocations per frame and SVG rasterisations after warm-up
-// (sprites are rasterised once per size, never per frame). One run per quality level.
+// (sprites are rasterised once per size, never per frame). One run per quality level. Then the
+// running match drawn at round 20 against one full-screen texture copy, in the same run.
 
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,6 +26,8 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/world.h"
 #include "support/alloc_counter.h"
+#include "support/match_fixture.h"
+#include "support/median_reporter.h"
 
 namespace {
 
@@ -157,6 +165,89 @@ void BM_MatchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("quality")->Unit(benchmark::kMillisecond);
 
+// The running match drawn on the software renderer at 1280 x 720: round 20 in the Castle with the
+// wave in play, the map's lights, the HUD; one game frame and its drawing per iteration.
+void BM_DrawnCastleRound20(benchmark::State& state) {
+    lf::bench::HeadlessMatch m;
+    if (!m.Populate(20, 32)) {
+        state.SkipWithError(m.Problem().c_str());
+        return;
+    }
+    Renderer& renderer = *m.world.GetService<Renderer>();
+    if (renderer.screenSize() != glm::ivec2(1280, 720)) {
+        state.SkipWithError("the picture is not 1280 x 720");
+        return;
+    }
+    for (int i = 0; i < 60; ++i) {
+        m.Frame();
+        renderer.RenderFrame();
+    }
+    m.BeginChecks();
+    const uint64_t allocs0 = lf::bench::AllocationCount();
+    lf::bench::TraceAllocations(lf::bench::AllocationTraceAsked());
+    int64_t frames = 0;
+    for (auto _ : state) {
+        m.Frame();
+        renderer.RenderFrame();
+        ++frames;
+    }
+    lf::bench::TraceAllocations(false);
+    const uint64_t allocs = lf::bench::AllocationCount() - allocs0;
+    if (!m.EndChecks(frames, 32)) {
+        state.SkipWithError(m.Problem().c_str());
+        return;
+    }
+    if (renderer.stats().sprites == 0) {
+        state.SkipWithError("nothing was drawn");
+        return;
+    }
+    state.counters["mallocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["sprites"] = renderer.stats().sprites;
+    state.counters["light_meshes"] = renderer.stats().lights;
+}
+BENCHMARK(BM_DrawnCastleRound20)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// One full-screen 1280 x 720 texture, half transparent, blended onto the same kind of picture:
+// one full-screen layer, for the ratio.
+void BM_FullScreenTextureCopy(benchmark::State& state) {
+    World world;
+    world.log.echo = false;
+    EngineConfig config;
+    config.headless = true;
+    InstallEngineServices(world, config);
+    Renderer& renderer = *world.GetService<Renderer>();
+    SDL_Renderer* sdl = renderer.sdl();
+    const glm::ivec2 size = renderer.screenSize();
+    SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+    if (texture == nullptr) {
+        state.SkipWithError("no texture");
+        return;
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0x80000000u | (static_cast<uint32_t>(i * 2654435761u) >> 8);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), size.x * 4);
+    // Blended, as every layer of the game's picture is drawn.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    for (auto _ : state) {
+        SDL_RenderCopy(sdl, texture, nullptr, nullptr);
+        SDL_RenderFlush(sdl);
+    }
+    SDL_DestroyTexture(texture);
+}
+BENCHMARK(BM_FullScreenTextureCopy)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    lf::bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.PrintRatio("drawn frame, round 20 in the Castle / one full-screen texture copy",
+                        "BM_DrawnCastleRound20/iterations:120", "BM_FullScreenTextureCopy", 8.0);
+    if (reporter.Has("BM_DrawnCastleRound20/iterations:120"))
+        std::printf("%-66s %6.1f  (goal <= 10)\n", "mallocs per drawn frame",
+                    reporter.Counter("BM_DrawnCastleRound20/iterations:120", "mallocs_per_frame"));
+    benchmark::Shutdown();
+    return 0;
+}

@@ -72,7 +72,12 @@ void BM_EngineServicesOnly(benchmark::State& state) {
     for (auto _ : state) {
         lf::World world{1};
         InstallServices(world, dir.path);
-        benchmark::DoNotOptimize(world.GetService<lf::Renderer>());
+        lf::Renderer* renderer = world.GetService<lf::Renderer>();
+        if (renderer == nullptr) {
+            state.SkipWithError("no renderer");
+            return;
+        }
+        renderer->WarmupShaders();  // what the logo scene's warm-up does at launch
     }
 }
 BENCHMARK(BM_EngineServicesOnly)->Unit(benchmark::kMillisecond);

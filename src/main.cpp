@@ -44,7 +44,12 @@ int main(int argc, char** argv) {
                          },
                          "NAME"))
                      ->group(autopilot);
-    cli.add_option("--join", lan.join, "Join the LAN game with this name")->excludes(host)->group(autopilot);
+    auto* join = cli.add_option("--join", lan.join, "Join the LAN game with this name")->excludes(host)->group(autopilot);
+    cli.add_option("--join-address", lan.joinAddress,
+                   "Join the LAN game at this address (\"address\" or \"address:port\"), typed into the join panel")
+        ->excludes(host)
+        ->excludes(join)
+        ->group(autopilot);
     cli.add_option("--players", lan.players, "Players the host waits for (2 to 4)")->check(CLI::Range(2, 4))->group(autopilot);
     cli.add_option("--game-port", lan.gamePort, "The host's game port (0: any free port)")->check(CLI::Range(0, 65535))->group(autopilot);
     cli.add_option("--beacon-port", lan.beaconPort, "The LAN discovery port")->check(CLI::Range(1, 65535))->group(autopilot);
@@ -67,8 +72,10 @@ int main(int argc, char** argv) {
         options.width = std::stoi(m[1]);
         options.height = std::stoi(m[2]);
     }
+    options.windowGiven = !window.empty() || options.fullscreen;
     lf::GameHooks hooks;
     lan.playMatch = options.bot;
+    lan.seed = options.seed;
     hooks.registerGame = [&lan, &stats](lf::World& world, const lf::ProgramOptions& o) {
         lf::RegisterGame(world, o);
         lf::InstallLanAutopilot(world, lan);

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 // The C library's own entry points: the interposed functions count and hand over to them.
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -15,12 +18,32 @@ void* __libc_memalign(size_t alignment, size_t size);
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<bool> g_trace{false};
+thread_local bool t_inTrace = false;  // the stack walk may allocate itself
+thread_local uint64_t t_allocations = 0;
 
-void Count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+void Count() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
+    if (!g_trace.load(std::memory_order_relaxed) || t_inTrace) return;
+    t_inTrace = true;
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    static const char kLine[] = "--- allocation\n";
+    (void)!write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    backtrace_symbols_fd(frames, n, STDERR_FILENO);
+    t_inTrace = false;
+}
 }  // namespace
 
 namespace lf::bench {
-uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t AllocationCount() { return t_allocations; }
+uint64_t AllocationCountAllThreads() { return g_allocations.load(std::memory_order_relaxed); }
+void TraceAllocations(bool on) { g_trace.store(on, std::memory_order_relaxed); }
+bool AllocationTraceAsked() {
+    const char* v = std::getenv("LF_BENCH_ALLOC_TRACE");
+    return v != nullptr && v[0] == '1';
+}
 }  // namespace lf::bench
 
 extern "C" {

@@ -8,6 +8,7 @@
 #include "lights/light2d.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/world.h"
@@ -22,7 +23,6 @@ namespace {
 // Heroes draw above zombies, between the map's props and its walls.
 constexpr int kHeroSortingOrder = 14;
 constexpr float kHeroSize = 1.3f;       // picture, world units
-constexpr float kHeroRadius = 0.4f;     // body footprint
 constexpr float kPipDistance = 0.7f;    // the projectile spawn point ahead of the hero
 constexpr float kVolleyFan = 40.0f;     // degrees either side for the nine volley points
 constexpr float kVolleyRadius = 0.25f;  // volley points around the spawn point
@@ -134,6 +134,13 @@ GameObject& BuildPlayer(World& world) {
     return hero;
 }
 
-void RegisterHeroTemplate(World& world) { world.templates.Register(template_name::kPlayer, BuildPlayer); }
+void RegisterHeroTemplate(World& world) {
+    if (auto* physics = world.GetService<Physics>()) {
+        physics->SetLayerCollision(layer::kPuppets, layer::kHeroes, false);
+        physics->SetLayerCollision(layer::kPuppets, layer::kPuppets, false);
+        physics->SetLayerCollision(layer::kPuppets, layer::kArrows, false);
+    }
+    world.templates.Register(template_name::kPlayer, BuildPlayer);
+}
 
 }  // namespace lf

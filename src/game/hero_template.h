@@ -18,6 +18,9 @@ inline constexpr const char* kMageAnimationSet = "hero_mage";
 inline constexpr const char* kWarriorAnimationSet = "hero_warrior";
 inline constexpr const char* kArcherAnimationSet = "hero_archer";
 
+// The hero's body footprint (a circle on the field), world units.
+inline constexpr float kHeroRadius = 0.4f;
+
 GameObject& BuildPlayer(World& world);
 void RegisterHeroTemplate(World& world);
 

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "game/options_builder.h"
 #include "hud/boton_levelear.h"
 #include "hud/boton_select_skill.h"
 #include "hud/boton_stay_pressed.h"
@@ -16,6 +17,7 @@
 #include "hud/color_change.h"
 #include "hud/damage_texture.h"
 #include "hud/input_manager.h"
+#include "hud/key_hint.h"
 #include "hud/key_binding.h"
 #include "hud/new_joystick.h"
 #include "hud/key_prompt.h"
@@ -24,6 +26,7 @@
 #include "hud/share_button.h"
 #include "hud/skill_button_indicator.h"
 #include "hud/text_box_script.h"
+#include "menu/options_panel.h"
 #include "platform/animation/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -49,6 +52,8 @@ constexpr Color kExperience{0.29f, 0.60f, 0.35f, 1.0f};   // #4A9A5A
 constexpr Color kBarBack{0.08f, 0.07f, 0.06f, 0.85f};
 constexpr Color kGold{0.91f, 0.69f, 0.29f, 1.0f};         // #E8B04A
 constexpr Color kCooldownText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kCoolingBack{0.62f, 0.60f, 0.58f, 1.0f};    // the part of a button still cooling
+constexpr Color kCountdownBack{0.06f, 0.05f, 0.05f, 0.74f};  // behind the countdown's digits
 
 constexpr const char* kPanelSprite = "ui/panel";
 constexpr const char* kRoundButton = "ui/button_round";
@@ -138,27 +143,35 @@ constexpr ActionSlot kBasicSlot{{-130.0f, 130.0f}, 170.0f};
 constexpr ActionSlot kSpell1Slot{{-320.0f, 96.0f}, 120.0f};
 constexpr ActionSlot kSpell2Slot{{-112.0f, 318.0f}, 120.0f};
 constexpr ActionSlot kRepairSlot{{-300.0f, 262.0f}, 104.0f};
+constexpr ActionSlot kLevelUpSlot{{-300.0f, 424.0f}, 112.0f};
 
-// A round cooldown button: the face refills (radial), the icon tells the skill, the first label
-// is the countdown, a small label names its key. Hidden until its skill is picked.
+// A round cooldown button. The object's own picture is the button's back, dimmed but always
+// there, so a cooling button keeps its shape; the bright face over it refills (radial) as the
+// cooldown runs. The icon tells the skill and stays readable throughout. The countdown (the
+// first label) sits inside the button on a dark disc, small enough for "14.41"; a small label
+// under it names its key, for keyboard players only. Hidden until its skill is picked.
 GameObject& ActionButton(World& w, const char* name, GameObject& parent, ActionSlot slot, const char* icon,
                          const char* keyHint, Ref<InputManager> hud, void (InputManager::*wrapper)(),
                          bool holdRepeats) {
     GameObject& o = Element(w, name, parent, {1.0f, 0.0f}, {slot.size, slot.size}, slot.position);
-    Image& face = AddImage(o, kRoundButton, {}, true);
+    AddImage(o, kRoundButton, kCoolingBack, true);
+    GameObject& faceObject = Stretched(w, "Face", o);
+    Image& face = AddImage(faceObject, kRoundButton);
     face.type = ImageType::Filled;
     face.fillMethod = FillMethod::Radial360;
     GameObject& iconObject = Element(w, "Icon", o, {0.5f, 0.5f}, {slot.size * 0.56f, slot.size * 0.56f});
     AddImage(iconObject, icon);
-    // The countdown (the button's first label) over the icon, on a dark disc to stay readable.
-    GameObject& count = Element(w, "Countdown", o, {0.5f, 0.5f}, {slot.size * 0.8f, slot.size * 0.8f});
-    AddImage(count, "@dot", {0.05f, 0.04f, 0.04f, 0.7f});
+    GameObject& count = Element(w, "Countdown", o, {0.5f, 0.5f}, {slot.size * 0.7f, slot.size * 0.7f});
+    AddImage(count, kRoundButton, kCountdownBack);
     GameObject& countText = Stretched(w, "Text", count);
-    AddLabel(countText, "", static_cast<int>(slot.size * 0.26f), TextAlign::MiddleCenter, true, kCooldownText)
-        .wrap = false;  // "14.41" stays on one line in a small button
+    AddLabel(countText, "", static_cast<int>(slot.size * 0.2f), TextAlign::MiddleCenter, true, kCooldownText)
+        .wrap = false;  // "14.41" stays on one line inside the disc
     GameObject& hint = Element(w, "Key", o, {0.5f, 0.0f}, {slot.size, 24.0f}, {0.0f, 4.0f});
     AddLabel(hint, keyHint, 18, TextAlign::MiddleCenter, true, kDimText);
+    hint.AddComponent<KeyHint>();
     Button& button = o.AddComponent<Button>();
+    // While cooling the back stays solid: the dim tint above already says "not yet".
+    button.colors.disabledColor = {1.0f, 1.0f, 1.0f, 1.0f};
     button.navigable = false;  // playing controls have keys of their own
     OnClick(button, hud, [wrapper](InputManager& h) { (h.*wrapper)(); });
     auto& cd = o.AddComponent<botonconcd>();
@@ -381,13 +394,16 @@ void BuildRoundBanner(World& w, GameObject& canvas, InputManager& hud) {
     hud.RoundBanner = &banner;
 }
 
-// The pause popup: Resume, then Exit, with a free row between them for the options entry.
-void BuildPausePopup(World& w, GameObject& canvas, InputManager& hud) {
+// The pause popup: Resume, Options and Exit, one under the other.
+void BuildPausePopup(World& w, GameObject& canvas, InputManager& hud, Selectable* pauseKey) {
     Ref<InputManager> ref = &hud;
     GameObject& popup = PopupWithVeil(w, canvas, hud_object::kPausePopup, {560.0f, 460.0f}, "Paused");
     Button& resume = TextButton(w, "Resume", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, 40.0f}, "Resume");
     resume.backAction = true;
     OnClick(resume, ref, [](InputManager& h) { h.Unpause(); });
+    Ref<OptionsPanel> options = &BuildMatchOptions(w, pauseKey);
+    TextButton(w, "Options", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -60.0f}, "Options")
+        .onClick.AddListener([options] { if (options) options->Open(); });
     OnClick(TextButton(w, "Exit", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -160.0f}, "Exit to menu"), ref,
             [](InputManager& h) { h.ExitPressed(); });
     hud.pausePopUP = &popup;
@@ -472,11 +488,19 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     AddLabel(levelNumber, "0", 28, TextAlign::MiddleCenter, true);
     hud.levelText = &levelNumber;
 
-    // Level-up button beside the level badge, shown while picks are owed.
-    GameObject& levelUp = Element(w, hud_object::kLevelUpButton, canvas, {0.0f, 1.0f}, {64.0f, 64.0f}, {522.0f, -104.0f});
+    // Level-up button, shown while picks are owed: large, by the right thumb above the spell
+    // buttons, and pulsing with a gold glow so that an owed pick is not missed.
+    GameObject& levelUp = Element(w, hud_object::kLevelUpButton, canvas, {1.0f, 0.0f},
+                                  {kLevelUpSlot.size, kLevelUpSlot.size}, kLevelUpSlot.position);
     AddImage(levelUp, kRoundButton, {}, true);
-    GameObject& levelUpIcon = Element(w, "Icon", levelUp, {0.5f, 0.5f}, {40.0f, 40.0f});
+    GameObject& glow = Element(w, "Glow", levelUp, {0.5f, 0.5f}, {kLevelUpSlot.size * 0.86f, kLevelUpSlot.size * 0.86f});
+    AddImage(glow, "hud/glow", {kGold.r, kGold.g, kGold.b, 0.5f});
+    GameObject& levelUpIcon = Element(w, "Icon", levelUp, {0.5f, 0.5f}, {kLevelUpSlot.size * 0.5f, kLevelUpSlot.size * 0.5f});
     AddImage(levelUpIcon, "hud/icon_levelup");
+    GameObject& levelUpKey = Element(w, "Key", levelUp, {0.5f, 0.0f}, {kLevelUpSlot.size, 24.0f}, {0.0f, 4.0f});
+    AddLabel(levelUpKey, "Tab", 18, TextAlign::MiddleCenter, true, kDimText);
+    levelUpKey.AddComponent<KeyHint>();
+    AddAnimator(levelUp, "hud_levelup");
     Button& levelUpButton = levelUp.AddComponent<Button>();
     levelUpButton.navigable = false;
     OnClick(levelUpButton, ref, [](InputManager& h) { h.LevelUPPressed(); });
@@ -553,8 +577,9 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
                                  kRepairSlot.position);
     AddImage(repair, kRoundButton, {}, true);
     AddImage(Element(w, "Icon", repair, {0.5f, 0.5f}, {60.0f, 60.0f}), "hud/icon_repair");
-    AddLabel(Element(w, "Key", repair, {0.5f, 0.0f}, {104.0f, 24.0f}, {0.0f, 4.0f}), "E", 18,
-             TextAlign::MiddleCenter, true, kDimText);
+    GameObject& repairKey = Element(w, "Key", repair, {0.5f, 0.0f}, {104.0f, 24.0f}, {0.0f, 4.0f});
+    AddLabel(repairKey, "E", 18, TextAlign::MiddleCenter, true, kDimText);
+    repairKey.AddComponent<KeyHint>();
     Button& repairButton = repair.AddComponent<Button>();
     repairButton.navigable = false;
     OnClick(repairButton, ref, [](InputManager& h) { h.ArreglarVentana(); });
@@ -570,10 +595,10 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
 
     BuildLevelUpPanel(w, canvas, hud, character);
 
-    // Markers at the screen edge for windows under attack out of sight.
-    Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
     BuildRoundBanner(w, canvas, hud);
-    BuildPausePopup(w, canvas, hud);
+    // Markers at the screen edge for windows under attack out of sight (over the banner).
+    Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
+    BuildPausePopup(w, canvas, hud, pauseKey.GetComponent<Button>());
     BuildDefeatPopup(w, canvas, hud);
 
     // The loading fade covers everything until the first pick.

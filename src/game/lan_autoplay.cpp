@@ -12,11 +12,13 @@ void InstallLanAutopilot(World& world, const LanAutoplayOptions& options) {
     auto& pilot = world.CreateObject("LanAutopilot").AddComponent<LanAutopilot>();
     pilot.hostName = options.host;
     pilot.joinName = options.join;
+    pilot.joinAddress = options.joinAddress;
     pilot.players = options.players;
     pilot.gamePort = options.gamePort;
     pilot.beaconPort = options.beaconPort;
     pilot.leaveInRound = options.leaveInRound;
     pilot.playMatch = options.playMatch;
+    pilot.seed = options.seed;
 }
 
 }  // namespace lf

@@ -4,6 +4,7 @@
 // program hosts or joins a LAN game by itself.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace lf {
@@ -16,12 +17,14 @@ inline constexpr size_t kMaxLanGameNameBytes = 32;
 struct LanAutoplayOptions {
     std::string host;     // host a game with this name
     std::string join;     // join the game with this name
+    std::string joinAddress;  // join the game at this address, as typed into the join panel
     int players = 2;      // the host starts with this many players (2..4)
     int gamePort = 7777;  // the host's game port; 0: any free one
     int beaconPort = 0;   // the discovery port; 0: the menu's
     int leaveInRound = 0; // leave the match early, in this round (0: after round 2 began)
     bool playMatch = false;  // `--bot` plays the hero: report the rounds before leaving
-    bool active() const { return !host.empty() || !join.empty(); }
+    uint64_t seed = 1;       // the run's `--seed`
+    bool active() const { return !host.empty() || !join.empty() || !joinAddress.empty(); }
 };
 
 // Does nothing unless host or join is set.

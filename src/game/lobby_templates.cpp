@@ -1,5 +1,6 @@
 #include "game/lobby_templates.h"
 
+#include "menu/selection_lock_note.h"
 #include "net/character_multiplayer_button.h"
 #include "net/map_button_script.h"
 #include "net/start_button_script.h"
@@ -13,8 +14,12 @@
 namespace lf {
 
 namespace {
+// The menu's look (game/ui_kit.h): bronze buttons with light text, green for the start.
 constexpr const char* kButtonSprite = "menu/button";
-constexpr Color kCaptionColor{0.078f, 0.067f, 0.059f, 1.0f};  // outline ink #14110F
+const Color kCaptionColor = Color::Hex(0xE8D9B0FF);
+const Color kBronze = Color::Hex(0x8A6A3AFF);
+const Color kReady = Color::Hex(0x4A9A5AFF);    // the start button when the match can start
+const Color kBlocked = Color::Hex(0x9A3A32FF);  // ... and when it cannot
 
 // A rectangle with the menu's button picture and a Button on it, placed in the lobby panel by
 // `anchor` and `position` (the start button's position is its own rule, relative to the top).
@@ -24,15 +29,17 @@ Button& MakeButtonRoot(World& world, const char* name, glm::vec2 size, glm::vec2
     auto& image = rect.gameObject().AddComponent<Image>();
     image.sprite = kButtonSprite;
     image.type = ImageType::Sliced;
+    image.sliceBorder = 16.0f;
+    image.color = kBronze;
     return rect.gameObject().AddComponent<Button>();
 }
 
-Label& AddCaption(World& world, GameObject& parent, const char* text) {
+Label& AddCaption(World& world, GameObject& parent, const char* text, int fontSize = 36) {
     RectTransform& rect = CreateUiElement(world, "Caption", &parent);
     rect.Stretch();
     auto& label = rect.gameObject().AddComponent<Label>();
     label.text = text;
-    label.fontSize = 32;
+    label.fontSize = fontSize;
     label.bold = true;
     label.alignment = TextAlign::MiddleCenter;
     label.wrap = false;
@@ -49,11 +56,22 @@ GameObject& BuildCharacterButton(World& world) {
     portrait.Stretch({12.0f, 12.0f}, {12.0f, 12.0f});
     auto& picture = portrait.gameObject().AddComponent<Image>();
     picture.raycastTarget = false;
+    // The player's name under the button.
+    RectTransform& name = CreateUiElement(world, "Name", &root);
+    name.Anchor({0.5f, 0.0f}, {220.0f, 34.0f}, {0.0f, -22.0f});
+    auto& nameLabel = name.gameObject().AddComponent<Label>();
+    nameLabel.fontSize = 22;
+    nameLabel.bold = true;
+    nameLabel.alignment = TextAlign::MiddleCenter;
+    nameLabel.wrap = false;
+    nameLabel.color = kCaptionColor;
+    nameLabel.raycastTarget = false;
     auto& script = root.AddComponent<CharacterMultiplayerButton>();
     script.Char1 = "menu/portrait_mage";
-    script.Char2 = "menu/portrait_warrior";
+    script.Char2 = "menu/portrait_warrior_locked";  // no match starts with the Warrior
     script.Char3 = "menu/portrait_archer";
     script.Char4 = "menu/portrait_locked";
+    script.NameText = &name.gameObject();
     picture.sprite = script.Char1;
     button.onClick.AddListener([s = Ref<CharacterMultiplayerButton>(&script)] {
         if (s) s->Pressed();
@@ -64,7 +82,22 @@ GameObject& BuildCharacterButton(World& world) {
 GameObject& BuildMapButton(World& world) {
     Button& button = MakeButtonRoot(world, template_name::kMapButton, {260.0f, 90.0f}, {0.5f, 0.0f}, {0.0f, 111.0f});
     GameObject& root = button.gameObject();
-    AddCaption(world, root, "Map");  // until the host's first change arrives
+    AddCaption(world, root, "Map");  // until the host's map name is known
+    // The chosen map's picture beside the button, tagged "coming soon" for a map not open yet.
+    RectTransform& thumb = CreateUiElement(world, "MapPreview", &root);
+    thumb.Anchor({0.5f, 0.5f}, {124.0f, 70.0f}, {-205.0f, 24.0f});
+    thumb.gameObject().AddComponent<Image>().raycastTarget = false;
+    RectTransform& soon = CreateUiElement(world, "ComingSoon", &thumb.gameObject());
+    soon.Anchor({0.5f, 0.0f}, {124.0f, 24.0f}, {0.0f, 12.0f});
+    auto& band = soon.gameObject().AddComponent<Image>();
+    band.color = {0.05f, 0.04f, 0.04f, 0.8f};
+    band.raycastTarget = false;
+    Label& soonText = AddCaption(world, soon.gameObject(), "coming soon");
+    soonText.fontSize = 17;
+    soonText.color = {0.91f, 0.69f, 0.29f, 1.0f};
+    auto& preview = root.AddComponent<MapPreview>();
+    preview.picture = &thumb.gameObject();
+    preview.comingSoon = &soon.gameObject();
     auto& script = root.AddComponent<MapButtonScript>();
     button.onClick.AddListener([s = Ref<MapButtonScript>(&script)] {
         if (s) s->Clicked();
@@ -76,7 +109,20 @@ GameObject& BuildStartButton(World& world) {
     Button& button = MakeButtonRoot(world, template_name::kStartButton, {260.0f, 90.0f}, {0.5f, 1.0f}, {StartButtonScript::kPositionX, StartButtonScript::kPositionY});
     GameObject& root = button.gameObject();
     AddCaption(world, root, "Start");
+    // Why Start is red, under it.
+    RectTransform& note = CreateUiElement(world, "StartLockNote", &root);
+    note.Anchor({0.5f, 0.0f}, {300.0f, 44.0f}, {0.0f, -26.0f});
+    Label& noteText = note.gameObject().AddComponent<Label>();
+    noteText.fontSize = 16;
+    noteText.wrap = true;
+    noteText.alignment = TextAlign::MiddleCenter;
+    noteText.color = {0.91f, 0.85f, 0.69f, 1.0f};
+    noteText.raycastTarget = false;
+    note.gameObject().AddComponent<SelectionLockNote>();
     auto& script = root.AddComponent<StartButtonScript>();
+    script.readyColor = kReady;
+    script.blockedColor = kBlocked;
+    root.GetComponent<Image>()->color = kReady;
     button.onClick.AddListener([s = Ref<StartButtonScript>(&script)] {
         if (s) s->Clicked();
     });

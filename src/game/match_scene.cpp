@@ -55,11 +55,21 @@ GameObject& MakePool(World& w, const MatchPool& def) {
     return o;
 }
 
-// A label of the top bar, anchored to the canvas's top edge.
-GameObject& MakeLabel(World& w, GameObject& parent, const char* name, const char* text, float x,
-                      TextAlign align) {
+// A label of the top bar, anchored to the canvas's top edge: the round at the left corner, the
+// kills in the middle, the alive count at the right corner, so that each stays on screen and apart
+// from the others on every window shape (the narrowest canvas, 4:3, is about 1100 units wide).
+GameObject& MakeLabel(World& w, GameObject& parent, const char* name, const char* text, TextAlign align) {
+    constexpr glm::vec2 kSize{300.0f, 44.0f};
+    constexpr float kMargin = 24.0f;
     GameObject& o = w.CreateObject(name, &parent);
-    o.AddComponent<RectTransform>().Anchor({0.5f, 1.0f}, {360.0f, 44.0f}, {x, -34.0f});
+    auto& rect = o.AddComponent<RectTransform>();
+    if (align == TextAlign::MiddleLeft) {
+        rect.Anchor({0.0f, 1.0f}, kSize, {kMargin + kSize.x * 0.5f, -34.0f});
+    } else if (align == TextAlign::MiddleRight) {
+        rect.Anchor({1.0f, 1.0f}, kSize, {-kMargin - kSize.x * 0.5f, -34.0f});
+    } else {
+        rect.Anchor({0.5f, 1.0f}, kSize, {0.0f, -34.0f});
+    }
     auto& label = o.AddComponent<Label>();
     label.fontSize = 28;
     label.bold = true;
@@ -113,9 +123,9 @@ void BuildMatchScene(World& w, const std::filesystem::path& mapFile) {
     canvas.AddComponent<Canvas>();
     GameObject& top = w.CreateObject(match_object::kTopBars, &canvas);
     top.AddComponent<RectTransform>().Stretch();
-    GameObject& round = MakeLabel(w, top, "RoundText", "Round: 0", -420.0f, TextAlign::MiddleLeft);
-    GameObject& kills = MakeLabel(w, top, "KillsText", "Kills: 0", 0.0f, TextAlign::MiddleCenter);
-    GameObject& alive = MakeLabel(w, top, "ZombiesAliveText", "Zombies Alive: 0", 420.0f, TextAlign::MiddleRight);
+    GameObject& round = MakeLabel(w, top, "RoundText", "Round: 0", TextAlign::MiddleLeft);
+    GameObject& kills = MakeLabel(w, top, "KillsText", "Kills: 0", TextAlign::MiddleCenter);
+    GameObject& alive = MakeLabel(w, top, "ZombiesAliveText", "Zombies Alive: 0", TextAlign::MiddleRight);
 
     CreateMapCanvas(w);  // the zombies' bars, tagged "mapCanvas"
 

@@ -1,8 +1,10 @@
 #include "game/menu_scenes.h"
 
 #include "extras/fondo_script.h"
+#include "menu/backdrop_cover.h"
 #include "extras/nubescript.h"
 #include "extras/out_of_step_animation.h"
+#include "game/options_builder.h"
 #include "game/ui_kit.h"
 #include "menu/button_disabler.h"
 #include "menu/change_text.h"
@@ -12,14 +14,17 @@
 #include "menu/logoappear.h"
 #include "menu/maps_cointainer.h"
 #include "menu/menu_script.h"
+#include "menu/options_panel.h"
 #include "menu/resolution_setter.h"
 #include "menu/selection_button.h"
+#include "menu/selection_lock_note.h"
 #include "menu/splash_receiver.h"
 #include "menu/sprite_changer.h"
 #include "menu/vertical_stack.h"
 #include "menu/warmup_script.h"
 #include "net/button_server_script.h"
 #include "net/join_menu_script.h"
+#include "net/lobby_player_count.h"
 #include "net/my_network_manager.h"
 #include "net/overriden_network_discovery.h"
 #include "platform/animation/animator.h"
@@ -44,7 +49,10 @@ namespace {
 using namespace ui_kit;
 
 constexpr const char* kGameEntryTemplate = "GameEntry";
+constexpr int kMaxAddressLength = 64;  // "a.b.c.d:port" or a computer's name with a port
 constexpr glm::vec2 kCenter{0.5f, 0.5f};
+const Color kNotice = Color::Hex(0xE8B04AFF);  // messages the player should read: gold
+const Color kHint = Color::Hex(0xB8A888FF);
 
 Camera& MakeCamera(World& world, float orthographicSize) {
     GameObject& o = world.CreateObject("Main Camera");
@@ -89,6 +97,7 @@ void BuildScenery(World& world) {
     slideshow.TiempoFondos = 420;
     slideshow.RandomFondos = 300;
     fondo.AddComponent<Animator>().animationSet = "menu_scenery";
+    fondo.AddComponent<BackdropCover>().designSize = {20.0f, 11.25f};  // 16:9, the camera's height
 
     struct Cloud {
         glm::vec3 at;
@@ -162,6 +171,10 @@ void BuildMultiplayerChoice(World& world, GameObject* canvas, MenuScript& menu) 
     RectTransform& panel = MakeAnimatedPanel(world, "MultiplayerMenu", canvas, {480, 400});
     GameObject* p = &panel.gameObject();
     MakeLabel(world, "Title", p, "Play together", 40, {0.5f, 1.0f}, {440, 70}, {0, -60}).bold = true;
+    // Why the last join ended, when it did not end by the player's own Back.
+    Label& joinMessage = MakeLabel(world, "JoinMessage", p, "", 22, {0.5f, 1.0f}, {440, 56}, {0, -118});
+    joinMessage.color = kNotice;
+    menu.JoinMessage = &joinMessage.gameObject();
     MakeButton(world, "Host", p, "Host a game", kCenter, {320, 64}, {0, 30}, OnMenu(menu, [](MenuScript& m) { m.HostPressed(); }));
     MakeButton(world, "Join", p, "Join a game", kCenter, {320, 64}, {0, -50}, OnMenu(menu, [](MenuScript& m) { m.JoinPressed(); }));
     MakeButton(world, "Back", p, "Back", {0.5f, 0.0f}, {200, 52}, {0, 50}, OnMenu(menu, [](MenuScript& m) { m.BackPressed(); }),
@@ -183,11 +196,11 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu, Autopilo
     previewImage.sprite = "menu/background_1";
     auto& imageChanger = preview.gameObject().AddComponent<ImageChanger>();
     imageChanger.sprite1 = "menu/background_1";
-    imageChanger.sprite2 = "menu/background_3";
+    imageChanger.sprite2 = "menu/map_burgh";
     Label& caption = MakeLabel(world, "MapName", p, "Castle", 26, {0.72f, 0.55f}, {320, 40}, {0, -115});
     auto& texts = caption.gameObject().AddComponent<ChangeText>();
     texts.Texto1 = "Castle";
-    texts.Texto2 = "Burgh (not yet open)";
+    texts.Texto2 = "Burgh (coming soon)";
     auto& detect = caption.gameObject().AddComponent<DetectSelectedMap>();
     Ref<ImageChanger> imageRef(&imageChanger);
     Ref<DetectSelectedMap> detectRef(&detect);
@@ -224,6 +237,11 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu, Autopilo
     Button& play = MakeButton(world, "Play", p, "Play", {0.72f, 0.0f}, {240, 70}, {0, 70},
                               OnMenu(menu, [](MenuScript& m) { m.StartPressed(); }), Color::Hex(0x4A9A5AFF));
     play.gameObject().AddComponent<ButtonDisabler>();
+    // Why Play is grey, beside it.
+    Label& lockNote = MakeLabel(world, "PlayLockNote", p, "", 19, {0.72f, 0.0f}, {340, 52}, {0, 134});
+    lockNote.wrap = true;
+    lockNote.color = Color::Hex(0xE8D9B0FF);
+    lockNote.gameObject().AddComponent<SelectionLockNote>();
     container.StartButton = &play.gameObject();
     pressed.play = &play.gameObject();
     MakeButton(world, "Back", p, "Back", {0.28f, 0.0f}, {200, 56}, {0, 70},
@@ -231,48 +249,72 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu, Autopilo
     menu.selectionMenu = p;
 }
 
-void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
-    RectTransform& panel = MakeAnimatedPanel(world, "HostMenu", canvas, {900, 560});
-    GameObject* p = &panel.gameObject();
-    MakeLabel(world, "Title", p, "Lobby", 40, {0.5f, 1.0f}, {860, 60}, {0, -50}).bold = true;
-
-    // A rim around the field, as around every panel.
-    RectTransform& rim = CreateUiElement(world, "HostNameRim", p);
-    rim.Anchor({0.5f, 1.0f}, {426, 62}, {-110, -120});
-    rim.gameObject().AddComponent<Image>().color = Color::Hex(0x8A6A3AFF);
-    RectTransform& fieldRt = CreateUiElement(world, "HostName", p);
-    fieldRt.Anchor({0.5f, 1.0f}, {420, 56}, {-110, -120});
+// A one-line input field in a bronze rim, with its text and placeholder labels.
+InputField& MakeInputField(World& world, const std::string& name, GameObject* parent, const std::string& placeholderText,
+                           glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
+    RectTransform& rim = CreateUiElement(world, name + "Rim", parent);
+    rim.Anchor(anchor, size + glm::vec2(6, 6), position);
+    rim.gameObject().AddComponent<Image>().color = kRim;
+    RectTransform& fieldRt = CreateUiElement(world, name, parent);
+    fieldRt.Anchor(anchor, size, position);
     fieldRt.gameObject().AddComponent<Image>().color = Color::Hex(0x14110FFF);
     auto& field = fieldRt.gameObject().AddComponent<InputField>();
-    field.characterLimit = OverridenNetworkDiscovery::kMaxNameLength;
-    Label& text = MakeLabel(world, "Text", &fieldRt.gameObject(), "", 26, kCenter, {400, 50});
+    const glm::vec2 inner = size - glm::vec2(20, 6);
+    Label& text = MakeLabel(world, "Text", &fieldRt.gameObject(), "", 26, kCenter, inner);
     text.alignment = TextAlign::MiddleLeft;
-    Label& placeholder = MakeLabel(world, "Placeholder", &fieldRt.gameObject(), "Your game's name", 26, kCenter, {400, 50});
+    Label& placeholder = MakeLabel(world, "Placeholder", &fieldRt.gameObject(), placeholderText, 26, kCenter, inner);
     placeholder.alignment = TextAlign::MiddleLeft;
     placeholder.color = Color::Hex(0x8A7A60FF);
     field.textComponent = &text;
     field.placeholder = &placeholder;
+    return field;
+}
+
+void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
+    RectTransform& panel = MakeAnimatedPanel(world, "HostMenu", canvas, {900, 560});
+    GameObject* p = &panel.gameObject();
+    MakeLabel(world, "Title", p, "Lobby", 40, {0.5f, 1.0f}, {860, 60}, {0, -50}).bold = true;
+    Label& count = MakeLabel(world, "PlayerCount", p, "", 24, {1.0f, 1.0f}, {240, 40}, {-150, -50});
+    count.alignment = TextAlign::MiddleRight;
+    count.color = kNotice;
+    auto& counter = count.gameObject().AddComponent<LobbyPlayerCount>();
+
+    // A rim around the field, as around every panel.
+    InputField& field = MakeInputField(world, "HostName", p, "Your game's name", {0.5f, 1.0f}, {420, 56}, {-110, -120});
+    field.characterLimit = OverridenNetworkDiscovery::kMaxNameLength;
     Button& create = MakeButton(world, "Create", p, "Create", {0.5f, 1.0f}, {200, 56}, {230, -120},
                                 OnMenu(menu, [](MenuScript& m) { m.CreatePressed(); }), Color::Hex(0x4A9A5AFF));
 
     Label& hint = MakeLabel(world, "Hint", p, "Friends on this network find your game under \"Join a game\"", 20,
                             {0.5f, 1.0f}, {820, 30}, {0, -172});
-    hint.color = Color::Hex(0xB8A888FF);
+    hint.color = kHint;
+    counter.hint = &hint.gameObject();
+    counter.hostHint = hint.text;
+    counter.joinedHint = "Pick your hero on your own button; the host picks the map and starts";
     RectTransform& buttons = CreateUiElement(world, object_name::kCharactersButtonsHere, p);
     buttons.Anchor(kCenter, {820, 200}, {0, 0});
     MakeButton(world, "Back", p, "Back", {0.5f, 0.0f}, {200, 56}, {-300, 60},
                OnMenu(menu, [](MenuScript& m) { m.BackPressed(); }), Color::Hex(0x5A4A3AFF)).backAction = true;
     menu.HostMenu = p;
-    menu.HostnameInputfield = &fieldRt.gameObject();
+    menu.HostnameInputfield = &field.gameObject();
     menu.CreateButton = &create.gameObject();
 }
 
 void BuildJoinList(World& world, GameObject* canvas, MenuScript& menu) {
-    RectTransform& panel = MakeAnimatedPanel(world, "JoinMenu", canvas, {620, 520});
+    RectTransform& panel = MakeAnimatedPanel(world, "JoinMenu", canvas, {660, 640});
     GameObject* p = &panel.gameObject();
-    MakeLabel(world, "Title", p, "Games on your network", 34, {0.5f, 1.0f}, {580, 60}, {0, -50}).bold = true;
+    MakeLabel(world, "Title", p, "Join a game", 34, {0.5f, 1.0f}, {600, 60}, {0, -45}).bold = true;
+
+    // Joining by address, for networks where the games' announcements do not arrive.
+    InputField& address = MakeInputField(world, "Address", p, "address or address:port", {0.5f, 1.0f},
+                                         {400, 56}, {-95, -110});
+    address.characterLimit = kMaxAddressLength;
+    Label& addressMessage = MakeLabel(world, "AddressMessage", p, "", 20, {0.5f, 1.0f}, {600, 48}, {0, -166});
+    addressMessage.color = kNotice;
+    Label& listTitle = MakeLabel(world, "ListTitle", p, "Games on your network", 24, {0.5f, 1.0f}, {600, 36}, {0, -212});
+    listTitle.color = kHint;
     RectTransform& layout = CreateUiElement(world, "Layout", p);
-    layout.Anchor({0.5f, 1.0f}, {520, 360}, {0, -290});
+    layout.Anchor({0.5f, 1.0f}, {520, 360}, {0, -420});
     layout.gameObject().AddComponent<VerticalStack>();
     Button& back = MakeButton(world, "Back", &layout.gameObject(), "Back", kCenter, {200, 56}, {0, 0},
                               OnMenu(menu, [](MenuScript& m) { m.BackPressed(); }), Color::Hex(0x5A4A3AFF));
@@ -281,6 +323,14 @@ void BuildJoinList(World& world, GameObject* canvas, MenuScript& menu) {
     back.backAction = true;
     list.BackButton = &back.gameObject();
     list.ButtonTemplate = kGameEntryTemplate;
+    list.AddressField = &address.gameObject();
+    list.AddressMessage = &addressMessage.gameObject();
+    Ref<JoinMenuScript> listRef(&list);
+    MakeButton(world, "JoinAddress", p, "Join", {0.5f, 1.0f}, {160, 56}, {220, -110},
+               [listRef] {
+                   if (JoinMenuScript* l = listRef.get()) l->JoinByAddress();
+               },
+               Color::Hex(0x4A9A5AFF));
     menu.JoinMenu = p;
 }
 
@@ -331,6 +381,9 @@ void RegisterGameEntry(World& world) {
             if (auto* e = ref.get()) e->OnClick();
         });
         MakeLabel(w, "Caption", &o, "", 26, {0.5f, 0.5f}, {460, 60});
+        // Second label: "different version" on a game this one cannot join.
+        Label& note = MakeLabel(w, "Note", &o, "", 18, {1.0f, 0.5f}, {170, 30}, {-95, 0});
+        note.alignment = TextAlign::MiddleRight;
         return o;
     });
 }
@@ -362,7 +415,8 @@ void BuildMenu(World& world, bool bot) {
     GameObject& canvas = MakeCanvas(world, "MenuCanvas", 0);
     AutopilotButtons pressed;
     BuildIntro(world, &canvas, menu, pressed);
-    RectTransform& options = MakeAnimatedPanel(world, "OptionMenu", &canvas, {480, 400});
+    OptionsPanel& options = BuildOptionsPanel(world, &canvas);
+    options.onClosed = OnMenu(menu, [](MenuScript& m) { m.OptionsClosed(); });
     menu.optionMenu = &options.gameObject();
     BuildMultiplayerChoice(world, &canvas, menu);
     BuildSelection(world, &canvas, menu, pressed);

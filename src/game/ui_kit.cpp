@@ -1,11 +1,13 @@
 #include "game/ui_kit.h"
 
+#include "platform/audio/sound_effects.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
 #include "platform/world.h"
+#include "shared/sound_names.h"
 
 namespace lf::ui_kit {
 
@@ -51,6 +53,7 @@ Button& MakeButton(World& world, const std::string& name, GameObject* parent, co
     image.sliceBorder = 16.0f;
     image.color = tint;
     auto& button = o.AddComponent<Button>();
+    button.onClick.AddListener([&world] { PlaySound(world, sound_name::kClick); });
     if (onClick) button.onClick.AddListener(std::move(onClick));
     Label& label = MakeLabel(world, "Text", &o, caption, static_cast<int>(size.y * 0.42f), {0.5f, 0.5f}, size);
     label.bold = true;

@@ -28,7 +28,7 @@ RectTransform& MakePanel(World& world, const std::string& name, GameObject* pare
                          glm::vec2 size, glm::vec2 position = {0, 0});
 Label& MakeLabel(World& world, const std::string& name, GameObject* parent, const std::string& text,
                  int fontSize, glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0, 0});
-// A button with a caption; `onClick` runs on every click.
+// A button with a caption; `onClick` runs on every click, after the click sound.
 Button& MakeButton(World& world, const std::string& name, GameObject* parent, const std::string& caption,
                    glm::vec2 anchor, glm::vec2 size, glm::vec2 position, std::function<void()> onClick,
                    const Color& tint = Color::Hex(0x8A6A3AFF));

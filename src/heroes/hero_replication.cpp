@@ -10,7 +10,11 @@
 #include "platform/net/net_message.h"
 #include "platform/net/net_object.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/world.h"
+#include "shared/tags.h"
+#include "zombies/zombie.h"
 
 namespace lf {
 
@@ -20,6 +24,7 @@ constexpr float kMaxSpeed = 100.0f;       // m/s: beyond any knock-back
 constexpr int kMaxHealthValue = 100000;   // far beyond any level
 constexpr float kSnapSeconds = 0.75f;     // a puppet this far behind (or ahead) jumps to the newest
 constexpr float kCatchUpRate = 4.0f;      // 1/s: how fast a puppet's clock drifts back to the delay
+const Color kTeammateBar = Color::Hex(0x58C05AFF);  // green: a friend, where zombies' bars are red
 
 const bool kRegistered = [] {
     NetCallTable& table = NetCallTable::Instance();
@@ -99,21 +104,28 @@ void HeroReplication::SendState() {
     if (m->animat) scratchName_.append(m->animat->currentStateName());
     if (scratchName_.size() > kMaxStateName) scratchName_.clear();
 
+    SendToOthers(kRpcHeroStateId, "RpcHeroState", kCmdHeroStateId, "CmdHeroState", net_limits::kStateChannel,
+                 [&](NetWriter& w) { WriteState(w, s, scratchName_); });
+}
+
+template <class WriteArgs>
+void HeroReplication::SendToOthers(uint32_t rpcId, const char* rpcName, uint32_t cmdId, const char* cmdName,
+                                   int channel, WriteArgs&& writeArgs) {
     NetWriter& w = messageWriter();
-    if (isServer()) {
+    if (isServer()) {  // the host's own hero: straight to every client
         w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
-        w.WritePackedUInt32(kRpcHeroStateId);
+        w.WritePackedUInt32(rpcId);
         w.WriteNetId(netId());
-        WriteState(w, s, scratchName_);
-        SendClientCallToRemotesMessage(w, net_limits::kStateChannel, "RpcHeroState", -1);
+        writeArgs(w);
+        SendClientCallToRemotesMessage(w, channel, rpcName, -1);
         return;
     }
-    if (RouteServerCommand("CmdHeroState") != CallRoute::Send) return;
+    if (RouteServerCommand(cmdName) != CallRoute::Send) return;  // through the server
     w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
-    w.WritePackedUInt32(kCmdHeroStateId);
+    w.WritePackedUInt32(cmdId);
     w.WriteNetId(netId());
-    WriteState(w, s, scratchName_);
-    SendServerCommandMessage(w, net_limits::kStateChannel, "CmdHeroState");
+    writeArgs(w);
+    SendServerCommandMessage(w, channel, cmdName);
 }
 
 void HeroReplication::OwnAbilityUsed(int ability) {
@@ -122,21 +134,8 @@ void HeroReplication::OwnAbilityUsed(int ability) {
 }
 
 void HeroReplication::SendAbility(int ability, const AttackValues& v) {
-    NetWriter& w = messageWriter();
-    if (isServer()) {
-        w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
-        w.WritePackedUInt32(kRpcHeroAbilityId);
-        w.WriteNetId(netId());
-        WriteAbility(w, ability, v);
-        SendClientCallToRemotesMessage(w, net_limits::kChannel, "RpcHeroAbility", -1);
-        return;
-    }
-    if (RouteServerCommand("CmdHeroAbility") != CallRoute::Send) return;
-    w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
-    w.WritePackedUInt32(kCmdHeroAbilityId);
-    w.WriteNetId(netId());
-    WriteAbility(w, ability, v);
-    SendServerCommandMessage(w, net_limits::kChannel, "CmdHeroAbility");
+    SendToOthers(kRpcHeroAbilityId, "RpcHeroAbility", kCmdHeroAbilityId, "CmdHeroAbility", net_limits::kChannel,
+                 [&](NetWriter& w) { WriteAbility(w, ability, v); });
 }
 
 void HeroReplication::OwnHeroDied() {
@@ -316,11 +315,50 @@ void HeroReplication::ShowInterpolated() {
 
     Transform& tr = transform();
     tr.SetPosition(glm::vec3(p.x, tr.position().y, p.y));
+    ShowHealthBar(p, newest);
     tr.SetEulerAngles(glm::vec3(90.0f, yaw, 0.0f));
     if (Movement* m = hero(); m != nullptr && m->animat) {
         m->animat->SetFloat("Speed", glm::length(v));
         ApplyAnimation(animationState_);
     }
+}
+
+void HeroReplication::ShowHealthBar(glm::vec2 at, const State& s) {
+    if (!barTried_) {
+        barTried_ = true;
+        World& w = world();
+        if (GameObject* canvas = w.FindWithTag(tag::kMapCanvas)) {
+            InstantiateDef def;
+            def.parent = canvas;
+            bar_ = w.templates.Instantiate(healthBarTemplate, def);
+        }
+        if (GameObject* bar = bar_.get()) {
+            if (bar->childCount() > 1) bar->GetChild(1)->SetActive(false);  // the zombies' life time
+            if (bar->childCount() > 0) {
+                GameObject* health = bar->GetChild(0);
+                barFill_ = health->GetComponent<Image>();
+                if (auto* rect = health->GetComponent<RectTransform>()) {  // the whole bar's height
+                    rect->anchorMin.y = 0.15f;
+                    rect->anchorMax.y = 0.85f;
+                }
+            }
+            if (Image* fill = barFill_.get()) {
+                fill->sprite.clear();  // a plain rectangle in the teammates' colour
+                fill->color = kTeammateBar;
+            }
+        }
+    }
+    GameObject* bar = bar_.get();
+    if (bar == nullptr) return;
+    const glm::vec2 place = at + Zombie::kBarOffset;
+    if (auto* rect = bar->GetComponent<RectTransform>()) rect->anchoredPosition = place;
+    else bar->transform().localPosition = glm::vec3(place, 0.0f);
+    if (Image* fill = barFill_.get())
+        fill->fillAmount = std::clamp(s.health / static_cast<float>(s.maxHealth), 0.0f, 1.0f);
+}
+
+void HeroReplication::OnDestroyed() {
+    if (GameObject* bar = bar_.get()) world().Destroy(bar);
 }
 
 void HeroReplication::ApplyAnimation(const std::string& state) {

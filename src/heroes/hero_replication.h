@@ -22,9 +22,11 @@
 #include <glm/glm.hpp>
 
 #include "platform/net/net_behaviour.h"
+#include "platform/object.h"
 
 namespace lf {
 
+class Image;
 class Movement;
 
 class HeroReplication : public NetBehaviour {
@@ -94,8 +96,14 @@ public:
     uint32_t statesApplied() const { return statesApplied_; }
     uint32_t abilitiesReplayed() const { return abilitiesReplayed_; }
 
+    // A teammate's health bar over its puppet (the zombies' bar template on "mapCanvas", in the
+    // teammates' colour); its fill is the owner's health.
+    std::string healthBarTemplate = "Hpbar";
+    GameObject* healthBar() const { return bar_.get(); }
+
     void OnStart() override;
     void OnTick() override;
+    void OnDestroyed() override;
 
     // Wire forms (shared by the command, the relay and the tests' hostile messages).
     static void WriteState(NetWriter& w, const State& s, const std::string& animationState);
@@ -122,9 +130,14 @@ private:
     bool CheckState(const State& s, const char* from);
     void SendState();
     void SendAbility(int ability, const AttackValues& v);
+    // The host's own hero calls every client; a client's hero commands the server, which relays.
+    template <class WriteArgs>
+    void SendToOthers(uint32_t rpcId, const char* rpcName, uint32_t cmdId, const char* cmdName, int channel,
+                      WriteArgs&& writeArgs);
     void RelayState(int exceptConnection);
     void ShowInterpolated();
     void ApplyAnimation(const std::string& state);
+    void ShowHealthBar(glm::vec2 at, const State& s);
     int OwnerConnectionOnServer() const;
 
     static constexpr size_t kRing = 16;
@@ -142,6 +155,9 @@ private:
     AttackValues scratchValues_{};
     uint32_t statesApplied_ = 0;
     uint32_t statesShown_ = 0;  // frames the puppet was placed from samples
+    Ref<GameObject> bar_;
+    Ref<Image> barFill_;
+    bool barTried_ = false;
     uint32_t abilitiesReplayed_ = 0;
 };
 

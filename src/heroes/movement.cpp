@@ -17,6 +17,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "shared/codes.h"
+#include "shared/layers.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr float kRadToDeg = 57.2958f;
 constexpr float kHitPushForce = 7.0f;
 constexpr float kHitPushDuration = 0.3f;
-constexpr float kSpawnSpacing = 3.0f;  // players stand 3 units apart along X
 constexpr float kAutoAimInterval = 0.4f;
 
 // The tags of the class-only parts the given class keeps hidden.
@@ -146,8 +146,12 @@ void Movement::OnStart() {
     // 10. show the parts of this class
     SetClassPartsActive();
 
-    // A puppet goes where its owner's samples put it; nothing here pushes it around.
-    if (IsPuppet() && body_) body_->SetKinematic(true);
+    // A puppet goes where its owner's samples put it: nothing here pushes it around, and it
+    // does not shove the own hero either (its owner's phone decides where it stands).
+    if (IsPuppet()) {
+        if (body_) body_->SetKinematic(true);
+        self.layer = layer::kPuppets;
+    }
 }
 
 void Movement::InstallClassController(int character) {
@@ -368,10 +372,17 @@ void Movement::SetRedFlash(bool on) {
 }
 
 void Movement::AutoAimDetected(GameObject* zombie) {
-    if (zombie == nullptr || currentChar == 1 || stunned || IsPuppet()) return;
+    if (zombie == nullptr || currentChar == 1) return;
     const float now = world().clock.time();
-    if (!(now > timeToAutoAim)) return;
     const glm::vec3 d = zombie->transform().position() - transform().position();
+    if (IsPuppet()) {
+        // A teammate's attack is aimed at the zombies of its owner's phone; here its aiming light
+        // turns the cast it replays towards this phone's zombie in the beam, as the owner's light
+        // turned the owner's.
+        if (ToBasic || ToSp1 || ToSp2) replayYaw_ = YawTowards(d.x, d.z);
+        return;
+    }
+    if (stunned || !(now > timeToAutoAim)) return;
     Face(YawTowards(d.x, d.z));
     timeToAutoAim = now + kAutoAimInterval;
 }

@@ -173,6 +173,8 @@ public:
     void SkillUpgraded(int skill);
 
     // Drag of the hero's body while walking; a knock-back lowers it until the stun ends.
+    // Heroes start in a line from the map's start, player index i at kSpawnSpacing * i along X.
+    static constexpr float kSpawnSpacing = 3.0f;
     static constexpr float kWalkingDrag = 40.0f;
     static constexpr float kPushedDrag = 5.0f;
 

@@ -16,6 +16,7 @@
 
 namespace lf {
 
+class Input;
 class Movement;
 
 class InputManager : public Behaviour {
@@ -176,6 +177,7 @@ private:
     bool secondWaitStarted_ = false;  // the 0.5 s wait before round 1 runs only once
     bool paused_ = false;
     bool levelPanelOpen_ = false;
+    Input* devices_ = nullptr;
     bool defeated_ = false;
     std::string screenshotPath_;
     void ShowPlayingControls();

@@ -5,6 +5,7 @@
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "match/spawner_script.h"
+#include "net/my_network_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
@@ -103,7 +104,8 @@ void InputManager::FocusLost() {
 }
 
 void InputManager::OnTick() {
-    if (auto* input = world().GetService<Input>(); input != nullptr && input->focusLostThisFrame()) FocusLost();
+    if (devices_ == nullptr) devices_ = world().GetService<Input>();  // the world's, for its life
+    if (devices_ != nullptr && devices_->focusLostThisFrame()) FocusLost();
 }
 
 void InputManager::LostGame(int round, int zombieskilled) {
@@ -127,6 +129,11 @@ void InputManager::LostGame(int round, int zombieskilled) {
 
 void InputManager::ExitPressed() {
     world().clock.timeScale = 1.0f;
+    // Leaving a LAN match leaves the game: a joiner's hero goes from the other phones, a host
+    // ends the game for everyone (its joiners are told so).
+    if (world().settings.GetInt(settings_key::kMultiplayer) == 1)
+        if (GameObject* nm = world().Find(object_name::kNetworkManager))
+            if (auto* manager = nm->GetComponent<MyNetworkManager>()) manager->Disconnect();
     world().scenes.LoadScene(scene_name::kMenu);
 }
 

@@ -5,7 +5,8 @@
 namespace lf {
 
 void KeyPrompt::Refresh() {
-    const auto* input = world().GetService<Input>();
+    if (input_ == nullptr) input_ = world().GetService<Input>();  // the world's, for its life
+    const Input* input = input_;
     const bool show = input == nullptr || !input->touchInUse();
     if (text && text->activeSelf() != show) text->SetActive(show);
 }

@@ -6,6 +6,8 @@
 
 namespace lf {
 
+class Input;
+
 class KeyPrompt : public Behaviour {
 public:
     Ref<GameObject> text;  // the object shown on keyboards and gamepads
@@ -14,6 +16,7 @@ public:
 
 private:
     void Refresh();
+    const Input* input_ = nullptr;
 };
 
 }  // namespace lf

@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "match/spawner_script.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
 
 namespace lf {
@@ -20,18 +18,22 @@ float RoundBanner::alpha() const {
 }
 
 void RoundBanner::OnStart() {
-    if (auto* group = gameObject().GetComponent<CanvasGroup>()) group->alpha = 0.0f;
+    rounds_ = spawner ? spawner->GetComponent<SpawnerScript>() : nullptr;
+    group_ = gameObject().GetComponent<CanvasGroup>();
+    if (group_) group_->alpha = 0.0f;
+    shownAlpha_ = 0.0f;
 }
 
 void RoundBanner::OnTick() {
-    const SpawnerScript* rounds = spawner ? spawner->GetComponent<SpawnerScript>() : nullptr;
+    const SpawnerScript* rounds = rounds_.get();
     if (rounds != nullptr && rounds->ronda != shownRound_ && rounds->ronda > 0) {
         shownRound_ = rounds->ronda;
         shownAt_ = world().clock.realtimeSinceStartup();
         if (text)
             if (auto* label = text->GetComponent<Label>()) label->text = fmt::format("Round {}", shownRound_);
     }
-    if (auto* group = gameObject().GetComponent<CanvasGroup>()) group->alpha = alpha();
+    const float a = alpha();
+    if (group_ && a != shownAlpha_) group_->alpha = shownAlpha_ = a;
 }
 
 }  // namespace lf

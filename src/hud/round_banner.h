@@ -3,10 +3,13 @@
 // under the popups. It catches no pointer and stops nothing; it reads the round controller's
 // round number (a plain int compare per frame) and fades in, holds and fades out on real time.
 
+#include "match/spawner_script.h"
+#include "platform/ui/canvas.h"
 #include "platform/world.h"
 
 namespace lf {
 
+class CanvasGroup;
 class SpawnerScript;
 
 class RoundBanner : public Behaviour {
@@ -23,6 +26,9 @@ public:
     void OnTick() override;
 
 private:
+    Ref<SpawnerScript> rounds_;
+    Ref<CanvasGroup> group_;
+    float shownAlpha_ = -1.0f;
     int shownRound_ = 0;
     float shownAt_ = -1000.0f;  // real time the last banner appeared
 };

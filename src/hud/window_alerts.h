@@ -19,6 +19,7 @@ public:
     std::string markerSprite = "hud/window_alert";
     float markerSize = 64.0f;    // canvas units
     float edgeMargin = 56.0f;    // canvas units from the screen edge to the marker's centre
+    float topMargin = 170.0f;    // at the top: below the bars and counters
     static constexpr float kAttackMemorySeconds = 1.0f;  // game time
 
     // Markers currently shown (tests).

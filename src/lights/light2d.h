@@ -209,6 +209,8 @@ public:
     float coneRangeMax = 360.0f;
     float kColliderCount = 0.0f;
     std::vector<float> kColliderDistances;
+    static constexpr size_t kReservedColliders = 256;  // in range of one light, before any growth
+    void ReserveForRays();
     std::array<glm::vec3, 3> prevPoints{};
     ColliderObjects objs;
     bool coneEdgeGenerated = false;

@@ -81,7 +81,30 @@ void Light2D::UpdateCircleRef() {
             circleRef.push_back(-p);
         }
     }
+    ReserveForRays();
     flagCircleUpdate = false;
+}
+
+// Room for every ray's points once, made when the ray count is set, so that rebuilds in play
+// (the crowd coming in range, the outline growing) never allocate.
+void Light2D::ReserveForRays() {
+    const size_t rays = circleRef.size();
+    const size_t points = 3 * rays + 16;
+    for (auto* v : {&verts, &normals}) v->reserve(points);
+    uvs.reserve(points);
+    colors.reserve(points);
+    tris.reserve(3 * points);
+    objs._3DColliders.reserve(kReservedColliders);
+    objs._2DColliders.reserve(kReservedColliders);
+    kColliderDistances.reserve(2 * kReservedColliders);
+    unidentifiedObjects.reserve(kReservedColliders);
+    identifiedObjects.reserve(kReservedColliders);
+    if (!_mesh) CreateMeshObject();
+    _mesh->vertices.reserve(points);
+    _mesh->normals.reserve(points);
+    _mesh->colors.reserve(points);
+    _mesh->uv.reserve(points);
+    _mesh->triangles.reserve(3 * points);
 }
 
 void Light2D::BeginRebuild() {

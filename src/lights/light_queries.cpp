@@ -35,7 +35,14 @@ private:
 
 class EngineLightQueries final : public LightQueries {
 public:
-    explicit EngineLightQueries(World& world) : world_(world) {}
+    // Room for a crowd in range from the start, so that queries in play never allocate.
+    explicit EngineLightQueries(World& world) : world_(world) {
+        scratch3D_.reserve(kReserved);
+        scratch2D_.reserve(kReserved);
+        candidates_.reserve(kReserved);
+        spans_.reserve(kReserved);
+        bucketItems_.reserve(16 * kReserved);
+    }
 
     void OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask,
                        std::vector<Component*>& out) override {
@@ -195,7 +202,7 @@ private:
         candidates_.clear();
         spans_.clear();
         for (Component* comp : colliders) {
-            auto* c = dynamic_cast<Collider*>(comp);
+            auto* c = FastCast<Collider>(comp);
             if (c == nullptr || c->fixtureCount() == 0) continue;
             // A fan's rays all start inside such a collider and miss it.
             if (mode == Mode::Fan && c->fixtureCount() > 1 && StartsInside(*c, rayOrigin_)) continue;
@@ -281,6 +288,7 @@ private:
     World& world_;
     Physics* physics_ = nullptr;
     Physics2D* physics2D_ = nullptr;
+    static constexpr size_t kReserved = 1024;
     std::vector<Collider*> scratch3D_;
     std::vector<Collider2D*> scratch2D_;
 

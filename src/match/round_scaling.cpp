@@ -29,4 +29,13 @@ ZombieStats ZombieStatsFor(int r) {
     return s;
 }
 
+ZombieStats ZombieStatsFor(int r, Difficulty difficulty) {
+    ZombieStats s = ZombieStatsFor(r);
+    if (difficulty == Difficulty::Easy) {
+        s.damageToPlayer *= kEasyDamageFactor;
+        s.speed *= kEasySpeedFactor;
+    }
+    return s;
+}
+
 }  // namespace lf

@@ -1,6 +1,8 @@
 #pragma once
 // How a round scales: its pause, wave and spawn interval, and the stats of its zombies.
 
+#include "shared/options_keys.h"
+
 namespace lf {
 
 struct RoundPlan {
@@ -23,5 +25,8 @@ inline constexpr int kLastGrowingRound = 14;
 
 RoundPlan RoundPlanFor(int ronda);
 ZombieStats ZombieStatsFor(int ronda);
+// The round's stats at a difficulty: Normal is the table above; Easy lowers the damage to heroes
+// and the speed, nothing else.
+ZombieStats ZombieStatsFor(int ronda, Difficulty difficulty);
 
 }  // namespace lf

@@ -15,6 +15,7 @@
 #include "match/ventana_script.h"
 #include "platform/color.h"
 #include "platform/ui/label.h"
+#include "shared/options_keys.h"
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
 #include "zombies/zombie.h"
@@ -124,7 +125,10 @@ bool SpawnerScript::SpawnZombie() {
     zombie->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 
     if (Zombie* z = zombie->GetComponent<Zombie>()) {
-        const ZombieStats stats = ZombieStatsFor(ronda);
+        // This phone's difficulty, read at every spawn so a change in the options applies to the
+        // next zombie sent.
+        const ZombieStats stats =
+            ZombieStatsFor(ronda, DifficultyFromValue(world().settings.GetInt(options_key::kDifficulty)));
         z->speed = stats.speed;
         z->AAdelay = stats.AAdelay;
         z->AttackCd = stats.AttackCd;

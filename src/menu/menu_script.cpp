@@ -1,5 +1,7 @@
 #include "menu/menu_script.h"
 
+#include "menu/options_panel.h"
+#include "net/join_address.h"
 #include "net/join_menu_script.h"
 #include "net/my_network_manager.h"
 #include "net/overriden_network_discovery.h"
@@ -82,7 +84,30 @@ void MenuScript::MultiplayerPressed() {
     world().settings.SetInt(settings_key::kMultiplayer, 1);
     Play(introMenu.get(), "HideIMenu");
     menuId = kMultiplayerChoice;
+    SetJoinMessage("");
     ShowPanel(multiplayerMenu.get(), "ShowMMenu");
+}
+
+void MenuScript::SetJoinMessage(const std::string& text) {
+    if (GameObject* m = JoinMessage.get())
+        if (auto* label = m->GetComponent<Label>()) label->text = text;
+}
+
+void MenuScript::OptionsPressed() {
+    if (menuId != kIntro) return;
+    GameObject* o = optionMenu.get();
+    OptionsPanel* panel = o != nullptr ? o->GetComponent<OptionsPanel>() : nullptr;
+    if (panel == nullptr) return;
+    Play(introMenu.get(), "HideIMenu");
+    menuId = kOptions;
+    panel->Open();
+}
+
+void MenuScript::OptionsClosed() {
+    if (menuId != kOptions) return;
+    if (GameObject* o = optionMenu.get()) o->SetActive(false);
+    Play(introMenu.get(), "ShowIMenu");
+    menuId = kIntro;
 }
 
 void MenuScript::HostPressed() {
@@ -104,6 +129,11 @@ void MenuScript::JoinPressed() {
 
 void MenuScript::BackPressed() {
     switch (menuId) {
+        case kOptions:
+            if (GameObject* o = optionMenu.get())
+                if (auto* panel = o->GetComponent<OptionsPanel>()) panel->Close();
+            OptionsClosed();
+            return;
         case kSelection:
             Play(selectionMenu.get(), "HideCMenu");
             Play(introMenu.get(), "ShowIMenu");
@@ -117,12 +147,18 @@ void MenuScript::BackPressed() {
         case kLobby:
             // Leaving the lobby stops discovery and the connection, hosted or joined alike.
             if (auto* d = Discovery()) d->Stop();
-            if (auto* m = Manager()) m->Disconnect();
+            if (auto* m = Manager()) {
+                m->Disconnect();
+                // A join the host refused, nobody answered or the host ended says why; a
+                // player's own Back leaves the reason "left" and says nothing.
+                SetJoinMessage(JoinEndedMessage(m->session().lastDisconnectReason()));
+            }
             if (GameObject* h = HostMenu.get()) h->SetActive(false);
             menuId = kMultiplayerChoice;
             ShowPanel(multiplayerMenu.get(), "ShowMMenu");
             return;
         case kGameList:
+            SetJoinMessage("");
             if (auto* d = Discovery()) d->Stop();
             if (GameObject* j = JoinMenu.get())
                 if (auto* list = j->GetComponent<JoinMenuScript>()) list->RemoveSpawn();
@@ -186,10 +222,10 @@ void MenuScript::Joined() {
     SetInteractable(CreateButton.get(), false);
 }
 
-void MenuScript::GameFound(const std::string& data, const std::string& address) {
+void MenuScript::GameFound(const std::string& data, const std::string& address, bool sameVersion) {
     HostName = data;
     if (GameObject* j = JoinMenu.get())
-        if (auto* list = j->GetComponent<JoinMenuScript>()) list->GameFound(data, address);
+        if (auto* list = j->GetComponent<JoinMenuScript>()) list->GameFound(data, address, sameVersion);
 }
 
 void MenuScript::OpenPrivacyPolicy() { world().app.OpenURL(privacyPolicyUrl); }

@@ -21,6 +21,7 @@ public:
     static constexpr int kMultiplayerChoice = 2;
     static constexpr int kLobby = 21;
     static constexpr int kGameList = 22;
+    static constexpr int kOptions = 3;  // the Options panel over the intro
     static constexpr int kLoading = -1;
     static constexpr float kTestBuildDelay = 25.0f;
 
@@ -28,8 +29,10 @@ public:
     int menuId = kIntro;
     std::string VersionID;
     std::string HostName = "Lanternfall";
-    // The privacy-policy page (a setting).
-    std::string privacyPolicyUrl = "https://lanternfall.example.org/privacy";
+    // The privacy-policy page (a setting): the page shipped with the game, opened as a local file,
+    // or any http(s) address a build sets instead.
+    static constexpr const char* kShippedPrivacyPage = LF_ASSET_DIR "/pages/privacy.html";
+    std::string privacyPolicyUrl = kShippedPrivacyPage;
 
     Ref<GameObject> VersionText;
     Ref<GameObject> introMenu;
@@ -42,6 +45,9 @@ public:
     Ref<GameObject> Loader;
     Ref<GameObject> HostnameInputfield;
     Ref<GameObject> CreateButton;
+    // A label on the multiplayer panel that says why the last join ended ("The game has already
+    // started."); empty otherwise.
+    Ref<GameObject> JoinMessage;
     std::string MapButton;         // template of the lobby map button
     std::string StartButtonMulti;  // template of the lobby start button
 
@@ -54,7 +60,10 @@ public:
     void JoinPressed();
     void BackPressed();
     void StartPressed();
-    void OptionsPressed() {}
+    // From the intro: hides it and opens the Options panel (optionMenu), whose closing brings the
+    // intro back (OptionsClosed; Back in this state closes the panel).
+    void OptionsPressed();
+    void OptionsClosed();
     void ExitPressed();
     void MapPressed(int map);
     void CharacterPressed(int charac);
@@ -62,7 +71,8 @@ public:
     void ChangeHostName();
     void CreatePressed();
     void Joined();
-    void GameFound(const std::string& data, const std::string& address);
+    // `sameVersion`: the host runs this game's version; otherwise the list shows it greyed.
+    void GameFound(const std::string& data, const std::string& address, bool sameVersion = true);
     void OpenPrivacyPolicy();
 
 private:
@@ -71,6 +81,7 @@ private:
     void SetInteractable(GameObject* control, bool interactable);
     void ShowPanel(GameObject* panel, const char* state);
     void BeginLoading();
+    void SetJoinMessage(const std::string& text);
 
     Ref<GameObject> networkManager;
     float timeToLoad = 0.0f;

@@ -1,6 +1,7 @@
 #include "menu/selection_button.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "shared/settings_keys.h"
 
 namespace lf {
@@ -13,10 +14,13 @@ void SelectionButton::OnStart() {
 
 void SelectionButton::UpdateColors() {
     const int stored = world().settings.GetInt(MapNotChar ? settings_key::kMap : settings_key::kCharacter);
-    const Color c = stored == iD ? selected : unselected;
+    const bool chosen = stored == iD;
+    const Color c = chosen ? selected : unselected;
     colors.normalColor = c;
     colors.highlightedColor = c;
     if (Button* b = button.get()) b->colors = colors;
+    if (auto* caption = gameObject().GetComponentInChildren<Label>(true))
+        caption->color = chosen ? selectedText : unselectedText;
 }
 
 }  // namespace lf

@@ -2,7 +2,9 @@
 
 #include "net/join_menu_script.h"
 #include "net/my_network_manager.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/selectable.h"
 #include "shared/names.h"
 
 namespace lf {
@@ -29,6 +31,7 @@ void ButtonServerScript::Kill() {
 
 void ButtonServerScript::OnClick() {
     world().log.Debug("Clicked");
+    if (!sameVersion) return;
     GameObject* nm = world().Find(object_name::kNetworkManager);
     auto* manager = nm != nullptr ? nm->GetComponent<MyNetworkManager>() : nullptr;
     if (manager == nullptr) return;
@@ -43,6 +46,17 @@ std::string ButtonServerScript::caption() const {
 
 void ButtonServerScript::SetCaption(const std::string& name) {
     if (auto* label = gameObject().GetComponentInChildren<Label>(true)) label->text = name;
+}
+
+void ButtonServerScript::MarkOtherVersion() {
+    sameVersion = false;
+    GameObject& self = gameObject();
+    if (auto* selectable = self.GetComponent<Selectable>()) selectable->interactable = false;
+    if (auto* image = self.GetComponent<Image>()) image->color = kOtherVersionTint;
+    std::vector<Label*> labels;
+    self.GetComponentsInChildren<Label>(labels, true);
+    for (Label* label : labels) label->color = kOtherVersionText;
+    if (labels.size() > 1) labels[1]->text = "different version";
 }
 
 }  // namespace lf

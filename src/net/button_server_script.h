@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/color.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -11,8 +12,11 @@ namespace lf {
 class ButtonServerScript : public Behaviour {
 public:
     static constexpr float kExpirySeconds = 3.0f;
+    static constexpr Color kOtherVersionTint{0.29f, 0.27f, 0.25f, 1.0f};
+    static constexpr Color kOtherVersionText{0.6f, 0.57f, 0.5f, 1.0f};
 
     std::string address;
+    bool sameVersion = true;  // false: the host runs another version; the entry cannot be joined
 
     void OnStart() override;
     void OnTick() override;
@@ -23,6 +27,8 @@ public:
     // The caption: the listed game's name.
     std::string caption() const;
     void SetCaption(const std::string& name);
+    // Greys the entry, shows "different version" on its second label and stops it joining.
+    void MarkOtherVersion();
 
 private:
     float RefreshTime = 0.0f;

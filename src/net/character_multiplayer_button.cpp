@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "menu/playable_selection.h"
 #include "platform/ui/image.h"
+#include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world.h"
 #include "shared/names.h"
@@ -12,6 +14,7 @@ namespace lf {
 
 namespace {
 bool IsCharacterCode(int code) { return code >= 0 && code <= CharacterMultiplayerButton::kLastCharacter; }
+bool IsPlayerIndex(int index) { return index >= 0 && index <= CharacterMultiplayerButton::kMaxPlayerIndex; }
 
 // Type initialisation: the command's handler and this behaviour's script name.
 const bool kRegistered = [] {
@@ -30,21 +33,59 @@ const bool kRegistered = [] {
 }();
 }  // namespace
 
+std::string CharacterMultiplayerButton::PlayerName(int index) { return "Player " + std::to_string(index + 1); }
+
 void CharacterMultiplayerButton::OnStart() {
     World& w = world();
     GameObject& self = gameObject();
     if (GameObject* container = w.Find(object_name::kCharactersButtonsHere)) {
         self.SetParent(container, false);
         self.transform().localScale = glm::vec3(1.0f);
+        TakeSortedPlace();
     }
+    confirmed_ = character;
+    ShowName();
     if (isOwnedHere()) {
         if (auto* image = self.GetComponent<Image>()) image->color = c;
         CallCmdSetCharacter(w.settings.GetInt(settings_key::kCharacter));
-        w.settings.SetInt(settings_key::kCurrentPlayer, self.GetSiblingIndex());
+        // The host's number, not the place in the row: after a leaver the two can differ.
+        w.settings.SetInt(settings_key::kCurrentPlayer, playerIndex);
     } else {
         ChangeChar(character);
     }
 }
+
+void CharacterMultiplayerButton::TakeSortedPlace() {
+    // Before the first sibling with a larger player index: the row reads in player order.
+    GameObject& self = gameObject();
+    GameObject* container = self.parent();
+    int place = 0;
+    for (GameObject* sibling : container->children()) {
+        if (sibling == &self) continue;
+        auto* other = sibling->GetComponent<CharacterMultiplayerButton>();
+        if (other != nullptr && other->playerIndex > playerIndex) break;
+        ++place;
+    }
+    self.SetSiblingIndex(place);
+}
+
+void CharacterMultiplayerButton::ShowName() {
+    GameObject* text = NameText.get();
+    auto* label = text != nullptr ? text->GetComponent<Label>() : nullptr;
+    if (label == nullptr) return;
+    label->text = PlayerName(playerIndex) + (isOwnedHere() ? " (you)" : "");
+}
+
+int CharacterMultiplayerButton::SettlePick() {
+    Settings& settings = world().settings;
+    const int latest = settings.GetInt(settings_key::kCharacter);
+    const int pick = IsPlayableSelection(settings.GetInt(settings_key::kMap), latest) ? latest : confirmedCharacter();
+    settings.SetInt(settings_key::kCharacter, pick);
+    if (pick != confirmedCharacter()) CallCmdSetCharacter(pick);
+    return pick;
+}
+
+int CharacterMultiplayerButton::confirmedCharacter() const { return isServer() ? character : confirmed_; }
 
 void CharacterMultiplayerButton::OnLateTick() {
     GameObject& self = gameObject();
@@ -71,7 +112,13 @@ void CharacterMultiplayerButton::CmdSetCharacter(int charac) {
         world().log.Warning("CmdSetCharacter refused: " + std::to_string(charac) + " is no character code (0..3).");
         return;
     }
+    if (pickLocked_ && !IsPlayableSelection(world().settings.GetInt(settings_key::kMap), charac)) {
+        world().log.Warning("CmdSetCharacter refused: the match is starting and " + PlayerName(playerIndex) +
+                            " keeps a character the lobby allows.");
+        return;
+    }
     SetNetworkcharacter(charac);
+    hasPick_ = true;
 }
 
 void CharacterMultiplayerButton::ChangeChar(int code) {
@@ -79,7 +126,12 @@ void CharacterMultiplayerButton::ChangeChar(int code) {
     if (!IsCharacterCode(code)) return;
     const auto& children = gameObject().children();
     if (children.empty()) return;
+    confirmed_ = code;
     if (auto* image = children.front()->GetComponent<Image>()) image->sprite = *pictures[code];
+}
+
+void CharacterMultiplayerButton::SetNetworkplayerIndex(int value) {
+    if (IsPlayerIndex(value)) SetSyncedValue(value, playerIndex, 2u);
 }
 
 void CharacterMultiplayerButton::SetNetworkcharacter(int value) {
@@ -103,27 +155,36 @@ void CharacterMultiplayerButton::CallCmdSetCharacter(int charac) {
 bool CharacterMultiplayerButton::SerializeState(NetWriter& writer, bool initialState) {
     if (initialState) {
         writer.WriteInt(character);
+        writer.WriteInt(playerIndex);
         return true;
     }
-    writer.WritePackedUInt32(dirtyBits());
-    if ((dirtyBits() & 1u) == 0) return false;
-    writer.WriteInt(character);
-    return true;
+    const uint32_t mask = dirtyBits() & 3u;
+    writer.WritePackedUInt32(mask);
+    if ((mask & 1u) != 0) writer.WriteInt(character);
+    if ((mask & 2u) != 0) writer.WriteInt(playerIndex);
+    return mask != 0;
 }
 
 bool CharacterMultiplayerButton::DeserializeState(NetReader& reader, bool initialState) {
+    int value = 0;
+    int index = 0;
     if (initialState) {
-        int value = 0;
-        if (!reader.ReadInt(value) || !reader.Done()) return false;
+        if (!reader.ReadInt(value) || !reader.ReadInt(index) || !reader.Done() || !IsPlayerIndex(index)) return false;
         character = value;
+        confirmed_ = value;
+        playerIndex = index;
         return true;
     }
     uint32_t mask = 0;
-    int value = 0;
-    if (!reader.ReadPackedUInt32(mask)) return false;
+    if (!reader.ReadPackedUInt32(mask) || mask > 3u) return false;
     if ((mask & 1u) != 0 && !reader.ReadInt(value)) return false;
+    if ((mask & 2u) != 0 && (!reader.ReadInt(index) || !IsPlayerIndex(index))) return false;
     if (!reader.Done()) return false;
     if ((mask & 1u) != 0) ChangeChar(value);
+    if ((mask & 2u) != 0) {
+        playerIndex = index;
+        ShowName();
+    }
     return true;
 }
 

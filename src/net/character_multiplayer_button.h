@@ -1,7 +1,8 @@
 #pragma once
 // One lobby button per connected peer, owned by that peer's connection: it shows the owner's
-// character portrait, and a click on the own button cycles the character. The character travels
-// as a synchronised field; the owner asks the server for a change with CmdSetCharacter.
+// character portrait and player name, and a click on the own button cycles the character. The
+// character and the owner's player index travel as synchronised fields; the owner asks the
+// server for a change with CmdSetCharacter. The buttons stand in player-index order.
 
 #include <cstdint>
 #include <string>
@@ -17,17 +18,37 @@ public:
     static constexpr int kLastCharacter = 3;  // codes 0..3 exist in the lobby
 
     int character = 0;  // synchronised, dirty bit 0 (mask 1), hook ChangeChar
+    // The owner's player index, given by the host before the button is spawned; synchronised,
+    // dirty bit 1 (mask 2), no hook. Its owner stores it as "CurrentPlayer".
+    int playerIndex = 0;
     // Portraits (sprite names) for codes 0, 1, 2, 3.
     std::string Char1;
     std::string Char2;
     std::string Char3;
     std::string Char4;
+    Ref<GameObject> NameText;  // the label that shows "Player N", with " (you)" on the own button
 
-    // Attaches to "CharactersButtonsHere"; the own button turns red, sends this peer's stored
-    // character and stores this peer's "CurrentPlayer".
+    // Attaches to "CharactersButtonsHere" in player-index order; the own button turns red, sends
+    // this peer's stored character and stores this peer's "CurrentPlayer" = playerIndex.
     void OnStart() override;
     // Keeps the buttons of "CharactersButtonsHere" in one centred row, in container order.
     void OnLateTick() override;
+
+    // Server side: the owner's first pick has been applied (a new button holds only the
+    // default until then), so the lobby's selection includes this player.
+    bool hasPick() const { return hasPick_; }
+    // Server side: once the match is starting only picks the lobby allows are applied (they
+    // were made before the player saw the start); others are refused.
+    void LockPick() { pickLocked_ = true; }
+    // On the owner when the match starts: the pick it plays. Its last pick when the lobby allows
+    // it (one still on its way to the host counts), else the host's last applied one, which the
+    // host's start checked. When the two differ the host is told, so both hold the same.
+    int SettlePick();
+    // The character the server applied last, as this peer knows it (on a client the field keeps
+    // its full-state value and later values go to ChangeChar).
+    int confirmedCharacter() const;
+    // "Player 1" for index 0.
+    static std::string PlayerName(int index);
 
     // Click: only on the owner, cycles "Character" 0, 1, 2, 3, 0 and asks the server.
     void Pressed();
@@ -35,6 +56,7 @@ public:
     void CmdSetCharacter(int charac);
     // Change hook: shows the portrait of `character` on the first child.
     void ChangeChar(int character);
+    void SetNetworkplayerIndex(int value);
 
     // The synchronised-field setter of `character` (server side).
     void SetNetworkcharacter(int value);
@@ -46,8 +68,15 @@ public:
 
     static constexpr float kRowSpacing = 170.0f;  // canvas units between button centres
 
+    static constexpr int kMaxPlayerIndex = 7;  // more than any lobby holds; larger is malformed
+
 private:
+    void ShowName();
+    void TakeSortedPlace();
     Color c{1.0f, 0.0f, 0.0f, 1.0f};
+    int confirmed_ = 0;
+    bool hasPick_ = false;
+    bool pickLocked_ = false;
 };
 
 }  // namespace lf

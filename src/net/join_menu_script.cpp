@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "net/button_server_script.h"
+#include "menu/menu_script.h"
+#include "net/my_network_manager.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/label.h"
+#include "shared/names.h"
 
 namespace lf {
 
@@ -13,7 +18,7 @@ void JoinMenuScript::FindEntries() {
     gameObject().GetComponentsInChildren(buttons);
 }
 
-void JoinMenuScript::GameFound(const std::string& name, const std::string& address) {
+void JoinMenuScript::GameFound(const std::string& name, const std::string& address, bool sameVersion) {
     world().log.Debug("GAMEFOUND CALLED");
     if (std::find(names.begin(), names.end(), name) != names.end()) {
         // A listed game (or an empty name, which matches a free slot): refresh its entries only.
@@ -36,7 +41,33 @@ void JoinMenuScript::GameFound(const std::string& name, const std::string& addre
     if (auto* server = entry->GetComponent<ButtonServerScript>()) {
         server->address = address;
         server->SetCaption(name);
+        if (!sameVersion) server->MarkOtherVersion();
     }
+}
+
+void JoinMenuScript::SetAddressMessage(const std::string& text) {
+    if (GameObject* m = AddressMessage.get())
+        if (auto* label = m->GetComponent<Label>()) label->text = text;
+}
+
+void JoinMenuScript::JoinByAddress() {
+    GameObject* f = AddressField.get();
+    auto* field = f != nullptr ? f->GetComponent<InputField>() : nullptr;
+    GameObject* nm = world().Find(object_name::kNetworkManager);
+    auto* manager = nm != nullptr ? nm->GetComponent<MyNetworkManager>() : nullptr;
+    if (field == nullptr || manager == nullptr) return;
+    const JoinTarget target = ParseJoinAddress(field->text, manager->networkPort, resolver);
+    SetAddressMessage(target.error);
+    if (!target.ok()) {
+        world().log.Debug("Join by address refused: " + target.error);
+        return;
+    }
+    world().log.Debug("Joining by address: " + target.address);
+    manager->networkAddress = target.address;
+    // The lobby shows what the player typed where a listed game shows its name.
+    if (GameObject* controller = world().Find(object_name::kController))
+        if (auto* menu = controller->GetComponent<MenuScript>()) menu->HostName = target.address;
+    manager->JoinFromList();
 }
 
 void JoinMenuScript::DeleteGame(const std::string& name) {

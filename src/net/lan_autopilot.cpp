@@ -6,6 +6,7 @@
 
 #include "heroes/hero_replication.h"
 #include "heroes/movement.h"
+#include "hud/autopilot.h"
 #include "hud/input_manager.h"
 #include "match/spawner_script.h"
 #include "menu/menu_script.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "shared/names.h"
+#include "shared/settings_keys.h"
 
 namespace lf {
 
@@ -85,11 +87,13 @@ void LanAutopilot::InMenu() {
         GameObject* container = w.Find(object_name::kCharactersButtonsHere);
         GameObject* panel = menu->HostMenu.get();
         auto* start = panel ? panel->GetComponentInChildren<StartButtonScript>(true) : nullptr;
-        if (started_ || container == nullptr || start == nullptr) return;
+        // Clicked again while the menu stays in the lobby: the host refuses a start while a
+        // player's pick is still on its way.
+        if (menu->menuId != MenuScript::kLobby || container == nullptr || start == nullptr) return;
         if (static_cast<int>(container->children().size()) < players) return;
         if (auto* button = start->gameObject().GetComponent<Button>(); button != nullptr && button->IsInteractable()) {
+            if (!started_) w.log.Info("LAN autopilot: starting the match of " + std::to_string(players) + " players.");
             started_ = true;
-            w.log.Info("LAN autopilot: starting the match of " + std::to_string(players) + " players.");
             button->Click();
         }
         return;
@@ -98,6 +102,16 @@ void LanAutopilot::InMenu() {
     GameObject* joinMenu = menu->JoinMenu.get();
     auto* list = joinMenu ? joinMenu->GetComponent<JoinMenuScript>() : nullptr;
     if (list == nullptr || !list->Layout) return;
+    if (!joinAddress.empty()) {
+        if (addressTyped_) return;
+        addressTyped_ = true;
+        if (auto* field = list->AddressField ? list->AddressField->GetComponent<InputField>() : nullptr) {
+            w.log.Info("LAN autopilot: joining the game at \"" + joinAddress + "\".");
+            field->text = joinAddress;
+            list->JoinByAddress();
+        }
+        return;
+    }
     for (GameObject* child : list->Layout->children())
         if (auto* entry = child->GetComponent<ButtonServerScript>(); entry != nullptr && entry->caption() == joinName) {
             w.log.Info("LAN autopilot: joining \"" + joinName + "\" at " + entry->address + ".");
@@ -110,14 +124,22 @@ void LanAutopilot::InMatch() {
     World& w = world();
     if (!inMatch_) {
         inMatch_ = true;
+        // However long the lobby took on this machine, the match plays from the run's seed and
+        // this player's index (the menu's frames draw random numbers too).
+        w.random.Seed(seed + static_cast<uint64_t>(w.settings.GetInt(settings_key::kCurrentPlayer)));
         w.log.Info("LAN autopilot: in the match \"" + w.scenes.activeSceneName() + "\".");
     }
     if (leaving_) return;
     if (!reported_) {
         // Waits for every player's hero however long the network takes (the run's frame limit
-        // bounds it): a loaded machine delays the heroes, it does not lose them.
+        // bounds it): a loaded machine delays the heroes, it does not lose them. Until then the
+        // match autopilot holds the first pick, so no program plays its match before the others
+        // are in (headless programs do not share a clock).
+        GameObject* im = w.Find(object_name::kInputManager);
+        Autopilot* pilot = im != nullptr ? im->GetComponent<Autopilot>() : nullptr;
         int ownOwner = -1;
         const int heroes = CountHeroes(w, ownOwner);
+        if (pilot != nullptr) pilot->SetEnabled(heroes >= players);
         if (heroes < players) return;
         reported_ = true;
         w.log.Info("LAN autopilot: the match has " + std::to_string(heroes) + " heroes; the own hero's owner is " +
@@ -130,7 +152,9 @@ void LanAutopilot::InMatch() {
     Movement* own = hud->playerScript.get();
     ReportPositions(own);
     if (!playMatch) {
-        // Nobody plays the heroes: the run only shows that every peer holds them all.
+        // Nobody plays the heroes: the run only shows that every peer holds them all (with
+        // `leaveInRound` it waits instead, until its host goes).
+        if (leaveInRound > 0) return;
         if (hostName.empty()) return Leave("leaving the match in round");
         for (const SeenPuppet& p : puppets_)
             if (p.hero) return;
@@ -173,7 +197,8 @@ void LanAutopilot::ReportPositions(Movement* own) {
         if (second != lastOwnSecond_) {
             lastOwnSecond_ = second;
             const glm::vec3 p = own->transform().position();
-            w.log.Info(fmt::format("LAN autopilot: own hero at ({:.3f}, {:.3f}) at time {}.", p.x, p.z, second));
+            w.log.Info(fmt::format("LAN autopilot: own hero at ({:.3f}, {:.3f}) at time {}; health {:.0f}.", p.x, p.z,
+                                   second, own->health));
         }
     }
     // Teammates' puppets, at their owner's time (each sample carries the owner's game time).
@@ -221,7 +246,14 @@ void LanAutopilot::Leave(const char* why) {
 void LanAutopilot::ReportKills(const SpawnerScript& spawner) {
     std::string line = "LAN autopilot: kills on this phone by player";
     for (size_t i = 0; i < spawner.kills.size(); ++i)
-        line += " " + std::to_string(i) + ": " + std::to_string(spawner.kills[i]) + (i + 1 < spawner.kills.size() ? "," : ".");
+    {
+        // Appended piece by piece: the chained temporaries trip a GCC 12 -Wrestrict false positive.
+        line += ' ';
+        line += std::to_string(i);
+        line += ": ";
+        line += std::to_string(spawner.kills[i]);
+        line += i + 1 < spawner.kills.size() ? ',' : '.';
+    }
     world().log.Info(line);
 }
 

@@ -14,6 +14,7 @@
 // has run a few seconds instead (the host then ends the game for everyone). A joiner sent back to
 // the menu by its host logs that and quits.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,11 @@ class LanAutopilot : public Behaviour {
 public:
     std::string hostName;  // host this game (empty: join)
     std::string joinName;  // join the game with this name
+    std::string joinAddress;  // or the game at this address, typed into the join panel's field
     int players = 2;       // the host starts once this many are in the lobby
     int gamePort = 7777;   // the host's game port (0: any free one, announced by the beacon)
     int beaconPort = 0;    // the discovery port (0: the scene's)
+    uint64_t seed = 1;       // the run's seed: the match's random numbers start from it
     bool playMatch = false;  // the match autopilot plays the own hero (`--bot`): report its rounds
     int leaveInRound = 0;  // leave once this round has run kLeaveAfterSeconds (0: after round 2 began)
     static constexpr float kLeaveAfterSeconds = 3.0f;  // s of game time into `leaveInRound`
@@ -57,6 +60,7 @@ private:
     void ReportKills(const SpawnerScript& spawner);
     bool entered_ = false;   // the menu step (host or join) was taken
     bool started_ = false;   // the host pressed start
+    bool addressTyped_ = false;  // the join address was typed and joined (once)
     bool inMatch_ = false;
     bool reported_ = false;  // the heroes line was logged
     bool roundReported_ = false;

@@ -10,7 +10,7 @@ namespace lf {
 
 namespace {
 constexpr int kSortingOrder = 60;  // above the menu and its black cover
-const Color kPanelColor = Color::Hex(0x2A2622EE);
+const Color kPanelColor = Color::Hex(0xFFFFFFFF);  // the panel picture as drawn
 const Color kTextColor = Color::Hex(0xE8D9B0FF);
 }  // namespace
 
@@ -34,13 +34,18 @@ void LeaveNotice::OnTick() {
         root.gameObject().AddComponent<Canvas>().sortingOrder = kSortingOrder;
         canvas_ = &root.gameObject();
         RectTransform& panel = CreateUiElement(w, "Panel", &root.gameObject());
-        panel.Anchor({0.5f, 1.0f}, {640.0f, 72.0f}, {0.0f, -70.0f});
-        panel.gameObject().AddComponent<Image>().color = kPanelColor;
+        // In the sky at the top left, beside the menu's panel at every screen shape.
+        panel.Anchor({0.0f, 1.0f}, {340.0f, 100.0f}, {190.0f, -72.0f});
+        auto& image = panel.gameObject().AddComponent<Image>();
+        image.sprite = "menu/panel";
+        image.type = ImageType::Sliced;
+        image.sliceBorder = 16.0f;
+        image.color = kPanelColor;
         RectTransform& line = CreateUiElement(w, "Text", &panel.gameObject());
-        line.Stretch({12, 6}, {12, 6});
+        line.Stretch({16, 10}, {16, 10});
         auto& label = line.gameObject().AddComponent<Label>();
         label.text = text;
-        label.fontSize = 30;
+        label.fontSize = 24;
         label.color = kTextColor;
         label.alignment = TextAlign::MiddleCenter;
         label.raycastTarget = false;

@@ -39,6 +39,8 @@ void MapButtonScript::OnStart() {
         }
     if (!isServer()) {
         if (auto* selectable = self.GetComponent<Selectable>()) selectable->interactable = false;
+        // The host's map from the first frame, shown and stored, not only after its next change.
+        if (!mapName.empty()) ChangeMap(mapName);
         return;
     }
     CmdChangeMapName(w.settings.GetInt(settings_key::kMap));  // directly: this peer is the server

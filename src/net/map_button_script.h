@@ -17,8 +17,8 @@ public:
 
     std::string mapName;  // synchronised, dirty bit 0, hook ChangeMap
 
-    // Attaches to the lobby panel at child index 3; clients make it non-interactable; the
-    // server shows its stored "Map".
+    // Attaches to the lobby panel at child index 3; clients make it non-interactable and show
+    // and store the host's map from its full state; the server shows its stored "Map".
     void OnStart() override;
 
     // Click: only on the server, toggles "Map" 0 <-> 1 and shows the new name.

@@ -2,6 +2,7 @@
 
 #include "heroes/movement.h"
 #include "menu/menu_script.h"
+#include "net/character_multiplayer_button.h"
 #include "net/leave_notice.h"
 #include "platform/net/net_object.h"
 #include "platform/world.h"
@@ -42,6 +43,13 @@ void MyNetworkManager::OnClientConnect(NetConnection& connection) { AddPlayer(&c
 void MyNetworkManager::OnServerAddPlayer(NetConnection& connection, int slot) {
     world().log.Debug("PlayerConnected");
     const bool inMatch = networkSceneName() == scene_name::kMatch;
+    // One player per connection: its lobby button, then its hero. Further slots would add
+    // buttons or heroes that nobody plays and shift the lobby.
+    if (slot != (inMatch ? kMatchSlot : kLobbySlot)) {
+        world().log.Warning("Refused player slot " + std::to_string(slot) + " for connection " +
+                            std::to_string(connection.connectionId()) + ": a connection has one player.");
+        return;
+    }
     const char* wanted = inMatch ? template_name::kPlayer : template_name::kCharacterButton;
     for (const std::string& name : spawnTemplates) {
         if (name != wanted) continue;
@@ -58,22 +66,16 @@ void MyNetworkManager::OnServerAddPlayer(NetConnection& connection, int slot) {
             if (auto* hero = object->GetComponentInChildren<Movement>(true)) hero->owner = PlayerIndexOf(connection);
             AddPlayerForConnection(connection, *object, slot);
         }
-        else
+        else {
+            if (auto* button = object->GetComponent<CharacterMultiplayerButton>())
+                button->SetNetworkplayerIndex(PlayerIndexOf(connection));
             SpawnWithOwner(*object, connection);
+        }
         return;
     }
 }
 
-int MyNetworkManager::PlayerIndexOf(const NetConnection& connection) const {
-    // The server's connections are kept in connection order, the host's own first: the order
-    // of the lobby's character buttons, so each peer's "CurrentPlayer".
-    int index = 0;
-    for (const auto& c : session().connections()) {
-        if (c.get() == &connection) return index;
-        ++index;
-    }
-    return 0;
-}
+int MyNetworkManager::PlayerIndexOf(const NetConnection& connection) const { return connection.playerIndex(); }
 
 const char* MyNetworkManager::MatchEndedText(DisconnectReason reason) {
     switch (reason) {

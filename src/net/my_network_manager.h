@@ -23,8 +23,8 @@ public:
     // What a player is told in the menu when the match ended because the host went.
     static const char* MatchEndedText(DisconnectReason reason);
 
-    // The player index (0..3) of a server connection: its place in connection order, the host's
-    // own connection first.
+    // The player index (0..3) of a server connection: the one the host gave it on connecting,
+    // unique among the connected peers (the host's own is 0).
     int PlayerIndexOf(const NetConnection& connection) const;
 
     // Match-scene slot the heroes are requested under; the lobby uses slot 0.

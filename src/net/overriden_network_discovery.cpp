@@ -22,7 +22,7 @@ void OverridenNetworkDiscovery::Stop() {
 
 void OverridenNetworkDiscovery::OnBeaconReceived(const std::string& fromAddress, const std::string& data) {
     if (GameObject* controller = world().Find(object_name::kController))
-        if (auto* menu = controller->GetComponent<MenuScript>()) menu->GameFound(data, fromAddress);
+        if (auto* menu = controller->GetComponent<MenuScript>()) menu->GameFound(data, fromAddress, heardSameVersion());
 }
 
 }  // namespace lf

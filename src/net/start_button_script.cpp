@@ -3,6 +3,13 @@
 #include "menu/menu_script.h"
 #include "menu/playable_selection.h"
 #include "net/character_multiplayer_button.h"
+#include "net/overriden_network_discovery.h"
+#include <algorithm>
+
+#include "platform/net/connection_manager.h"
+#include "platform/net/handshake_guard.h"
+#include "platform/net/net_object.h"
+#include "platform/net/net_session.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -36,32 +43,104 @@ void StartButtonScript::OnStart() {
             if (auto* rect = self.GetComponent<RectTransform>()) rect->anchoredPosition = {kPositionX, kPositionY};
         }
     botones.reserve(8);
+    joining_.reserve(8);
     if (!isServer())
         if (auto* selectable = self.GetComponent<Selectable>()) selectable->interactable = false;
+}
+
+bool StartButtonScript::SelectionReady() {
+    const int map = world().settings.GetInt(settings_key::kMap);
+    bool valid = map == 0;
+    botones.clear();
+    if (GameObject* container = world().Find(object_name::kCharactersButtonsHere))
+        for (GameObject* child : container->children())
+            if (auto* button = child->GetComponent<CharacterMultiplayerButton>()) botones.push_back(button);
+    for (CharacterMultiplayerButton* button : botones)
+        if (!IsPlayableSelection(map, button->character)) valid = false;
+    // A peer that has just connected has no button yet, or one whose owner's pick is still on
+    // its way: its character is not known, so the selection is not complete.
+    const auto& connections = NetSession::Of(world()).connections();
+    if (botones.size() != connections.size()) valid = false;
+    for (const auto& connection : connections)
+        if (!HasJoined(connection->connectionId())) valid = false;
+    botones.clear();
+    return valid;
+}
+
+bool StartButtonScript::HasJoined(int connectionId) const {
+    for (CharacterMultiplayerButton* button : botones) {
+        const NetObject* net = button->netObject();
+        if (net != nullptr && net->ownerConnectionId() == connectionId && button->hasPick()) return true;
+    }
+    return false;
+}
+
+void StartButtonScript::DropStalledJoins() {
+    NetSession& session = NetSession::Of(world());
+    const int64_t now = HandshakeGuard::NowMs();
+    botones.clear();
+    if (GameObject* container = world().Find(object_name::kCharactersButtonsHere))
+        for (GameObject* child : container->children())
+            if (auto* button = child->GetComponent<CharacterMultiplayerButton>()) botones.push_back(button);
+    std::erase_if(joining_, [&](const Joining& j) {
+        return session.FindConnection(j.connectionId) == nullptr || HasJoined(j.connectionId);
+    });
+    int stalled = -1;
+    for (const auto& connection : session.connections()) {
+        const int id = connection->connectionId();
+        if (connection->isLocal() || HasJoined(id)) continue;
+        auto it = std::find_if(joining_.begin(), joining_.end(), [id](const Joining& j) { return j.connectionId == id; });
+        if (it == joining_.end())
+            joining_.push_back({id, now});
+        else if (now - it->sinceMs > kJoinTimeoutMs)
+            stalled = id;
+    }
+    botones.clear();
+    // One at a time: dropping changes the list of connections.
+    if (NetConnection* c = stalled >= 0 ? session.FindConnection(stalled) : nullptr)
+        session.DisconnectConnection(*c, DisconnectReason::JoinStalled);
 }
 
 void StartButtonScript::OnTick() {
     GameObject& self = gameObject();
     if (isServer()) {
-        const int map = world().settings.GetInt(settings_key::kMap);
-        bool valid = map == 0;
-        botones.clear();
-        if (GameObject* container = world().Find(object_name::kCharactersButtonsHere))
-            for (GameObject* child : container->children())
-                if (auto* button = child->GetComponent<CharacterMultiplayerButton>()) botones.push_back(button);
-        for (CharacterMultiplayerButton* button : botones)
-            if (!IsPlayableSelection(map, button->character)) valid = false;
-        botones.clear();
-        SetSyncedValue(valid, ValidOptions, 1u);
+        DropStalledJoins();
+        SetSyncedValue(SelectionReady(), ValidOptions, 1u);
         if (auto* selectable = self.GetComponent<Selectable>()) selectable->interactable = ValidOptions;
     }
-    c = ValidOptions ? Color{1.0f, 1.0f, 1.0f, InitialAlpha} : Color{1.0f, 0.0f, 0.0f, InitialAlpha};
+    c = ValidOptions ? readyColor : blockedColor;
+    c.a = InitialAlpha;
     if (auto* image = self.GetComponent<Image>()) image->color = c;
 }
 
-void StartButtonScript::Clicked() { CallRpcStart(); }
+void StartButtonScript::Clicked() {
+    // Checked again: a pick applied at this frame's start is not in the last tick's result.
+    if (isServer()) {
+        if (!SelectionReady()) return;
+        CloseLobby();
+    }
+    CallRpcStart();
+}
+
+void StartButtonScript::CloseLobby() {
+    // From here the lobby is the match's: nobody else joins, the game is no longer announced
+    // and every player keeps the pick the host holds now.
+    if (GameObject* nm = world().Find(object_name::kNetworkManager)) {
+        if (auto* manager = nm->GetComponent<ConnectionManager>()) manager->acceptingPlayers = false;
+        if (auto* discovery = nm->GetComponentInChildren<OverridenNetworkDiscovery>(true)) discovery->Stop();
+    }
+    if (GameObject* container = world().Find(object_name::kCharactersButtonsHere))
+        for (GameObject* child : container->children())
+            if (auto* button = child->GetComponent<CharacterMultiplayerButton>()) button->LockPick();
+}
 
 void StartButtonScript::RpcStart() {
+    // Calls reach a peer after every state update sent before them, so the own button holds
+    // the pick the host started with.
+    if (GameObject* container = world().Find(object_name::kCharactersButtonsHere))
+        for (GameObject* child : container->children())
+            if (auto* button = child->GetComponent<CharacterMultiplayerButton>(); button != nullptr && button->isOwnedHere())
+                button->SettlePick();
     if (GameObject* controller = world().Find(object_name::kController))
         if (auto* menu = controller->GetComponent<MenuScript>()) menu->StartPressed();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The lobby's start button, spawned by the host: enabled on the host only while the lobby's
-// selection is playable (map 0, nobody on the Warrior or the fourth slot), white when it is and
-// red when it is not on every peer; a click starts loading on every peer through RpcStart.
+// selection is playable (map 0, nobody on the Warrior or the fourth slot) and complete (every
+// connected peer has its button and the host has applied its pick), in readyColor when it is and
+// blockedColor when it is not on every peer; a click closes the lobby to new players and starts
+// loading on every peer through RpcStart.
 
 #include <cstdint>
 #include <vector>
@@ -18,16 +20,24 @@ public:
     static constexpr uint32_t kRpcStartId = 0xF6CC1B4D;
     static constexpr float kPositionX = 272.5f;
     static constexpr float kPositionY = -449.0f;
+    // A connection that has not got its button and first pick this long after it was accepted
+    // is dropped, so that no client can hold the start back for ever.
+    static constexpr int64_t kJoinTimeoutMs = 5000;
 
     bool ValidOptions = false;  // synchronised, dirty bit 0, no hook
+    // Tints (scene values; the alpha is the image's own at start).
+    Color readyColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color blockedColor{1.0f, 0.0f, 0.0f, 1.0f};
 
     // Remembers the image's alpha, attaches to the lobby panel, clients make it non-interactable.
     void OnStart() override;
     // Server: recomputes ValidOptions and the button's interactability. Every peer: the tint.
     void OnTick() override;
 
+    // On the host: refused unless the selection is playable and complete right now.
     void Clicked();
-    // Client call body: the menu of "Controller" starts loading.
+    // Client call body: this peer keeps the character the host applied last for it, then the
+    // menu of "Controller" starts loading.
     void RpcStart();
     void CallRpcStart();
 
@@ -35,7 +45,18 @@ public:
     bool DeserializeState(NetReader& reader, bool initialState) override;
 
 private:
+    // Server side: the lobby's selection as the host holds it is playable and every connected
+    // peer's button exists with its pick applied.
+    bool SelectionReady();
+    bool HasJoined(int connectionId) const;  // its button exists and has its first pick
+    void DropStalledJoins();
+    void CloseLobby();
     std::vector<CharacterMultiplayerButton*> botones;  // valid during one check only
+    struct Joining {
+        int connectionId = 0;
+        int64_t sinceMs = 0;  // steady time when it was first seen without a pick
+    };
+    std::vector<Joining> joining_;
     float InitialAlpha = 1.0f;
     Color c{1.0f, 1.0f, 1.0f, 1.0f};
 };

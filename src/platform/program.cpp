@@ -1,12 +1,11 @@
 #include "platform/program.h"
 
 #include <SDL.h>
-
-#include <cerrno>
-#include <chrono>
 #include <pthread.h>
 #include <signal.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>

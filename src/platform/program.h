@@ -19,6 +19,7 @@ struct ProgramOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool windowGiven = false;  // --window or --fullscreen was given: it wins over stored options
     int frames = -1;        // stop after this many frames; -1 runs until quit
     std::string scene;      // first scene by name; empty: build index 0
     double frameTime = 1.0 / 60.0;  // headless frame time

@@ -25,6 +25,7 @@
 
 #include "platform/application.h"
 #include "platform/clock.h"
+#include "platform/fast_cast.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -71,7 +72,7 @@ public:
     template <class T>
     T* GetService() const {
         for (const auto& s : services_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = FastCast<T>(s.get())) return t;
         return nullptr;
     }
 

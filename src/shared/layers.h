@@ -8,6 +8,10 @@ inline constexpr int kDefault = 0;
 // through heroes and each other (see RegisterAttackTemplates).
 inline constexpr int kArrows = 17;
 inline constexpr int kHeroes = 10;  // hero bodies
+// A LAN teammate's hero on this phone (a puppet that follows its owner's phone): zombies meet it,
+// but it neither blocks the own hero nor other puppets, and projectiles pass it as they pass
+// heroes (see RegisterHeroTemplate).
+inline constexpr int kPuppets = 11;
 // The map: solid walls, props, doors and window boards (they cast the lights' shadows), and the
 // triggers of doors and windows that heroes touch (they cast none).
 inline constexpr int kMapSolid = 8;

@@ -400,7 +400,9 @@ void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
             return;
         }
         if (feedback != nullptr) feedback->Hit();
-        if (spell != attack_kind::kDamageOverTime) PlaySoundAt(world(), sound_name::kZombieHit, transform().position());
+        // Blows grunt; the steady ticks of burning, poison and the fire area do not.
+        if (spell != attack_kind::kDamageOverTime && spell != attack_kind::kFireArea)
+            PlaySoundAt(world(), sound_name::kZombieHit, transform().position());
     }
     // Accepted or not, the bar shows for another second.
     if (myHpbar && !myHpbar->activeSelf() && !dieing) {

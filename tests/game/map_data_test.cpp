@@ -1,5 +1,10 @@
 #include "game/map_data.h"
 
+#include <cmath>
+
+#include "game/hero_template.h"
+#include "heroes/movement.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -216,6 +221,43 @@ TEST(MapData, ShippedMapsAreSound) {
         EXPECT_FALSE(r.map->spawnPoints.empty());
         EXPECT_FALSE(r.map->windows.empty());
         EXPECT_FALSE(r.map->doors.empty());
+    }
+}
+
+}  // namespace
+}  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+// Distance from a point to an upright rectangle (a prop's box turned by its yaw).
+float DistanceToBox(glm::vec2 p, const MapBox& box) {
+    const float a = glm::radians(box.yaw);
+    const glm::vec2 d = p - box.center;
+    const glm::vec2 local{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
+    const glm::vec2 outside = glm::max(glm::abs(local) - box.size * 0.5f, glm::vec2(0.0f));
+    return glm::length(outside);
+}
+
+// Every one of the four heroes starts on open floor: clear of solid props and walls by the
+// body's radius and a margin, on both maps.
+TEST(MapData, EveryHeroStartIsClearOfSolidThings) {
+    const std::filesystem::path assets = LF_ASSET_DIR;
+    constexpr float kClearance = kHeroRadius + 0.2f;
+    for (const char* file : {"castle.tmj", "burgh.tmj"}) {
+        MapLoadResult r = LoadMapFile(assets / "maps" / file, assets / "sprites");
+        ASSERT_TRUE(r) << r.error;
+        for (int player = 0; player < 4; ++player) {
+            const glm::vec2 start = r.map->heroStart + glm::vec2(Movement::kSpawnSpacing * static_cast<float>(player), 0.0f);
+            for (const MapProp& prop : r.map->props) {
+                if (!prop.solid) continue;
+                EXPECT_GE(DistanceToBox(start, prop.box), kClearance)
+                        << file << ": hero " << player << " at " << start.x << ", " << start.y << " in the "
+                        << prop.sprite << " at " << prop.box.center.x << ", " << prop.box.center.y;
+            }
+            for (const MapWall& wall : r.map->walls)
+                EXPECT_GE(DistanceToBox(start, wall.box), kClearance) << file << ": hero " << player << " in a wall";
+        }
     }
 }
 

@@ -33,7 +33,7 @@ TEST_F(HudTest, CooldownCountsDownRefillsAndEndsAtTheFirstFrameAfterIt) {
     GameObject& o = *hud->botonBasicMage;
     auto* cd = o.GetComponent<botonconcd>();
     auto* button = o.GetComponent<Button>();
-    auto* face = o.GetComponent<Image>();
+    Image* face = cd->image.get();  // the face that refills over the button's back
     const float start = w.clock.time();
     cd->PonerEnCd(0.9f);
     EXPECT_FALSE(button->interactable);

@@ -1,6 +1,6 @@
-// The HUD's layout in the real match scene: nothing overlaps at 1280 x 720 or on a wide phone
-// (2400 x 1080), everything lies on screen, and pictures of the start, the panel and the fight
-// are rendered (LF_SHOT=<folder> keeps them).
+// The HUD's layout in the real match scene on every window shape, from 4:3 (1024 x 768) through
+// 16:9 to wide phones (2400 x 1080, 2960 x 1440): nothing overlaps, everything lies on screen,
+// and pictures of the first pick's panel are rendered (LF_SHOT=<folder> keeps them).
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,7 +21,7 @@ bool Overlap(const UiRect& a, const UiRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-TEST(HudLayout, NothingOverlapsOnADesktopWindowOrAWidePhone) {
+TEST(HudLayout, NothingOverlapsOnAnyWindowShape) {
     TestWorld tw;
     World& w = tw.world();
     w.settings.SetInt(settings_key::kCharacter, static_cast<int>(Character::Mage));
@@ -36,7 +36,8 @@ TEST(HudLayout, NothingOverlapsOnADesktopWindowOrAWidePhone) {
         EXPECT_TRUE(renderer.CaptureScreenshot(dir / (std::string(name) + "_" + std::to_string(size.x) + ".png")));
     };
     tw.StepSeconds(1.5);  // the first pick's panel is open and shown in full
-    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+    for (glm::ivec2 size : {glm::ivec2(1024, 768), glm::ivec2(1280, 720), glm::ivec2(1920, 1080),
+                            glm::ivec2(2400, 1080), glm::ivec2(2960, 1440)}) {
         SCOPED_TRACE(size.x);
         ASSERT_TRUE(renderer.SetResolution(size.x, size.y, false));
         tw.StepFrames(1);
@@ -68,15 +69,23 @@ TEST(HudLayout, NothingOverlapsOnADesktopWindowOrAWidePhone) {
                 EXPECT_FALSE(Overlap(RectOf(controls[i]), RectOf(controls[j])))
                     << controls[i]->name << " / " << controls[j]->name;
         }
-        // The round labels of the top row stay clear of the bars and the pause button.
+        // The round labels of the top row lie on screen, apart from each other (each is wide
+        // enough for its longest text) and clear of the bars and the pause button.
+        UiRect row[3];
+        int n = 0;
         for (const char* label : {"RoundText", "KillsText", "ZombiesAliveText"}) {
             GameObject* o = nullptr;  // hidden with the top bars until round 1: not findable by name
             for (GameObject* any : w.allObjects())
                 if (any->name == label) o = any;
             ASSERT_NE(o, nullptr) << label;
+            const UiRect r = o->GetComponent<RectTransform>()->canvasRect();
+            EXPECT_TRUE(inside(r, screen)) << label;
+            EXPECT_GE(r.size().x, 280.0f) << label << ": room for \"Zombies Alive: 100\"";
             for (const Ref<GameObject>& c : {hud->healthBar, hud->ExitButton, hud->levelUPButton}) {
-                EXPECT_FALSE(Overlap(o->GetComponent<RectTransform>()->canvasRect(), RectOf(c))) << label;
+                EXPECT_FALSE(Overlap(r, RectOf(c))) << label;
             }
+            for (int i = 0; i < n; ++i) EXPECT_FALSE(Overlap(r, row[i])) << label;
+            row[n++] = r;
         }
     }
 }

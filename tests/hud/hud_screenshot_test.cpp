@@ -1,7 +1,7 @@
 // The match's popups and banners as a player sees them, rendered offscreen from the built HUD:
 // the pause popup over its veil with room for one more entry, the keyboard selection frame, the
 // round banner and the defeat popup with Retry and the counted kills. LF_SHOT=<folder> keeps the
-// pictures at 1280 x 720 and 2400 x 1080.
+// pictures at 1024 x 768, 1280 x 720, 2400 x 1080 and 2960 x 1440.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,7 +9,7 @@
 #include "hud_fixture.h"
 #include "hud/round_banner.h"
 #include "match/spawner_script.h"
-#include "platform/input/input.h"
+#include "support/player_input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 
@@ -28,13 +28,7 @@ protected:
         ASSERT_NE(renderer, nullptr);
     }
     void Shot(const std::string& name) {
-        renderer->RenderFrame();
-        const char* keep = std::getenv("LF_SHOT");
-        if (keep == nullptr) return;
-        for (glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1280, 720)}) {
-            renderer->SetResolution(size.x, size.y, false);
-            renderer->CaptureScreenshot(std::filesystem::path(keep) / (name + "_" + std::to_string(size.x) + ".png"));
-        }
+        KeepPictures(tw, name);
         renderer->RenderFrame();
     }
     Color32 At(int x, int y) { return renderer->ReadPixel(x, y); }
@@ -45,13 +39,7 @@ protected:
         return false;
     }
     void Key(SDL_Scancode key) {
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.scancode = key;
-            e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-            w.GetService<Input>()->HandleEvent(e);
-        }
+        TapKey(w, key);
         tw.StepFrames(2);
     }
 };
@@ -64,10 +52,10 @@ TEST_F(HudShots, PauseDimsTheGameAndTheSelectionFrameShowsOnAKey) {
     tw.StepSeconds(0.4);
     Shot("pause");
     EXPECT_LT(Brightness(At(60, 400)), before * 0.6 + 1) << "the veil dims the match";
-    // Resume at the top, Exit at the bottom, and a free row for another entry between them.
-    EXPECT_TRUE(hud->pausePopUP->FindChild("Resume") && hud->pausePopUP->FindChild("Exit"));
-    const int gap = Brightness(At(640, 420));
-    EXPECT_LT(std::abs(gap - Brightness(At(470, 420))), 12) << "the free row shows the popup's face only";
+    // Resume at the top, Exit at the bottom, and Options between them.
+    EXPECT_TRUE(hud->pausePopUP->FindChild("Resume") && hud->pausePopUP->FindChild("Options") &&
+                hud->pausePopUP->FindChild("Exit"));
+    EXPECT_GT(std::abs(Brightness(At(640, 420)) - Brightness(At(470, 420))), 12) << "the middle row holds a button";
 
     // No selection before a key; Down shows the gold frame round the first entry.
     EXPECT_FALSE(GoldInRow(274, 460, 820));
@@ -78,6 +66,8 @@ TEST_F(HudShots, PauseDimsTheGameAndTheSelectionFrameShowsOnAKey) {
     EXPECT_EQ(selected->gameObject().name, "Resume");
     // The Resume button spans y 280..360 at 1280 x 720: the frame lies just outside it.
     EXPECT_TRUE(GoldInRow(274, 470, 810)) << "the frame's top edge";
+    Key(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(w.GetService<Ui>()->navigation().selected()->gameObject().name, "Options");
     Key(SDL_SCANCODE_DOWN);
     EXPECT_EQ(w.GetService<Ui>()->navigation().selected()->gameObject().name, "Exit");
     Key(SDL_SCANCODE_ESCAPE);  // the popup's back control is Resume

@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/sprite_renderer.h"
 #include "shared/tags.h"
 #include "support/test_world.h"
 
@@ -44,6 +45,7 @@ struct WindowFixture : ::testing::Test {
     VentanaScript* ventana = nullptr;
     GameObject* boards = nullptr;
     VentanaMaderaScript* madera = nullptr;
+    SpriteRenderer* picture = nullptr;  // the boards' picture
 
     void Build(const char* tag, float timeUnfixable) {
         tw.BuildScene([&](World& w) {
@@ -55,6 +57,8 @@ struct WindowFixture : ::testing::Test {
             boards = &w.CreateObject("boards", window);
             madera = &boards->AddComponent<VentanaMaderaScript>();
             boards->AddComponent<BoxCollider>().size = {2.0f, 2.0f, 0.5f};
+            picture = &w.CreateObject("window_boards", boards).AddComponent<SpriteRenderer>();
+            picture->sprite = "window_boards";
         });
     }
     // A stand-in zombie: a dynamic circle walking into the boards from +Z.
@@ -223,6 +227,37 @@ TEST_F(LightFixture, UntaggedLightGoesDarkAfterATenthAndLightsAtItsRound) {
     EXPECT_TRUE(gated->enabled()) << "lit for good";
     illum->RondaUpdate(4);
     EXPECT_TRUE(gated->enabled());
+}
+
+}  // namespace
+}  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+// The boards' picture follows their life, and worn boards that still stand are mended to full
+// life by a repair (the window keeps its intact tag).
+TEST_F(WindowFixture, BoardsShowTheirWearAndWornBoardsAreMended) {
+    Build(tag::kVentanaHabilitada, 1.0f);
+    const struct {
+        float life;
+        const char* sprite;
+        bool breaking;
+    } cases[] = {{100.0f, "window_boards", false}, {80.0f, "window_boards", true},
+                 {50.0f, "window_boards_2", true}, {20.0f, "window_boards_1", true}};
+    for (const auto& c : cases) {
+        madera->vida = c.life;
+        tw.StepPhysicsTicks(1);
+        EXPECT_EQ(picture->sprite, c.sprite) << c.life;
+        EXPECT_EQ(ventana->Breaking(), c.breaking) << c.life;
+        EXPECT_NEAR(ventana->BoardsLife(), c.life / 100.0f, 1e-5f);
+    }
+    ventana->Arreglar();
+    EXPECT_FLOAT_EQ(madera->vida, 100.0f);
+    tw.StepPhysicsTicks(1);
+    EXPECT_EQ(picture->sprite, "window_boards");
+    EXPECT_TRUE(window->CompareTag(tag::kVentanaHabilitada));
+    EXPECT_FALSE(ventana->Breaking());
 }
 
 }  // namespace

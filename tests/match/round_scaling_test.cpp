@@ -45,3 +45,32 @@ TEST(RoundScaling, FirstRoundsAndTheStepAtRound15) {
 
 }  // namespace
 }  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+// Normal is the round table itself; Easy changes the damage to heroes and the speed, nothing else.
+TEST(RoundScaling, EasyLowersExactlyDamageAndSpeed) {
+    for (int round : {1, 2, 7, 14, 15, 30}) {
+        SCOPED_TRACE(round);
+        const ZombieStats table = ZombieStatsFor(round);
+        const ZombieStats normal = ZombieStatsFor(round, Difficulty::Normal);
+        const ZombieStats easy = ZombieStatsFor(round, Difficulty::Easy);
+        for (const ZombieStats* s : {&normal, &easy}) {
+            EXPECT_FLOAT_EQ(s->health, table.health);
+            EXPECT_FLOAT_EQ(s->AAdelay, table.AAdelay);
+            EXPECT_FLOAT_EQ(s->AttackCd, table.AttackCd);
+            EXPECT_FLOAT_EQ(s->pushResistance, table.pushResistance);
+        }
+        EXPECT_FLOAT_EQ(normal.speed, table.speed);
+        EXPECT_FLOAT_EQ(normal.damageToPlayer, table.damageToPlayer);
+        EXPECT_FLOAT_EQ(easy.speed, table.speed * 0.85f);
+        EXPECT_FLOAT_EQ(easy.damageToPlayer, table.damageToPlayer * 0.6f);
+    }
+    EXPECT_EQ(DifficultyFromValue(1), Difficulty::Easy);
+    EXPECT_EQ(DifficultyFromValue(0), Difficulty::Normal);
+    EXPECT_EQ(DifficultyFromValue(7), Difficulty::Normal) << "an unknown value is the design's game";
+}
+
+}  // namespace
+}  // namespace lf::testing

@@ -15,6 +15,7 @@
 #include "match/spawn_point_script.h"
 #include "platform/ui/label.h"
 #include "shared/settings_keys.h"
+#include "shared/options_keys.h"
 #include "shared/tags.h"
 #include "support/test_world.h"
 #include "zombies/zombie.h"
@@ -161,6 +162,20 @@ TEST_F(Match, RoundOneWaitsTwoSecondsThenSendsEightZombies24SecondsApart) {
         EXPECT_GE(p.z, -1.0f);
         EXPECT_LE(p.z, 1.0f);
     }
+}
+
+// The difficulty of this phone's options reaches the zombies the round controller sends.
+TEST_F(Match, EasyZombiesStrikeSofterAndWalkSlower) {
+    tw->settings.SetInt(options_key::kDifficulty, static_cast<int>(Difficulty::Easy));
+    Build(/*cap=*/30);
+    Start();
+    tw.StepSeconds(2.5);
+    ASSERT_FALSE(Alive().empty());
+    const Zombie* z = Alive().front()->GetComponent<Zombie>();
+    EXPECT_FLOAT_EQ(z->health, 91.0f);
+    EXPECT_FLOAT_EQ(z->speed, 1.88f * 0.85f);
+    EXPECT_FLOAT_EQ(z->damageToPlayer, 51.0f * 0.6f);
+    EXPECT_FLOAT_EQ(z->AttackCd, ZombieStatsFor(1).AttackCd);
 }
 
 TEST_F(Match, CapHoldsRegularSpawnsAndTheNextComesTheFrameAfterOneLeaves) {

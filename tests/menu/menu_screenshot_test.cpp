@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,8 @@
 
 #include "menu/menu_script.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
 #include "platform/world.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
@@ -136,6 +140,81 @@ TEST_F(MenuShots, StoredWarriorGreysThePlayButton) {
     EXPECT_TRUE(Dull(At(kArcherX, kChoiceY)));
     EXPECT_TRUE(Dull(At(kPlayX, kPlayY))) << "the Warrior cannot be played: Play greyed";
 }
+
+// The menus on every window shape: the backdrop reaches every edge, sliced buttons show no seam
+// lines at the scale of the window, and a selected choice's caption reads on its gold.
+class MenuShapes : public MenuShots, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    // A control's rectangle in window pixels (y down).
+    Rect OnScreen(GameObject& o) {
+        auto* rect = o.GetComponent<RectTransform>();
+        const UiRect r = rect->canvasRect();
+        Ui& ui = *tw->GetService<Ui>();
+        const glm::vec2 a = ui.CanvasToScreen({r.min.x, r.max.y}, rect->rootCanvas());
+        const glm::vec2 b = ui.CanvasToScreen({r.max.x, r.min.y}, rect->rootCanvas());
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    // How far apart the brightest and the darkest pixel of a line are.
+    int Spread(glm::vec2 from, glm::vec2 to) {
+        int lo = 255, hi = 0;
+        const int steps = static_cast<int>(glm::length(to - from));
+        for (int i = 0; i <= steps; ++i) {
+            const glm::vec2 p = from + (to - from) * (static_cast<float>(i) / std::max(1, steps));
+            const int b = Brightness(renderer->ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y)));
+            lo = std::min(lo, b);
+            hi = std::max(hi, b);
+        }
+        return hi - lo;
+    }
+    static float Luminance(const Color32& c) {
+        const auto lin = [](uint8_t v) {
+            const float x = v / 255.0f;
+            return x <= 0.04045f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    }
+};
+
+TEST_P(MenuShapes, BackdropCoversSlicesHaveNoSeamsSelectedCaptionsRead) {
+    const glm::ivec2 size = GetParam();
+    Launch();
+    ASSERT_TRUE(renderer->SetResolution(size.x, size.y, false));
+    ReachIntro();
+    const std::string tag = std::to_string(size.x) + "x" + std::to_string(size.y);
+    Shot("intro_" + tag);
+    // The night sky behind the panel, at both side edges: not the camera's near-black clear colour.
+    for (int x : {2, size.x - 3}) {
+        const Color32 sky = At(x, size.y / 4);
+        EXPECT_GT(sky.b, 40) << "the backdrop reaches x " << x;
+    }
+    // Seams would cross a button along its slice lines: across the top band (under the outline,
+    // in the sheen) and down the left band every pixel is alike.
+    GameObject* single = FindUnder(tw.world(), "IntroMenu", "SinglePlayer");
+    ASSERT_NE(single, nullptr);
+    const Rect b = OnScreen(*single);
+    const float border = 16.0f * b.w / 340.0f;  // the slice border in window pixels (the button is 340 wide)
+    EXPECT_LE(Spread({b.x + border * 0.8f, b.y + border * 0.75f}, {b.x + b.w - border * 0.8f, b.y + border * 0.75f}), 16)
+        << "across the top band";
+    EXPECT_LE(Spread({b.x + border * 0.75f, b.y + border * 1.2f}, {b.x + border * 0.75f, b.y + b.h - border * 1.2f}), 16)
+        << "down the left band";
+
+    Click("IntroMenu", "SinglePlayer");
+    Shot("selection_" + tag);
+    GameObject* mage = FindUnder(tw.world(), "SelectionMenu", "Mage");
+    ASSERT_NE(mage, nullptr);
+    const Rect m = OnScreen(*mage);
+    const Color32 gold = At(static_cast<int>(m.x + m.w * 0.08f), static_cast<int>(m.y + m.h * 0.5f));
+    EXPECT_TRUE(Gold(gold)) << "the Mage is the selected choice";
+    float ink = 1.0f;  // the darkest pixel of the caption's middle row
+    for (int x = static_cast<int>(m.x + m.w * 0.25f); x < static_cast<int>(m.x + m.w * 0.75f); ++x)
+        ink = std::min(ink, Luminance(At(x, static_cast<int>(m.y + m.h * 0.5f))));
+    EXPECT_GT((Luminance(gold) + 0.05f) / (ink + 0.05f), 4.5f) << "the caption stands out from the gold";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuShapes,
+                         ::testing::Values(glm::ivec2(1024, 768), glm::ivec2(1280, 720), glm::ivec2(1920, 1080),
+                                           glm::ivec2(2400, 1080), glm::ivec2(2960, 1440)),
+                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
 
 }  // namespace
 }  // namespace lf::testing

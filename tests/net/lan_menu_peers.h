@@ -31,6 +31,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/label.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "support/test_world.h"
@@ -122,6 +123,23 @@ struct MenuPeer {
         manager()->networkAddress = "127.0.0.1:" + std::to_string(port);
         manager()->JoinFromList();
     }
+
+    JoinMenuScript* JoinList() {
+        GameObject* j = menu() ? menu()->JoinMenu.get() : nullptr;
+        return j ? j->GetComponent<JoinMenuScript>() : nullptr;
+    }
+    // Types `text` into the join panel's address field and presses its Join button.
+    void JoinTyped(const std::string& text) {
+        JoinList()->AddressField->GetComponent<InputField>()->text = text;
+        for (GameObject* c : menu()->JoinMenu->children())
+            if (c->name == "JoinAddress") c->GetComponent<Button>()->Click();
+    }
+    std::string LabelText(GameObject* o) {
+        auto* l = o ? o->GetComponent<Label>() : nullptr;
+        return l ? l->text : std::string();
+    }
+    std::string JoinMessage() { return LabelText(menu()->JoinMessage.get()); }
+    std::string AddressMessage() { return LabelText(JoinList()->AddressMessage.get()); }
 
     // The lobby's character buttons, in container order.
     std::vector<CharacterMultiplayerButton*> CharacterButtons() {

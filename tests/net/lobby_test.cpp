@@ -4,18 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "lan_menu_peers.h"
+#include "platform/input/input.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui.h"
 #include "shared/tags.h"
 
 namespace lf::testing {
 namespace {
 
-constexpr const char* kPortraits[] = {"menu/portrait_mage", "menu/portrait_warrior", "menu/portrait_archer",
+constexpr const char* kPortraits[] = {"menu/portrait_mage", "menu/portrait_warrior_locked", "menu/portrait_archer",
                                       "menu/portrait_locked"};
 
 bool StartInteractable(MenuPeer& p) {
@@ -24,7 +30,10 @@ bool StartInteractable(MenuPeer& p) {
 }
 Color StartTint(MenuPeer& p) { return p.Lobby<StartButtonScript>()->gameObject().GetComponent<Image>()->color; }
 bool IsRed(Color c) { return c.r == 1.0f && c.g == 0.0f && c.b == 0.0f; }
-bool IsWhite(Color c) { return c.r == 1.0f && c.g == 1.0f && c.b == 1.0f; }
+bool SameRgb(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+// The start button's tint on `p`: the ready or the blocked colour of the game's look.
+bool ShowsReady(MenuPeer& p) { return SameRgb(StartTint(p), p.Lobby<StartButtonScript>()->readyColor); }
+bool ShowsBlocked(MenuPeer& p) { return SameRgb(StartTint(p), p.Lobby<StartButtonScript>()->blockedColor); }
 
 TEST(Lobby, DiscoveryListsMergesAndExpiresGamesAndAClientJoinsFromTheList) {
     LanGame g;
@@ -66,7 +75,7 @@ TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSe
     MenuPeer& client = g.peer(2);
     ASSERT_TRUE(g.PumpUntil([&] { return StartInteractable(host); }));
     EXPECT_FALSE(StartInteractable(client)) << "only the host can start";
-    EXPECT_TRUE(IsWhite(StartTint(client)));
+    EXPECT_TRUE(ShowsReady(client));
 
     // The own button is red; the others keep the template's look.
     EXPECT_TRUE(IsRed(client.OwnButton()->gameObject().GetComponent<Image>()->color));
@@ -82,8 +91,8 @@ TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSe
             return StartInteractable(host) == (code == 0 || code == 2);
         })) << "code " << code;
         const bool playable = code == 0 || code == 2;
-        ASSERT_TRUE(g.PumpUntil([&] { return IsWhite(StartTint(client)) == playable; }));
-        EXPECT_EQ(IsRed(StartTint(host)), !playable);
+        ASSERT_TRUE(g.PumpUntil([&] { return ShowsReady(client) == playable; }));
+        EXPECT_EQ(ShowsBlocked(host), !playable);
         if (!playable) {
             host.Lobby<StartButtonScript>()->gameObject().GetComponent<Button>()->Click();
             g.PumpUntil([] { return false; }, 0.2);
@@ -99,7 +108,7 @@ TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSe
     EXPECT_EQ(host.Setting(settings_key::kMap), 1);
     ASSERT_TRUE(g.PumpUntil([&] { return client.Setting(settings_key::kMap) == 1 && !StartInteractable(host); }));
     EXPECT_EQ(client.Lobby<MapButtonScript>()->gameObject().GetComponentInChildren<Label>()->text, "Burgh");
-    ASSERT_TRUE(g.PumpUntil([&] { return IsRed(StartTint(client)); }));
+    ASSERT_TRUE(g.PumpUntil([&] { return ShowsBlocked(client); }));
     host.Lobby<MapButtonScript>()->Clicked();
     ASSERT_TRUE(g.PumpUntil([&] { return client.Setting(settings_key::kMap) == 0 && StartInteractable(host); }));
 
@@ -124,19 +133,21 @@ TEST(Lobby, PlayersAreNumberedInConnectionOrderAndTheAlphaOfTheStartImageStays) 
     EXPECT_FLOAT_EQ(StartTint(host).a, 1.0f);
 }
 
-TEST(Lobby, ALateJoinerGetsTheMapNameOnlyAsFullState) {
+TEST(Lobby, AJoinerShowsAndStoresTheHostsMapFromItsFirstFrame) {
     LanGame g;
     ASSERT_TRUE(g.Start(1));
+    EXPECT_EQ(g.peer(1).Lobby<MapButtonScript>()->gameObject().GetComponentInChildren<Label>()->text, "Castle");
     g.host().Lobby<MapButtonScript>()->Clicked();  // Burgh
     ASSERT_TRUE(g.PumpUntil([&] { return g.peer(1).Setting(settings_key::kMap) == 1; }));
     MenuPeer& late = g.Add();
+    late.world().settings.SetInt(settings_key::kMap, 0);
     late.JoinAddress(g.host().manager()->boundPort());
-    ASSERT_TRUE(g.EveryPeerSees(3));
+    ASSERT_TRUE(g.PumpUntil([&] { return late.Lobby<MapButtonScript>() != nullptr; }));
     auto* map = late.Lobby<MapButtonScript>();
     EXPECT_EQ(map->mapName, "Burgh");
-    EXPECT_EQ(map->gameObject().GetComponentInChildren<Label>()->text, "Map") << "the template's caption stays";
-    EXPECT_EQ(late.Setting(settings_key::kMap), 0);
-    g.host().Lobby<MapButtonScript>()->Clicked();  // Castle: now it follows
+    EXPECT_EQ(map->gameObject().GetComponentInChildren<Label>()->text, "Burgh") << "from the first frame";
+    EXPECT_EQ(late.Setting(settings_key::kMap), 1);
+    g.host().Lobby<MapButtonScript>()->Clicked();  // Castle: it follows
     ASSERT_TRUE(g.PumpUntil([&] { return map->gameObject().GetComponentInChildren<Label>()->text == "Castle"; }));
 }
 
@@ -247,6 +258,99 @@ TEST(Lobby, TheHostStartsEveryPeerLoadsTheMatchAndBindsTheHeroItOwns) {
         EXPECT_EQ(owners, (std::vector<int>{0, 1, 2})) << "peer " << i << " knows every hero's owner";
     }
     EXPECT_EQ(g.peer(2).Setting(settings_key::kCharacter), 2);
+}
+
+
+// Burgh in the lobby reads as a map to come: its own picture beside the map button with a
+// "coming soon" tag, and the reason under the red start button, on the host and on a client.
+// LF_SHOT=<folder> keeps the host's picture.
+TEST(Lobby, BurghShowsItsPictureComingSoonAndWhyStartIsRed) {
+    LanGame g;
+    ASSERT_TRUE(g.Start(1));
+    MenuPeer& host = g.host();
+    MenuPeer& client = g.peer(1);
+    ASSERT_TRUE(g.PumpUntil([&] { return StartInteractable(host); }));
+    auto note = [](MenuPeer& p) {
+        return p.Lobby<StartButtonScript>()->gameObject().FindChild("StartLockNote")->GetComponent<Label>()->text;
+    };
+    auto preview = [](MenuPeer& p) { return p.Lobby<MapButtonScript>()->gameObject().FindChild("MapPreview"); };
+    EXPECT_EQ(note(host), "");
+    EXPECT_FALSE(preview(host)->FindChild("ComingSoon")->activeSelf());
+    host.Lobby<MapButtonScript>()->gameObject().GetComponent<Button>()->Click();
+    ASSERT_TRUE(g.PumpUntil([&] { return client.Setting(settings_key::kMap) == 1; }));
+    g.PumpUntil([] { return false; }, 0.2);
+    for (MenuPeer* p : {&host, &client}) {
+        EXPECT_EQ(preview(*p)->GetComponent<Image>()->sprite, "menu/map_burgh");
+        EXPECT_TRUE(preview(*p)->FindChild("ComingSoon")->activeSelf());
+        EXPECT_NE(note(*p).find("Burgh is coming soon"), std::string::npos);
+    }
+    Renderer& renderer = *host.world().GetService<Renderer>();
+    renderer.RenderFrame();
+    if (const char* keep = std::getenv("LF_SHOT")) {
+        renderer.SetResolution(2400, 1080, false);
+        host.tw->StepFrames(1);
+        renderer.CaptureScreenshot(std::filesystem::path(keep) / "lobby_burgh_2400.png");
+        renderer.SetResolution(1280, 720, false);
+        host.tw->StepFrames(1);
+        renderer.RenderFrame();
+    }
+    // The picture's lit windows (warm yellow) show left of the map button.
+    const auto* rt = preview(host)->GetComponent<RectTransform>();
+    const glm::vec2 c = host.world().GetService<Ui>()->CanvasToScreen(rt->canvasRect().center(), rt->rootCanvas());
+    int warm = 0;
+    for (int dy = -20; dy <= 10; ++dy)
+        for (int dx = -55; dx <= 55; ++dx) {
+            const Color32 px = renderer.ReadPixel(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy);
+            if (px.r > 200 && px.g > 150 && px.b < 140) ++warm;
+        }
+    EXPECT_GT(warm, 10) << "the Burgh picture";
+}
+
+
+// A LAN match goes on when a player's window loses focus: no pause, game time running, and the
+// connection kept.
+TEST(Lobby, ALanMatchGoesOnWhenAPlayersWindowLosesFocus) {
+    LanGame g;
+    ASSERT_TRUE(g.Start(1));
+    ASSERT_TRUE(g.PumpUntil([&] { return StartInteractable(g.host()); }));
+    g.host().Lobby<StartButtonScript>()->gameObject().GetComponent<Button>()->Click();
+    MenuPeer& client = g.peer(1);
+    auto hudOf = [](MenuPeer& p) -> InputManager* {
+        GameObject* im = p.world().Find(object_name::kInputManager);
+        return im != nullptr ? im->GetComponent<InputManager>() : nullptr;
+    };
+    // Both peers make the first pick as soon as their panel asks for it.
+    ASSERT_TRUE(g.PumpUntil(
+        [&] {
+            bool all = true;
+            for (auto& p : g.peers) {
+                InputManager* hud = hudOf(*p);
+                if (hud == nullptr || !hud->playerScript) {
+                    all = false;
+                    continue;
+                }
+                if (hud->levelPanelOpen() && hud->remainingLevels > 0 && !hud->started) {
+                    hud->SkillInfoPressed(0);
+                    hud->LevelItPressed();
+                    hud->LevelUPClose();
+                }
+                all = all && hud->started;
+            }
+            return all;
+        },
+        30.0));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    client.world().GetService<Input>()->HandleEvent(focus);
+    const float before = client.world().clock.time();
+    g.PumpUntil([] { return false; }, 0.5);
+    InputManager* hud = hudOf(client);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->paused());
+    EXPECT_FLOAT_EQ(client.world().clock.timeScale, 1.0f);
+    EXPECT_GT(client.world().clock.time(), before) << "game time runs on";
+    EXPECT_TRUE(NetSession::Of(client.world()).clientConnected());
 }
 
 }  // namespace

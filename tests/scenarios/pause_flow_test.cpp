@@ -7,19 +7,17 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/game.h"
 #include "hud/input_manager.h"
 #include "heroes/movement.h"
 #include "platform/animation/animator.h"
 #include "platform/input/input.h"
-#include "platform/program.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui.h"
 #include "shared/codes.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
-#include "support/test_world.h"
+#include "support/player_input.h"
 
 namespace lf::testing {
 namespace {
@@ -31,21 +29,11 @@ protected:
     InputManager* hud = nullptr;
 
     void Start() {
-        w.settings.SetInt(settings_key::kCharacter, static_cast<int>(Character::Mage));
-        w.settings.SetInt(settings_key::kCantPlayers, 1);
-        RegisterGame(w, ProgramOptions{});
-        ASSERT_TRUE(w.scenes.LoadScene(scene_name::kMatch));
-        tw.StepFrames(1);
-        hud = w.Find(object_name::kInputManager)->GetComponent<InputManager>();
+        hud = LoadSinglePlayerMatch(tw, Character::Mage);
+        ASSERT_NE(hud, nullptr);
     }
     void Key(SDL_Scancode key) {
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.keysym.scancode = key;
-            e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-            w.GetService<Input>()->HandleEvent(e);
-        }
+        TapKey(w, key);
         tw.StepSeconds(0.4);  // the popups' animations
     }
     Selectable* Selected() { return w.GetService<Ui>()->navigation().selected(); }
@@ -88,12 +76,17 @@ TEST_F(KeyboardMatch, PauseLevelUpCloseAndResumeWithKeysOnly) {
     renderer.RenderFrame();
     if (const char* keep = std::getenv("LF_SHOT"))
         renderer.CaptureScreenshot(std::filesystem::path(keep) / "panel_over_pause.png");
-    // The panel's heading in gold at the top of the panel, not the "Paused" box under it.
-    const Color32 heading = renderer.ReadPixel(640, 84);
-    const Color32 panelFace = renderer.ReadPixel(640, 360);
+    // The panel's gold heading at its top, where the "Paused" box would show under it; the
+    // panel's face is not darkened by the pause popup's veil.
+    int gold = 0;
+    for (int x = 420; x <= 860; ++x) {
+        const Color32 c = renderer.ReadPixel(x, 96);
+        if (c.r > 190 && c.g > 130 && c.b < 140) ++gold;
+    }
+    EXPECT_GT(gold, 20) << "the heading of the panel";
+    const Color32 panelFace = renderer.ReadPixel(640, 520);
     EXPECT_TRUE(Shown(hud->pausePopUP, "DeathPopup"));
-    EXPECT_GT(panelFace.r + panelFace.g + panelFace.b, 30) << "the panel is not under the veil";
-    (void)heading;
+    EXPECT_GT(panelFace.r + panelFace.g + panelFace.b, 90) << "the panel is not under the veil";
     // The first key shows the selection inside the panel: the pause buttons under it are out of
     // reach.
     Key(SDL_SCANCODE_DOWN);
@@ -118,24 +111,27 @@ TEST_F(KeyboardMatch, PauseLevelUpCloseAndResumeWithKeysOnly) {
     EXPECT_TRUE(hud->joystick->activeSelf());
     EXPECT_TRUE(hud->ExitButton->activeSelf());
 
-    // The window loses the focus: the match pauses and shows the pause popup.
+    // The window loses the focus, or (on a phone) the app goes to the background: the match
+    // pauses and shows the pause popup.
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    w.GetService<Input>()->HandleEvent(focus);
-    tw.StepFrames(2);
-    EXPECT_TRUE(hud->paused());
-    EXPECT_FLOAT_EQ(w.clock.timeScale, 0.0f);
-    EXPECT_TRUE(Shown(hud->pausePopUP, "DeathPopup"));
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    for (const SDL_Event& e : {focus, background}) {
+        w.GetService<Input>()->HandleEvent(e);
+        tw.StepFrames(2);
+        EXPECT_TRUE(hud->paused());
+        EXPECT_FLOAT_EQ(w.clock.timeScale, 0.0f);
+        EXPECT_TRUE(Shown(hud->pausePopUP, "DeathPopup"));
+        Key(SDL_SCANCODE_ESCAPE);
+        ASSERT_FALSE(hud->paused());
+    }
 }
 
 TEST_F(KeyboardMatch, ALanMatchGoesOnWhenTheWindowLosesFocus) {
     Start();
-    tw.StepSeconds(1.2);
-    hud->SkillInfoPressed(0);
-    hud->LevelItPressed();
-    hud->LevelUPClose();
-    tw.StepSeconds(0.6);
+    PlayToRoundOne(tw, *hud);
     ASSERT_TRUE(hud->started);
     // The HUD reads the mode when the window loses focus; a LAN match keeps running.
     w.settings.SetInt(settings_key::kMultiplayer, 1);
@@ -143,6 +139,35 @@ TEST_F(KeyboardMatch, ALanMatchGoesOnWhenTheWindowLosesFocus) {
     EXPECT_FALSE(hud->paused());
     EXPECT_FLOAT_EQ(w.clock.timeScale, 1.0f);
     w.settings.SetInt(settings_key::kMultiplayer, 0);
+}
+
+
+// The hero falls; on the defeat popup the keys reach Retry, and Enter starts the same match again
+// at once: a new HUD, the same hero class, the next match number, the first pick waiting.
+TEST_F(KeyboardMatch, RetryOnTheDefeatPopupStartsTheSameMatchAgain) {
+    w.settings.SetInt(settings_key::kMatchNumber, 4);
+    Start();
+    PlayToRoundOne(tw, *hud);
+    ASSERT_TRUE(hud->started);
+    hud->playerScript->health = 0.0f;
+    tw.StepSeconds(0.5);
+    ASSERT_TRUE(Shown(hud->deathPopUp, "DeathPopup"));
+    ASSERT_TRUE(hud->RetryButton->activeInHierarchy());
+    Key(SDL_SCANCODE_DOWN);
+    for (int i = 0; i < 6 && !SelectedIs(hud->RetryButton); ++i) Key(SDL_SCANCODE_DOWN);
+    ASSERT_TRUE(SelectedIs(hud->RetryButton));
+    const InputManager* old = hud;
+    Key(SDL_SCANCODE_RETURN);
+    tw.StepFrames(2);
+    GameObject* im = w.Find(object_name::kInputManager);
+    ASSERT_NE(im, nullptr);
+    hud = im->GetComponent<InputManager>();
+    EXPECT_NE(hud, old) << "a new match";
+    EXPECT_EQ(w.settings.GetInt(settings_key::kMatchNumber), 5);
+    EXPECT_FLOAT_EQ(w.clock.timeScale, 1.0f);
+    tw.StepSeconds(1.2);
+    EXPECT_TRUE(Shown(hud->levelUPMenu, "ShowLvlUp")) << "the first pick of the new match";
+    EXPECT_EQ(hud->currentChar, static_cast<int>(Character::Mage));
 }
 
 }  // namespace

@@ -105,8 +105,13 @@ Audio::~Audio() {
 
 void Audio::FreeClips() {
     if (open_) Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : clips_)
-        if (chunk != nullptr) Mix_FreeChunk(chunk);
+    for (auto& [name, clip] : clips_) {
+        for (size_t i = 0; i < clip.panned.size(); ++i) {
+            if (clip.panned[i] != nullptr) Mix_FreeChunk(clip.panned[i]);  // the samples are ours:
+            SDL_free(clip.pannedData[i]);                                  // freed here
+        }
+        if (clip.chunk != nullptr) Mix_FreeChunk(clip.chunk);
+    }
     clips_.clear();
 }
 
@@ -116,7 +121,12 @@ void Audio::SetSoundDirectory(std::filesystem::path dir) {
 }
 
 Mix_Chunk* Audio::Clip(std::string_view name) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    LoadedClip* clip = Entry(name);
+    return clip != nullptr ? clip->chunk : nullptr;
+}
+
+Audio::LoadedClip* Audio::Entry(std::string_view name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return &it->second;
     Mix_Chunk* chunk = nullptr;
     std::filesystem::path file;
     for (const char* ext : {".ogg", ".wav"}) {
@@ -136,11 +146,12 @@ Mix_Chunk* Audio::Clip(std::string_view name) {
         if (chunk == nullptr)
             log_.Error("The sound " + file.string() + " could not be read (" + Mix_GetError() + ").");
     }
-    clips_.emplace(std::string(name), chunk);
-    return chunk;
+    LoadedClip& entry = clips_[std::string(name)];
+    entry.chunk = chunk;
+    return &entry;
 }
 
-int Audio::Play(Mix_Chunk* clip, bool loop, float volume, SoundCategory category, float pan) {
+int Audio::Play(Mix_Chunk* clip, bool loop, float volume, SoundCategory category) {
     if (!open_ || clip == nullptr) return -1;
     int channel = -1;
     if (category == SoundCategory::Music) {
@@ -152,10 +163,6 @@ int Audio::Play(Mix_Chunk* clip, bool loop, float volume, SoundCategory category
     if (channel < 0 || channel >= kChannels) return -1;
     channels_[static_cast<size_t>(channel)] = {category, std::clamp(volume, 0.0f, 1.0f)};
     ApplyVolume(channel);
-    const float p = std::clamp(pan, -1.0f, 1.0f);
-    const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
-    const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
-    Mix_SetPanning(channel, left, right);  // 255/255 removes the effect
     return channel;
 }
 
@@ -176,8 +183,42 @@ int Audio::mixerVolume(int channel) const {
     return Mix_Volume(channel, -1);
 }
 
+Mix_Chunk* Audio::Panned(LoadedClip& clip, int step) {
+    constexpr int kMiddle = kPanSteps / 2;
+    if (step == kMiddle || clip.chunk == nullptr) return clip.chunk;
+    const size_t i = static_cast<size_t>(step);
+    if (clip.panned[i] != nullptr) return clip.panned[i];
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || channels != 2 || format != AUDIO_S16SYS) return clip.chunk;
+    const float pan = kMaxPan * static_cast<float>(step - kMiddle) / static_cast<float>(kMiddle);
+    const float left = std::min(1.0f, 1.0f - pan), right = std::min(1.0f, 1.0f + pan);
+    const Uint32 bytes = clip.chunk->alen;
+    auto* data = static_cast<Uint8*>(SDL_malloc(bytes));
+    if (data == nullptr) return clip.chunk;
+    const auto* in = reinterpret_cast<const Sint16*>(clip.chunk->abuf);
+    auto* out = reinterpret_cast<Sint16*>(data);
+    for (Uint32 k = 0; k + 1 < bytes / 2; k += 2) {
+        out[k] = static_cast<Sint16>(static_cast<float>(in[k]) * left);
+        out[k + 1] = static_cast<Sint16>(static_cast<float>(in[k + 1]) * right);
+    }
+    Mix_Chunk* panned = Mix_QuickLoad_RAW(data, bytes);
+    if (panned == nullptr) {
+        SDL_free(data);
+        return clip.chunk;
+    }
+    clip.panned[i] = panned;
+    clip.pannedData[i] = data;
+    return panned;
+}
+
 void Audio::PlayEffect(std::string_view name, float volume, float pan) {
-    Play(Clip(name), false, volume, SoundCategory::Effects, pan);
+    LoadedClip* clip = Entry(name);
+    if (clip == nullptr || clip->chunk == nullptr || !open_) return;
+    constexpr int kMiddle = kPanSteps / 2;
+    const float p = std::clamp(pan, -kMaxPan, kMaxPan) / kMaxPan;
+    const int step = kMiddle + static_cast<int>(std::lround(p * static_cast<float>(kMiddle)));
+    Play(Panned(*clip, step), false, volume, SoundCategory::Effects);
 }
 
 void Audio::Stop(int channel) {

@@ -9,8 +9,11 @@
 // tried is kept off the terminal.
 //
 // Mixing budget: kChannels fixed channels, kMusicChannels of them kept for music so effects never
-// cut it. Every clip plays in a category (music or effects) whose volume multiplies its own; a
-// category's volume applies at once to what is playing.
+// cut it. Effects are panned by playing a copy of the clip with its left and right sides weighed
+// (kPanSteps positions, each made the first time it is asked for), so a panned sound costs no
+// allocation once a clip has been heard at that place. Every clip plays in a category (music or
+// effects) whose volume multiplies its own; a category's volume applies at once to what is
+// playing.
 
 #include <SDL_mixer.h>
 
@@ -31,6 +34,8 @@ class Audio final : public Service, public SoundSink {
 public:
     static constexpr int kChannels = 32;
     static constexpr int kMusicChannels = 2;
+    static constexpr int kPanSteps = 7;       // from kMaxPan left to kMaxPan right, 0 in the middle
+    static constexpr float kMaxPan = kMaxSoundPan;
 
     Audio(Log& log, std::filesystem::path soundDir, bool headless);
     ~Audio() override;
@@ -46,9 +51,8 @@ public:
     Mix_Chunk* Clip(std::string_view name);
 
     // Starts a clip on a free channel of its category; -1 when it cannot be played (no device,
-    // no clip, every channel busy). `pan` -1 is all left, 1 all right.
-    int Play(Mix_Chunk* clip, bool loop, float volume, SoundCategory category = SoundCategory::Effects,
-             float pan = 0.0f);
+    // no clip, every channel busy).
+    int Play(Mix_Chunk* clip, bool loop, float volume, SoundCategory category = SoundCategory::Effects);
     void Stop(int channel);
     bool IsPlaying(int channel, const Mix_Chunk* clip) const;
 
@@ -64,12 +68,19 @@ public:
     void SetSoundDirectory(std::filesystem::path dir);
 
 private:
+    struct LoadedClip {
+        Mix_Chunk* chunk = nullptr;  // null: failed, reported
+        std::array<Mix_Chunk*, kPanSteps> panned{};  // made on demand; the middle one is `chunk`
+        std::array<Uint8*, kPanSteps> pannedData{};
+    };
     struct ChannelState {
         SoundCategory category = SoundCategory::Effects;
         float volume = 1.0f;  // the clip's own
     };
     static size_t Index(SoundCategory c) { return c == SoundCategory::Music ? 0 : 1; }
     void ApplyVolume(int channel);
+    LoadedClip* Entry(std::string_view name);
+    Mix_Chunk* Panned(LoadedClip& clip, int step);
     void FreeClips();
     bool Open();
     Log& log_;
@@ -78,7 +89,7 @@ private:
     bool tried_ = false;
     bool open_ = false;
     bool silent_ = false;
-    std::map<std::string, Mix_Chunk*, std::less<>> clips_;  // null: failed, reported
+    std::map<std::string, LoadedClip, std::less<>> clips_;
     std::array<float, 2> volumes_{1.0f, 1.0f};
     std::array<ChannelState, kChannels> channels_{};
 };

@@ -29,7 +29,7 @@ public:
     static constexpr float kThrottleWindow = 0.08f;
     static constexpr int kStartsPerWindow = 2;
     static constexpr float kFadeScreens = 3.0f;
-    static constexpr float kMaxPan = 0.85f;
+    static constexpr float kMaxPan = kMaxSoundPan;
     static constexpr float kEffectVolume = 0.8f;  // headroom under several effects at once
 
     explicit SoundEffects(World& world) : world_(world) {}

@@ -8,6 +8,9 @@ namespace lf {
 
 enum class SoundCategory { Music, Effects };
 
+// The farthest to one side an effect is panned: a little of it stays in the other ear.
+inline constexpr float kMaxSoundPan = 0.85f;
+
 class SoundSink {
 public:
     virtual ~SoundSink() = default;

@@ -51,23 +51,17 @@ glm::vec2 StickValue(int16_t x, int16_t y) {
 }
 }  // namespace
 
-glm::vec2 Input::LeftStick() const {
+glm::vec2 Input::Stick(SDL_GameControllerAxis x, SDL_GameControllerAxis y) const {
     for (const Pad& p : pads_) {
         if (p.id < 0) continue;
-        const glm::vec2 v = StickValue(p.axes[SDL_CONTROLLER_AXIS_LEFTX], p.axes[SDL_CONTROLLER_AXIS_LEFTY]);
+        const glm::vec2 v = StickValue(p.axes[x], p.axes[y]);
         if (v != glm::vec2(0.0f)) return v;
     }
     return glm::vec2(0.0f);
 }
 
-glm::vec2 Input::RightStick() const {
-    for (const Pad& p : pads_) {
-        if (p.id < 0) continue;
-        const glm::vec2 v = StickValue(p.axes[SDL_CONTROLLER_AXIS_RIGHTX], p.axes[SDL_CONTROLLER_AXIS_RIGHTY]);
-        if (v != glm::vec2(0.0f)) return v;
-    }
-    return glm::vec2(0.0f);
-}
+glm::vec2 Input::LeftStick() const { return Stick(SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY); }
+glm::vec2 Input::RightStick() const { return Stick(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY); }
 
 bool Input::mouseInUse() const {
     const float now = world_.clock.realtimeSinceStartup();
@@ -148,12 +142,17 @@ void Input::HandleEvent(const SDL_Event& e) {
             const SDL_Scancode k = e.key.keysym.scancode;
             if (e.key.repeat != 0) {
                 if (ui_ != nullptr && e.key.keysym.sym == SDLK_BACKSPACE) ui_->EditKey(SDLK_BACKSPACE);
+                // A held arrow keeps moving a shown selection.
+                else if (ui_ != nullptr && ui_->focusedField() == nullptr && ui_->navigation().selected() != nullptr &&
+                         k != SDL_SCANCODE_RETURN && k != SDL_SCANCODE_KP_ENTER && k != SDL_SCANCODE_ESCAPE)
+                    Navigate(false, k);
                 break;
             }
             if (Valid(k)) {
                 keys_[k] = true;
                 keysDown_[k] = true;
             }
+            lastDevice_ = Device::Keyboard;
             anyPress_ = true;
             keyUsedAt_ = world_.clock.realtimeSinceStartup();
             const bool editing = ui_ != nullptr && ui_->focusedField() != nullptr;
@@ -210,6 +209,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, already handled
+            if (e.type == SDL_FINGERDOWN) lastDevice_ = Device::Touch;
             const int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) break;
             const glm::vec2 px = TouchPixels(e.tfinger.x, e.tfinger.y);
@@ -250,6 +250,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX)
                 if (Pad* p = FindPad(e.caxis.which, true)) {
+                    StickFlick(*p, static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
                     p->axes[e.caxis.axis] = e.caxis.value;
                     if (std::abs(static_cast<int>(e.caxis.value)) > static_cast<int>(kStickDeadZone * 32767.0f))
                         padUsedAt_ = world_.clock.realtimeSinceStartup();
@@ -259,6 +260,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             if (e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (down) lastDevice_ = Device::Gamepad;
             if (Pad* p = FindPad(e.cbutton.which, true)) p->buttons[e.cbutton.button] = down;
             padUsedAt_ = world_.clock.realtimeSinceStartup();
             anyPress_ = anyPress_ || down;
@@ -318,7 +320,7 @@ bool Input::BoundButtonOnTop(bool gamepad, int code) {
     for (const Binding& b : bindings_) {
         if (b.gamepad != gamepad || b.code != code || !b.button) continue;
         const GameObject& o = b.button->gameObject();
-        if (!o.activeInHierarchy()) continue;
+        if (!o.activeInHierarchy() || !b.button->IsInteractable()) continue;
         const auto* rt = o.GetComponent<RectTransform>();
         if (rt == nullptr) return true;
         const glm::vec2 at = ui_->CanvasToScreen(rt->canvasRect().center(), rt->rootCanvas());
@@ -326,6 +328,19 @@ bool Input::BoundButtonOnTop(bool gamepad, int code) {
             if (hit == &o) return true;
     }
     return false;
+}
+
+void Input::StickFlick(const Pad& pad, SDL_GameControllerAxis axis, int16_t value) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    if (ui_ == nullptr || ui_->focusedField() != nullptr) return;
+    // The left stick pushed past half its travel counts as one d-pad press in menus.
+    constexpr int kFlick = 16384;
+    const int before = pad.axes[axis], now = value;
+    if (std::abs(now) < kFlick || std::abs(before) >= kFlick) return;
+    const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    const SDL_GameControllerButton dpad = x ? (now > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+                                            : (now > 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP);
+    Navigate(true, dpad);
 }
 
 bool Input::Navigate(bool gamepad, int code) {

@@ -76,6 +76,12 @@ public:
     // when any is held, otherwise a gamepad's left stick.
     glm::vec2 MovementVector() const;
 
+    // --- the device a player last pressed a key or button on, or touched (moves do not count,
+    // nor mouse clicks: a mouse goes with the keyboard). On-screen key hints follow it, shown only
+    // to someone at the keyboard.
+    enum class Device { None, Keyboard, Touch, Gamepad };
+    Device lastDevice() const { return lastDevice_; }
+
     // Whether, this frame, the window lost the keyboard focus, was minimised, or the app went to
     // the background (phones): a match that can stop should pause now.
     bool focusLostThisFrame() const { return focusLost_; }
@@ -114,6 +120,8 @@ private:
     };
 
     static bool Valid(SDL_Scancode k) { return k > SDL_SCANCODE_UNKNOWN && k < SDL_NUM_SCANCODES; }
+    // The first gamepad's stick of these two axes out of its dead zone.
+    glm::vec2 Stick(SDL_GameControllerAxis x, SDL_GameControllerAxis y) const;
     Pad* FindPad(SDL_JoystickID id, bool create);
     void RemovePad(SDL_JoystickID id);
     int FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool create);
@@ -126,10 +134,12 @@ private:
     // Arrows, Enter, Escape, the d-pad, A and B move and press the interface's selection first;
     // true when it used the key (bindings then do not get it).
     bool Navigate(bool gamepad, int code);
+    void StickFlick(const Pad& pad, SDL_GameControllerAxis axis, int16_t value);
     bool BoundButtonOnTop(bool gamepad, int code);
 
     World& world_;
     Ui* ui_;
+    Device lastDevice_ = Device::None;
     std::array<bool, SDL_NUM_SCANCODES> keys_{};
     std::array<bool, SDL_NUM_SCANCODES> keysDown_{};
     std::array<bool, SDL_NUM_SCANCODES> keysUp_{};

@@ -25,11 +25,13 @@ NetServerSettings ConnectionManager::ServerSettings() const {
 
 bool ConnectionManager::StartHost() {
     session().SetManager(this);
+    acceptingPlayers = true;
     return session().StartHost(ServerSettings());
 }
 
 bool ConnectionManager::StartServer() {
     session().SetManager(this);
+    acceptingPlayers = true;
     return session().StartServer(ServerSettings());
 }
 
@@ -73,6 +75,12 @@ bool ConnectionManager::AddPlayerForConnection(NetConnection& connection, GameOb
 bool ConnectionManager::AddPlayer(NetConnection* connection, int slot) { return session().AddPlayer(connection, slot); }
 NetConnection* ConnectionManager::connectionToServer() const { return session().connectionToServer(); }
 const std::vector<LocalPlayerSlot>& ConnectionManager::localPlayerSlots() const { return session().localPlayerSlots(); }
+
+DisconnectReason ConnectionManager::AdmitConnection(int connected) const {
+    if (connected >= maxPlayers) return DisconnectReason::GameFull;
+    if (!acceptingPlayers) return DisconnectReason::MatchStarted;
+    return DisconnectReason::None;
+}
 
 void ConnectionManager::OnServerAddPlayer(NetConnection& connection, int slot) {
     world().log.Debug("Connection " + std::to_string(connection.connectionId()) + " asked for player slot " +

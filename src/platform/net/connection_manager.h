@@ -31,6 +31,9 @@ public:
     int networkPort = 7777;                 // the server's port; 0: ephemeral (tests)
     std::string listenAddress = "0.0.0.0";  // the server's bind address
     int maxPlayers = 4;                     // more connections are refused with a reason
+    // New connections are taken while this holds; the game clears it when its match starts and
+    // later connects are refused ("the game has already started"). Starting a server sets it.
+    bool acceptingPlayers = true;
     int timeoutMs = 5000;                   // a silent peer is dropped after this long
     // The registered spawn templates, in order: the only templates spawned over the network.
     std::vector<std::string> spawnTemplates;
@@ -64,6 +67,10 @@ public:
     NetSession& session() const;
 
     // --- callbacks
+    // Server side, before a new connection is accepted: why it is refused (None: accepted).
+    // `connected` counts the accepted connections, the host's own included. The default refuses
+    // a connection beyond maxPlayers and any while acceptingPlayers is false.
+    virtual DisconnectReason AdmitConnection(int connected) const;
     virtual void OnServerConnect(NetConnection& /*connection*/) {}
     // Default: nothing more; the layer has already destroyed the connection's objects.
     virtual void OnServerDisconnect(NetConnection& /*connection*/) {}

@@ -20,6 +20,7 @@ bool EncodeBeacon(const LanBeacon& beacon, std::vector<uint8_t>& out) {
     w.WriteUInt16(beacon.gamePort);
     w.WriteByte(static_cast<uint8_t>(beacon.text.size()));
     w.WriteBytes(reinterpret_cast<const uint8_t*>(beacon.text.data()), beacon.text.size());
+    w.WriteUInt32(beacon.gameVersion);
     out = w.bytes();
     return true;
 }
@@ -42,9 +43,12 @@ BeaconError ParseBeacon(const uint8_t* data, size_t size, uint32_t expectedKey, 
     if (b.key != expectedKey) return BeaconError::WrongKey;
     if (b.version != expectedVersion) return BeaconError::WrongVersion;
     if (b.gamePort == 0) return BeaconError::BadPort;
-    if (length > beacon_limits::kMaxTextBytes || r.remaining() != length) return BeaconError::BadLength;
+    if (length > beacon_limits::kMaxTextBytes || r.remaining() != length + beacon_limits::kTrailerBytes)
+        return BeaconError::BadLength;
     b.text.assign(reinterpret_cast<const char*>(data + beacon_limits::kHeaderBytes), length);
     if (!IsPlainText(b.text)) return BeaconError::BadText;
+    NetReader trailer(data + beacon_limits::kHeaderBytes + length, beacon_limits::kTrailerBytes);
+    trailer.ReadUInt32(b.gameVersion);
     out = std::move(b);
     return BeaconError::None;
 }
@@ -56,7 +60,7 @@ const char* BeaconErrorText(BeaconError error) {
         case BeaconError::TooLong: return "longer than a beacon";
         case BeaconError::BadMagic: return "not a beacon of this game";
         case BeaconError::WrongKey: return "a beacon with another key";
-        case BeaconError::WrongVersion: return "a beacon of another version";
+        case BeaconError::WrongVersion: return "a beacon of another format";
         case BeaconError::BadPort: return "a beacon without a game port";
         case BeaconError::BadLength: return "a beacon whose text length does not match";
         case BeaconError::BadText: return "a beacon whose text is not plain text";

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/net/lan_beacon.h"
+#include "platform/net/net_message.h"
 #include "platform/net/net_session.h"
 #include "platform/world.h"
 
@@ -154,6 +155,10 @@ void LanDiscovery::CloseSockets() {
     listening_ = false;
 }
 
+uint32_t LanDiscovery::ownGameVersion() const {
+    return gameVersion != 0 ? gameVersion : NetCallTable::Instance().CompatibilityChecksum();
+}
+
 void LanDiscovery::Poll() {
     if (broadcasting_ && world().clock.realTimeExact() >= nextBeacon_ && SendBeacon())
         nextBeacon_ = world().clock.realTimeExact() + broadcastIntervalMs / 1000.0;
@@ -166,6 +171,7 @@ bool LanDiscovery::EncodeFor(int port) {
     b.version = static_cast<uint16_t>(broadcastVersion);
     b.gamePort = static_cast<uint16_t>(port);
     b.text = text_;
+    b.gameVersion = ownGameVersion();
     beaconPort_ = port;
     return EncodeBeacon(b, beacon_);
 }
@@ -205,7 +211,9 @@ void LanDiscovery::Receive() {
         }
         char host[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &from.sin_addr, host, sizeof host);
+        heardSameVersion_ = b.gameVersion == ownGameVersion();
         OnBeaconReceived(std::string(host) + ":" + std::to_string(b.gamePort), b.text);
+        heardSameVersion_ = true;
     }
 }
 

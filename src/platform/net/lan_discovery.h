@@ -22,7 +22,10 @@ public:
     // --- scene values
     int broadcastPort = 47777;     // the beacon port; 0 when listening: an ephemeral port (tests)
     int broadcastKey = 0x4C616E74;
-    int broadcastVersion = 1;
+    int broadcastVersion = 2;  // the beacon format
+    // The game version beacons carry; 0: this build's network compatibility value, the one the
+    // transport checks when a player joins.
+    uint32_t gameVersion = 0;
     int broadcastIntervalMs = 1000;  // real time between beacons; must stay well under 3 s
     // The game port advertised in the beacon; 0: the port of this peer's running server, so
     // broadcasting may start before the server does (beacons wait until it runs).
@@ -42,8 +45,12 @@ public:
     int beaconsIgnored() const { return ignored_; }
 
     // A beacon of this game was heard. fromAddress is "a.b.c.d:gamePort", ready for the
-    // connection manager's networkAddress; data is the sender's plain-text name.
+    // connection manager's networkAddress; data is the sender's plain-text name. During the call
+    // heardSameVersion() tells whether the sender runs this game version (a game of another
+    // version is heard too, so that it can be shown as one that cannot be joined).
     virtual void OnBeaconReceived(const std::string& /*fromAddress*/, const std::string& /*data*/) {}
+    bool heardSameVersion() const { return heardSameVersion_; }
+    uint32_t ownGameVersion() const;
 
     // Sends a beacon when one is due and reads what arrived (called by the NetSession).
     void Poll();
@@ -65,6 +72,7 @@ private:
     bool listening_ = false;
     double nextBeacon_ = 0.0;
     int ignored_ = 0;
+    bool heardSameVersion_ = true;
     std::vector<uint32_t> targets_;  // broadcast addresses, network byte order
     std::vector<uint8_t> beacon_;
     int beaconPort_ = 0;   // the game port beacon_ carries

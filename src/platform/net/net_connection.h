@@ -24,7 +24,10 @@ enum class DisconnectReason : uint32_t {
     Incompatible = 4,  // refused: the peers run different networked behaviours or protocol
     TimedOut = 5,      // the other side stopped answering
     ConnectFailed = 6, // nobody answered the connection attempt
+    MatchStarted = 7,  // refused: the game's match is running and takes no new players
+    JoinStalled = 8,   // dropped: the client did not finish joining the game in time
 };
+inline constexpr DisconnectReason kLastDisconnectReason = DisconnectReason::JoinStalled;
 
 // One sentence for the log and the menu ("the game is full: 4 players are playing").
 const char* DisconnectReasonText(DisconnectReason reason);
@@ -37,6 +40,10 @@ public:
     // "a.b.c.d:port" of the other side; "local" for the host's own client.
     const std::string& address() const { return address_; }
     bool isLocal() const { return peer_ == nullptr; }
+    // Server side: the player index the host gave this connection when it was accepted: the
+    // lowest one no other connection holds (0 for the host's own client). Every number that
+    // names a player (the lobby button, "CurrentPlayer", the hero's owner) is this one.
+    int playerIndex() const { return playerIndex_; }
 
     // Server side: the objects added as this connection's players, by player slot.
     struct PlayerObject {
@@ -49,6 +56,7 @@ public:
 private:
     friend class NetSession;
     int id_ = 0;
+    int playerIndex_ = 0;
     std::string address_;
     _ENetPeer* peer_ = nullptr;
     uint32_t requestedSlots_ = 0;  // server side: player slots already asked for, one bit each

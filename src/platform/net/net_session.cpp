@@ -21,7 +21,9 @@ namespace lf {
 
 namespace {
 
-constexpr size_t kSparePeers = 4;           // room to answer (and refuse) connections beyond the limit
+// Peer places beyond the player limit: room for handshakes in progress and for connections the
+// game refuses with a reason, so that a burst of half-open connects cannot take every place.
+constexpr size_t kSparePeers = 60;
 constexpr int kMaxEventsPerFrame = 1024;    // a flood cannot stall a frame forever
 
 void EnsureEnet() {
@@ -58,6 +60,11 @@ std::string AddressText(const ENetAddress& a) {
     return std::string(buf) + ":" + std::to_string(a.port);
 }
 
+bool IsRefusal(DisconnectReason r) {
+    return r == DisconnectReason::GameFull || r == DisconnectReason::Incompatible || r == DisconnectReason::MatchStarted ||
+           r == DisconnectReason::JoinStalled;
+}
+
 void* PeerTag(int connectionId) { return reinterpret_cast<void*>(static_cast<intptr_t>(connectionId)); }
 int PeerConnectionId(const ENetPeer* peer) { return static_cast<int>(reinterpret_cast<intptr_t>(peer->data)); }
 
@@ -72,6 +79,8 @@ const char* DisconnectReasonText(DisconnectReason reason) {
         case DisconnectReason::Incompatible: return "the host runs a different version of the game";
         case DisconnectReason::TimedOut: return "the other side stopped answering";
         case DisconnectReason::ConnectFailed: return "nobody answered at that address";
+        case DisconnectReason::MatchStarted: return "the game has already started";
+        case DisconnectReason::JoinStalled: return "the join did not finish in time";
     }
     return "no reason given";
 }
@@ -149,7 +158,7 @@ bool NetSession::StartServer(const NetServerSettings& settings) {
     nextNetId_ = 1;
     networkScene_.clear();
     lastReason_ = DisconnectReason::None;
-    world_.log.Debug("Server started on port " + std::to_string(serverPort_) + ".");
+    world_.log.Info("Server started on port " + std::to_string(serverPort_) + ".");
     return true;
 }
 
@@ -193,7 +202,7 @@ bool NetSession::StartClient(const NetClientSettings& settings) {
     enet_peer_timeout(peer, 0, static_cast<enet_uint32>(timeoutMs_), static_cast<enet_uint32>(timeoutMs_));
     spawnTemplates_ = settings.spawnTemplates;
     lastReason_ = DisconnectReason::None;
-    world_.log.Debug("Joining the game at " + AddressText(address) + ".");
+    world_.log.Info("Joining the game at " + AddressText(address) + ".");
     return true;
 }
 
@@ -217,7 +226,7 @@ void NetSession::StopClient() {
     clientAwaitingScene_ = false;
     lastReason_ = DisconnectReason::ClientLeft;
     DestroyAllSpawned();
-    world_.log.Debug("Left the game.");
+    world_.log.Info("Left the game.");
 }
 
 void NetSession::StopServer() {
@@ -236,8 +245,9 @@ void NetSession::StopServer() {
     serverSceneChanging_ = false;
     serverSceneChanged_ = false;
     serverPort_ = 0;
+    handshakes_.Clear();
     DestroyAllSpawned();
-    world_.log.Debug("Server stopped.");
+    world_.log.Info("Server stopped.");
 }
 
 void NetSession::DestroyAllSpawned() {
@@ -255,10 +265,24 @@ void NetSession::DestroyAllSpawned() {
 NetConnection& NetSession::AddConnection(int id, _ENetPeer* peer, std::string address) {
     auto c = std::make_unique<NetConnection>();
     c->id_ = id;
+    c->playerIndex_ = LowestFreePlayerIndex();
     c->peer_ = peer;
     c->address_ = std::move(address);
     connections_.push_back(std::move(c));
     return *connections_.back();
+}
+
+int NetSession::LowestFreePlayerIndex() const {
+    for (int index = 0;; ++index) {
+        bool taken = false;
+        for (const auto& c : connections_) taken = taken || c->playerIndex_ == index;
+        if (!taken) return index;  // ends: there are fewer connections than indexes tried
+    }
+}
+
+DisconnectReason NetSession::Admission() const {
+    if (ConnectionManager* m = manager_.get()) return m->AdmitConnection(static_cast<int>(connections_.size()));
+    return static_cast<int>(connections_.size()) >= maxPlayers_ ? DisconnectReason::GameFull : DisconnectReason::None;
 }
 
 NetConnection* NetSession::FindConnection(int connectionId) const {
@@ -270,6 +294,17 @@ NetConnection* NetSession::FindConnection(int connectionId) const {
 NetConnection* NetSession::connectionToServer() const {
     if (hostClient_) return FindConnection(NetConnection::kLocalConnectionId);
     return serverConnection_.get();
+}
+
+bool NetSession::DisconnectConnection(NetConnection& connection, DisconnectReason reason) {
+    if (!serverActive() || FindConnection(connection.id_) != &connection || connection.isLocal()) return false;
+    world_.log.Warning("Dropped connection " + std::to_string(connection.id_) + " (" + connection.address_ +
+                       "): " + DisconnectReasonText(reason) + ".");
+    connection.peer_->data = nullptr;  // its place is freed like a refused one's
+    enet_peer_disconnect(connection.peer_, static_cast<enet_uint32>(reason));
+    connection.peer_ = nullptr;
+    RemoveConnection(connection);
+    return true;
 }
 
 void NetSession::RemoveConnection(NetConnection& connection) {
@@ -340,6 +375,7 @@ void NetSession::RunLocalEvents() {
 }
 
 void NetSession::PollServer() {
+    if (server_ != nullptr) handshakes_.Sweep(*server_, HandshakeGuard::NowMs());
     ENetEvent ev;
     for (int i = 0; i < kMaxEventsPerFrame && server_ != nullptr && enet_host_service(server_, &ev, 0) > 0; ++i) {
         switch (ev.type) {
@@ -352,10 +388,12 @@ void NetSession::PollServer() {
                     enet_peer_disconnect(ev.peer, static_cast<enet_uint32>(DisconnectReason::Incompatible));
                     break;
                 }
-                if (static_cast<int>(connections_.size()) >= maxPlayers_) {
-                    world_.log.Warning("Refused a connection from " + address + ": the game is full (" +
-                                       std::to_string(maxPlayers_) + " players).");
-                    enet_peer_disconnect(ev.peer, static_cast<enet_uint32>(DisconnectReason::GameFull));
+                if (const DisconnectReason refusal = Admission(); refusal != DisconnectReason::None) {
+                    const std::string why = refusal == DisconnectReason::GameFull
+                                                ? "the game is full (" + std::to_string(maxPlayers_) + " players)"
+                                                : DisconnectReasonText(refusal);
+                    world_.log.Warning("Refused a connection from " + address + ": " + why + ".");
+                    enet_peer_disconnect(ev.peer, static_cast<enet_uint32>(refusal));
                     break;
                 }
                 enet_peer_timeout(ev.peer, 0, static_cast<enet_uint32>(timeoutMs_),
@@ -416,7 +454,7 @@ void NetSession::PollClient() {
                 serverConnection_->id_ = 0;
                 serverConnection_->peer_ = ev.peer;
                 serverConnection_->address_ = AddressText(ev.peer->address);
-                world_.log.Debug("Connected to the game at " + serverConnection_->address_ + ".");
+                world_.log.Info("Connected to the game at " + serverConnection_->address_ + ".");
                 if (ConnectionManager* m = manager_.get()) m->OnClientConnect(*serverConnection_);
                 break;
             }
@@ -433,13 +471,11 @@ void NetSession::PollClient() {
             case ENET_EVENT_TYPE_DISCONNECT: {
                 DisconnectReason reason = DisconnectReason::HostStopped;
                 if (!serverConnection_)
-                    reason = ev.data == static_cast<uint32_t>(DisconnectReason::GameFull) ||
-                                     ev.data == static_cast<uint32_t>(DisconnectReason::Incompatible)
-                                 ? static_cast<DisconnectReason>(ev.data)
-                                 : DisconnectReason::ConnectFailed;
+                    reason = IsRefusal(static_cast<DisconnectReason>(ev.data)) ? static_cast<DisconnectReason>(ev.data)
+                                                                               : DisconnectReason::ConnectFailed;
                 else if (ev.data == 0)
                     reason = DisconnectReason::TimedOut;
-                else if (ev.data <= static_cast<uint32_t>(DisconnectReason::ConnectFailed))
+                else if (ev.data <= static_cast<uint32_t>(kLastDisconnectReason))
                     reason = static_cast<DisconnectReason>(ev.data);
                 ClientDisconnected(reason);
                 break;
@@ -451,7 +487,7 @@ void NetSession::PollClient() {
 
 void NetSession::ClientDisconnected(DisconnectReason reason) {
     const bool wasConnected = serverConnection_ != nullptr;
-    if (reason == DisconnectReason::GameFull || reason == DisconnectReason::Incompatible)
+    if (IsRefusal(reason))
         world_.log.Warning(std::string("Connection refused by the host: ") + DisconnectReasonText(reason) + ".");
     else
         world_.log.Warning(std::string(wasConnected ? "Disconnected from the host: " : "Could not join: ") +
@@ -502,8 +538,8 @@ bool NetSession::SendServerCommand(NetWriter& message, int channel, std::string_
     return SendTo(*serverConnection_, message, channel);
 }
 
-bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_view name) {
-    if (channel != net_limits::kChannel) {
+bool NetSession::FinishClientCall(NetWriter& message, int channel, int lastChannel, std::string_view name) {
+    if (channel < 0 || channel > lastChannel) {
         world_.log.Error(std::string(name) + " was not sent: channel " + std::to_string(channel) + " does not exist.");
         return false;
     }
@@ -515,24 +551,22 @@ bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_vie
         world_.log.Error(std::string(name) + " was not sent: it is longer than a message can be.");
         return false;
     }
+    // State changed before the call reaches every client before it (the lobby's last picks
+    // arrive before the start).
+    SendDirtyUpdates();
+    return true;
+}
+
+bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_view name) {
+    // The host's own client gets it too, in order with the rest: the reliable channel only.
+    if (!FinishClientCall(message, channel, net_limits::kChannel, name)) return false;
     SendToAllRemote(message);
     if (hostClient_) localEvents_.push_back({LocalEvent::Kind::ClientCall, 0, message.bytes()});
     return true;
 }
 
 bool NetSession::SendClientCallToRemotes(NetWriter& message, int channel, std::string_view name, int exceptConnectionId) {
-    if (channel < 0 || channel >= net_limits::kChannelCount) {
-        world_.log.Error(std::string(name) + " was not sent: channel " + std::to_string(channel) + " does not exist.");
-        return false;
-    }
-    if (!serverActive()) {
-        world_.log.Error("RPC Function " + std::string(name) + " called on client.");
-        return false;
-    }
-    if (!message.FinishMessage()) {
-        world_.log.Error(std::string(name) + " was not sent: it is longer than a message can be.");
-        return false;
-    }
+    if (!FinishClientCall(message, channel, net_limits::kChannelCount - 1, name)) return false;
     for (auto& c : connections_)
         if (c->peer_ != nullptr && c->id_ != exceptConnectionId) SendTo(*c, message, channel);
     return true;

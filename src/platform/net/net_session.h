@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/net/handshake_guard.h"
 #include "platform/net/net_buffer.h"
 #include "platform/net/net_connection.h"
 #include "platform/net/net_message.h"
@@ -99,6 +100,9 @@ public:
     const std::string& networkSceneName() const { return networkScene_; }
     const std::vector<std::unique_ptr<NetConnection>>& connections() const { return connections_; }
     NetConnection* FindConnection(int connectionId) const;
+    // Server side: ends a remote connection, telling its client why (false for the host's own
+    // or an unknown one). Its objects go as when it leaves. Do not use `connection` after.
+    bool DisconnectConnection(NetConnection& connection, DisconnectReason reason);
     const std::vector<std::string>& spawnTemplates() const { return spawnTemplates_; }
 
     // --- client side
@@ -157,11 +161,16 @@ private:
     void RunLocalEvents();
     void SendDirtyUpdates();
     bool SendTo(NetConnection& connection, const NetWriter& message, int channel = net_limits::kChannel);
+    // Checks the channel (0..lastChannel) and the side, and fills the length; false (logged) when
+    // the call cannot go.
+    bool FinishClientCall(NetWriter& message, int channel, int lastChannel, std::string_view name);
     void SendToAllRemote(const NetWriter& message);
     void SendSpawn(NetObject& object, NetConnection& to);
     bool BuildSpawnMessage(NetObject& object, NetConnection& to, NetWriter& out);
     void RefuseCall(std::string_view who, const NetCallTable::Entry& entry, std::string_view why);
     NetConnection& AddConnection(int id, _ENetPeer* peer, std::string address);
+    int LowestFreePlayerIndex() const;
+    DisconnectReason Admission() const;  // None, or why a new connection is refused
     void RemoveConnection(NetConnection& connection);
     void ServerAddPlayer(NetConnection& connection, int slot);
     void ClientHandleSpawn(NetReader& body);
@@ -210,6 +219,7 @@ private:
     };
     std::deque<LocalEvent> localEvents_;
 
+    HandshakeGuard handshakes_;  // frees places of half-open connects
     std::vector<Ref<LanDiscovery>> discoveries_;
     NetWriter messageWriter_;
     NetWriter scratch_;

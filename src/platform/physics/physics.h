@@ -83,6 +83,8 @@ public:
 
     // The Box2D world (benchmarks compare against it). Valid until the next scene unload.
     b2World& box2dWorld() { return *b2_; }
+    // The layer matrix as Box2D's contact filter, for a bare world that should collide alike.
+    b2ContactFilter* box2dContactFilter() { return filter_.get(); }
     // Bodies and colliders in the world now.
     size_t bodyCount() const { return bodies_.size(); }
     size_t colliderCount() const { return colliders_.size(); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/asset_cache.h"
 #include "platform/render/camera.h"
 #include "platform/render/painter.h"
 #include "platform/ui/image.h"
@@ -123,10 +124,15 @@ void Image::Draw(UiDrawContext& ctx) {
 
 void Image::DrawSliced(UiDrawContext& ctx, const UiRect& r, Color32 c) {
     // Corner pieces keep their size (up to half the element); the square picture is rasterised
-    // at three borders, its thirds being the pieces.
+    // at three borders, its thirds being the pieces. No seams at any scale: the picture's side is
+    // a multiple of three pixels, so every third starts on a whole texel, and the pieces meet on
+    // whole screen pixels, so no pixel is drawn twice or left out where they meet.
     const float b = std::min({sliceBorder, r.size().x * 0.5f, r.size().y * 0.5f});
     if (b <= 0.0f) return;
-    const int px = std::max(3, static_cast<int>(std::ceil(3.0f * b * ctx.pixelsPerUnit)));
+    // The asset cache rasterises at its size steps: the first step that is a multiple of three.
+    int px = 3 * std::max(1, static_cast<int>(std::ceil(b * ctx.pixelsPerUnit)));
+    for (int i = 0; i < 64 && AssetCache::SizeStep(px) % 3 != 0; ++i) px = AssetCache::SizeStep(px) + 1;
+    px = AssetCache::SizeStep(px);
     const Texture* texture = ctx.painter->assets().Sprite(sprite, px, px);
     if (texture == nullptr) return;
     const float xs[4] = {r.min.x, r.min.x + b, r.max.x - b, r.max.x};
@@ -139,7 +145,7 @@ void Image::DrawSliced(UiDrawContext& ctx, const UiRect& r, Color32 c) {
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) {
             Vertex2D vert;
-            vert.position = ctx.ToScreen({xs[col], ys[row]});
+            vert.position = glm::round(ctx.ToScreen({xs[col], ys[row]}));
             vert.color = c;
             vert.uv = {uv[col], uv[row]};
             v.push_back(vert);

@@ -5,6 +5,7 @@
 
 #include "platform/game_object.h"
 #include "platform/render/painter.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_walk.h"
 
@@ -125,6 +126,24 @@ bool UiNavigation::Command(NavCommand command) {
         shown_ = true;
         return true;
     }
+    // A slider takes Left and Right as its own: a tenth of its range a press (one step for whole
+    // numbers); Enter leaves it as it is (a press at its centre would set it to the middle).
+    if (auto* slider = dynamic_cast<Slider*>(current)) {
+        const bool horizontal = slider->direction == SliderDirection::LeftToRight ||
+                                slider->direction == SliderDirection::RightToLeft;
+        const bool along = horizontal ? (command == NavCommand::Left || command == NavCommand::Right)
+                                      : (command == NavCommand::Up || command == NavCommand::Down);
+        if (command == NavCommand::Submit) return true;
+        if (along) {
+            const float range = slider->maxValue - slider->minValue;
+            const float step = slider->wholeNumbers ? 1.0f : range * 0.1f;
+            const bool towardsMax = command == NavCommand::Right || command == NavCommand::Up;
+            const bool flipped = slider->direction == SliderDirection::RightToLeft ||
+                                 slider->direction == SliderDirection::TopToBottom;
+            slider->SetValue(slider->value() + ((towardsMax != flipped) ? step : -step));
+            return true;
+        }
+    }
     if (command == NavCommand::Submit) {
         Press(*current);
         return true;
@@ -153,8 +172,9 @@ void UiNavigation::Draw(Painter& painter) {
     const float scale = canvas != nullptr ? ui_.ScaleFactor(*canvas) : 1.0f;
     const float t = std::max(2.0f, std::round(kFrameWidth * scale));
     const float pad = std::round(3.0f * scale);
-    const float x0 = std::min(a.x, b.x) - pad - t, x1 = std::max(a.x, b.x) + pad + t;
-    const float y0 = std::min(a.y, b.y) - pad - t, y1 = std::max(a.y, b.y) + pad + t;
+    // Whole pixels, so all four sides come out equally thick at any scale.
+    const float x0 = std::round(std::min(a.x, b.x) - pad - t), x1 = std::round(std::max(a.x, b.x) + pad + t);
+    const float y0 = std::round(std::min(a.y, b.y) - pad - t), y1 = std::round(std::max(a.y, b.y) + pad + t);
     auto frame = [&](float inset, float width, const Color& color) {
         const float l = x0 + inset, r2 = x1 - inset, top = y0 + inset, bottom = y1 - inset;
         painter.FillRect({l, top, r2 - l, width}, color);

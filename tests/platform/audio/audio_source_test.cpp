@@ -113,3 +113,53 @@ TEST(AudioSource, TheShippedMenuMusicLoopsUntilStopped) {
 
 }  // namespace
 }  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+// An effect panned right plays a copy whose right side is the louder, made once per position;
+// a category's volume reaches the mixer's channel at once.
+TEST(Audio, PannedEffectsAndCategoryVolumes) {
+    TestWorld tw;
+    TempDir sounds;
+    Audio& audio = *tw->GetService<Audio>();
+    ASSERT_TRUE(audio.deviceOpen());
+    audio.SetSoundDirectory(sounds.path());
+    WriteTone(sounds.path() / "tone.wav", 1.0f);
+    auto playing = [&]() -> std::pair<int, const Mix_Chunk*> {
+        for (int c = Audio::kMusicChannels; c < Audio::kChannels; ++c)
+            if (Mix_Playing(c) != 0) return {c, Mix_GetChunk(c)};
+        return {-1, nullptr};
+    };
+    auto sideSums = [](const Mix_Chunk* chunk) {
+        const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
+        double left = 0, right = 0;
+        for (Uint32 k = 0; k + 1 < chunk->alen / 2; k += 2) {
+            left += std::abs(s[k]);
+            right += std::abs(s[k + 1]);
+        }
+        return std::pair{left, right};
+    };
+
+    audio.PlayEffect("tone", 1.0f, Audio::kMaxPan);
+    const auto [channel, chunk] = playing();
+    ASSERT_GE(channel, 0) << "effects play on the channels after the music's";
+    EXPECT_NE(chunk, audio.Clip("tone")) << "a panned copy";
+    const auto [left, right] = sideSums(chunk);
+    EXPECT_GT(right, left * 5);
+    audio.Stop(channel);
+    audio.PlayEffect("tone", 1.0f, Audio::kMaxPan);
+    EXPECT_EQ(playing().second, chunk) << "the same copy again";
+    audio.Stop(playing().first);
+
+    audio.PlayEffect("tone", 1.0f, 0.0f);
+    const auto [middle, centred] = playing();
+    EXPECT_EQ(centred, audio.Clip("tone")) << "the clip itself in the middle";
+    audio.SetCategoryVolume(SoundCategory::Effects, 0.5f);
+    EXPECT_EQ(audio.mixerVolume(middle), MIX_MAX_VOLUME / 2);
+    audio.SetCategoryVolume(SoundCategory::Music, 0.1f);
+    EXPECT_EQ(audio.mixerVolume(middle), MIX_MAX_VOLUME / 2) << "music's volume leaves effects alone";
+}
+
+}  // namespace
+}  // namespace lf::testing

@@ -15,8 +15,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kKey = 0x4C616E74;
+constexpr uint16_t kFormat = 2;
 
-Bytes Beacon(const std::string& text, uint32_t key = kKey, uint16_t version = 1, uint16_t port = 7777) {
+Bytes Beacon(const std::string& text, uint32_t key = kKey, uint16_t version = kFormat, uint16_t port = 7777) {
     LanBeacon b;
     b.key = key;
     b.version = version;
@@ -57,7 +58,7 @@ TEST(LanBeacon, TheParserIgnoresEveryBadDatagram) {
         {"longer than any beacon", tooLong, BeaconError::TooLong},
         {"other magic", magic, BeaconError::BadMagic},
         {"wrong key", Beacon("a", kKey + 1), BeaconError::WrongKey},
-        {"wrong version", Beacon("a", kKey, 2), BeaconError::WrongVersion},
+        {"another format", Beacon("a", kKey, kFormat + 1), BeaconError::WrongVersion},
         {"port 0", port0, BeaconError::BadPort},
         {"text length says more", lengthLong, BeaconError::BadLength},
         {"text length says less", lengthShort, BeaconError::BadLength},
@@ -69,16 +70,16 @@ TEST(LanBeacon, TheParserIgnoresEveryBadDatagram) {
     for (const auto& c : cases) {
         LanBeacon out;
         out.text = "untouched";
-        EXPECT_EQ(ParseBeacon(c.bytes.data(), c.bytes.size(), kKey, 1, out), c.error) << c.what;
+        EXPECT_EQ(ParseBeacon(c.bytes.data(), c.bytes.size(), kKey, kFormat, out), c.error) << c.what;
         EXPECT_EQ(out.text, "untouched") << c.what;
     }
     LanBeacon out;
-    ASSERT_EQ(ParseBeacon(good.data(), good.size(), kKey, 1, out), BeaconError::None);
+    ASSERT_EQ(ParseBeacon(good.data(), good.size(), kKey, kFormat, out), BeaconError::None);
     EXPECT_EQ(out.text, "Sala de Ana");
     EXPECT_EQ(out.gamePort, 7777);
     // The empty name is a valid beacon (the game's list decides what to do with it).
     Bytes empty = Beacon("");
-    EXPECT_EQ(ParseBeacon(empty.data(), empty.size(), kKey, 1, out), BeaconError::None);
+    EXPECT_EQ(ParseBeacon(empty.data(), empty.size(), kKey, kFormat, out), BeaconError::None);
 }
 
 TEST(LanBeacon, HostNamesAreMadeToFit) {
@@ -90,7 +91,7 @@ TEST(LanBeacon, HostNamesAreMadeToFit) {
     EXPECT_EQ(FitBeaconText("a\xC3(b"), "a(b");
     LanBeacon b;
     b.key = kKey;
-    b.version = 1;
+    b.version = kFormat;
     b.gamePort = 1;
     b.text = std::string(49, 'x');
     Bytes out;
@@ -101,7 +102,11 @@ TEST(LanBeacon, HostNamesAreMadeToFit) {
 class Heard : public LanDiscovery {
 public:
     std::vector<std::pair<std::string, std::string>> beacons;
-    void OnBeaconReceived(const std::string& from, const std::string& data) override { beacons.emplace_back(from, data); }
+    std::vector<bool> sameVersion;
+    void OnBeaconReceived(const std::string& from, const std::string& data) override {
+        beacons.emplace_back(from, data);
+        sameVersion.push_back(heardSameVersion());
+    }
 };
 
 Heard& AddDiscovery(Peer& p) {
@@ -118,6 +123,7 @@ TEST(LanDiscovery, EveryListenerOnOneMachineHearsTheHost) {
     const int port = listenA.listeningPort();
     Heard& listenB = AddDiscovery(b);
     listenB.broadcastPort = port;
+    listenB.gameVersion = 12345;  // another build: it hears the host, as one of another version
     ASSERT_TRUE(listenB.StartListening());
     Heard& broadcaster = AddDiscovery(host);
     broadcaster.broadcastPort = port;
@@ -130,6 +136,8 @@ TEST(LanDiscovery, EveryListenerOnOneMachineHearsTheHost) {
         EXPECT_EQ(l->beacons[0].first, "127.0.0.1:40001");
         EXPECT_EQ(l->beacons[0].second, "Sala de Ana");
     }
+    EXPECT_TRUE(listenA.sameVersion[0]);
+    EXPECT_FALSE(listenB.sameVersion[0]);
     // Beacons come every interval of real time, not every frame.
     const size_t before = listenA.beacons.size();
     host.tw->StepSeconds(1.0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -37,6 +38,21 @@ TEST(ProgramScreenshot, HeadlessRunSavesItsLastFrameAtTheWindowSize) {
     EXPECT_EQ(png->w, 640);
     EXPECT_EQ(png->h, 360);
     SDL_FreeSurface(png);
+}
+
+// The logo's first frames on every window shape: wide ones once made the software renderer read
+// past its picture and crash.
+TEST(ProgramScreenshot, FirstFramesAreSavedOnEveryWindowShape) {
+    for (const char* window : {"1024x768", "1920x1080", "2400x1080", "2960x1440"}) {
+        TempDir dir;
+        const auto shot = dir.path() / "logo.png";
+        std::string out;
+        const int code = RunLanternfall(std::string("--headless --frames 5 --window ") + window + " --data-dir '" +
+                                            dir.path().string() + "' --screenshot '" + shot.string() + "'",
+                                        out);
+        EXPECT_EQ(code, 0) << window << "\n" << out;
+        EXPECT_TRUE(std::filesystem::exists(shot)) << window;
+    }
 }
 
 TEST(ProgramScreenshot, UnwritablePathEndsWithOneSentenceAndNonZero) {

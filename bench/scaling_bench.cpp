@@ -1,0 +1,245 @@
+// The running match at scale, headless, round 20 in the Castle with the hero standing and the
+// zombie cap raised here only: zombies 20 / 100 / 300 / 1000 with the map's own lights, and
+// 0 / 8 / 32 extra rebuilding 288-ray lights at 100 zombies. Each frame checks the work it times
+// happened (game time, physics steps, the zombies alive and moving, the extra lights rebuilt).
+//
+// Beside it, in the same run: the physics step of the 100-zombie match against a bare
+// b2World::Step of a copy of the same bodies (same filter, same iterations, the game's
+// velocities handed over before each step).
+//
+// At the end it prints the scaling table (ms per frame, µs per zombie, mallocs per frame) and the
+// goal ratios, all from medians over --benchmark_repetitions.
+
+#include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "lights/light2d.h"
+#include "platform/physics/physics.h"
+#include "support/alloc_counter.h"
+#include "support/match_fixture.h"
+#include "support/median_reporter.h"
+
+namespace {
+
+constexpr int kRound = 20;
+constexpr float kExtraLightRadius = 10.0f;
+
+// `count` extra 288-ray radial lights swaying in a ring round the hero (in view of the camera,
+// the walls and the crowd in range), so they rebuild as they move.
+struct ExtraLights {
+    std::vector<lf::Light2D*> lights;
+    std::vector<glm::vec3> homes;
+
+    ExtraLights(lf::bench::HeadlessMatch& m, int count) {
+        lf::GameObject* hero = m.world.FindWithTag("Player");
+        if (hero == nullptr) return;
+        const glm::vec3 c = hero->transform().position();
+        for (int i = 0; i < count; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+            homes.push_back(c + glm::vec3(1.5f * std::cos(a), 0.0f, 1.5f * std::sin(a)));
+            lights.push_back(lf::Light2D::Create(m.world, homes.back(), lf::Color{1.0f, 0.9f, 0.7f, 1.0f},
+                                                 kExtraLightRadius, 360, lf::LightDetailSetting::Rays_300,
+                                                 false, lf::LightTypeSetting::Radial));
+        }
+    }
+    void Sway(int64_t frame) {
+        for (size_t i = 0; i < lights.size(); ++i) {
+            const float s = 0.05f * std::sin(0.3f * static_cast<float>(frame) + static_cast<float>(i));
+            lights[i]->transform().SetPosition(homes[i] + glm::vec3(s, 0.0f, 0.0f));
+        }
+    }
+};
+
+void BM_MatchFrame(benchmark::State& state) {
+    const int zombies = static_cast<int>(state.range(0));
+    const int lights = static_cast<int>(state.range(1));
+    lf::bench::HeadlessMatch m;
+    if (!m.Populate(kRound, zombies)) {
+        state.SkipWithError(m.Problem().c_str());
+        return;
+    }
+    ExtraLights extra(m, lights);
+    for (int i = 0; i < 120; ++i) {  // the extra lights' first meshes, any late growth
+        extra.Sway(i);
+        m.Frame();
+    }
+    m.BeginChecks();
+    int64_t rebuilds = 0;
+    const uint64_t allocs0 = lf::bench::AllocationCount();
+    const uint64_t allocsAll0 = lf::bench::AllocationCountAllThreads();
+    lf::bench::TraceAllocations(lf::bench::AllocationTraceAsked());
+    int64_t frames = 0;
+    for (auto _ : state) {
+        extra.Sway(frames);
+        m.Frame();
+        rebuilds += lf::Light2D::TotalLightsUpdated(m.world);  // this frame's rebuilds, all lights
+        ++frames;
+    }
+    lf::bench::TraceAllocations(false);
+    const uint64_t allocs = lf::bench::AllocationCount() - allocs0;
+    const uint64_t allocsOther = lf::bench::AllocationCountAllThreads() - allocsAll0 - allocs;
+    if (!m.EndChecks(frames, zombies)) {
+        state.SkipWithError(m.Problem().c_str());
+        return;
+    }
+    const double rebuildsPerFrame = static_cast<double>(rebuilds) / static_cast<double>(frames);
+    // Most of them, not all: a light whose rim meets no collider this frame keeps its mesh.
+    if (rebuildsPerFrame < 0.5 * lights) {
+        const std::string what = "the extra lights did not rebuild (" +
+                                 std::to_string(rebuildsPerFrame) + " rebuilds a frame)";
+        state.SkipWithError(what.c_str());
+        return;
+    }
+    state.counters["mallocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    // The audio mixer's thread, in the same stretch (its own allocations, not the frame's).
+    state.counters["audio_thread_mallocs_per_frame"] = static_cast<double>(allocsOther) / static_cast<double>(frames);
+    state.counters["lights_rebuilt_per_frame"] = rebuildsPerFrame;
+    state.counters["zombies"] = zombies;
+}
+BENCHMARK(BM_MatchFrame)
+    ->ArgNames({"zombies", "lights"})
+    ->Args({20, 0})
+    ->Args({100, 0})
+    ->Args({300, 0})
+    ->Args({1000, 0})
+    ->Args({100, 8})
+    ->Args({100, 32})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
+
+// A bare Box2D world holding a copy of every body and fixture of `from`.
+struct BareCopy {
+    b2World world{b2Vec2(0.0f, 0.0f)};
+    std::vector<std::pair<b2Body*, b2Body*>> pairs;  // game body, its copy
+
+    BareCopy(b2World& from, b2ContactFilter* filter) {
+        world.SetContactFilter(filter);
+        world.SetContinuousPhysics(from.GetContinuousPhysics());
+        for (b2Body* b = from.GetBodyList(); b != nullptr; b = b->GetNext()) {
+            b2BodyDef def;
+            def.type = b->GetType();
+            def.position = b->GetPosition();
+            def.angle = b->GetAngle();
+            def.linearVelocity = b->GetLinearVelocity();
+            def.angularVelocity = b->GetAngularVelocity();
+            def.linearDamping = b->GetLinearDamping();
+            def.angularDamping = b->GetAngularDamping();
+            def.allowSleep = b->IsSleepingAllowed();
+            def.awake = b->IsAwake();
+            def.fixedRotation = b->IsFixedRotation();
+            def.bullet = b->IsBullet();
+            def.enabled = b->IsEnabled();
+            def.gravityScale = b->GetGravityScale();
+            b2Body* copy = world.CreateBody(&def);
+            for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                copy->CreateFixture(&fd);
+            }
+            b2MassData mass;
+            b->GetMassData(&mass);
+            copy->SetMassData(&mass);
+            pairs.emplace_back(b, copy);
+        }
+    }
+    void TakeVelocities() {
+        for (auto& [game, copy] : pairs) {
+            if (copy->GetType() != b2_dynamicBody) continue;
+            copy->SetLinearVelocity(game->GetLinearVelocity());
+            copy->SetAngularVelocity(game->GetAngularVelocity());
+        }
+    }
+};
+
+void BM_PhysicsStepVsBare(benchmark::State& state) {
+    const int zombies = static_cast<int>(state.range(0));
+    lf::bench::HeadlessMatch m;
+    if (!m.Populate(kRound, zombies)) {
+        state.SkipWithError(m.Problem().c_str());
+        return;
+    }
+    lf::Physics& physics = *m.world.GetService<lf::Physics>();
+    BareCopy bare(physics.box2dWorld(), physics.box2dContactFilter());
+    using Clock = std::chrono::steady_clock;
+    double gameSeconds = 0.0, bareSeconds = 0.0;
+    int64_t steps = 0;
+    m.BeginChecks();
+    for (auto _ : state) {
+        const uint64_t steps0 = physics.stepCount();
+        const double game0 = physics.stepSeconds();
+        m.Frame(0.02);  // one physics tick
+        gameSeconds += physics.stepSeconds() - game0;
+        steps += static_cast<int64_t>(physics.stepCount() - steps0);
+        bare.TakeVelocities();
+        const auto t0 = Clock::now();
+        bare.world.Step(0.02f, physics.velocityIterations, physics.positionIterations);
+        bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    if (!m.EndChecks(steps, zombies, 0.02) || steps == 0) {
+        state.SkipWithError(m.Problem().empty() ? "no physics step" : m.Problem().c_str());
+        return;
+    }
+    state.counters["game_step_us"] = gameSeconds / static_cast<double>(steps) * 1e6;
+    state.counters["bare_step_us"] = bareSeconds / static_cast<double>(steps) * 1e6;
+    state.counters["ratio"] = gameSeconds / bareSeconds;
+    state.counters["contacts_game"] = physics.box2dWorld().GetContactCount();
+    state.counters["contacts_bare"] = bare.world.GetContactCount();
+}
+BENCHMARK(BM_PhysicsStepVsBare)->ArgName("zombies")->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
+std::string FrameName(int zombies, int lights) {
+    return "BM_MatchFrame/zombies:" + std::to_string(zombies) + "/lights:" + std::to_string(lights) +
+           "/iterations:600";
+}
+
+void PrintTable(const lf::bench::MedianReporter& r) {
+    std::printf("\nScaling (medians)          ms/frame   us/zombie   mallocs/frame   (audio thread)\n");
+    auto row = [&](const char* what, int zombies, int lights) {
+        const std::string name = FrameName(zombies, lights);
+        if (!r.Has(name)) return;
+        const double ms = r.Time(name);
+        std::printf("%-26s %8.3f   %9.2f   %13.2f   %14.2f\n", what, ms, ms * 1000.0 / zombies,
+                    r.Counter(name, "mallocs_per_frame"), r.Counter(name, "audio_thread_mallocs_per_frame"));
+    };
+    row("20 zombies", 20, 0);
+    row("100 zombies", 100, 0);
+    row("300 zombies", 300, 0);
+    row("1000 zombies", 1000, 0);
+    row("100 zombies, 8 lights", 100, 8);
+    row("100 zombies, 32 lights", 100, 32);
+
+    std::printf("\n");
+    const std::string phys = "BM_PhysicsStepVsBare/zombies:100/iterations:1000";
+    if (r.Has(phys))
+        std::printf("%-66s %6.2f  (goal <= 1.2)\n", "physics step, 100 zombies / bare b2World::Step",
+                    r.Counter(phys, "ratio"));
+    const std::string z100 = FrameName(100, 0), z1000 = FrameName(1000, 0);
+    if (r.Has(z100) && r.Has(z1000))
+        std::printf("%-66s %6.2f  (goal <= 1.2)\n", "cost per zombie, 1000 / 100",
+                    (r.Time(z1000) / 1000.0) / (r.Time(z100) / 100.0));
+    const std::string l8 = FrameName(100, 8);
+    if (r.Has(l8)) std::printf("%-66s %6.3f  (goal <= 0.8 ms)\n", "frame, 100 zombies, 8 extra lights", r.Time(l8));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    lf::bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintTable(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,36 @@
+#include "net/lobby_player_count.h"
+
+#include <string>
+
+#include "net/character_multiplayer_button.h"
+#include "platform/net/connection_manager.h"
+#include "platform/ui/label.h"
+#include "shared/names.h"
+
+namespace lf {
+
+void LobbyPlayerCount::OnTick() {
+    int count = 0;
+    if (GameObject* container = world().Find(object_name::kCharactersButtonsHere))
+        for (GameObject* child : container->children())
+            if (child->GetComponent<CharacterMultiplayerButton>() != nullptr) ++count;
+    GameObject* nm = world().Find(object_name::kNetworkManager);
+    auto* manager = nm != nullptr ? nm->GetComponent<ConnectionManager>() : nullptr;
+    const int limit = manager != nullptr ? manager->maxPlayers : 0;
+    const bool joining = count == 0 && manager != nullptr && manager->isClientActive() && !manager->isServerActive();
+    if (count == shownCount_ && limit == shownLimit_ && joining == shownJoining_) return;
+    shownCount_ = count;
+    shownLimit_ = limit;
+    shownJoining_ = joining;
+    if (GameObject* h = hint.get())
+        if (auto* hintLabel = h->GetComponent<Label>())
+            hintLabel->text = manager != nullptr && manager->isClientActive() && !manager->isServerActive() ? joinedHint : hostHint;
+    auto* label = gameObject().GetComponent<Label>();
+    if (label == nullptr) return;
+    if (joining)
+        label->text = "Joining...";
+    else
+        label->text = count == 0 ? std::string() : std::to_string(count) + " / " + std::to_string(limit) + " players";
+}
+
+}  // namespace lf

@@ -1,0 +1,28 @@
+#pragma once
+// The lobby's player count ("2 / 4 players") on a label of the lobby panel: the character
+// buttons in "CharactersButtonsHere" against the connection manager's player limit. While a join
+// is still connecting it reads "Joining..."; with no game in the panel it is empty. With a
+// `hint` label it also tells a joined player who starts the match (the host's hint says how
+// friends find the game).
+
+#include <string>
+
+#include "platform/world.h"
+
+namespace lf {
+
+class LobbyPlayerCount : public Behaviour {
+public:
+    Ref<GameObject> hint;
+    std::string hostHint;    // shown while hosting, or before a game is created
+    std::string joinedHint;  // shown on a joined player's lobby
+
+    void OnTick() override;
+
+private:
+    int shownCount_ = -1;  // what the label shows; its text is rebuilt only when this changes
+    int shownLimit_ = -1;
+    bool shownJoining_ = false;
+};
+
+}  // namespace lf

@@ -1,0 +1,40 @@
+#pragma once
+// Frees the server's peer places held by connection attempts that never became connections.
+//
+// The transport gives every incoming connect a peer place before the handshake completes and,
+// left alone, keeps a place whose other side stops answering for 5 s or more. A burst of such
+// half-open connects (a flood, or a crashed client retrying) would take every place and lock real
+// players out. A real handshake on a LAN completes in milliseconds, so a place that has not become
+// a connection after kHandshakeMs is freed; so is the place of a peer the game refused, once the
+// refusal had that long to reach it.
+
+#include <cstdint>
+#include <vector>
+
+struct _ENetHost;
+
+namespace lf {
+
+class HandshakeGuard {
+public:
+    static constexpr int64_t kHandshakeMs = 1000;
+
+    // Call between transport services with the current steady time in milliseconds. A place
+    // counts as accepted while its peer's data is set (the session tags its connections).
+    void Sweep(_ENetHost& host, int64_t nowMs);
+    // Places freed so far (diagnostics and tests).
+    uint64_t freed() const { return freed_; }
+    void Clear() { since_.clear(); }
+
+    static int64_t NowMs();
+
+private:
+    struct Watch {
+        uint32_t connectId = 0;  // the attempt this place belongs to (a reused place starts over)
+        int64_t sinceMs = -1;    // -1: the place is free or accepted
+    };
+    std::vector<Watch> since_;  // by peer place
+    uint64_t freed_ = 0;
+};
+
+}  // namespace lf

@@ -1,0 +1,359 @@
+// The Options panel as a player uses it: opened from the main menu's Options button, every
+// control changing what it names at once, keys and a gamepad moving through it, Escape and B
+// closing it, the options kept across a restart of the real program, and the panel fitting the
+// window at three shapes (LF_SHOT=<folder> keeps the pictures).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "extras/fps_display.h"
+#include "game/game.h"
+#include "game/hud_builder.h"
+#include "game/match_scene.h"
+#include "hud/input_manager.h"
+#include "menu/game_options.h"
+#include "menu/menu_script.h"
+#include "menu/options_panel.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui.h"
+#include "platform/world.h"
+#include "shared/names.h"
+#include "shared/options_keys.h"
+#include "support/menu_driver.h"
+
+namespace lf::testing {
+namespace {
+
+constexpr const char* kPanel = "OptionMenu";
+
+MenuScript* Menu(World& w) {
+    GameObject* c = w.Find(object_name::kController);
+    return c ? c->GetComponent<MenuScript>() : nullptr;
+}
+
+OptionsPanel* Panel(World& w) {
+    GameObject* o = w.Find(kPanel);
+    return o ? o->GetComponent<OptionsPanel>() : nullptr;
+}
+
+// Launch, the logo, the start-up step and the menu's reveal, as the player sees them.
+void ReachIntro(TestWorld& tw) {
+    LaunchGame(tw);
+    ASSERT_TRUE(StepUntil(tw, [&] { return Menu(tw.world()) != nullptr; }, 6.0)) << "the menu never loaded";
+    ASSERT_TRUE(StepUntil(tw, [&] { return tw->Find("Splash") == nullptr; }, 3.0)) << "no reveal";
+    tw.StepSeconds(1.0);
+}
+
+void OpenFromTheMenu(TestWorld& tw) {
+    ReachIntro(tw);
+    ASSERT_TRUE(ClickButton(tw.world(), "IntroMenu", "Options"));
+    tw.StepSeconds(0.5);
+    ASSERT_EQ(Menu(tw.world())->menuId, MenuScript::kOptions);
+    ASSERT_TRUE(Panel(tw.world())->isOpen());
+}
+
+// A key pressed and let go within one frame.
+void Key(Input& input, SDL_Scancode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = key;
+    input.HandleEvent(e);
+    e.type = SDL_KEYUP;
+    input.HandleEvent(e);
+}
+
+void Pad(Input& input, SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = 7;
+    e.cbutton.button = static_cast<Uint8>(button);
+    input.HandleEvent(e);
+}
+
+TEST(OptionsPanel, TheMenuOpensItAndEveryControlChangesWhatItNames) {
+    TestWorld tw;
+    OpenFromTheMenu(tw);
+    World& w = tw.world();
+    GameOptions& options = *w.GetService<GameOptions>();
+    Renderer& renderer = *w.GetService<Renderer>();
+    Audio& audio = *w.GetService<Audio>();
+    OptionsPanel& panel = *Panel(w);
+
+    struct Case {
+        const char* row;
+        const char* button;
+        std::function<int()> read;  // what the control names, as the game sees it
+        int expected;
+        const char* key;  // where it is kept
+    };
+    const Case cases[] = {
+        {"Music", "Down", [&] { return static_cast<int>(std::lround(audio.categoryVolume(SoundCategory::Music) * 100)); }, 60, options_key::kMusicVolume},
+        {"Effects", "Up", [&] { return static_cast<int>(std::lround(audio.categoryVolume(SoundCategory::Effects) * 100)); }, 90, options_key::kEffectsVolume},
+        {"WindowSize", "Smaller", [&] { return renderer.screenSize().x; }, 1024, options_key::kWindowSize},
+        {"Display", "Fullscreen", [&] { return renderer.fullscreen() ? 1 : 0; }, 1, options_key::kFullscreen},
+        {"Display", "Windowed", [&] { return renderer.fullscreen() ? 1 : 0; }, 0, options_key::kFullscreen},
+        {"LightQuality", "Low", [&] { return renderer.qualityLevel(); }, 0, options_key::kLightQuality},
+        {"LightQuality", "Medium", [&] { return renderer.qualityLevel(); }, 1, options_key::kLightQuality},
+        {"Difficulty", "Easy", [&] { return static_cast<int>(options.difficulty()); }, 1, options_key::kDifficulty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + "/" + c.button);
+        ASSERT_TRUE(ClickButton(w, c.row, c.button));
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_TRUE(w.settings.HasKey(c.key));
+    }
+    EXPECT_EQ(w.settings.GetInt(options_key::kMusicVolume), 60);
+    EXPECT_EQ(w.settings.GetInt(options_key::kWindowSize), 0);
+    EXPECT_EQ(w.settings.GetInt(options_key::kDifficulty), static_cast<int>(Difficulty::Easy));
+
+    // The volume reaches the mixer at once, also for the music already playing.
+    AudioSource* music = w.Find(object_name::kController)->GetComponent<AudioSource>();
+    ASSERT_TRUE(music->isPlaying());
+    int musicChannel = -1;
+    for (int c = 0; c < Audio::kMusicChannels; ++c)
+        if (audio.IsPlaying(c, audio.Clip("menu_music"))) musicChannel = c;
+    ASSERT_GE(musicChannel, 0) << "the menu music plays on a music channel";
+    EXPECT_EQ(audio.mixerVolume(musicChannel), static_cast<int>(std::lround(0.6 * MIX_MAX_VOLUME)));
+    // A drag on the slider: the pointer at its right end is 100 %.
+    Slider* slider = FindUnder(w, "Music", "Slider")->GetComponent<Slider>();
+    slider->SetValue(20.0f);
+    EXPECT_EQ(options.musicVolume(), 20);
+    EXPECT_EQ(audio.mixerVolume(musicChannel), static_cast<int>(std::lround(0.2 * MIX_MAX_VOLUME)));
+
+    // The frame rate overlay appears and goes.
+    ASSERT_TRUE(ClickButton(w, "FrameRate", "Toggle"));
+    tw.StepFrames(2);
+    GameObject* overlay = w.Find("FPSDisplay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->activeSelf());
+    ASSERT_TRUE(ClickButton(w, "FrameRate", "Toggle"));
+    tw.StepFrames(2);
+    EXPECT_FALSE(overlay->activeSelf());
+
+    // The controls page lists the keys and goes back; Back closes the panel and shows the intro.
+    ASSERT_TRUE(ClickButton(w, kPanel, "Controls"));
+    EXPECT_TRUE(panel.showingControls());
+    ASSERT_TRUE(ClickButton(w, "ControlsPage", "Back"));
+    EXPECT_FALSE(panel.showingControls());
+    ASSERT_TRUE(ClickButton(w, "MainPage", "Back"));
+    EXPECT_FALSE(panel.isOpen());
+    EXPECT_EQ(Menu(w)->menuId, MenuScript::kIntro);
+    tw.StepSeconds(1.0);
+    EXPECT_TRUE(ClickButton(w, "IntroMenu", "Options")) << "the intro answers again";
+}
+
+TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
+    TestWorld tw;
+    OpenFromTheMenu(tw);
+    World& w = tw.world();
+    Input& input = *w.GetService<Input>();
+    OptionsPanel& panel = *Panel(w);
+    GameOptions& options = *w.GetService<GameOptions>();
+
+    Key(input, SDL_SCANCODE_DOWN);  // the first key shows the selection on the first control
+    tw.StepFrames(1);
+    const UiNavigation& nav = w.GetService<Ui>()->navigation();
+    ASSERT_NE(nav.selected(), nullptr);
+    EXPECT_EQ(nav.selected()->gameObject().name, "Down");
+    Key(input, SDL_SCANCODE_RIGHT);  // music +
+    tw.StepFrames(1);
+    if (const char* keep = std::getenv("LF_SHOT")) {
+        w.GetService<Renderer>()->RenderFrame();
+        w.GetService<Renderer>()->CaptureScreenshot(std::filesystem::path(keep) / "options_keys.png");
+    }
+    Key(input, SDL_SCANCODE_RETURN);
+    tw.StepFrames(1);
+    EXPECT_EQ(options.musicVolume(), GameOptions::kDefaultMusicVolume + OptionsPanel::kVolumeStep);
+
+    // The d-pad and A: down to the effects row, press its "-".
+    Pad(input, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    tw.StepFrames(1);
+    Pad(input, SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    Pad(input, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    tw.StepFrames(1);
+    Pad(input, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    Pad(input, SDL_CONTROLLER_BUTTON_A, true);
+    tw.StepFrames(1);
+    Pad(input, SDL_CONTROLLER_BUTTON_A, false);
+    tw.StepFrames(1);
+    EXPECT_EQ(options.effectsVolume(), GameOptions::kDefaultEffectsVolume - OptionsPanel::kVolumeStep);
+
+    Key(input, SDL_SCANCODE_ESCAPE);
+    tw.StepFrames(1);
+    EXPECT_FALSE(panel.isOpen()) << "Escape closes it";
+    EXPECT_EQ(Menu(w)->menuId, MenuScript::kIntro);
+
+    tw.StepSeconds(1.0);
+    ASSERT_TRUE(ClickButton(w, "IntroMenu", "Options"));
+    tw.StepFrames(1);
+    Pad(input, SDL_CONTROLLER_BUTTON_B, true);
+    tw.StepFrames(1);
+    EXPECT_FALSE(panel.isOpen()) << "B closes it";
+    EXPECT_EQ(Menu(w)->menuId, MenuScript::kIntro);
+}
+
+// In a match the pause popup opens the panel; Escape then closes the panel, not the pause.
+TEST(OptionsPanel, ThePausePopupOpensItAndEscapeLeavesThePauseOn) {
+    TestWorld tw;
+    World& w = tw.world();
+    RegisterGame(w, ProgramOptions{});
+    tw.BuildScene([](World& world) { BuildMatchScene(world); });
+    auto* hud = w.Find(object_name::kInputManager)->GetComponent<InputManager>();
+    hud->Realstarted = true;
+    tw.StepSeconds(1.0);
+    hud->Pause();
+    tw.StepSeconds(0.5);
+    ASSERT_TRUE(hud->paused());
+    if (const char* keep = std::getenv("LF_SHOT")) {
+        if (GameObject* fade = w.Find("Blackness")) fade->SetActive(false);  // the skipped start's cover
+        w.GetService<Renderer>()->RenderFrame();
+        w.GetService<Renderer>()->CaptureScreenshot(std::filesystem::path(keep) / "pause_popup.png");
+    }
+    ASSERT_TRUE(ClickButton(w, hud_object::kPausePopup, "Options"));
+    OptionsPanel* panel = Panel(w);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isOpen());
+    ASSERT_TRUE(ClickButton(w, "LightQuality", "Medium"));
+    EXPECT_EQ(w.GetService<Renderer>()->qualityLevel(), 1) << "applied at once, in the match";
+    if (const char* keep = std::getenv("LF_SHOT")) {
+        w.GetService<Renderer>()->RenderFrame();
+        w.GetService<Renderer>()->CaptureScreenshot(std::filesystem::path(keep) / "options_in_match.png");
+    }
+    Key(*w.GetService<Input>(), SDL_SCANCODE_ESCAPE);
+    tw.StepFrames(1);
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_TRUE(hud->paused()) << "Escape went back to the pause popup";
+    Key(*w.GetService<Input>(), SDL_SCANCODE_ESCAPE);
+    tw.StepFrames(1);
+    EXPECT_FALSE(hud->paused()) << "and the next Escape resumes";
+}
+
+// The controls page lists every action of the README's table of controls.
+TEST(OptionsPanel, TheControlsPageListsTheReadmesTable) {
+    std::ifstream readme(std::filesystem::path(LF_SOURCE_DIR) / "README.md");
+    ASSERT_TRUE(readme);
+    std::vector<std::string> actions;
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("| Action | Keyboard | Gamepad |", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable) continue;
+        if (line.rfind("|", 0) != 0) break;
+        if (line.rfind("|---", 0) == 0) continue;
+        const size_t end = line.find(" |", 2);
+        actions.push_back(line.substr(2, end - 2));
+    }
+    ASSERT_GE(actions.size(), 5u);
+    TestWorld tw;
+    OpenFromTheMenu(tw);
+    std::vector<std::string> shown;
+    for (GameObject* o : tw->allObjects())
+        if (o->name == "Action")
+            if (auto* l = o->GetComponent<Label>()) shown.push_back(l->text);
+    for (const std::string& a : actions) {
+        SCOPED_TRACE(a);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), a), shown.end());
+    }
+}
+
+// The panel inside the canvas at each window shape, and pictures of it.
+TEST(OptionsPanel, FitsTheWindowAtThreeShapes) {
+    struct Shape {
+        int width, height;
+    };
+    for (const Shape s : {Shape{1024, 768}, Shape{1280, 720}, Shape{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        TestWorld tw;
+        Renderer& renderer = *tw->GetService<Renderer>();
+        renderer.SetResolution(s.width, s.height, false);
+        OpenFromTheMenu(tw);
+        World& w = tw.world();
+        GameObject* frame = FindUnder(w, kPanel, "Panel");
+        auto* rt = frame->GetComponent<RectTransform>();
+        const UiRect r = rt->canvasRect();
+        const glm::vec2 canvas = rt->rootCanvas()->size();
+        EXPECT_GE(r.min.x, 0.0f);
+        EXPECT_GE(r.min.y, 0.0f);
+        EXPECT_LE(r.max.x, canvas.x);
+        EXPECT_LE(r.max.y, canvas.y);
+        renderer.RenderFrame();
+        if (const char* keep = std::getenv("LF_SHOT")) {
+            renderer.CaptureScreenshot(std::filesystem::path(keep) / ("options_" + std::to_string(s.width) + ".png"));
+            ClickButton(w, kPanel, "Controls");
+            renderer.RenderFrame();
+            renderer.CaptureScreenshot(std::filesystem::path(keep) / ("controls_" + std::to_string(s.width) + ".png"));
+        }
+    }
+}
+
+// Options chosen in the panel are there when the real program starts again on the same data
+// folder; a value damaged out of range is clamped with one warning, once.
+TEST(OptionsPanel, OptionsSurviveARestartOfTheRealProgram) {
+    TempDir data;
+    {
+        TestWorld tw(data.path(), 1);
+        OpenFromTheMenu(tw);
+        World& w = tw.world();
+        ASSERT_TRUE(ClickButton(w, "LightQuality", "Low"));
+        ASSERT_TRUE(ClickButton(w, "FrameRate", "Toggle"));
+        ASSERT_TRUE(ClickButton(w, "Difficulty", "Easy"));
+    }
+    auto stored = [&] {
+        std::ifstream in(data.path() / "settings.json");
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    {
+        nlohmann::json s = stored();
+        ASSERT_FALSE(s.is_discarded());
+        s[options_key::kMusicVolume] = 250;  // damaged by hand
+        std::ofstream(data.path() / "settings.json") << s.dump();
+    }
+    const std::string args = "--headless --frames 30 --data-dir '" + data.path().string() + "'";
+    const ProgramRun first = RunProgramBinary(LF_PROGRAM_PATH, args);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("Options.MusicVolume = 250 is out of range"), std::string::npos) << first.output;
+    const std::string shot = (data.path() / "second.png").string();
+    const ProgramRun second = RunProgramBinary(LF_PROGRAM_PATH, args + " --screenshot '" + shot + "'");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(second.output.find("out of range"), std::string::npos) << "clamped once, kept clamped";
+
+    const nlohmann::json s = stored();
+    EXPECT_EQ(s.value(options_key::kMusicVolume, -1), GameOptions::kMaxVolume);
+    EXPECT_EQ(s.value(options_key::kLightQuality, -1), 0);
+    EXPECT_EQ(s.value(options_key::kShowFps, -1), 1);
+    EXPECT_EQ(s.value(options_key::kDifficulty, -1), 1);
+
+    // And the game reads them at start: the same folder again, as the program's next run.
+    TestWorld again(data.path(), 1);
+    LaunchGame(again);
+    again.StepFrames(2);
+    EXPECT_EQ(again->GetService<Renderer>()->qualityLevel(), 0);
+    EXPECT_EQ(again->GetService<GameOptions>()->difficulty(), Difficulty::Easy);
+    EXPECT_EQ(again->GetService<GameOptions>()->musicVolume(), GameOptions::kMaxVolume);
+    ASSERT_NE(again->Find("FPSDisplay"), nullptr) << "the frame rate shows from the start";
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+}  // namespace
+}  // namespace lf::testing

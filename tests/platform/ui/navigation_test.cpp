@@ -1,0 +1,94 @@
+// Keyboard and gamepad navigation over whatever controls are on screen: directions pick the
+// nearest control that way, a popup over controls takes them out of reach, controls that say
+// they are not navigable are skipped, and "back" presses the reachable back control.
+#include <gtest/gtest.h>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/slider.h"
+#include "ui_fixture.h"
+
+namespace lf::testing {
+namespace {
+
+std::string SelectedName(Ui& ui) {
+    Selectable* s = ui.navigation().selected();
+    return s != nullptr ? s->gameObject().name : std::string();
+}
+
+TEST(UiNavigation, DirectionsSubmitAndBackOverTheControlsOnTop) {
+    UiScene s;
+    UiNavigation& nav = s.ui.navigation();
+    // A 2 x 2 grid, and a playing control that has keys of its own.
+    int pressed = 0;
+    Button& a = s.AddButton("A", {0.5f, 0.5f}, {100, 50}, {-100, 50});
+    s.AddButton("B", {0.5f, 0.5f}, {100, 50}, {100, 50});
+    s.AddButton("C", {0.5f, 0.5f}, {100, 50}, {-100, -50});
+    Button& d = s.AddButton("D", {0.5f, 0.5f}, {100, 50}, {100, -60});
+    s.AddButton("Fire", {0.5f, 0.5f}, {100, 50}, {300, 50}).navigable = false;
+    d.onClick.AddListener([&] { ++pressed; });
+
+    // The first key only shows the selection, on the first control.
+    EXPECT_TRUE(nav.Command(NavCommand::Right));
+    EXPECT_EQ(SelectedName(s.ui), "A");
+    const struct {
+        NavCommand command;
+        const char* expected;
+    } steps[] = {{NavCommand::Right, "B"}, {NavCommand::Right, "B"},  // "Fire" is not navigable
+                 {NavCommand::Down, "D"},  {NavCommand::Left, "C"},  {NavCommand::Up, "A"},
+                 {NavCommand::Down, "C"},  {NavCommand::Right, "D"}};
+    for (const auto& step : steps) {
+        nav.Command(step.command);
+        EXPECT_EQ(SelectedName(s.ui), step.expected);
+    }
+    EXPECT_TRUE(nav.Command(NavCommand::Submit));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(nav.Command(NavCommand::Cancel)) << "no back control on this screen";
+
+    // A popup over the grid: only its own controls are in reach; its back control takes Escape.
+    RectTransform& popup = CreateUiElement(s.tw.world(), "Popup", s.canvasObject);
+    popup.Anchor({0.5f, 0.5f}, {600, 400});
+    popup.gameObject().AddComponent<Image>();
+    int resumed = 0;
+    Button& resume = s.AddButton("Resume", {0.5f, 0.5f}, {200, 60}, {0, 60}, &popup.gameObject());
+    resume.backAction = true;
+    resume.onClick.AddListener([&] { ++resumed; });
+    s.AddButton("Quit", {0.5f, 0.5f}, {200, 60}, {0, -60}, &popup.gameObject());
+    nav.Command(NavCommand::Down);
+    EXPECT_EQ(SelectedName(s.ui), "Resume") << "the old selection is covered: the popup's first";
+    nav.Command(NavCommand::Down);
+    EXPECT_EQ(SelectedName(s.ui), "Quit");
+    nav.Command(NavCommand::Down);
+    EXPECT_EQ(SelectedName(s.ui), "Quit") << "nothing further down";
+    EXPECT_TRUE(nav.Command(NavCommand::Cancel));
+    EXPECT_EQ(resumed, 1);
+
+    // A faded-out popup (alpha 0) is not there; a pointer press hides the selection.
+    popup.gameObject().AddComponent<CanvasGroup>().alpha = 0.0f;
+    nav.Command(NavCommand::Up);
+    EXPECT_EQ(SelectedName(s.ui), "A");
+    s.Click(s.PixelOf(a.gameObject()));
+    EXPECT_EQ(nav.selected(), nullptr);
+}
+
+// A selected slider takes Left and Right as steps of a tenth of its range; Enter keeps its value.
+TEST(UiNavigation, ASelectedSliderStepsWithLeftAndRight) {
+    UiScene s;
+    RectTransform& rt = CreateUiElement(s.tw.world(), "Volume", s.canvasObject);
+    rt.Anchor({0.5f, 0.5f}, {300, 40});
+    rt.gameObject().AddComponent<Image>();
+    auto& slider = rt.gameObject().AddComponent<Slider>();
+    slider.SetValue(0.5f);
+    s.ui.navigation().Select(&slider);
+    const struct {
+        NavCommand command;
+        float value;
+    } steps[] = {{NavCommand::Right, 0.6f}, {NavCommand::Right, 0.7f}, {NavCommand::Left, 0.6f},
+                 {NavCommand::Submit, 0.6f}};
+    for (const auto& step : steps) {
+        EXPECT_TRUE(s.ui.navigation().Command(step.command));
+        EXPECT_NEAR(slider.value(), step.value, 1e-5f);
+    }
+}
+
+}  // namespace
+}  // namespace lf::testing
