@@ -261,8 +261,8 @@ void Autopilot::PlanRanged(Movement& hero, glm::vec2 here) {
         return;
     }
     if (nearest < comfortDistance) Kite(here);
-    else if (PlanRepair(here)) {
-    } else if (targetDistance > reach) stick_ = toTarget * 0.6f;  // closes in, slower than it flees
+    else if (PlanRepair(here)) return;
+    else if (targetDistance > reach) stick_ = toTarget * 0.6f;  // closes in, slower than it flees
     else Aim(toTarget);  // in reach, waiting for the cooldown: face it
 }
 
