@@ -64,6 +64,7 @@ void Measure(benchmark::State& state, bool draw) {
         m.world.RunFrame(1.0 / 60.0);
         if (draw) renderer->RenderFrame();
     }
+    const double time0 = m.world.clock.timeExact();
     const uint64_t before = lf::bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
@@ -72,10 +73,19 @@ void Measure(benchmark::State& state, bool draw) {
         if (draw) renderer->RenderFrame();
         ++frames;
     }
+    const uint64_t allocs = lf::bench::AllocationCount() - before;
+    // The work timed: the match running (the autopilot made the first pick) with its wave.
+    if (!m.hud->started || m.world.clock.timeExact() - time0 < 0.9 * static_cast<double>(frames) / 60.0) {
+        state.SkipWithError("game time stood still");
+        return;
+    }
+    if (m.spawner->cantZombies == 0) {
+        state.SkipWithError("no zombie in play");
+        return;
+    }
     state.counters["round"] = m.spawner->ronda;
     state.counters["alive"] = m.spawner->cantZombies;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(lf::bench::AllocationCount() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 
 void BM_MatchLoopRound20(benchmark::State& state) { Measure(state, false); }

@@ -257,7 +257,9 @@ Font* AssetCache::GetFont(int pixelSize, bool bold) {
     std::string error;
     fs::path file = FindFontFile(bold ? kFontBold : kFontRegular, assetDir_, error);
     std::unique_ptr<Font> font;
-    if (!file.empty()) font = Font::Open(renderer_, file, pixelSize, error);
+    FontData& data = fontData_[bold ? 1 : 0];
+    if (!file.empty() && !data) data = ReadFontFile(file, error);
+    if (data) font = Font::Open(renderer_, data, file, pixelSize, error);
     if (!font) {
         fontFailed_[bold ? 1 : 0] = true;
         log_.Error(error);

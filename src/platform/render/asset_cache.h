@@ -87,6 +87,7 @@ private:
     const SDL_Surface* MaterialPixelsUncached(const Material& material);
     std::map<int, std::unique_ptr<Font>> fonts_;  // key: size * 2 + bold
     bool fontFailed_[2] = {false, false};
+    FontData fontData_[2];  // regular and bold file bytes, read once
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     int rasterCount_ = 0;
     uint64_t id_ = 0;  // renewed by Clear: materials resolved against an older id resolve again

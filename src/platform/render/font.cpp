@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 
 namespace lf {
 
@@ -26,19 +28,39 @@ fs::path FindFontFile(std::string_view fileName, const fs::path& assetDir, std::
     return {};
 }
 
+FontData ReadFontFile(const fs::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) bytes.clear();
+    if (bytes.empty()) {
+        error = "The font file " + file.string() + " could not be read.";
+        return nullptr;
+    }
+    return std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
+}
+
 std::unique_ptr<Font> Font::Open(SDL_Renderer* renderer, const fs::path& file, int pixelSize,
                                  std::string& error) {
+    const FontData data = ReadFontFile(file, error);
+    return data ? Open(renderer, data, file, pixelSize, error) : nullptr;
+}
+
+std::unique_ptr<Font> Font::Open(SDL_Renderer* renderer, const FontData& data, const fs::path& file,
+                                 int pixelSize, std::string& error) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         error = std::string("The text renderer could not start (") + TTF_GetError() + ").";
         return nullptr;
     }
-    TTF_Font* face = TTF_OpenFont(file.c_str(), pixelSize);
+    SDL_RWops* source = data ? SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())) : nullptr;
+    TTF_Font* face = source != nullptr ? TTF_OpenFontRW(source, /*freesrc=*/1, pixelSize) : nullptr;
     if (face == nullptr) {
         error = "The font file " + file.string() + " could not be read (" + TTF_GetError() + ").";
         return nullptr;
     }
     TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
     auto font = std::unique_ptr<Font>(new Font(renderer, face, pixelSize));
+    font->data_ = data;
     if (font->pixels_ == nullptr) {
         error = std::string("No memory for a font atlas (") + SDL_GetError() + ").";
         return nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/render_types.h"
 
@@ -35,11 +36,20 @@ struct Glyph {
     int advance = 0;
 };
 
+// The bytes of a font file, read once and shared by every size opened from it (the face reads
+// from memory: no file reads per size, per glyph or per frame).
+using FontData = std::shared_ptr<const std::vector<unsigned char>>;
+// Null with `error` set when the file cannot be read.
+FontData ReadFontFile(const std::filesystem::path& file, std::string& error);
+
 class Font {
 public:
     // Opens `file` at `pixelSize` (the line's em size in pixels). Null with `error` set on failure.
     static std::unique_ptr<Font> Open(SDL_Renderer* renderer, const std::filesystem::path& file,
                                       int pixelSize, std::string& error);
+    // The same from the file's bytes (`file` names it in messages).
+    static std::unique_ptr<Font> Open(SDL_Renderer* renderer, const FontData& data,
+                                      const std::filesystem::path& file, int pixelSize, std::string& error);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -65,6 +75,7 @@ private:
     bool Grow();
 
     SDL_Renderer* renderer_;
+    FontData data_;  // the face reads from it while open
     TTF_Font* face_;
     int pixelSize_;
     int lineHeight_;
