@@ -75,8 +75,12 @@ private:
         const SpawnerScript* spawner = Spawner();
         if (spawner != nullptr && spawner->ronda != round_) {
             round_ = spawner->ronda;
-            std::fprintf(out(), "round match=%d round=%d frames=%lld\n", match_, round_,
+            // A round begins with the last wave cleared: the same point of every match and round,
+            // where live objects and pools in play must come back to the same counts.
+            std::fprintf(out(), "round match=%d round=%d frames=%lld", match_, round_,
                          static_cast<long long>(world().clock.frameCount()));
+            WriteCounts();
+            std::fputc('\n', out());
             std::fflush(out());
         }
         if (fallen_ || !hud->started || hud->playerScript) return;
@@ -102,14 +106,10 @@ private:
         return framesInWindow_ > 0 ? ms / static_cast<double>(framesInWindow_) : 0.0;
     }
 
-    void Sample(double wall) {
-        const SpawnerScript* spawner = Spawner();
-        std::fprintf(out(), "sample wall=%.1f frames=%lld match=%d round=%d rss_kb=%ld objects=%zu behaviours=%zu "
-                          "frame_ms=%.3f frame_ms_max=%.3f cpu_ms=%.3f",
-                     wall, static_cast<long long>(world().clock.frameCount()), match_,
-                     spawner != nullptr ? spawner->ronda : 0, ResidentKilobytes(), world().allObjects().size(),
-                     world().activeBehaviourCount(), framesInWindow_ > 0 ? frameMsSum_ / framesInWindow_ : 0.0,
-                     frameMsMax_, CpuMsPerFrame());
+    // Memory, live objects, ticking behaviours and every pool's objects in play and made.
+    void WriteCounts() {
+        std::fprintf(out(), " rss_kb=%ld objects=%zu behaviours=%zu", ResidentKilobytes(), world().allObjects().size(),
+                     world().activeBehaviourCount());
         for (GameObject* object : world().allObjects()) {
             const auto* pool = object->GetComponent<ObjectPoolerScript>();
             if (pool == nullptr) continue;
@@ -118,6 +118,15 @@ private:
                 if (pooled && pooled->activeSelf()) ++active;
             std::fprintf(out(), " pool.%s=%d/%zu", object->name.c_str(), active, pool->pooledObjects.size());
         }
+    }
+
+    void Sample(double wall) {
+        const SpawnerScript* spawner = Spawner();
+        std::fprintf(out(), "sample wall=%.1f frames=%lld match=%d round=%d frame_ms=%.3f frame_ms_max=%.3f cpu_ms=%.3f",
+                     wall, static_cast<long long>(world().clock.frameCount()), match_,
+                     spawner != nullptr ? spawner->ronda : 0, framesInWindow_ > 0 ? frameMsSum_ / framesInWindow_ : 0.0,
+                     frameMsMax_, CpuMsPerFrame());
+        WriteCounts();
         std::fputc('\n', out());
         std::fflush(out());
         frameMsSum_ = 0.0;

@@ -1,14 +1,14 @@
 #pragma once
 // Periodic figures of a running program, for long runs that must show nothing grows
 // (`lanternfall --stats FILE`, read by scripts/soak). Every `everySeconds` of wall-clock time one
-// line is appended:
-//   sample wall=<s> frames=<n> match=<n> round=<r> rss_kb=<kB> objects=<n> behaviours=<n>
-//          frame_ms=<mean> frame_ms_max=<max> cpu_ms=<processor ms per frame>
-//          pool.<name>=<active>/<made> ...
-// at the start of each round one line:
-//   round match=<n> round=<r> frames=<n>
+// line is written:
+//   sample wall=<s> frames=<n> match=<n> round=<r> frame_ms=<mean> frame_ms_max=<max>
+//          cpu_ms=<processor ms per frame> <counts>
+// at the start of each round (the last wave cleared: the same point of every round) one line:
+//   round match=<n> round=<r> frames=<n> <counts>
 // and each time the own hero falls one line:
 //   defeat match=<n> round=<r> kills=<k> frames=<n> wall=<s>
+// where <counts> is: rss_kb=<kB> objects=<n> behaviours=<n> pool.<name>=<in play>/<made> ...
 // Off unless a file is given; the figures cost nothing between samples.
 
 #include <string>

@@ -63,15 +63,11 @@ bool Autopilot::Press(const Ref<GameObject>& object) {
 float Autopilot::FreeDistance(glm::vec2 from, glm::vec2 direction, float max) const {
     auto* physics = world().GetService<Physics>();
     if (physics == nullptr) return max;
-    // The hero is about 0.6 wide: a ray from its middle and one along each flank.
-    const glm::vec2 side(-direction.y, direction.x);
+    // One ray from the hero's middle: the room map below keeps its flanks off the walls.
     float free = max;
-    for (float offset : {0.0f, -0.3f, 0.3f}) {
-        const glm::vec2 origin = from + side * offset;
-        RaycastHit hit;
-        if (physics->Raycast({origin.x, 0.0f, origin.y}, {direction.x, 0.0f, direction.y}, hit, max, kBlocking))
-            free = std::min(free, hit.distance);
-    }
+    RaycastHit hit;
+    if (physics->Raycast({from.x, 0.0f, from.y}, {direction.x, 0.0f, direction.y}, hit, max, kBlocking))
+        free = hit.distance;
     // A gap narrower than the hero can turn in is as good as a wall: zombies pin it there. From
     // inside one, any way out is allowed.
     if (room_.At(from) < tightRoom) return free;
@@ -261,8 +257,8 @@ void Autopilot::PlanRanged(Movement& hero, glm::vec2 here) {
         return;
     }
     if (nearest < comfortDistance) Kite(here);
-    else if (PlanRepair(here)) {
-    } else if (targetDistance > reach) stick_ = toTarget * 0.6f;  // closes in, slower than it flees
+    else if (PlanRepair(here)) return;
+    else if (targetDistance > reach) stick_ = toTarget * 0.6f;  // closes in, slower than it flees
     else Aim(toTarget);  // in reach, waiting for the cooldown: face it
 }
 
