@@ -147,7 +147,7 @@ bool Physics::DeliverToSide(const std::vector<Pair>& pairs, size_t index, const 
         const auto& comps = obj->components();
         for (size_t c = 0; c < comps.size(); ++c) {
             if (!obj->activeInHierarchy()) break;
-            auto* b = FastCast<Behaviour>(comps[c].get());
+            auto* b = comps[c]->asBehaviour();
             if (b == nullptr || !b->isActiveAndEnabled()) continue;
             switch (phase) {
                 case Phase::Enter:

@@ -16,6 +16,11 @@ namespace lf {
 using namespace physics_detail;
 
 void Physics::ComputeShapeKey(const Collider& c, const b2Body& target, float key[20]) const {
+    ComputePoseKey(c, target, key);
+    PutShapeNumbers(c, key + kPoseKeySize);
+}
+
+void Physics::ComputePoseKey(const Collider& c, const b2Body& target, float key[kPoseKeySize]) const {
     const glm::mat4 m = c.transform().localToWorldMatrix();
     const b2Transform& xf = target.GetTransform();
     const b2Vec2 o = b2MulT(xf, b2Vec2(m[3].x, m[3].z));
@@ -28,6 +33,10 @@ void Physics::ComputeShapeKey(const Collider& c, const b2Body& target, float key
         key[k++] = e.y;
         key[k++] = glm::length(glm::vec3(m[axis]));
     }
+}
+
+void Physics::PutShapeNumbers(const Collider& c, float key[kShapeNumbers]) {
+    int k = 0;
     auto put3 = [&](const glm::vec3& v) {
         key[k++] = v.x;
         key[k++] = v.y;
@@ -57,8 +66,46 @@ void Physics::ComputeShapeKey(const Collider& c, const b2Body& target, float key
     }
     key[k++] = c.friction;
     key[k++] = c.bounciness;
-    while (k < 20) key[k++] = 0.0f;
+    while (k < kShapeNumbers) key[k++] = 0.0f;
 }
+
+namespace {
+
+using Snapshot = ColliderSyncSnapshot;
+
+// The local pose of the collider's object and of each parent up to the root; false when the chain
+// is deeper than a snapshot holds.
+bool CaptureChain(const Collider& c, Snapshot& s) {
+    static_assert(sizeof(glm::vec3) == 3 * sizeof(float) && sizeof(glm::quat) == 4 * sizeof(float));
+    int depth = 0;
+    for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+        if (depth == Snapshot::kDepth) return false;
+        s.chain[depth] = t;
+        float* out = s.locals[depth];
+        std::memcpy(out, &t->localPosition, sizeof(glm::vec3));
+        std::memcpy(out + 3, &t->localRotation, sizeof(glm::quat));
+        std::memcpy(out + 7, &t->localScale, sizeof(glm::vec3));
+        ++depth;
+    }
+    s.depth = depth;
+    return true;
+}
+
+bool SameChain(const Snapshot& a, const Snapshot& b) {
+    return a.depth == b.depth && std::memcmp(a.chain, b.chain, sizeof(a.chain[0]) * a.depth) == 0 &&
+           std::memcmp(a.locals, b.locals, sizeof(a.locals[0]) * a.depth) == 0;
+}
+
+void CaptureTarget(const b2Body& target, Snapshot& s) {
+    static_assert(sizeof(b2Transform) == sizeof(s.target));
+    std::memcpy(s.target, &target.GetTransform(), sizeof(s.target));
+}
+
+bool SameTargetAndShape(const Snapshot& a, const Snapshot& b) {
+    return std::memcmp(a.target, b.target, sizeof(a.target)) == 0 && std::memcmp(a.shape, b.shape, sizeof(a.shape)) == 0;
+}
+
+}  // namespace
 // --- sync
 
 void Physics::SyncIfStale() {
@@ -103,7 +150,13 @@ void Physics::SyncCollider(Collider& c) {
         return;
     }
     GameObject& obj = c.gameObject();
-    if (c.staticBody_ != nullptr) {
+    // Bit for bit the same transforms, body pose and shape numbers as at the last check give the
+    // same answer as then: nothing to do. Only a change (or a chain too deep to remember) pays
+    // for world matrices and the shape key.
+    Snapshot now;
+    const bool captured = CaptureChain(c, now);
+    const bool sameChain = captured && c.seenValid_ && SameChain(now, c.seen_);
+    if (c.staticBody_ != nullptr && !sameChain) {
         const glm::vec3 p = obj.transform().position();
         const glm::quat q = obj.transform().rotation();
         if (Finite(p) && (!Near(p, c.syncedPosition_) || !Near(q, c.syncedRotation_))) {
@@ -120,13 +173,20 @@ void Physics::SyncCollider(Collider& c) {
         BuildFixtures(c);
         return;
     }
-    float key[20];
-    ComputeShapeKey(c, *target, key);
-    bool changed = false;
-    for (int i = 0; i < 20 && !changed; ++i) changed = std::abs(key[i] - c.shapeKey_[i]) > 1e-4f;
-    if (changed || c.fixtureCount_ == 0) {
-        BuildFixtures(c);
-        return;
+    CaptureTarget(*target, now);
+    PutShapeNumbers(c, now.shape);
+    if (!sameChain || !SameTargetAndShape(now, c.seen_) || c.fixtureCount_ == 0) {
+        float key[20];
+        ComputePoseKey(c, *target, key);
+        std::memcpy(key + kPoseKeySize, now.shape, sizeof(now.shape));
+        bool changed = false;
+        for (int i = 0; i < 20 && !changed; ++i) changed = std::abs(key[i] - c.shapeKey_[i]) > 1e-4f;
+        if (changed || c.fixtureCount_ == 0) {
+            BuildFixtures(c);
+            return;
+        }
+        c.seen_ = now;
+        c.seenValid_ = captured;
     }
     const int layer = std::clamp(obj.layer, 0, kLayerCount - 1);
     if (layer != c.appliedLayer_) {
