@@ -57,6 +57,11 @@ int main(int argc, char** argv) {
                    "With --host or --join: leave the match a few seconds into this round (a host ends it)")
         ->check(CLI::Range(1, 1000))
         ->group(autopilot);
+    cli.add_option("--until-teammates-kill", lan.untilTeammatesKill,
+                   "With --bot: the host plays until each joiner's bolt or arrow has killed one of its zombies, "
+                   "or this round began, and then ends the game; joiners play until it ends")
+        ->check(CLI::Range(1, 1000))
+        ->group(autopilot);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

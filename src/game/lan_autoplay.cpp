@@ -17,6 +17,7 @@ void InstallLanAutopilot(World& world, const LanAutoplayOptions& options) {
     pilot.gamePort = options.gamePort;
     pilot.beaconPort = options.beaconPort;
     pilot.leaveInRound = options.leaveInRound;
+    pilot.untilTeammatesKill = options.untilTeammatesKill;
     pilot.playMatch = options.playMatch;
     pilot.seed = options.seed;
 }

@@ -22,6 +22,7 @@ struct LanAutoplayOptions {
     int gamePort = 7777;  // the host's game port; 0: any free one
     int beaconPort = 0;   // the discovery port; 0: the menu's
     int leaveInRound = 0; // leave the match early, in this round (0: after round 2 began)
+    int untilTeammatesKill = 0;  // play until each joiner's basic attack killed on the host, by this round at most
     bool playMatch = false;  // `--bot` plays the hero: report the rounds before leaving
     uint64_t seed = 1;       // the run's `--seed`
     bool active() const { return !host.empty() || !join.empty() || !joinAddress.empty(); }

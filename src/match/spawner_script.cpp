@@ -46,6 +46,7 @@ void WriteLabel(const Ref<GameObject>& object, std::string_view prefix, int n, c
 
 void SpawnerScript::OnCreate() {
     kills.fill(0);
+    basicAttackKills.fill(0);
     ZombiePooler = ZombiePoolerObj ? ZombiePoolerObj->GetComponent<ObjectPoolerScript>() : nullptr;
     currentPlayer = world().settings.GetInt(settings_key::kCurrentPlayer);
     // Kills are counted for every player index on every phone, so a LAN player whose index is
@@ -170,10 +171,13 @@ void SpawnerScript::IncrementarRonda() {
     WriteRoundLabel(/*started=*/false);
 }
 
-void SpawnerScript::ZombieKilled(int killedBy) {
+void SpawnerScript::ZombieKilled(int killedBy, int attackKind) {
     --cantZombies;
     WriteAliveLabel();
-    if (killedBy >= 0 && killedBy < cantPlayers) ++kills[static_cast<size_t>(killedBy)];
+    if (killedBy >= 0 && killedBy < cantPlayers) {
+        ++kills[static_cast<size_t>(killedBy)];
+        if (attackKind == attack_kind::kBasic) ++basicAttackKills[static_cast<size_t>(killedBy)];
+    }
     // A kill by this phone's player gives experience to every hero object here.
     if (killedBy >= 0 && killedBy <= 4 && killedBy == currentPlayer) {
         findScratch_.clear();

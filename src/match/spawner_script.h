@@ -50,6 +50,7 @@ public:
 
     bool ended = false;
     std::array<int, kMaxPlayers> kills{};
+    std::array<int, kMaxPlayers> basicAttackKills{};  // of `kills`, those by a bolt or an arrow
     int currentPlayer = 0;
     int cantPlayers = 0;  // player indexes 0..cantPlayers-1 whose kills are counted
 
@@ -59,7 +60,7 @@ public:
     void IncrementarRonda();
     // Places one zombie; false when none could be placed (the zombie stays owed).
     bool SpawnZombie();
-    void ZombieKilled(int killedBy);
+    void ZombieKilled(int killedBy, int attackKind = -1);
     void PlayerKilled(int playerID);
     // This phone's player's kills (0 for an index outside 0..3).
     int OwnKills() const;

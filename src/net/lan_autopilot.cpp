@@ -27,16 +27,22 @@ namespace lf {
 namespace {
 constexpr uint32_t kMaxInstanceIdScanned = 256;
 
-// The spawned heroes, and the owner of the one that is this peer's own (-1: none).
-int CountHeroes(World& world, int& ownOwner) {
+const char* const kClassNames[] = {"Mage", "Warrior", "Archer"};
+
+// The spawned heroes, and the owner and class of the one that is this peer's own (-1: none).
+int CountHeroes(World& world, int& ownOwner, int& ownClass) {
     int heroes = 0;
     ownOwner = -1;
+    ownClass = -1;
     NetSession& session = NetSession::Of(world);
     for (uint32_t id = 1; id < kMaxInstanceIdScanned; ++id)
         if (GameObject* o = session.FindSpawned(id))
             if (auto* hero = o->GetComponentInChildren<Movement>(true)) {
                 ++heroes;
-                if (hero->localHero) ownOwner = hero->owner;
+                if (hero->localHero) {
+                    ownOwner = hero->owner;
+                    ownClass = hero->currentChar;
+                }
             }
     return heroes;
 }
@@ -138,12 +144,14 @@ void LanAutopilot::InMatch() {
         GameObject* im = w.Find(object_name::kInputManager);
         Autopilot* pilot = im != nullptr ? im->GetComponent<Autopilot>() : nullptr;
         int ownOwner = -1;
-        const int heroes = CountHeroes(w, ownOwner);
+        int ownClass = -1;
+        const int heroes = CountHeroes(w, ownOwner, ownClass);
         if (pilot != nullptr) pilot->SetEnabled(heroes >= players);
         if (heroes < players) return;
         reported_ = true;
         w.log.Info("LAN autopilot: the match has " + std::to_string(heroes) + " heroes; the own hero's owner is " +
                    std::to_string(ownOwner) + ".");
+        if (ownClass >= 0 && ownClass < 3) w.log.Info(std::string("LAN autopilot: the own hero is a ") + kClassNames[ownClass] + ".");
     }
     GameObject* im = w.Find(object_name::kInputManager);
     InputManager* hud = im != nullptr ? im->GetComponent<InputManager>() : nullptr;
@@ -173,6 +181,13 @@ void LanAutopilot::InMatch() {
     }
 
     const float now = w.clock.time();
+    if (untilTeammatesKill > 0) {
+        if (hostName.empty()) return;  // until the host ends the game
+        const bool fallen = hud->started && own == nullptr;
+        if (round < untilTeammatesKill && !fallen && !EveryJoinerKilledHere(*spawner)) return;
+        Leave("ending the game in round");
+        return;
+    }
     if (leaveInRound > 0) {  // plays until that round, however long its teammates stay
         if (round < leaveInRound) return;
         if (leaveAt_ < 0.0f) leaveAt_ = now + kLeaveAfterSeconds;
@@ -241,6 +256,17 @@ void LanAutopilot::Leave(const char* why) {
     w.log.Info(std::string("LAN autopilot: ") + why + " " + std::to_string(spawner ? spawner->ronda : 0) + ".");
     if (spawner != nullptr) ReportKills(*spawner);
     w.app.Quit();
+}
+
+bool LanAutopilot::EveryJoinerKilledHere(const SpawnerScript& spawner) const {
+    bool any = false;
+    for (const SeenPuppet& p : puppets_) {
+        if (!p.hero) continue;  // a joiner who fell or left scores here no more
+        if (p.owner < 0 || p.owner >= static_cast<int>(spawner.basicAttackKills.size())) continue;
+        if (spawner.basicAttackKills[static_cast<size_t>(p.owner)] == 0) return false;
+        any = true;
+    }
+    return any;
 }
 
 void LanAutopilot::ReportKills(const SpawnerScript& spawner) {

@@ -36,6 +36,10 @@ public:
     uint64_t seed = 1;       // the run's seed: the match's random numbers start from it
     bool playMatch = false;  // the match autopilot plays the own hero (`--bot`): report its rounds
     int leaveInRound = 0;  // leave once this round has run kLeaveAfterSeconds (0: after round 2 began)
+    // The host plays on until each joiner's bolt or arrow, replayed on its puppet, has killed one
+    // of the host's zombies (or until this round began, or its own hero fell) and then ends the
+    // game; joiners play until it does (0: leave after round 3 as usual).
+    int untilTeammatesKill = 0;
     static constexpr float kLeaveAfterSeconds = 3.0f;  // s of game time into `leaveInRound`
     static constexpr int kReportRound = 2;
     static constexpr int kLeaveRound = 3;  // players stay a round longer, so teammates' kills add up
@@ -58,6 +62,7 @@ private:
     void ReportPositions(Movement* own);
     void Leave(const char* why);
     void ReportKills(const SpawnerScript& spawner);
+    bool EveryJoinerKilledHere(const SpawnerScript& spawner) const;
     bool entered_ = false;   // the menu step (host or join) was taken
     bool started_ = false;   // the host pressed start
     bool addressTyped_ = false;  // the join address was typed and joined (once)

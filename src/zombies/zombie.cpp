@@ -235,6 +235,7 @@ void Zombie::OnPhysicsTick() {
     // 6. end of life
     if (timeToDie < now) {
         killedBy = kKilledByTimeOut;
+        killedWith = -1;
         dieing = true;
         world().log.Debug("TIME DEATH");
         Destroy();
@@ -365,7 +366,7 @@ void Zombie::Destroy() {
     if (animator) animator->SetEnabled(true);
 
     if (GameObject* spawner = world().FindWithTag(tag::kSpawner))
-        if (auto* script = spawner->GetComponent<SpawnerScript>()) script->ZombieKilled(killedBy);
+        if (auto* script = spawner->GetComponent<SpawnerScript>()) script->ZombieKilled(killedBy, killedWith);
 
     gameObject().SetActive(false);
 }
@@ -394,6 +395,11 @@ void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
         auto* feedback = gameObject().GetComponent<ZombieFeedback>();
         if (health <= 0.0f) {
             killedBy = damageDealer;
+            killedWith = spell;
+            // Which player's attack of which kind killed: on a LAN phone a teammate's replayed
+            // attacks kill too, credited to the teammate.
+            world().log.Debug("Zombie killed by player " + std::to_string(damageDealer) + " with attack kind " +
+                              std::to_string(spell) + ".");
             if (feedback != nullptr) feedback->Died();
             PlaySoundAt(world(), sound_name::kZombieDeath, transform().position());
             Destroy();

@@ -76,6 +76,7 @@ public:
     bool mostrandoVida = false;
     float tiempoVida = 0.0f;
     int killedBy = kKilledByNobody;
+    int killedWith = -1;  // the attack kind of the blow that killed (-1: none, as by time)
 
     // --- status effects
     bool slowed = false;

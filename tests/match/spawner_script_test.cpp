@@ -26,8 +26,8 @@ namespace {
 constexpr const char* kStandIn = "StandInZombie";
 
 // Leaves play the way a zombie does: report, then deactivate (back to the pool).
-void Leave(GameObject& zombie, int killedBy) {
-    zombie.world().FindWithTag(tag::kSpawner)->GetComponent<SpawnerScript>()->ZombieKilled(killedBy);
+void Leave(GameObject& zombie, int killedBy, int attackKind = -1) {
+    zombie.world().FindWithTag(tag::kSpawner)->GetComponent<SpawnerScript>()->ZombieKilled(killedBy, attackKind);
     zombie.SetActive(false);
 }
 
@@ -223,10 +223,11 @@ TEST_F(Match, KillsCountForEveryPlayerAndTheLabelShowsThisPhonesOwn) {
     tw.StepSeconds(2.0 + 2 * 2.4 + 0.5);
     ASSERT_EQ(Alive().size(), 3u);
     auto alive = Alive();
-    Leave(*alive[0], 2);
-    Leave(*alive[1], 0);
-    Leave(*alive[2], 2);
+    Leave(*alive[0], 2, attack_kind::kBasic);
+    Leave(*alive[1], 0, attack_kind::kBasic);
+    Leave(*alive[2], 2, attack_kind::kFireSpellHit);
     EXPECT_EQ(spawner->kills, (std::array<int, 4>{1, 0, 2, 0}));
+    EXPECT_EQ(spawner->basicAttackKills, (std::array<int, 4>{1, 0, 1, 0}));  // bolts and arrows among them
     EXPECT_EQ(killLabel->text, "Kills: 2");
     // Only this phone's player's kills give experience, to every hero object on the phone.
     EXPECT_EQ(hero.exp, 2);

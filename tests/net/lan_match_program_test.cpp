@@ -140,9 +140,8 @@ TEST_P(LanMatchOf, EveryPeerPicksFightsAndScoresAndSeesItsTeammatesMoveAndFight)
     }
 
     // The host counted kills per player, none for places nobody holds. (The joiners' attacks,
-    // played on their puppets, often kill the host's zombies too, credited to them; as every
-    // phone has zombies of its own that is a matter of luck in a run, so the in-process test of
-    // the replay shows a teammate's bolt killing on the host and the credit.)
+    // played on their puppets, often kill the host's zombies too; a run that waits for such a
+    // kill shows its credit below.)
     const std::vector<int> kills = KillsOnPhone(hostOut);
     ASSERT_EQ(kills.size(), 4u) << all;
     EXPECT_GT(kills[0], 0) << all;
@@ -151,6 +150,30 @@ TEST_P(LanMatchOf, EveryPeerPicksFightsAndScoresAndSeesItsTeammatesMoveAndFight)
 
 INSTANTIATE_TEST_SUITE_P(Players, LanMatchOf, ::testing::Values(2, 3, 4),
                          [](const auto& info) { return std::to_string(info.param) + "Players"; });
+
+// A joiner's bolt, replayed on its puppet, kills one of the host's own zombies, and the host
+// credits that kill to the joiner's player index. The host plays on until it has seen that (or a
+// bounded round), then ends the game.
+TEST(LanMatchPrograms, AJoinersBoltKillsAZombieOnTheHostCreditedToTheJoiner) {
+    LanMatchPrograms m;
+    const std::vector<std::string> untilCredit = {"--until-teammates-kill", "8"};
+    ASSERT_TRUE(m.Start(2, /*bot=*/true, {untilCredit, untilCredit}));
+    m.WaitAll(kRunSeconds);
+    const std::string all = Outputs(m);
+    const std::string hostOut = m.host().Output();
+    const std::string joinOut = m.at(1).Output();
+    const int joiner = OwnOwner(joinOut);
+    ASSERT_EQ(joiner, 1) << all;
+    EXPECT_TRUE(m.at(1).Has("LAN autopilot: the own hero is a Mage.")) << all;
+    // attack kind 0 of a Mage: the bolt
+    EXPECT_TRUE(m.host().Has("Zombie killed by player 1 with attack kind 0.")) << all;
+    const std::vector<int> kills = KillsOnPhone(hostOut);
+    ASSERT_EQ(kills.size(), 4u) << all;
+    EXPECT_GE(kills[1], 1) << all;
+    EXPECT_TRUE(m.host().Has("LAN autopilot: ending the game in round")) << all;
+    EXPECT_TRUE(m.at(1).Has("The host ended the game.")) << all;
+    for (size_t i : {size_t{0}, size_t{1}}) EXPECT_EQ(m.at(i).code, 0) << all;
+}
 
 TEST(LanMatchPrograms, AJoinerLeavesMidMatchAndTheOthersPlayOn) {
     LanMatchPrograms m;

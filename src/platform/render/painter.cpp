@@ -32,17 +32,56 @@ void RectCorners(const Rect& r, float rotation, glm::vec2 pivot, glm::vec2 (&out
     }
 }
 
+// SDL's software rasteriser interpolates texture coordinates in 32-bit sums, which overflow once
+// a triangle's area in pixels times its texture's side passes about 2^28: it then reads far
+// outside the texture and crashes (a large turned wall at a high resolution). On that renderer
+// such triangles are cut into quarters until they are below a quarter of that.
+constexpr float kSoftwareTriangleLimit = 67108864.0f;  // 2^26
+constexpr int kMaxSplitDepth = 12;
+
+float TriangleArea(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c) {
+    return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+}
+
+// The same for (a, b) as for (b, a), so triangles sharing an edge cut it at the same points.
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    const auto mid = [](Uint8 p, Uint8 q) { return static_cast<Uint8>((p + q + 1) / 2); };
+    return SDL_Vertex{{(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f},
+                      {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b),
+                       mid(a.color.a, b.color.a)},
+                      {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f}};
+}
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Corners (top-left, top-right, bottom-right, bottom-left) that SDL's software renderer copies as
+// a rectangle instead of rasterising them: upright, one colour, the texture along the axes.
+bool CopiedAsRectangle(const SDL_Vertex& tl, const SDL_Vertex& tr, const SDL_Vertex& br, const SDL_Vertex& bl) {
+    return tl.position.y == tr.position.y && tr.position.x == br.position.x && br.position.y == bl.position.y &&
+           bl.position.x == tl.position.x && tl.position.x < tr.position.x && tl.position.y < bl.position.y &&
+           tl.tex_coord.y == tr.tex_coord.y && tr.tex_coord.x == br.tex_coord.x &&
+           br.tex_coord.y == bl.tex_coord.y && bl.tex_coord.x == tl.tex_coord.x && SameColor(tl.color, tr.color) &&
+           SameColor(tl.color, br.color) && SameColor(tl.color, bl.color);
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, AssetCache& assets) : renderer_(renderer), assets_(assets) {
     vertices_.reserve(4096);
     indices_.reserve(6144);
     lines_.reserve(64);
+    SDL_RendererInfo info{};
+    softwareRaster_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void Painter::Begin(glm::ivec2 targetSize, const Camera* camera) {
     targetSize_ = targetSize;
     camera_ = camera;
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    pixelArea_ = sx * sy;
     clipDepth_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -99,7 +138,48 @@ void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], co
         }
     }
     for (int i : order) vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}});
+    const SDL_Vertex* q = vertices_.data() + base;
+    const int depth = std::max(SplitDepth(texture, q[0], q[1], q[2]), SplitDepth(texture, q[0], q[2], q[3]));
+    if (depth > 0 && !CopiedAsRectangle(q[0], q[1], q[2], q[3])) {
+        const SDL_Vertex v[4] = {q[0], q[1], q[2], q[3]};
+        vertices_.resize(base);
+        PushSplit(v[0], v[1], v[2], depth);
+        PushSplit(v[0], v[2], v[3], depth);
+        return;
+    }
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+}
+
+int Painter::SplitDepth(const Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const {
+    if (!softwareRaster_ || texture == nullptr) return 0;
+    float load = TriangleArea(a.position, b.position, c.position) * pixelArea_ *
+                 static_cast<float>(std::max(texture->width, texture->height));
+    int depth = 0;
+    for (; load > kSoftwareTriangleLimit && depth < kMaxSplitDepth; ++depth) load *= 0.25f;
+    return depth;
+}
+
+void Painter::PushSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+    // Pieces wholly off the target draw nothing: dropping them keeps a wall that runs far past
+    // the screen's edge to a few pieces.
+    const float minX = std::min({a.position.x, b.position.x, c.position.x});
+    const float maxX = std::max({a.position.x, b.position.x, c.position.x});
+    const float minY = std::min({a.position.y, b.position.y, c.position.y});
+    const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+    if (targetSize_.x > 0 && (maxX < 0.0f || maxY < 0.0f || minX > static_cast<float>(targetSize_.x) ||
+                              minY > static_cast<float>(targetSize_.y)))
+        return;
+    if (depth == 0) {
+        const int base = static_cast<int>(vertices_.size());
+        for (const SDL_Vertex* v : {&a, &b, &c}) vertices_.push_back(*v);
+        for (int k : {0, 1, 2}) indices_.push_back(base + k);
+        return;
+    }
+    const SDL_Vertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+    PushSplit(a, ab, ca, depth - 1);
+    PushSplit(ab, b, bc, depth - 1);
+    PushSplit(ca, bc, c, depth - 1);
+    PushSplit(ab, bc, ca, depth - 1);
 }
 
 void Painter::FillRect(const Rect& rect, const Color& color, float rotation, glm::vec2 pivot) {
@@ -136,15 +216,7 @@ void Painter::DrawGeometry(const Texture* texture, std::span<const Vertex2D> ver
         // SDL refuses a whole batch with a texture coordinate outside 0..1: keep them inside.
         vertices_.push_back(SDL_Vertex{{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a},
                                        {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)}});
-    const int count = static_cast<int>(vertices.size());
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        if (indices[i] < 0 || indices[i] >= count || indices[i + 1] < 0 || indices[i + 1] >= count ||
-            indices[i + 2] < 0 || indices[i + 2] >= count)
-            continue;  // a bad index drops its triangle instead of reading past the vertices
-        indices_.push_back(base + indices[i]);
-        indices_.push_back(base + indices[i + 1]);
-        indices_.push_back(base + indices[i + 2]);
-    }
+    PushTriangles(texture, base, indices);
 }
 
 void Painter::DrawGeometry(const Texture* texture, std::span<const SDL_Vertex> vertices,
@@ -154,14 +226,40 @@ void Painter::DrawGeometry(const Texture* texture, std::span<const SDL_Vertex> v
     for (const SDL_Vertex& v : vertices)
         vertices_.push_back(SDL_Vertex{v.position, v.color,
                                        {std::clamp(v.tex_coord.x, 0.0f, 1.0f), std::clamp(v.tex_coord.y, 0.0f, 1.0f)}});
-    const int count = static_cast<int>(vertices.size());
+    PushTriangles(texture, base, indices);
+}
+
+void Painter::PushTriangles(const Texture* texture, int base, std::span<const int> indices) {
+    const int count = static_cast<int>(vertices_.size()) - base;
+    // A bad index drops its triangle instead of reading past the vertices.
+    const auto valid = [&](size_t i) {
+        return indices[i] >= 0 && indices[i] < count && indices[i + 1] >= 0 && indices[i + 1] < count &&
+               indices[i + 2] >= 0 && indices[i + 2] < count;
+    };
+    const auto at = [&](size_t i) -> const SDL_Vertex& { return vertices_[base + indices[i]]; };
+    // Two triangles 0,1,2 and 0,2,3 over an upright rectangle are copied whole by SDL.
+    const auto rectangle = [&](size_t i) {
+        return i + 5 < indices.size() && valid(i) && valid(i + 3) && indices[i + 3] == indices[i] &&
+               indices[i + 4] == indices[i + 2] && CopiedAsRectangle(at(i), at(i + 1), at(i + 2), at(i + 5));
+    };
+    // Triangles too large for the software rasteriser are all cut to the same depth, so that
+    // the edges they share are cut at the same points.
+    int depth = 0;
+    if (softwareRaster_ && texture != nullptr)
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            if (rectangle(i)) i += 3;
+            else if (valid(i)) depth = std::max(depth, SplitDepth(texture, at(i), at(i + 1), at(i + 2)));
+        }
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        if (indices[i] < 0 || indices[i] >= count || indices[i + 1] < 0 || indices[i + 1] >= count ||
-            indices[i + 2] < 0 || indices[i + 2] >= count)
+        if (!valid(i)) continue;
+        if (depth > 0 && !rectangle(i)) {
+            const SDL_Vertex a = at(i), b = at(i + 1), c = at(i + 2);  // PushSplit grows vertices_
+            PushSplit(a, b, c, depth);
             continue;
-        indices_.push_back(base + indices[i]);
-        indices_.push_back(base + indices[i + 1]);
-        indices_.push_back(base + indices[i + 2]);
+        }
+        const int n = depth > 0 ? 6 : 3;  // a rectangle's pair stays together
+        for (int k = 0; k < n; ++k) indices_.push_back(base + indices[i + k]);
+        if (n == 6) i += 3;
     }
 }
 

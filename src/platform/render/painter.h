@@ -101,6 +101,11 @@ private:
     void Use(const Texture* texture, BlendMode blend);
     void LayoutLines(Font& font, std::string_view text, float wrapWidth);
     void ApplyClip();
+    // How many times a triangle must be cut into quarters for the software rasteriser (0: never).
+    int SplitDepth(const Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const;
+    void PushSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
+    // Indices of the vertices from `base` on, checked, with too large triangles cut.
+    void PushTriangles(const Texture* texture, int base, std::span<const int> indices);
 
     SDL_Renderer* renderer_;
     AssetCache& assets_;
@@ -115,6 +120,8 @@ private:
     SDL_Rect clips_[kMaxClipDepth]{};
     int clipDepth_ = 0;
     int drawCalls_ = 0;
+    bool softwareRaster_ = false;  // SDL's software renderer: large triangles are cut (see SplitDepth)
+    float pixelArea_ = 1.0f;       // device pixels per target pixel of area (the renderer's scale)
 };
 
 }  // namespace lf

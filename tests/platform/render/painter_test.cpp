@@ -103,5 +103,67 @@ TEST_F(PainterTest, SpriteSubRectangleShowsOnlyThatPart) {
     EXPECT_EQ(Brightness(renderer->ReadPixel(105, 180)), 0);
 }
 
+// Large turned pictures reaching past the screen's edges, half transparent over black: the software
+// rasteriser once overflowed on such triangles and read far outside the texture (a crash). Every
+// pixel inside is the same half grey: the pieces the painter cuts them into neither overlap nor
+// leave gaps.
+TEST_F(PainterTest, LargeTurnedPicturesAcrossTheEdgesAreWholeAndEven) {
+    struct Case {
+        const char* what;
+        Rect rect;
+        float rotation;
+        Rect uv;
+        bool mesh = false;  // drawn as two triangles of a mesh instead of a picture
+    } cases[] = {
+        {"a wall turned a quarter", {-160, 200, 1600, 320}, 90, {0, 0, 1, 1}},
+        {"the same, mirrored", {-160, 200, 1600, 320}, 270, {1, 0, -1, 1}},
+        {"a hair off a quarter turn", {-160, 200, 1600, 320}, 90.004f, {0, 0, 1, 1}},
+        {"a wide floor turned at a slant", {-400, -300, 2000, 1300}, 33, {0, 0, 1, 1}},
+        {"a mesh turned at a slant", {-400, -300, 2000, 1300}, 33, {0, 0, 1, 1}, true},
+    };
+    const Color half{1, 1, 1, 0.5f};
+    for (const Case& c : cases) {
+        pass.fn = [&](Painter& p, RenderStage) {
+            if (!c.mesh) return p.DrawSprite("engine/solid", c.rect, half, c.uv, c.rotation);
+            const Texture* t = p.assets().Sprite("engine/solid", 2048, 2048);
+            const float rad = glm::radians(c.rotation), cs = std::cos(rad), sn = std::sin(rad);
+            const glm::vec2 centre{c.rect.x + c.rect.w * 0.5f, c.rect.y + c.rect.h * 0.5f};
+            Vertex2D v[4];
+            for (int i = 0; i < 4; ++i) {
+                const glm::vec2 d{(i == 1 || i == 2 ? 0.5f : -0.5f) * c.rect.w, (i >= 2 ? 0.5f : -0.5f) * c.rect.h};
+                v[i].position = centre + glm::vec2(d.x * cs + d.y * sn, -d.x * sn + d.y * cs);
+                v[i].color = ToColor32(half);
+                v[i].uv = {i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f};
+            }
+            static constexpr int kTriangles[6] = {0, 1, 2, 2, 3, 0};
+            p.DrawGeometry(t, v, kTriangles);
+        };
+        renderer->AddPass(&pass, RenderStage::Interface);
+        renderer->RenderFrame();
+        renderer->RemovePass(&pass);
+        // Screen pixels well inside and well outside the turned rectangle.
+        const glm::vec2 centre{c.rect.x + c.rect.w * 0.5f, c.rect.y + c.rect.h * 0.5f};
+        const float rad = glm::radians(c.rotation), cs = std::cos(rad), sn = std::sin(rad);
+        int inside = 0, wrongInside = 0, wrongOutside = 0;
+        for (int y = 0; y < 720; y += 7)
+            for (int x = 0; x < 1280; x += 7) {
+                const glm::vec2 d = glm::vec2(x + 0.5f, y + 0.5f) - centre;
+                // Back into the rectangle's own frame (the painter turns counter-clockwise on screen).
+                const float lx = d.x * cs - d.y * sn, ly = d.x * sn + d.y * cs;
+                const float ex = c.rect.w * 0.5f - std::fabs(lx), ey = c.rect.h * 0.5f - std::fabs(ly);
+                const int b = Brightness(renderer->ReadPixel(x, y));
+                if (ex > 2 && ey > 2) {
+                    ++inside;
+                    if (std::abs(b - 128) > 2) ++wrongInside;
+                } else if (ex < -2 || ey < -2) {
+                    if (b != 0) ++wrongOutside;
+                }
+            }
+        EXPECT_GT(inside, 2000) << c.what;
+        EXPECT_EQ(wrongInside, 0) << c.what;
+        EXPECT_EQ(wrongOutside, 0) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace lf::testing

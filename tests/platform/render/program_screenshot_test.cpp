@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "support/test_world.h"
@@ -52,6 +53,40 @@ TEST(ProgramScreenshot, FirstFramesAreSavedOnEveryWindowShape) {
                                         out);
         EXPECT_EQ(code, 0) << window << "\n" << out;
         EXPECT_TRUE(std::filesystem::exists(shot)) << window;
+    }
+}
+
+// A bot's match on every window shape: large turned walls across the screen's edge once crashed
+// the software renderer at 2960x1440. The picture is the window's size and shows the match (many
+// colours, not one backdrop).
+TEST(ProgramScreenshot, AMatchIsSavedOnEveryWindowShape) {
+    struct Shape {
+        const char* window;
+        int w, h;
+    } shapes[] = {{"1024x768", 1024, 768},    {"1280x720", 1280, 720},   {"1920x1080", 1920, 1080},
+                  {"2400x1080", 2400, 1080}, {"2960x1440", 2960, 1440}};
+    for (const Shape& shape : shapes) {
+        TempDir dir;
+        const auto shot = dir.path() / "match.png";
+        std::string out;
+        const int code = RunLanternfall(std::string("--headless --bot --frames 3000 --window ") + shape.window +
+                                            " --data-dir '" + dir.path().string() + "' --screenshot '" +
+                                            shot.string() + "'",
+                                        out);
+        EXPECT_EQ(code, 0) << shape.window << "\n" << out;
+        SDL_Surface* png = IMG_Load(shot.c_str());
+        ASSERT_NE(png, nullptr) << shape.window << "\n" << out;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(png);
+        ASSERT_NE(argb, nullptr);
+        EXPECT_EQ(argb->w, shape.w);
+        EXPECT_EQ(argb->h, shape.h);
+        std::set<Uint32> colours;
+        for (int y = 0; y < argb->h; y += 9)
+            for (int x = 0; x < argb->w; x += 9)
+                colours.insert(static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x] & 0xF0F0F0u);
+        EXPECT_GT(colours.size(), 50u) << shape.window;
+        SDL_FreeSurface(argb);
     }
 }
 

@@ -1,0 +1,293 @@
+#include "game/hud_panels.h"
+
+#include "game/hud_builder.h"
+#include "game/hud_widgets.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "game/options_builder.h"
+#include "hud/boton_levelear.h"
+#include "hud/boton_select_skill.h"
+#include "hud/boton_stay_pressed.h"
+#include "hud/botonconcd.h"
+#include "hud/button_auto_disable.h"
+#include "hud/button_selector_parent.h"
+#include "hud/camerafollow.h"
+#include "hud/color_change.h"
+#include "hud/damage_texture.h"
+#include "hud/input_manager.h"
+#include "hud/key_hint.h"
+#include "hud/key_binding.h"
+#include "hud/new_joystick.h"
+#include "hud/key_prompt.h"
+#include "hud/round_banner.h"
+#include "hud/window_alerts.h"
+#include "hud/share_button.h"
+#include "hud/skill_button_indicator.h"
+#include "hud/text_box_script.h"
+#include "menu/options_panel.h"
+#include "platform/animation/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/world.h"
+#include "shared/codes.h"
+#include "shared/names.h"
+#include "shared/settings_keys.h"
+#include "shared/tags.h"
+
+
+namespace lf::hud_build {
+
+namespace {
+
+struct SkillEntry {
+    int id;
+    const char* name;
+    const char* icon;
+};
+
+GameObject& LevelBox(World& w, GameObject& parent, const char* name, const char* title,
+                     std::initializer_list<SkillEntry> skills, Ref<InputManager> hud, Ref<GameObject>* titleOut) {
+    GameObject& box = Element(w, name, parent, {0.0f, 0.5f}, {560.0f, 300.0f}, {310.0f, 10.0f});
+    box.AddComponent<CanvasGroup>();
+    AddAnimator(box, kPanelSet);
+    GameObject& t = Element(w, "Title", box, {0.5f, 1.0f}, {560.0f, 44.0f}, {0.0f, -22.0f});
+    AddLabel(t, title, 30, TextAlign::MiddleCenter, true, kGold);
+    if (titleOut != nullptr) *titleOut = &t;
+    GameObject& row = Element(w, "Row", box, {0.5f, 0.5f}, {560.0f, 230.0f}, {0.0f, -30.0f});
+    auto& selector = row.AddComponent<ButtonSelectorParent>();
+    const float step = 180.0f;
+    const float first = -step * 0.5f * static_cast<float>(skills.size() - 1);
+    int i = 0;
+    for (const SkillEntry& skill : skills) {
+        GameObject& b = Element(w, "Skill", row, {0.5f, 0.5f}, {160.0f, 210.0f}, {first + step * i++, 0.0f});
+        AddImage(b, kPanelSprite, {}, true);
+        GameObject& glow = Element(w, "Selected", b, {0.5f, 0.5f}, {176.0f, 226.0f});
+        AddImage(glow, kPanelSprite, {kGold.r, kGold.g, kGold.b, 0.45f});
+        glow.SetActive(false);
+        GameObject& icon = Element(w, "Icon", b, {0.5f, 1.0f}, {110.0f, 110.0f}, {0.0f, -72.0f});
+        AddImage(icon, skill.icon);
+        icon.AddComponent<SkillButtonIndicator>().ID = skill.id;  // the row's start copies it too
+        GameObject& n = Element(w, "Name", b, {0.5f, 0.0f}, {150.0f, 70.0f}, {0.0f, 44.0f});
+        AddLabel(n, skill.name, 20, TextAlign::MiddleCenter, true).wrap = true;
+        auto& select = b.AddComponent<BotonSelectSkill>();
+        select.ID = skill.id;
+        select.Particles = &glow;
+        select.Selected = {1.0f, 0.93f, 0.75f, 1.0f};
+        Button& button = b.AddComponent<Button>();
+        const int id = skill.id;
+        Ref<ButtonSelectorParent> rowRef = &selector;
+        button.onClick.AddListener([hud, rowRef, id] {
+            if (rowRef) rowRef->NewSelection(id);
+            if (hud) hud->SkillInfoPressed(id);
+        });
+    }
+    return box;
+}
+
+void BuildLevelBoxes(World& w, GameObject& panel, InputManager& hud, Character c) {
+    Ref<InputManager> ref = &hud;
+    const bool mage = c == Character::Mage;
+    Ref<GameObject>* boxes[7];
+    Ref<GameObject>* titles[2];
+    if (mage) {
+        Ref<GameObject>* b[] = {&hud.Level1Mage, &hud.Level2Mage, &hud.Level3Mage, &hud.Level4Mage,
+                                &hud.Level5Mage, &hud.Level6Mage, &hud.Level7Mage};
+        std::copy(std::begin(b), std::end(b), boxes);
+        titles[0] = &hud.Level6MageText;
+        titles[1] = &hud.Level7MageText;
+    } else {
+        Ref<GameObject>* b[] = {&hud.Level1Archer, &hud.Level2Archer, &hud.Level3Archer, &hud.Level4Archer,
+                                &hud.Level5Archer, &hud.Level6Archer, &hud.Level7Archer};
+        std::copy(std::begin(b), std::end(b), boxes);
+        titles[0] = &hud.Level6ArcherText;
+        titles[1] = &hud.Level7ArcherText;
+    }
+    GameObject* made[7];
+    if (mage) {
+        made[0] = &LevelBox(w, panel, "Level1Mage", "Level 1", {{0, "Air Bolt", "ui/icon_bolt"}}, ref, nullptr);
+        made[1] = &LevelBox(w, panel, "Level2Mage", "Level 2",
+                            {{10, "Arcane Mind", "hud/icon_orb"}, {11, "Vitality", "hud/icon_heart"}}, ref, nullptr);
+        made[2] = &LevelBox(w, panel, "Level3Mage", "Level 3",
+                            {{1, "Fire Spell", "hud/icon_fire"}, {2, "Poison Cloud", "hud/icon_poison"}}, ref, nullptr);
+        made[3] = &LevelBox(w, panel, "Level4Mage", "Level 4",
+                            {{12, "Runes", "hud/icon_rune"}, {13, "Starlight", "hud/icon_star"}}, ref, nullptr);
+        made[4] = &LevelBox(w, panel, "Level5Mage", "Level 5",
+                            {{3, "Ice Spell", "hud/icon_freeze"}, {4, "Spell 4", "hud/icon_star"}}, ref, nullptr);
+    } else {
+        made[0] = &LevelBox(w, panel, "Level1Archer", "Level 1", {{0, "Arrows", "hud/icon_arrow"}}, ref, nullptr);
+        made[1] = &LevelBox(w, panel, "Level2Archer", "Level 2",
+                            {{10, "Black Arrows", "hud/icon_black_arrow"}, {11, "Critical", "hud/icon_crit"}}, ref,
+                            nullptr);
+        made[2] = &LevelBox(w, panel, "Level3Archer", "Level 3",
+                            {{1, "Volley", "hud/icon_volley"}, {2, "Skill 2", "hud/icon_star"}}, ref, nullptr);
+        made[3] = &LevelBox(w, panel, "Level4Archer", "Level 4",
+                            {{12, "Piercing", "hud/icon_pierce"}, {13, "Fire Arrows", "hud/icon_fire_arrow"}}, ref,
+                            nullptr);
+        made[4] = &LevelBox(w, panel, "Level5Archer", "Level 5",
+                            {{3, "Skill 3", "hud/icon_star"}, {4, "Skill 4", "hud/icon_star"}}, ref, nullptr);
+    }
+    made[5] = &LevelBox(w, panel, mage ? "Level6Mage" : "Level6Archer", "Level 6",
+                        {{skill::kFirstPassiveUpgrade, "Upgrade Passive 1", "hud/icon_upgrade"},
+                         {skill::kSecondPassiveUpgrade, "Upgrade Passive 2", "hud/icon_upgrade"}},
+                        ref, titles[0]);
+    made[6] = &LevelBox(w, panel, mage ? "Level7Mage" : "Level7Archer", "Level 7",
+                        {{skill::kBasicUpgrade, "Upgrade Active 1", "hud/icon_upgrade"},
+                         {skill::kFirstSpellUpgrade, "Upgrade Active 2", "hud/icon_upgrade"},
+                         {skill::kSecondSpellUpgrade, "Upgrade Active 3", "hud/icon_upgrade"}},
+                        ref, titles[1]);
+    for (int i = 0; i < 7; ++i) {
+        *boxes[i] = made[i];
+        if (i > 0) made[i]->SetActive(false);  // box 1 holds the first pick
+    }
+}
+
+// A popup over a dark veil covering the whole window: the veil fades and grows with the popup
+// and, while shown, takes the pointer so nothing of the match under it is pressed. The popup's
+// own object keeps the panel's size, so its buttons and lines are laid out in it as usual.
+GameObject& PopupWithVeil(World& w, GameObject& canvas, const char* name, glm::vec2 size, const char* title) {
+    GameObject& popup = Element(w, name, canvas, {0.5f, 0.5f}, size);
+    popup.AddComponent<CanvasGroup>();
+    AddAnimator(popup, kPopupSet);
+    constexpr float kVeil = 12000.0f;  // wider than any window at any scale
+    AddImage(Element(w, "Dim", popup, {0.5f, 0.5f}, {kVeil, kVeil}), nullptr, {0.0f, 0.0f, 0.0f, 0.55f}, true);
+    AddImage(Stretched(w, "Frame", popup), kPanelSprite, {}, true);
+    GameObject& t = Element(w, "Title", popup, {0.5f, 1.0f}, {size.x - 60.0f, 70.0f}, {0.0f, -60.0f});
+    AddLabel(t, title, 46, TextAlign::MiddleCenter, true, kGold);
+    return popup;
+}
+
+}  // namespace
+
+GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, Character c) {
+    Ref<InputManager> ref = &hud;
+    GameObject& panel = Element(w, hud_object::kLevelUpMenu, canvas, {0.5f, 0.5f}, {1060.0f, 620.0f});
+    AddImage(panel, kPanelSprite, {}, true);
+    panel.AddComponent<CanvasGroup>();
+    AddAnimator(panel, kPopupSet);
+    hud.levelUPMenu = &panel;
+
+    GameObject& heading = Element(w, "PassiveActiveText", panel, {0.5f, 1.0f}, {700.0f, 56.0f}, {0.0f, -46.0f});
+    AddLabel(heading, "Choose an Active Skill", 38, TextAlign::MiddleCenter, true, kGold);
+    hud.PassiveActiveText = &heading;
+    GameObject& level = Element(w, "CurrentLevelText", panel, {0.0f, 1.0f}, {300.0f, 40.0f}, {190.0f, -100.0f});
+    AddLabel(level, "Current Level: 1", 26, TextAlign::MiddleLeft, true);
+    hud.CurrentLevelText = &level;
+    GameObject& remaining = Element(w, "RemainingLevelsText", panel, {0.0f, 1.0f}, {120.0f, 40.0f}, {400.0f, -100.0f});
+    AddLabel(remaining, "", 26, TextAlign::MiddleLeft, true, kGold);
+    hud.RemainingLevelsText = &remaining;
+
+    if (c == Character::Mage || c == Character::Archer) BuildLevelBoxes(w, panel, hud, c);
+    else {
+        GameObject& none = Element(w, "NoSkills", panel, {0.0f, 0.5f}, {560.0f, 300.0f}, {310.0f, 10.0f});
+        AddLabel(none, "The Warrior fights with his sword.\nEvery level makes him stronger.", 28);
+    }
+
+    GameObject& info = Element(w, "Info", panel, {1.0f, 0.5f}, {420.0f, 330.0f}, {-240.0f, 20.0f});
+    AddImage(info, kPanelSprite, {0.75f, 0.72f, 0.68f, 1.0f});
+    GameObject& description = Element(w, "DescriptionText", info, {0.5f, 1.0f}, {370.0f, 170.0f}, {0.0f, -100.0f});
+    AddLabel(description, "Choose", 26, TextAlign::UpperLeft);
+    hud.DescriptionText = &description;
+    GameObject& also = Element(w, "YouAlsoGetTitle", info, {0.5f, 0.0f}, {370.0f, 34.0f}, {0.0f, 110.0f});
+    AddLabel(also, "You also get:", 22, TextAlign::MiddleLeft, true, kDimText);
+    GameObject& bonus = Element(w, "YouAlsoGetText", info, {0.5f, 0.0f}, {370.0f, 80.0f}, {0.0f, 52.0f});
+    AddLabel(bonus, "+5 HP\n+0.05 HP/s", 24, TextAlign::MiddleLeft, true, kExperience);
+    hud.YouAlsoGetText = &bonus;
+
+    Button& confirm = TextButton(w, hud_object::kLevelItButton, panel, {0.5f, 0.0f}, {300.0f, 80.0f},
+                                 {0.0f, 70.0f}, "Level it!", 32);
+    OnClick(confirm, ref, [](InputManager& h) { h.LevelItPressed(); });
+    GameObject& sparkle = Element(w, "Particulas", confirm.gameObject(), {0.5f, 0.5f}, {316.0f, 96.0f});
+    AddImage(sparkle, kPanelSprite, {kGold.r, kGold.g, kGold.b, 0.35f});
+    confirm.gameObject().FindChild("Text")->SetAsLastSibling();  // the label over the glow
+    auto& look = confirm.gameObject().AddComponent<BotonLevelear>();
+    look.Particulas = &sparkle;
+    Keys(confirm.gameObject(), SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_CONTROLLER_BUTTON_INVALID);
+    hud.LevelItButton = &confirm.gameObject();
+
+    Button& close = TextButton(w, hud_object::kExitLevelUpButton, panel, {1.0f, 1.0f}, {76.0f, 76.0f},
+                               {-52.0f, -52.0f}, "X", 34);
+    close.interactable = false;  // usable once the first pick is made
+    close.backAction = true;
+    OnClick(close, ref, [](InputManager& h) { h.LevelUPClose(); });
+    Keys(close.gameObject(), SDL_SCANCODE_TAB, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_BACK);
+    hud.ExitLevelUpButton = &close.gameObject();
+    return panel;
+}
+
+// The "Round N" banner, over the field and under every popup; it takes no pointer.
+void BuildRoundBanner(World& w, GameObject& canvas, InputManager& hud) {
+    GameObject& banner = Element(w, "RoundBanner", canvas, {0.5f, 0.5f}, {560.0f, 104.0f}, {0.0f, 170.0f});
+    AddImage(banner, nullptr, {0.02f, 0.02f, 0.03f, 0.55f});
+    banner.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    GameObject& text = Stretched(w, "Text", banner);
+    AddLabel(text, "", 62, TextAlign::MiddleCenter, true, kGold);
+    auto& script = banner.AddComponent<RoundBanner>();
+    script.spawner = hud.Spawner;
+    script.text = &text;
+    hud.RoundBanner = &banner;
+}
+
+// The pause popup: Resume, Options and Exit, one under the other.
+void BuildPausePopup(World& w, GameObject& canvas, InputManager& hud, Selectable* pauseKey) {
+    Ref<InputManager> ref = &hud;
+    GameObject& popup = PopupWithVeil(w, canvas, hud_object::kPausePopup, {560.0f, 460.0f}, "Paused");
+    Button& resume = TextButton(w, "Resume", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, 40.0f}, "Resume");
+    resume.backAction = true;
+    OnClick(resume, ref, [](InputManager& h) { h.Unpause(); });
+    Ref<OptionsPanel> options = &BuildMatchOptions(w, pauseKey);
+    TextButton(w, "Options", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -60.0f}, "Options")
+        .onClick.AddListener([options] { if (options) options->Open(); });
+    OnClick(TextButton(w, "Exit", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -160.0f}, "Exit to menu"), ref,
+            [](InputManager& h) { h.ExitPressed(); });
+    hud.pausePopUP = &popup;
+}
+
+void BuildDefeatPopup(World& w, GameObject& canvas, InputManager& hud) {
+    Ref<InputManager> ref = &hud;
+    GameObject& death = PopupWithVeil(w, canvas, hud_object::kDeathPopup, {760.0f, 560.0f}, "You died");
+    GameObject& roundLine = Element(w, "MaxRoundText", death, {0.5f, 1.0f}, {620.0f, 50.0f}, {0.0f, -140.0f});
+    AddLabel(roundLine, "", 32, TextAlign::MiddleCenter, true);
+    hud.MaxRoundText = &roundLine;
+    GameObject& killsLine = Element(w, "MaxZombieKillsText", death, {0.5f, 1.0f}, {620.0f, 50.0f}, {0.0f, -196.0f});
+    AddLabel(killsLine, "", 32, TextAlign::MiddleCenter, true);
+    hud.MaxZombieKillsText = &killsLine;
+    Button& shot = TextButton(w, "Screenshot", death, {0.5f, 0.0f}, {280.0f, 76.0f}, {-150.0f, 250.0f}, "Screenshot");
+    Button& share = TextButton(w, "Share", death, {0.5f, 0.0f}, {280.0f, 76.0f}, {150.0f, 250.0f}, "Share");
+    share.interactable = false;  // there is nothing to share before the screenshot
+    auto& shareScript = share.gameObject().AddComponent<ShareButton>();
+    Ref<ShareButton> shareRef = &shareScript;
+    share.onClick.AddListener([shareRef] {
+        if (shareRef) shareRef->SharePressed();
+    });
+    GameObject& saved = Element(w, "ScreenshotSavedText", death, {0.5f, 0.0f}, {700.0f, 44.0f}, {0.0f, 190.0f});
+    AddLabel(saved, "", 20, TextAlign::MiddleCenter, false, kDimText).wrap = true;
+    hud.ScreenshotSavedText = &saved;
+    auto& once = shot.gameObject().AddComponent<ButtonAutoDisable>();
+    once.ChangeText = true;
+    once.NewText = "Saved";
+    Ref<ButtonAutoDisable> onceRef = &once;
+    shot.onClick.AddListener([ref, onceRef, shareRef] {
+        if (ref && ref->TakeScreenshot()) {
+            if (onceRef) onceRef->DisableButton();
+            if (shareRef) shareRef->EnableButton();
+        }
+    });
+    Button& retry = TextButton(w, "Retry", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {-150.0f, 80.0f}, "Retry");
+    OnClick(retry, ref, [](InputManager& h) { h.RetryPressed(); });
+    hud.RetryButton = &retry.gameObject();
+    Button& next = TextButton(w, "Continue", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {150.0f, 80.0f}, "Continue");
+    next.backAction = true;
+    OnClick(next, ref, [](InputManager& h) { h.ContinuePressed(); });
+    hud.deathPopUp = &death;
+}
+
+}  // namespace lf::hud_build
