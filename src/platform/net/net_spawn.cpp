@@ -18,7 +18,11 @@ namespace lf {
 
 GameObject* NetSession::Instantiate(std::string_view templateName, const InstantiateDef& def) {
     if (!IsSpawnable(templateName)) {
-        world_.log.Error("\"" + std::string(templateName) + "\" is not a registered spawn template.");
+        // Appended piece by piece: GCC 12 at -O3 reports a false overlap for the chained form.
+        std::string message = "\"";
+        message.append(templateName);
+        message += "\" is not a registered spawn template.";
+        world_.log.Error(message);
         return nullptr;
     }
     World::BuildScope build(world_);
