@@ -41,6 +41,8 @@ class Sequence;
 // Argument of a named message: nothing, a float, an int or a scene object.
 using MessageArg = std::variant<std::monostate, float, int, Ref<GameObject>>;
 
+class Behaviour;
+
 class Component : public Object {
 public:
     ~Component() override = default;
@@ -65,9 +67,15 @@ public:
     // Creation order, the order within every phase.
     uint64_t serial() const { return serial_; }
 
+    // This component as a Behaviour, or null: a flag the Behaviour constructor sets, so the
+    // engine's per-contact and per-activation dispatch needs no walk of the class hierarchy.
+    Behaviour* asBehaviour();
+
 private:
     friend class GameObject;
     friend class World;
+    friend class Behaviour;
+    bool isBehaviour_ = false;
     GameObject* owner_ = nullptr;
     uint64_t serial_ = 0;
     bool enabled_ = true;
@@ -77,6 +85,8 @@ private:
 
 class Behaviour : public Component {
 public:
+    Behaviour() { isBehaviour_ = true; }
+
     virtual void OnStart() {}
     virtual void OnPhysicsTick() {}
     virtual void OnTick() {}
@@ -102,5 +112,7 @@ private:
     friend class World;
     bool started_ = false;
 };
+
+inline Behaviour* Component::asBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }
 
 }  // namespace lf

@@ -27,7 +27,7 @@ struct Entry {
 
 template <class To, class From>
 struct Memo {
-    static constexpr size_t kSize = 24;
+    static constexpr size_t kSize = 64;
     std::array<Entry, kSize> entries{};
     size_t used = 0;
     size_t next = 0;  // replaced next once full

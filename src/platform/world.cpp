@@ -93,7 +93,7 @@ size_t World::activeBehaviourCount() const {
 // --- activation bookkeeping
 
 void World::ComponentActivationChanged(Component& c, bool active) {
-    auto* b = FastCast<Behaviour>(&c);
+    auto* b = c.asBehaviour();
     if (b == nullptr) return;
     const ActiveEntry entry{b->serial(), b};
     auto bySerial = [](const ActiveEntry& e, uint64_t s) { return e.serial < s; };
@@ -214,7 +214,7 @@ void World::ProcessDestroys() {
             if (c->active_) {
                 c->active_ = false;
                 ComponentActivationChanged(*c, false);
-                if (auto* b = FastCast<Behaviour>(c)) sequences.StopAll(*b);
+                if (auto* b = c->asBehaviour()) sequences.StopAll(*b);
                 c->OnDeactivate();
             }
             if (c->created_) c->OnDestroyed();

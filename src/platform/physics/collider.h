@@ -33,6 +33,18 @@ struct FootprintPart {
     glm::vec2 points[8];
 };
 
+// Engine side: what the physics service saw at a collider's last shape check, as raw bits: the
+// local poses of its object and parents up to the root, the target body's pose, the shape's
+// numbers. While all stay the same, so does the check's answer.
+struct ColliderSyncSnapshot {
+    static constexpr int kDepth = 4;
+    const Transform* chain[kDepth] = {};
+    float locals[kDepth][10] = {};
+    float target[4] = {};
+    float shape[9] = {};
+    int depth = 0;
+};
+
 class Collider : public Component {
 public:
     ~Collider() override;
@@ -86,6 +98,9 @@ private:
     bool needsAttach_ = false;
     int appliedLayer_ = -1;
     float shapeKey_[20] = {};  // what the fixtures were built from
+    // What the last shape check saw while the fixtures stayed.
+    ColliderSyncSnapshot seen_;
+    bool seenValid_ = false;
     glm::vec3 syncedPosition_{0.0f};  // static colliders: pose of the own body
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     float syncedAngle_ = 0.0f;

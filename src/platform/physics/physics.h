@@ -132,7 +132,13 @@ private:
     void BuildFixtures(Collider& collider);
     void DestroyFixtures(Collider& collider);
     void ApplyMass(RigidBody& body);
+    // A collider's shape key: its pose in the target body's frame (kPoseKeySize numbers), then its
+    // shape's own numbers (kShapeNumbers).
+    static constexpr int kPoseKeySize = 11;
+    static constexpr int kShapeNumbers = 20 - kPoseKeySize;
     void ComputeShapeKey(const Collider& collider, const b2Body& target, float key[20]) const;
+    void ComputePoseKey(const Collider& collider, const b2Body& target, float key[kPoseKeySize]) const;
+    static void PutShapeNumbers(const Collider& collider, float key[kShapeNumbers]);
     b2Body* TargetBody(const Collider& collider) const;
     void CreateB2Body(RigidBody& body);
     // Marks the pairs of `collider` ended and queues their exits; FlushExits delivers them.

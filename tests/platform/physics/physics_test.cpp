@@ -556,6 +556,39 @@ TEST(PhysicsQueries, RotatedAndScaledShapesFollowTheirObject) {
     EXPECT_NEAR(hit.point.x, -2.0f, 1e-3f);
 }
 
+// A wall at the end of a chain of parents, shallow and deeper than the service remembers: every
+// change anywhere up the chain, between steps where nothing moved, reaches its shape.
+TEST(PhysicsQueries, StaticShapesFollowChangesAnywhereUpTheirParents) {
+    for (int depth : {1, 2, 6}) {
+        SCOPED_TRACE(depth);
+        Fixture f;
+        std::vector<GameObject*> chain{&f.tw->CreateObject("root")};
+        for (int i = 1; i < depth; ++i) chain.push_back(&f.tw->CreateObject("link", chain.back()));
+        GameObject& wall = f.tw->CreateObject("wall", chain.back());
+        auto& box = wall.AddComponent<BoxCollider>();
+        box.size = {1, 1, 1};
+        auto frontAlongX = [&](float z) {
+            f.tw.StepFrames(2, 0.001);  // a step with nothing changed, then the check
+            RaycastHit hit;
+            return f.physics().Raycast({-5, 0, z}, {1, 0, 0}, hit, 20.0f) ? hit.point.x : 99.0f;
+        };
+        EXPECT_NEAR(frontAlongX(0), -0.5f, 1e-3f);
+        chain.front()->transform().localPosition = {2, 0, 0};
+        EXPECT_NEAR(frontAlongX(0), 1.5f, 1e-3f) << "root moved";
+        chain.back()->transform().localScale = {3, 1, 1};
+        EXPECT_NEAR(frontAlongX(0), 0.5f, 1e-3f) << "last parent scaled";
+        chain.front()->transform().SetEulerAngles({0, 90, 0});  // the wide side now lies along Z
+        EXPECT_NEAR(frontAlongX(0), 1.5f, 1e-3f) << "root turned";
+        EXPECT_NEAR(frontAlongX(1.2f), 1.5f, 1e-3f);
+        box.size = {0.5f, 1, 1};
+        EXPECT_NEAR(frontAlongX(1.2f), 99.0f, 1e-3f) << "size changed";
+        GameObject& other = f.tw->CreateObject("other");
+        other.transform().localPosition = {-3, 0, 0};
+        wall.SetParent(&other, false);
+        EXPECT_NEAR(frontAlongX(0), -3.25f, 1e-3f) << "new parent";
+    }
+}
+
 }  // namespace
 }  // namespace lf::testing
 

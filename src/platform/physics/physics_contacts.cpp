@@ -1,0 +1,190 @@
+#include "platform/physics/physics.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include <box2d/box2d.h>
+
+#include "platform/game_object.h"
+#include "platform/physics/physics_internal.h"
+#include "platform/world.h"
+
+namespace lf {
+
+using namespace physics_detail;
+
+void Physics::CollectContacts() {
+    raw_.clear();
+    for (b2Contact* k = b2_->GetContactList(); k != nullptr; k = k->GetNext()) {
+        if (!k->IsTouching() || !k->IsEnabled()) continue;
+        Collider* ca = ColliderOf(k->GetFixtureA());
+        Collider* cb = ColliderOf(k->GetFixtureB());
+        const bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
+        const bool swap = ca->serial() > cb->serial();
+        if (swap) std::swap(ca, cb);
+        raw_.push_back({ca->serial(), cb->serial(), trigger, k, swap, ca, cb});
+    }
+    std::sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) {
+        if (x.serialA != y.serialA) return x.serialA < y.serialA;
+        if (x.serialB != y.serialB) return x.serialB < y.serialB;
+        return x.trigger < y.trigger;
+    });
+
+    nextPairs_.clear();
+    nextPoints_.clear();
+    auto objectY = [](const Collider* c) {
+        return c->body_ != nullptr ? c->body_->syncedPosition_.y : c->syncedPosition_.y;
+    };
+    for (size_t i = 0; i < raw_.size();) {
+        size_t j = i;
+        while (j < raw_.size() && raw_[j].serialA == raw_[i].serialA && raw_[j].serialB == raw_[i].serialB &&
+               raw_[j].trigger == raw_[i].trigger)
+            ++j;
+        Pair p{raw_[i].serialA, raw_[i].serialB, raw_[i].trigger, false, false, false, false,
+               raw_[i].a,       raw_[i].b,       static_cast<uint32_t>(nextPoints_.size()), 0};
+        if (!p.trigger) {
+            const float ya = objectY(p.a);
+            for (size_t r = i; r < j; ++r) {
+                b2Contact* k = raw_[r].contact;
+                b2WorldManifold wm;
+                k->GetWorldManifold(&wm);
+                // Box2D's normal points from fixture A to fixture B; ours from the other to this.
+                const b2Vec2 n = raw_[r].swapped ? wm.normal : -wm.normal;
+                for (int q = 0; q < k->GetManifold()->pointCount; ++q) {
+                    ContactPoint cp;
+                    cp.point = {wm.points[q].x, ya, wm.points[q].y};
+                    cp.normal = {n.x, 0.0f, n.y};
+                    cp.separation = wm.separations[q];
+                    cp.thisCollider = p.a;
+                    cp.otherCollider = p.b;
+                    nextPoints_.push_back(cp);
+                }
+            }
+            p.pointCount = static_cast<uint32_t>(nextPoints_.size()) - p.firstPoint;
+            const float yb = objectY(p.b);
+            for (uint32_t q = 0; q < p.pointCount; ++q) {
+                ContactPoint cp = nextPoints_[p.firstPoint + q];
+                cp.point.y = yb;
+                cp.normal = -cp.normal;
+                std::swap(cp.thisCollider, cp.otherCollider);
+                nextPoints_.push_back(cp);
+            }
+        }
+        nextPairs_.push_back(p);
+        i = j;
+    }
+}
+
+void Physics::DeliverContacts() {
+    // Merge the previous list (pairs_) with the new one (nextPairs_); both are sorted by key.
+    auto less = [](const Pair& x, const Pair& y) {
+        if (x.serialA != y.serialA) return x.serialA < y.serialA;
+        if (x.serialB != y.serialB) return x.serialB < y.serialB;
+        return x.trigger < y.trigger;
+    };
+    size_t i = 0;
+    size_t j = 0;
+    bool anyExit = false;
+    while (i < pairs_.size() || j < nextPairs_.size()) {
+        if (j >= nextPairs_.size() || (i < pairs_.size() && less(pairs_[i], nextPairs_[j]))) {
+            Pair& old = pairs_[i++];
+            old.exiting = !old.dead && (old.knownA || old.knownB);
+            anyExit = anyExit || old.exiting;
+        } else if (i >= pairs_.size() || less(nextPairs_[j], pairs_[i])) {
+            ++j;  // new: known stays false
+        } else {
+            Pair& old = pairs_[i++];
+            Pair& now = nextPairs_[j++];
+            now.knownA = old.knownA && !old.dead;
+            now.knownB = old.knownB && !old.dead;
+            old.exiting = false;
+        }
+    }
+    // The new list becomes the state; the old one (with its points) stays readable for the exits.
+    pairs_.swap(nextPairs_);
+    points_.swap(nextPoints_);
+
+    if (anyExit) {
+        for (size_t k = 0; k < nextPairs_.size(); ++k) {
+            if (!nextPairs_[k].exiting) continue;
+            nextPairs_[k].exiting = false;
+            if (nextPairs_[k].knownA) DeliverToSide(nextPairs_, k, nextPoints_, true, Phase::Exit);
+            if (nextPairs_[k].knownB) DeliverToSide(nextPairs_, k, nextPoints_, false, Phase::Exit);
+        }
+    }
+    // A side is marked as told before its callbacks run, so a pair that ends inside them sends
+    // that side its exit (and the other side, not yet told, nothing).
+    for (size_t k = 0; k < pairs_.size(); ++k) {
+        if (pairs_[k].dead) continue;
+        const Phase phaseA = pairs_[k].knownA ? Phase::Stay : Phase::Enter;
+        pairs_[k].knownA = true;
+        if (!DeliverToSide(pairs_, k, points_, true, phaseA)) continue;
+        const Phase phaseB = pairs_[k].knownB ? Phase::Stay : Phase::Enter;
+        pairs_[k].knownB = true;
+        DeliverToSide(pairs_, k, points_, false, phaseB);
+    }
+}
+
+bool Physics::DeliverToSide(const std::vector<Pair>& pairs, size_t index, const std::vector<ContactPoint>& points,
+                            bool sideA, Phase phase) {
+    const Pair& p = pairs[index];
+    Collider* self = sideA ? p.a : p.b;
+    Collider* other = sideA ? p.b : p.a;
+    Collision col;
+    col.collider = other;
+    col.rigidbody = other->body_;
+    col.gameObject = &other->gameObject();
+    if (p.pointCount > 0)
+        col.contacts = std::span<const ContactPoint>(points.data() + p.firstPoint + (sideA ? 0 : p.pointCount),
+                                                     p.pointCount);
+    const bool trigger = p.trigger;
+    GameObject* targets[2] = {&self->gameObject(), self->body_ != nullptr ? &self->body_->gameObject() : nullptr};
+    if (targets[1] == targets[0]) targets[1] = nullptr;
+    for (GameObject* obj : targets) {
+        if (obj == nullptr) continue;
+        const auto& comps = obj->components();
+        for (size_t c = 0; c < comps.size(); ++c) {
+            if (!obj->activeInHierarchy()) break;
+            auto* b = comps[c]->asBehaviour();
+            if (b == nullptr || !b->isActiveAndEnabled()) continue;
+            switch (phase) {
+                case Phase::Enter:
+                    trigger ? b->OnTriggerEnter(*other) : b->OnCollisionEnter(col);
+                    break;
+                case Phase::Stay:
+                    trigger ? b->OnTriggerStay(*other) : b->OnCollisionStay(col);
+                    break;
+                case Phase::Exit:
+                    trigger ? b->OnTriggerExit(*other) : b->OnCollisionExit(col);
+                    break;
+            }
+            if (phase != Phase::Exit && pairs[index].dead) return false;
+        }
+    }
+    return true;
+}
+
+void Physics::EndContactsOf(const Collider* c) {
+    for (size_t k = 0; k < pairs_.size(); ++k) {
+        Pair& p = pairs_[k];
+        if (p.dead || (p.a != c && p.b != c)) continue;
+        p.dead = true;
+        if (p.knownA || p.knownB) exitQueue_.push_back(k);
+    }
+}
+
+// Exits run once the physics state is consistent again; exits caused inside them join the queue.
+void Physics::FlushExits() {
+    if (flushingExits_) return;
+    flushingExits_ = true;
+    for (size_t i = 0; i < exitQueue_.size(); ++i) {
+        const size_t k = exitQueue_[i];
+        if (pairs_[k].knownA) DeliverToSide(pairs_, k, points_, true, Phase::Exit);
+        if (pairs_[k].knownB) DeliverToSide(pairs_, k, points_, false, Phase::Exit);
+    }
+    exitQueue_.clear();
+    flushingExits_ = false;
+}
+}  // namespace lf

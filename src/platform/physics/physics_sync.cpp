@@ -1,0 +1,201 @@
+#include "platform/physics/physics.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include <box2d/box2d.h>
+
+#include "platform/game_object.h"
+#include "platform/physics/physics_internal.h"
+#include "platform/world.h"
+
+namespace lf {
+
+using namespace physics_detail;
+
+void Physics::ComputeShapeKey(const Collider& c, const b2Body& target, float key[20]) const {
+    ComputePoseKey(c, target, key);
+    PutShapeNumbers(c, key + kPoseKeySize);
+}
+
+void Physics::ComputePoseKey(const Collider& c, const b2Body& target, float key[kPoseKeySize]) const {
+    const glm::mat4 m = c.transform().localToWorldMatrix();
+    const b2Transform& xf = target.GetTransform();
+    const b2Vec2 o = b2MulT(xf, b2Vec2(m[3].x, m[3].z));
+    int k = 0;
+    key[k++] = o.x;
+    key[k++] = o.y;
+    for (int axis = 0; axis < 3; ++axis) {
+        const b2Vec2 e = b2MulT(xf.q, b2Vec2(m[axis].x, m[axis].z));
+        key[k++] = e.x;
+        key[k++] = e.y;
+        key[k++] = glm::length(glm::vec3(m[axis]));
+    }
+}
+
+void Physics::PutShapeNumbers(const Collider& c, float key[kShapeNumbers]) {
+    int k = 0;
+    auto put3 = [&](const glm::vec3& v) {
+        key[k++] = v.x;
+        key[k++] = v.y;
+        key[k++] = v.z;
+    };
+    switch (c.kind_) {
+        case Collider::Kind::Box: {
+            const auto& b = static_cast<const BoxCollider&>(c);
+            put3(b.center);
+            put3(b.size);
+            break;
+        }
+        case Collider::Kind::Sphere: {
+            const auto& s = static_cast<const SphereCollider&>(c);
+            put3(s.center);
+            key[k++] = s.radius;
+            break;
+        }
+        case Collider::Kind::Capsule: {
+            const auto& s = static_cast<const CapsuleCollider&>(c);
+            put3(s.center);
+            key[k++] = s.radius;
+            key[k++] = s.height;
+            key[k++] = static_cast<float>(s.direction);
+            break;
+        }
+    }
+    key[k++] = c.friction;
+    key[k++] = c.bounciness;
+    while (k < kShapeNumbers) key[k++] = 0.0f;
+}
+
+namespace {
+
+using Snapshot = ColliderSyncSnapshot;
+
+// The local pose of the collider's object and of each parent up to the root; false when the chain
+// is deeper than a snapshot holds.
+bool CaptureChain(const Collider& c, Snapshot& s) {
+    static_assert(sizeof(glm::vec3) == 3 * sizeof(float) && sizeof(glm::quat) == 4 * sizeof(float));
+    int depth = 0;
+    for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+        if (depth == Snapshot::kDepth) return false;
+        s.chain[depth] = t;
+        float* out = s.locals[depth];
+        std::memcpy(out, &t->localPosition, sizeof(glm::vec3));
+        std::memcpy(out + 3, &t->localRotation, sizeof(glm::quat));
+        std::memcpy(out + 7, &t->localScale, sizeof(glm::vec3));
+        ++depth;
+    }
+    s.depth = depth;
+    return true;
+}
+
+bool SameChain(const Snapshot& a, const Snapshot& b) {
+    return a.depth == b.depth && std::memcmp(a.chain, b.chain, sizeof(a.chain[0]) * a.depth) == 0 &&
+           std::memcmp(a.locals, b.locals, sizeof(a.locals[0]) * a.depth) == 0;
+}
+
+void CaptureTarget(const b2Body& target, Snapshot& s) {
+    static_assert(sizeof(b2Transform) == sizeof(s.target));
+    std::memcpy(s.target, &target.GetTransform(), sizeof(s.target));
+}
+
+bool SameTargetAndShape(const Snapshot& a, const Snapshot& b) {
+    return std::memcmp(a.target, b.target, sizeof(a.target)) == 0 && std::memcmp(a.shape, b.shape, sizeof(a.shape)) == 0;
+}
+
+}  // namespace
+// --- sync
+
+void Physics::SyncIfStale() {
+    if (syncedFrame_ == world_.clock.frameCount() && syncedStep_ == stepCount_) return;
+    SyncAll();
+}
+
+void Physics::SyncAll() {
+    for (RigidBody* rb : bodies_) SyncBody(*rb);
+    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    for (RigidBody* rb : bodies_)
+        if (rb->massDirty_ || rb->appliedMass_ != rb->mass) ApplyMass(*rb);
+    syncedFrame_ = world_.clock.frameCount();
+    syncedStep_ = stepCount_;
+}
+
+void Physics::SyncBody(RigidBody& rb) {
+    const Transform& t = rb.transform();
+    const glm::vec3 p = t.position();
+    const glm::quat q = t.rotation();
+    // A broken transform (not a number) never reaches Box2D: the body stays where it was.
+    if (Finite(p) && (!Near(p, rb.syncedPosition_) || !Near(q, rb.syncedRotation_))) {
+        float angle = Near(q, rb.syncedRotation_) ? rb.body_->GetAngle() : AngleOf(q);
+        if (!std::isfinite(angle)) angle = rb.body_->GetAngle();
+        rb.body_->SetTransform(ToB2(p), angle);
+        rb.body_->SetAwake(true);
+        rb.syncedPosition_ = p;
+        rb.syncedRotation_ = q;
+        rb.syncedAngle_ = angle;
+    }
+    if (rb.continuousCollision != rb.body_->IsBullet()) rb.body_->SetBullet(rb.continuousCollision);
+    if (rb.freezeRotation != rb.appliedFreeze_) {
+        rb.body_->SetFixedRotation(rb.freezeRotation);
+        rb.appliedFreeze_ = rb.freezeRotation;
+        rb.massDirty_ = true;
+    }
+}
+
+void Physics::SyncCollider(Collider& c) {
+    if (c.needsAttach_) {
+        AttachCollider(c);
+        return;
+    }
+    GameObject& obj = c.gameObject();
+    // Bit for bit the same transforms, body pose and shape numbers as at the last check give the
+    // same answer as then: nothing to do. Only a change (or a chain too deep to remember) pays
+    // for world matrices and the shape key.
+    Snapshot now;
+    const bool captured = CaptureChain(c, now);
+    const bool sameChain = captured && c.seenValid_ && SameChain(now, c.seen_);
+    if (c.staticBody_ != nullptr && !sameChain) {
+        const glm::vec3 p = obj.transform().position();
+        const glm::quat q = obj.transform().rotation();
+        if (Finite(p) && (!Near(p, c.syncedPosition_) || !Near(q, c.syncedRotation_))) {
+            float angle = AngleOf(q);
+            if (!std::isfinite(angle)) angle = c.staticBody_->GetAngle();
+            c.staticBody_->SetTransform(ToB2(p), angle);
+            c.syncedPosition_ = p;
+            c.syncedRotation_ = q;
+            c.syncedAngle_ = angle;
+        }
+    }
+    b2Body* target = TargetBody(c);
+    if (target == nullptr) {
+        BuildFixtures(c);
+        return;
+    }
+    CaptureTarget(*target, now);
+    PutShapeNumbers(c, now.shape);
+    if (!sameChain || !SameTargetAndShape(now, c.seen_) || c.fixtureCount_ == 0) {
+        float key[20];
+        ComputePoseKey(c, *target, key);
+        std::memcpy(key + kPoseKeySize, now.shape, sizeof(now.shape));
+        bool changed = false;
+        for (int i = 0; i < 20 && !changed; ++i) changed = std::abs(key[i] - c.shapeKey_[i]) > 1e-4f;
+        if (changed || c.fixtureCount_ == 0) {
+            BuildFixtures(c);
+            return;
+        }
+        c.seen_ = now;
+        c.seenValid_ = captured;
+    }
+    const int layer = std::clamp(obj.layer, 0, kLayerCount - 1);
+    if (layer != c.appliedLayer_) {
+        c.appliedLayer_ = layer;
+        for (int i = 0; i < c.fixtureCount_; ++i) {
+            b2Filter f = c.fixtures_[i]->GetFilterData();
+            f.categoryBits = static_cast<uint16_t>(layer);
+            c.fixtures_[i]->SetFilterData(f);
+        }
+    }
+}
+}  // namespace lf
