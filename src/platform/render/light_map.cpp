@@ -45,6 +45,28 @@ int64_t Fixed(float v) {
     return static_cast<int64_t>(std::lround(std::clamp(v, -kMaxCoord, kMaxCoord) * static_cast<float>(kOne)));
 }
 
+// floor(n / d) for n = n0 + step * i, i = 0, 1, 2, ..., advanced without dividing (d > 0).
+struct Bound {
+    Bound() = default;
+    Bound(int64_t n0, int64_t step, int64_t d) : d(d) {
+        q = FloorDiv(n0, d);
+        r = n0 - q * d;
+        dq = FloorDiv(step, d);
+        dr = step - dq * d;
+    }
+    void Step() {
+        q += dq;
+        r += dr;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+    }
+    static int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+    int64_t q = 0, r = 0, dq = 0, dr = 0, d = 1;
+};
+
 }  // namespace
 
 void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
@@ -97,17 +119,30 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
     const int texW = texture != nullptr ? texture->w : 1, texH = texture != nullptr ? texture->h : 1;
     const int texPitch = texture != nullptr ? texture->pitch / 4 : 1;
 
-    auto floorDiv = [](int64_t a, int64_t b) {  // b > 0
-        return a >= 0 ? a / b : -((-a + b - 1) / b);
-    };
+    // Each edge bounds the row's span by floor(n / d) with n linear in the row: stepped exactly
+    // from row to row (quotient and remainder), so no row pays for a division.
+    Bound bound[3];
+    int kind[3];  // +1: lower bound, -1: upper bound, 0: edge along the row (all in or all out)
+    for (int k = 0; k < 3; ++k) {
+        const int64_t e = row[k] + bias[k], st = stepX[k];
+        if (st > 0) {
+            kind[k] = 1;
+            bound[k] = Bound(-e + st - 1, -stepY[k], st);  // x >= ceil(-e / st)
+        } else if (st < 0) {
+            kind[k] = -1;
+            bound[k] = Bound(e, stepY[k], -st);  // x <= floor(e / -st)
+        } else {
+            kind[k] = 0;
+        }
+    }
     for (int py = minY; py <= maxY; ++py) {
-        // The span of this row inside all three edges, solved exactly per edge: E(x) = row + s x.
+        // The span of this row inside all three edges: E(x) = row + s x.
         int64_t lo = 0, hi = maxX - minX;
-        for (int k = 0; k < 3 && lo <= hi; ++k) {
-            const int64_t e = row[k] + bias[k], st = stepX[k];
-            if (st > 0) lo = std::max(lo, floorDiv(-e + st - 1, st));        // x >= ceil(-e / st)
-            else if (st < 0) hi = std::min(hi, floorDiv(e, -st));            // x <= floor(e / -st)
-            else if (e < 0) hi = -1;
+        for (int k = 0; k < 3; ++k) {
+            if (kind[k] > 0) lo = std::max(lo, bound[k].q);
+            else if (kind[k] < 0) hi = std::min(hi, bound[k].q);
+            else if (row[k] + bias[k] < 0) hi = -1;
+            bound[k].Step();
         }
         uint32_t* out = &pixels_[static_cast<size_t>(py) * static_cast<size_t>(width_)];
         if (lo <= hi) {
