@@ -12,6 +12,7 @@ void LightMapRaster::Resize(int width, int height) {
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u);
+    span_.assign(static_cast<size_t>(width) * 6, 0);
 }
 
 void LightMapRaster::Clear(Color32 ambient) {
@@ -158,34 +159,46 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
             const float du = dx(u) * static_cast<float>(texW), dv = dx(t) * static_cast<float>(texH);
             float r = at(cr), g = at(cg), b = at(cb);
             const float dr = dx(cr), dg = dx(cg), db = dx(cb);
-            for (int64_t xi = lo; xi <= hi; ++xi) {
-                const int px = minX + static_cast<int>(xi);
+            // First the span's texel weights and colours (stepped in order, as floats), then the
+            // additive blend as one plain loop over the row that the compiler can vectorise.
+            const auto n = static_cast<size_t>(hi - lo + 1);
+            int* kr = span_.data();
+            int* kg = kr + width_;
+            int* kb = kg + width_;
+            int* ir = kb + width_;
+            int* ig = ir + width_;
+            int* ib = ig + width_;
+            for (size_t i = 0; i < n; ++i) {
                 // Texel weight, premultiplied: each channel adds colour * texel * alpha.
-                int kr = 65025, kg = 65025, kb = 65025;
                 if (tex != nullptr) {
                     const int tx = std::clamp(static_cast<int>(fu), 0, texW - 1);
                     const int ty = std::clamp(static_cast<int>(fv), 0, texH - 1);
                     const uint32_t texel = tex[ty * texPitch + tx];
                     const int alpha = static_cast<int>(texel >> 24);
-                    kr = static_cast<int>((texel >> 16) & 0xFF) * alpha;
-                    kg = static_cast<int>((texel >> 8) & 0xFF) * alpha;
-                    kb = static_cast<int>(texel & 0xFF) * alpha;
+                    kr[i] = static_cast<int>((texel >> 16) & 0xFF) * alpha;
+                    kg[i] = static_cast<int>((texel >> 8) & 0xFF) * alpha;
+                    kb[i] = static_cast<int>(texel & 0xFF) * alpha;
+                } else {
+                    kr[i] = kg[i] = kb[i] = 65025;
                 }
-                if ((kr | kg | kb) != 0) {
-                    const uint32_t p = out[px];
-                    const int ar = (static_cast<int>(r) * kr) / 65025, ag = (static_cast<int>(g) * kg) / 65025;
-                    const int ab = (static_cast<int>(b) * kb) / 65025;
-                    const int nr = std::min(255, static_cast<int>((p >> 16) & 0xFF) + ar);
-                    const int ng = std::min(255, static_cast<int>((p >> 8) & 0xFF) + ag);
-                    const int nb = std::min(255, static_cast<int>(p & 0xFF) + ab);
-                    out[px] = 0xFF000000u | (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
-                              static_cast<uint32_t>(nb);
-                }
+                ir[i] = static_cast<int>(r);
+                ig[i] = static_cast<int>(g);
+                ib[i] = static_cast<int>(b);
                 fu += du;
                 fv += dv;
                 r += dr;
                 g += dg;
                 b += db;
+            }
+            uint32_t* line = out + minX + lo;
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t p = line[i];
+                const int ar = (ir[i] * kr[i]) / 65025, ag = (ig[i] * kg[i]) / 65025, ab = (ib[i] * kb[i]) / 65025;
+                const int nr = std::min(255, static_cast<int>((p >> 16) & 0xFF) + ar);
+                const int ng = std::min(255, static_cast<int>((p >> 8) & 0xFF) + ag);
+                const int nb = std::min(255, static_cast<int>(p & 0xFF) + ab);
+                line[i] = 0xFF000000u | (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
+                          static_cast<uint32_t>(nb);
             }
         }
         row[0] += stepY[0];

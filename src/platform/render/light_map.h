@@ -47,6 +47,7 @@ private:
     std::vector<int> xIndex_;       // composite scratch: source column per destination column
     std::vector<uint16_t> xWeight_;
     std::vector<uint32_t> rows_;    // composite scratch: two widened rows and their blend
+    std::vector<int> span_;         // raster scratch: a span's texel weights and colours
 };
 
 }  // namespace lf
