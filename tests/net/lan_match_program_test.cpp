@@ -18,7 +18,13 @@
 namespace lf::testing {
 namespace {
 
-constexpr double kRunSeconds = 50.0;  // a bound: a match of these programs takes about a second
+// A bound: a match of these programs takes about a second, and 20 to 40 in a sanitizer build,
+// where four of them share the machine's cores with the other tests.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kRunSeconds = 180.0;
+#else
+constexpr double kRunSeconds = 50.0;
+#endif
 
 int OwnOwner(const std::string& out) {
     static const std::regex line(R"(the own hero's owner is (-?\d+)\.)");
