@@ -222,6 +222,18 @@ void BuildCastle(lf::World& world) {
     }
 }
 
+// The Castle's navigation mesh for hero-sized agents, as the match builds it; a failed build
+// skips the benchmark with the reason.
+bool BuildCastleNavMesh(lf::Navigation& nav, benchmark::State& state) {
+    lf::NavBuildDef def;
+    def.agentRadius = 0.4f;
+    def.boundsMin = {0, 0, 0};
+    def.boundsMax = {64, 0, 48};
+    if (nav.Build(def)) return true;
+    state.SkipWithError("navigation build failed");
+    return false;
+}
+
 void BM_AgentsChase(benchmark::State& state) {
     lf::World world;
     world.log.echo = false;
@@ -236,14 +248,7 @@ void BM_AgentsChase(benchmark::State& state) {
 
     world.CreateObject("timer").AddComponent<TickStart>().marks = &marks;
     BuildCastle(world);
-    lf::NavBuildDef def;
-    def.agentRadius = 0.4f;
-    def.boundsMin = {0, 0, 0};
-    def.boundsMax = {64, 0, 48};
-    if (!nav.Build(def)) {
-        state.SkipWithError("navigation build failed");
-        return;
-    }
+    if (!BuildCastleNavMesh(nav, state)) return;
     glm::vec3 target(32, 0, 24);
     for (int i = 0; i < 100; ++i) {
         lf::GameObject& z = world.CreateObject("zombie");
@@ -305,14 +310,7 @@ void BM_BareCrowdChase(benchmark::State& state) {
     world.log.echo = false;
     auto& nav = world.AddService<lf::Navigation>(world);
     BuildCastle(world);
-    lf::NavBuildDef def;
-    def.agentRadius = 0.4f;
-    def.boundsMin = {0, 0, 0};
-    def.boundsMax = {64, 0, 48};
-    if (!nav.Build(def)) {
-        state.SkipWithError("navigation build failed");
-        return;
-    }
+    if (!BuildCastleNavMesh(nav, state)) return;
     world.RunFrame(0.02);
     dtNavMeshQuery* query = nav.query();
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
