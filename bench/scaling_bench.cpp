@@ -119,8 +119,9 @@ struct BareCopy {
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::vector<std::pair<b2Body*, b2Body*>> pairs;  // game body, its copy
 
-    BareCopy(b2World& from, b2ContactFilter* filter) {
+    BareCopy(b2World& from, b2ContactFilter* filter, b2ContactListener* listener) {
         world.SetContactFilter(filter);
+        world.SetContactListener(listener);
         world.SetContinuousPhysics(from.GetContinuousPhysics());
         for (b2Body* b = from.GetBodyList(); b != nullptr; b = b->GetNext()) {
             b2BodyDef def;
@@ -171,7 +172,7 @@ void BM_PhysicsStepVsBare(benchmark::State& state) {
         return;
     }
     lf::Physics& physics = *m.world.GetService<lf::Physics>();
-    BareCopy bare(physics.box2dWorld(), physics.box2dContactFilter());
+    BareCopy bare(physics.box2dWorld(), physics.box2dContactFilter(), physics.box2dContactListener());
     using Clock = std::chrono::steady_clock;
     double gameSeconds = 0.0, bareSeconds = 0.0;
     int64_t steps = 0;

@@ -28,6 +28,24 @@ public:
 private:
     const std::array<uint32_t, Physics::kLayerCount>& matrix_;
 };
+
+// After its solver, Box2D sweeps every dynamic body against static and kinematic ones so that a
+// fast body cannot pass through a wall within a step. A contact the solver has just resolved
+// starts that sweep already touching: the sweep stops at once and re-solves what the solver
+// handled, and each such stop walks every contact in the world again. With a crowd leaning on
+// walls and windows that was the largest part of a step, growing with the square of the crowd.
+// Such resolved contacts of ordinary bodies are left out of this step's sweep (Box2D turns every
+// contact back on when it next updates it); a body's first touch of a wall is still swept, and
+// so is everything a continuous-collision body meets.
+class SweepFilter final : public b2ContactListener {
+public:
+    void PostSolve(b2Contact* contact, const b2ContactImpulse*) override {
+        const b2Body* a = contact->GetFixtureA()->GetBody();
+        const b2Body* b = contact->GetFixtureB()->GetBody();
+        if (a->IsBullet() || b->IsBullet()) return;
+        contact->SetEnabled(false);
+    }
+};
 }  // namespace
 
 // --- service
@@ -35,6 +53,7 @@ private:
 Physics::Physics(World& world) : world_(world) {
     matrix_.fill(kAllLayers);
     filter_ = std::make_unique<LayerFilter>(matrix_);
+    sweepFilter_ = std::make_unique<SweepFilter>();
     CreateWorld();
     bodies_.reserve(256);
     colliders_.reserve(512);
@@ -65,6 +84,7 @@ Physics::~Physics() {
 void Physics::CreateWorld() {
     b2_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
     b2_->SetContactFilter(filter_.get());
+    b2_->SetContactListener(sweepFilter_.get());
     // No sleeping: a resting hero must still meet a trigger that appears around it.
     b2_->SetAllowSleeping(false);
 }

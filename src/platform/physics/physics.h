@@ -39,6 +39,7 @@ class b2Fixture;
 class b2Body;
 class b2Contact;
 class b2ContactFilter;
+class b2ContactListener;
 
 namespace lf {
 
@@ -85,6 +86,8 @@ public:
     b2World& box2dWorld() { return *b2_; }
     // The layer matrix as Box2D's contact filter, for a bare world that should collide alike.
     b2ContactFilter* box2dContactFilter() { return filter_.get(); }
+    // What the world's Box2D step is told of contacts (it trims the sweep of resolved contacts).
+    b2ContactListener* box2dContactListener() { return sweepFilter_.get(); }
     // Bodies and colliders in the world now.
     size_t bodyCount() const { return bodies_.size(); }
     size_t colliderCount() const { return colliders_.size(); }
@@ -158,6 +161,7 @@ private:
 
     World& world_;
     std::unique_ptr<b2ContactFilter> filter_;
+    std::unique_ptr<b2ContactListener> sweepFilter_;
     std::unique_ptr<b2World> b2_;
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;

@@ -156,6 +156,23 @@ TEST(PhysicsBody, WallsStopBodiesAndKinematicBodiesIgnoreForces) {
     EXPECT_NEAR(o.transform().position().z, 1.0f, 1e-4f) << "a kinematic move lasts one step";
 }
 
+TEST(PhysicsBody, ABodySlidingAlongOneWallStillStopsAtTheNextThinOne) {
+    // A ball leaning on a long wall (a contact the solver resolves every step) runs fast along it
+    // at a thin crossing wall: the crossing wall's first touch is still swept.
+    Fixture f;
+    f.Wall("long wall", {0, 0, -0.6f}, {20, 1, 0.2f});
+    f.Wall("thin wall", {3, 0, 0}, {0.1f, 1, 4});
+    GameObject& ball = f.Body("ball", {0, 0, 0});
+    f.Shape<SphereCollider>(ball).radius = 0.5f;
+    auto* rb = ball.GetComponent<RigidBody>();
+    for (int i = 0; i < 20; ++i) {
+        rb->SetVelocity({60, 0, -2});  // 1.2 m per step, pressed on the long wall
+        f.tw.StepPhysicsTicks(1);
+    }
+    EXPECT_LT(ball.transform().position().x, 2.5f) << "stopped at the thin wall's face";
+    EXPECT_GT(ball.transform().position().z, -0.05f) << "and never inside the long one";
+}
+
 TEST(PhysicsBody, ContinuousCollisionStopsFastBodiesAtThinMovingOnes) {
     for (bool continuous : {false, true}) {
         Calls calls;
