@@ -4,8 +4,8 @@
 // happened (game time, physics steps, the zombies alive and moving, the extra lights rebuilt).
 //
 // Beside it, in the same run: the physics step of the 100-zombie match against a bare
-// b2World::Step of a copy of the same bodies (same filter, same iterations, the game's
-// velocities handed over before each step).
+// b2World::Step of a copy of the same bodies (same filter, same iterations; before each bare
+// step, outside its timer, the copy takes the game's poses and velocities).
 //
 // At the end it prints the scaling table (ms per frame, µs per zombie, mallocs per frame) and the
 // goal ratios, all from medians over --benchmark_repetitions.
@@ -155,9 +155,18 @@ struct BareCopy {
             pairs.emplace_back(b, copy);
         }
     }
-    void TakeVelocities() {
+    // Before each bare step the copy takes the game world's poses and velocities as the game's
+    // step left them, so both step the same crowd in the same places (with velocities alone the
+    // copy's crowd drifts apart from the game's and meets fewer contacts). Only bodies whose pose
+    // differs are moved, the way the game's sync moves only what changed.
+    void Follow() {
         for (auto& [game, copy] : pairs) {
-            if (copy->GetType() != b2_dynamicBody) continue;
+            if (copy->GetType() == b2_staticBody) continue;
+            const b2Transform& g = game->GetTransform();
+            const b2Transform& c = copy->GetTransform();
+            if (g.p.x != c.p.x || g.p.y != c.p.y || g.q.s != c.q.s || g.q.c != c.q.c ||
+                game->GetAngle() != copy->GetAngle())
+                copy->SetTransform(g.p, game->GetAngle());
             copy->SetLinearVelocity(game->GetLinearVelocity());
             copy->SetAngularVelocity(game->GetAngularVelocity());
         }
@@ -183,7 +192,7 @@ void BM_PhysicsStepVsBare(benchmark::State& state) {
         m.Frame(0.02);  // one physics tick
         gameSeconds += physics.stepSeconds() - game0;
         steps += static_cast<int64_t>(physics.stepCount() - steps0);
-        bare.TakeVelocities();
+        bare.Follow();
         const auto t0 = Clock::now();
         bare.world.Step(0.02f, physics.velocityIterations, physics.positionIterations);
         bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
