@@ -15,22 +15,83 @@ namespace lf {
 
 using namespace physics_detail;
 
-void Physics::CollectContacts() {
-    raw_.clear();
-    for (b2Contact* k = b2_->GetContactList(); k != nullptr; k = k->GetNext()) {
-        if (!k->IsTouching() || !k->IsEnabled()) continue;
-        Collider* ca = ColliderOf(k->GetFixtureA());
-        Collider* cb = ColliderOf(k->GetFixtureB());
-        const bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
-        const bool swap = ca->serial() > cb->serial();
-        if (swap) std::swap(ca, cb);
-        raw_.push_back({ca->serial(), cb->serial(), trigger, k, swap, ca, cb});
+namespace {
+
+// Where `f` is among a collider's fixtures (0 when it has let go of them already).
+uint8_t FixturePlace(const b2Fixture* f, int count, b2Fixture* const* fixtures) {
+    for (int i = 0; i < count; ++i)
+        if (fixtures[i] == f) return static_cast<uint8_t>(i);
+    return 0;
+}
+
+}  // namespace
+
+Physics::RawContact Physics::MakeRaw(b2Contact* k) const {
+    b2Fixture* fa = k->GetFixtureA();
+    b2Fixture* fb = k->GetFixtureB();
+    Collider* ca = ColliderOf(fa);
+    Collider* cb = ColliderOf(fb);
+    const bool trigger = fa->IsSensor() || fb->IsSensor();
+    const bool swap = ca->serial() > cb->serial();
+    if (swap) {
+        std::swap(ca, cb);
+        std::swap(fa, fb);
     }
-    std::sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) {
-        if (x.serialA != y.serialA) return x.serialA < y.serialA;
-        if (x.serialB != y.serialB) return x.serialB < y.serialB;
-        return x.trigger < y.trigger;
-    });
+    return {ca->serial(),
+            cb->serial(),
+            trigger,
+            FixturePlace(fa, ca->fixtureCount_, ca->fixtures_),
+            FixturePlace(fb, cb->fixtureCount_, cb->fixtures_),
+            k,
+            swap,
+            ca,
+            cb};
+}
+
+namespace {
+
+// Pairs in creation order of their colliders, solid before trigger; the contacts of one pair
+// (colliders of several fixtures) in the order of the fixtures.
+template <typename Raw>
+bool RawBefore(const Raw& x, const Raw& y) {
+    if (x.serialA != y.serialA) return x.serialA < y.serialA;
+    if (x.serialB != y.serialB) return x.serialB < y.serialB;
+    if (x.trigger != y.trigger) return x.trigger < y.trigger;
+    if (x.fixtureA != y.fixtureA) return x.fixtureA < y.fixtureA;
+    return x.fixtureB < y.fixtureB;
+}
+
+}  // namespace
+
+void Physics::TouchBegan(b2Contact* k) {
+    if (touchingStale_) return;  // the whole list is rebuilt before it is read
+    const RawContact raw = MakeRaw(k);
+    const auto at = std::lower_bound(touching_.begin(), touching_.end(), raw, RawBefore<RawContact>);
+    touching_.insert(at, raw);
+}
+
+void Physics::TouchEnded(b2Contact* k) {
+    if (touchingStale_) return;
+    const RawContact raw = MakeRaw(k);
+    auto at = std::lower_bound(touching_.begin(), touching_.end(), raw, RawBefore<RawContact>);
+    if (at == touching_.end() || at->contact != k)
+        at = std::find_if(touching_.begin(), touching_.end(), [k](const RawContact& r) { return r.contact == k; });
+    if (at != touching_.end()) touching_.erase(at);
+}
+
+void Physics::RebuildTouching() {
+    touching_.clear();
+    for (b2Contact* k = b2_->GetContactList(); k != nullptr; k = k->GetNext())
+        if (k->IsTouching()) touching_.push_back(MakeRaw(k));
+    std::sort(touching_.begin(), touching_.end(), RawBefore<RawContact>);
+    touchingStale_ = false;
+}
+
+void Physics::CollectContacts() {
+    if (touchingStale_) RebuildTouching();
+    raw_.clear();
+    for (const RawContact& r : touching_)
+        if (r.contact->IsEnabled()) raw_.push_back(r);
 
     nextPairs_.clear();
     nextPoints_.clear();
@@ -140,6 +201,10 @@ bool Physics::DeliverToSide(const std::vector<Pair>& pairs, size_t index, const 
         col.contacts = std::span<const ContactPoint>(points.data() + p.firstPoint + (sideA ? 0 : p.pointCount),
                                                      p.pointCount);
     const bool trigger = p.trigger;
+    static constexpr uint8_t kCallback[2][3] = {
+        {Behaviour::kCollisionEnter, Behaviour::kCollisionStay, Behaviour::kCollisionExit},
+        {Behaviour::kTriggerEnter, Behaviour::kTriggerStay, Behaviour::kTriggerExit}};
+    const uint8_t callback = kCallback[trigger ? 1 : 0][static_cast<int>(phase)];
     GameObject* targets[2] = {&self->gameObject(), self->body_ != nullptr ? &self->body_->gameObject() : nullptr};
     if (targets[1] == targets[0]) targets[1] = nullptr;
     for (GameObject* obj : targets) {
@@ -148,7 +213,7 @@ bool Physics::DeliverToSide(const std::vector<Pair>& pairs, size_t index, const 
         for (size_t c = 0; c < comps.size(); ++c) {
             if (!obj->activeInHierarchy()) break;
             auto* b = comps[c]->asBehaviour();
-            if (b == nullptr || !b->isActiveAndEnabled()) continue;
+            if (b == nullptr || !b->isActiveAndEnabled() || b->ignoresContacts(callback)) continue;
             switch (phase) {
                 case Phase::Enter:
                     trigger ? b->OnTriggerEnter(*other) : b->OnCollisionEnter(col);
