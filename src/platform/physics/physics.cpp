@@ -299,6 +299,7 @@ void Physics::DetachCollider(Collider& c) {
 
 void Physics::DestroyFixtures(Collider& c) {
     c.seenValid_ = false;
+    c.seenRiding_ = false;
     for (int i = 0; i < c.fixtureCount_; ++i) {
         c.fixtures_[i]->GetBody()->DestroyFixture(c.fixtures_[i]);
         c.fixtures_[i] = nullptr;

@@ -134,6 +134,9 @@ private:
     void SyncAll();
     void SyncBody(RigidBody& body);
     void SyncCollider(Collider& collider);
+    void SyncLayer(Collider& collider);
+    // On its body's own object, a root turned only about Y, with the scale of the last check.
+    bool RidesItsBody(const Collider& collider) const;
     void AttachCollider(Collider& collider);
     void DetachCollider(Collider& collider);
     void BuildFixtures(Collider& collider);
