@@ -45,7 +45,7 @@ class Behaviour;
 
 class Component : public Object {
 public:
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
@@ -96,12 +96,12 @@ public:
     // of its rigid body's object. The Collision is transient: do not store it.
     // These defaults do nothing but note that this behaviour does not take that callback, so the
     // physics stops calling it; an override therefore never calls the default it replaces.
-    virtual void OnCollisionEnter(const Collision& /*collision*/) { ignoredContacts_ |= kCollisionEnter; }
-    virtual void OnCollisionStay(const Collision& /*collision*/) { ignoredContacts_ |= kCollisionStay; }
-    virtual void OnCollisionExit(const Collision& /*collision*/) { ignoredContacts_ |= kCollisionExit; }
-    virtual void OnTriggerEnter(Collider& /*other*/) { ignoredContacts_ |= kTriggerEnter; }
-    virtual void OnTriggerStay(Collider& /*other*/) { ignoredContacts_ |= kTriggerStay; }
-    virtual void OnTriggerExit(Collider& /*other*/) { ignoredContacts_ |= kTriggerExit; }
+    virtual void OnCollisionEnter(const Collision& /*collision*/) { Ignore(kCollisionEnter); }
+    virtual void OnCollisionStay(const Collision& /*collision*/) { Ignore(kCollisionStay); }
+    virtual void OnCollisionExit(const Collision& /*collision*/) { Ignore(kCollisionExit); }
+    virtual void OnTriggerEnter(Collider& /*other*/) { Ignore(kTriggerEnter); }
+    virtual void OnTriggerStay(Collider& /*other*/) { Ignore(kTriggerStay); }
+    virtual void OnTriggerExit(Collider& /*other*/) { Ignore(kTriggerExit); }
 
     // One bit per contact callback, for ignoresContacts().
     static constexpr uint8_t kCollisionEnter = 1, kCollisionStay = 2, kCollisionExit = 4;
@@ -118,6 +118,7 @@ public:
 
 private:
     friend class World;
+    void Ignore(uint8_t callback);
     bool started_ = false;
     uint8_t ignoredContacts_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/physics/physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -188,6 +189,61 @@ void Physics::DeliverContacts() {
     }
 }
 
+namespace {
+
+// Which components of `obj` may take each contact callback, kept on the object.
+const GameObject::ContactTakers& TakersOf(const GameObject& obj) {
+    GameObject::ContactTakers& t = obj.contactTakers();
+    if (t.known && t.version == obj.componentsVersion()) return t;
+    t = {};
+    const auto& comps = obj.components();
+    for (size_t c = 0; c < comps.size() && c < 64; ++c) {
+        const Behaviour* b = comps[c]->asBehaviour();
+        if (b == nullptr) continue;
+        for (int k = 0; k < 6; ++k)
+            if (!b->ignoresContacts(static_cast<uint8_t>(1u << k))) t.byCallback[k] |= uint64_t{1} << c;
+    }
+    t.version = obj.componentsVersion();
+    t.known = true;
+    return t;
+}
+
+// Calls `call` on the active behaviours of `obj` that take callback number `callback` (false when
+// a call ended the pair), in component order. Only the components that
+// may take it are looked at, while the component list stays as it was; once a call changes it,
+// the rest of the list is walked one by one as it is then.
+template <typename Call>
+bool CallTakers(GameObject& obj, int callback, const Call& call) {
+    const auto& comps = obj.components();
+    const uint8_t flag = static_cast<uint8_t>(1u << callback);
+    size_t c = 0;
+    if (comps.size() <= 64) {
+        const uint32_t version = obj.componentsVersion();
+        uint64_t takers = TakersOf(obj).byCallback[callback];
+        bool changed = false;
+        while (takers != 0 && !changed) {
+            c = static_cast<size_t>(std::countr_zero(takers));
+            takers &= takers - 1;
+            if (!obj.activeInHierarchy()) return true;
+            Behaviour* b = comps[c]->asBehaviour();
+            if (!b->isActiveAndEnabled() || b->ignoresContacts(flag)) continue;
+            if (!call(*b)) return false;
+            changed = obj.componentsVersion() != version;
+        }
+        if (!changed) return true;
+        ++c;
+    }
+    for (; c < comps.size(); ++c) {
+        if (!obj.activeInHierarchy()) break;
+        Behaviour* b = comps[c]->asBehaviour();
+        if (b == nullptr || !b->isActiveAndEnabled() || b->ignoresContacts(flag)) continue;
+        if (!call(*b)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Physics::DeliverToSide(const std::vector<Pair>& pairs, size_t index, const std::vector<ContactPoint>& points,
                             bool sideA, Phase phase) {
     const Pair& p = pairs[index];
@@ -201,33 +257,26 @@ bool Physics::DeliverToSide(const std::vector<Pair>& pairs, size_t index, const 
         col.contacts = std::span<const ContactPoint>(points.data() + p.firstPoint + (sideA ? 0 : p.pointCount),
                                                      p.pointCount);
     const bool trigger = p.trigger;
-    static constexpr uint8_t kCallback[2][3] = {
-        {Behaviour::kCollisionEnter, Behaviour::kCollisionStay, Behaviour::kCollisionExit},
-        {Behaviour::kTriggerEnter, Behaviour::kTriggerStay, Behaviour::kTriggerExit}};
-    const uint8_t callback = kCallback[trigger ? 1 : 0][static_cast<int>(phase)];
+    static constexpr int kCallback[2][3] = {{0, 1, 2}, {3, 4, 5}};  // bit places in Behaviour's flags
+    const int callback = kCallback[trigger ? 1 : 0][static_cast<int>(phase)];
+    auto call = [&](Behaviour& b) {
+        switch (phase) {
+            case Phase::Enter:
+                trigger ? b.OnTriggerEnter(*other) : b.OnCollisionEnter(col);
+                break;
+            case Phase::Stay:
+                trigger ? b.OnTriggerStay(*other) : b.OnCollisionStay(col);
+                break;
+            case Phase::Exit:
+                trigger ? b.OnTriggerExit(*other) : b.OnCollisionExit(col);
+                break;
+        }
+        return phase == Phase::Exit || !pairs[index].dead;
+    };
     GameObject* targets[2] = {&self->gameObject(), self->body_ != nullptr ? &self->body_->gameObject() : nullptr};
     if (targets[1] == targets[0]) targets[1] = nullptr;
-    for (GameObject* obj : targets) {
-        if (obj == nullptr) continue;
-        const auto& comps = obj->components();
-        for (size_t c = 0; c < comps.size(); ++c) {
-            if (!obj->activeInHierarchy()) break;
-            auto* b = comps[c]->asBehaviour();
-            if (b == nullptr || !b->isActiveAndEnabled() || b->ignoresContacts(callback)) continue;
-            switch (phase) {
-                case Phase::Enter:
-                    trigger ? b->OnTriggerEnter(*other) : b->OnCollisionEnter(col);
-                    break;
-                case Phase::Stay:
-                    trigger ? b->OnTriggerStay(*other) : b->OnCollisionStay(col);
-                    break;
-                case Phase::Exit:
-                    trigger ? b->OnTriggerExit(*other) : b->OnCollisionExit(col);
-                    break;
-            }
-            if (phase != Phase::Exit && pairs[index].dead) return false;
-        }
-    }
+    for (GameObject* obj : targets)
+        if (obj != nullptr && !CallTakers(*obj, callback, call)) return false;
     return true;
 }
 

@@ -119,6 +119,55 @@ TEST(PhysicsDispatch, ACollidersPartsGiveTheirPointsInTheOrderOfTheParts) {
     EXPECT_GE(rec.lastContactCount, 2u);
 }
 
+// Adds a recorder "late" to its object on its first stay.
+class AddsOnStay : public Behaviour {
+public:
+    Calls* out = nullptr;
+    bool added = false;
+    void OnCollisionStay(const Collision&) override {
+        out->push_back("adder:CollisionStay");
+        if (added) return;
+        added = true;
+        auto& late = gameObject().AddComponent<ContactRecorder>();
+        late.out = out;
+        late.label = "late";
+    }
+};
+
+TEST(PhysicsDispatch, BehavioursAddedOrRemovedMidContactAreCalledAsTheyAreThen) {
+    Calls calls;
+    Fixture f;
+    GameObject& wall = f.Wall("boards", {1, 0, 0}, {1, 1, 4});
+    auto& first = f.Record(wall, calls, "first");
+    wall.AddComponent<Behaviour>();  // takes nothing
+    auto& adder = wall.AddComponent<AddsOnStay>();
+    adder.out = &calls;
+    f.Record(wall, calls, "last");
+    GameObject& zombie = f.Body("zombie", {0, 0, 0});
+    f.Shape<SphereCollider>(zombie).radius = 0.5f;
+    auto* rb = zombie.GetComponent<RigidBody>();
+    auto press = [&](int ticks) {
+        calls.clear();
+        for (int i = 0; i < ticks; ++i) {
+            rb->SetVelocity({1, 0, 0});
+            f.tw.StepPhysicsTicks(1);
+        }
+    };
+    press(2);
+    EXPECT_THAT(calls, ElementsAre("first:CollisionEnter(zombie)", "last:CollisionEnter(zombie)",
+                                   "first:CollisionStay(zombie)", "adder:CollisionStay", "last:CollisionStay(zombie)",
+                                   "late:CollisionStay(zombie)"))
+        << "added inside the walk: called in the same walk, after the ones before it";
+    press(1);
+    EXPECT_THAT(calls, ElementsAre("first:CollisionStay(zombie)", "adder:CollisionStay", "last:CollisionStay(zombie)",
+                                   "late:CollisionStay(zombie)"));
+    f.tw->Destroy(&first);
+    f.tw.StepFrames(1, 0.001);  // gone at the end of the frame
+    press(2);
+    EXPECT_THAT(calls, ElementsAre("adder:CollisionStay", "last:CollisionStay(zombie)", "late:CollisionStay(zombie)",
+                                   "adder:CollisionStay", "last:CollisionStay(zombie)", "late:CollisionStay(zombie)"));
+}
+
 // Takes only stays and exits of collisions.
 class StaysAndExits : public Behaviour {
 public:
