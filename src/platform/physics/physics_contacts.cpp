@@ -114,24 +114,27 @@ void Physics::CollectContacts() {
                 k->GetWorldManifold(&wm);
                 // Box2D's normal points from fixture A to fixture B; ours from the other to this.
                 const b2Vec2 n = raw_[r].swapped ? wm.normal : -wm.normal;
+                // Filled in place: a point built aside and copied in costs more than the rest.
                 for (int q = 0; q < k->GetManifold()->pointCount; ++q) {
-                    ContactPoint cp;
+                    ContactPoint& cp = nextPoints_.emplace_back();
                     cp.point = {wm.points[q].x, ya, wm.points[q].y};
                     cp.normal = {n.x, 0.0f, n.y};
                     cp.separation = wm.separations[q];
                     cp.thisCollider = p.a;
                     cp.otherCollider = p.b;
-                    nextPoints_.push_back(cp);
                 }
             }
             p.pointCount = static_cast<uint32_t>(nextPoints_.size()) - p.firstPoint;
             const float yb = objectY(p.b);
+            nextPoints_.resize(nextPoints_.size() + p.pointCount);
             for (uint32_t q = 0; q < p.pointCount; ++q) {
-                ContactPoint cp = nextPoints_[p.firstPoint + q];
-                cp.point.y = yb;
-                cp.normal = -cp.normal;
-                std::swap(cp.thisCollider, cp.otherCollider);
-                nextPoints_.push_back(cp);
+                const ContactPoint& seen = nextPoints_[p.firstPoint + q];
+                ContactPoint& cp = nextPoints_[p.firstPoint + p.pointCount + q];
+                cp.point = {seen.point.x, yb, seen.point.z};
+                cp.normal = -seen.normal;
+                cp.separation = seen.separation;
+                cp.thisCollider = p.b;
+                cp.otherCollider = p.a;
             }
         }
         nextPairs_.push_back(p);
