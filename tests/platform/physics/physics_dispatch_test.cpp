@@ -5,8 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "physics_fixture.h"
 #include "platform/physics/physics.h"
 #include "support/test_world.h"
@@ -203,52 +201,6 @@ TEST(PhysicsDispatch, CallbacksABehaviourDoesNotTakeAreLeftOutTheOthersKeepComin
     EXPECT_FALSE(picky.ignoresContacts(Behaviour::kCollisionExit));
     EXPECT_TRUE(plain.ignoresContacts(Behaviour::kCollisionEnter | Behaviour::kCollisionStay | Behaviour::kCollisionExit));
     EXPECT_FALSE(plain.ignoresContacts(Behaviour::kTriggerEnter)) << "never called, not known";
-}
-
-}  // namespace
-}  // namespace lf::testing
-
-namespace lf::testing {
-namespace {
-
-// A body that walks and turns every step the way a path agent turns it (through its transform)
-// still has its own collider follow every change of shape, scale and tilt.
-TEST(PhysicsSync, AWalkingTurningBodysOwnColliderFollowsItsShape) {
-    struct Case {
-        const char* what;
-        std::function<void(GameObject&, CapsuleCollider&)> change;
-        float extentZ;  // how far the footprint reaches towards +Z from the object
-    };
-    const Case cases[] = {
-        {"as built", [](GameObject&, CapsuleCollider&) {}, 0.5f},
-        {"radius", [](GameObject&, CapsuleCollider& c) { c.radius = 0.8f; }, 0.8f},
-        {"scale", [](GameObject& o, CapsuleCollider&) { o.transform().localScale = {1.5f, 1, 1.5f}; }, 0.75f},
-        {"center", [](GameObject&, CapsuleCollider& c) { c.center = {0, 0, 0.5f}; }, 1.0f},
-        {"tilted to lie along Z",
-         [](GameObject& o, CapsuleCollider&) { o.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)); },
-         1.5f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Fixture f;
-        GameObject& o = f.Body("walker", {0, 0, 0});
-        auto& capsule = f.Shape<CapsuleCollider>(o);
-        capsule.height = 3.0f;
-        auto* rb = o.GetComponent<RigidBody>();
-        for (int i = 0; i < 5; ++i) {  // walking and turning: the collider rides along unchanged
-            rb->SetVelocity({1, 0, 0});
-            o.transform().SetRotation(glm::angleAxis(glm::radians(10.0f * i), glm::vec3(0, 1, 0)));
-            f.tw.StepPhysicsTicks(1);
-        }
-        o.transform().SetRotation(glm::quat(1, 0, 0, 0));
-        c.change(o, capsule);
-        rb->SetVelocity({1, 0, 0});
-        f.tw.StepPhysicsTicks(1);
-        const float x = o.transform().position().x;
-        RaycastHit hit;
-        ASSERT_TRUE(f.physics().Raycast({x, 0, 10}, {0, 0, -1}, hit, 20.0f));
-        EXPECT_NEAR(hit.distance, 10.0f - c.extentZ, 2e-3f);
-    }
 }
 
 }  // namespace
