@@ -1,6 +1,7 @@
 #include "platform/physics/physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -100,6 +101,13 @@ bool SameTargetAndShape(const Snapshot& a, const Snapshot& b) {
     return std::memcmp(a.target, b.target, sizeof(a.target)) == 0 && std::memcmp(a.shape, b.shape, sizeof(a.shape)) == 0;
 }
 
+// Whether `n` floats at a and b are the same bits (inline, for the few numbers of each check).
+bool SameBits(const float* a, const float* b, int n) {
+    uint32_t diff = 0;
+    for (int i = 0; i < n; ++i) diff |= std::bit_cast<uint32_t>(a[i]) ^ std::bit_cast<uint32_t>(b[i]);
+    return diff == 0;
+}
+
 // Whether the collider's transforms are bit for bit those of snapshot `s` (read in place, no
 // snapshot taken); false when the chain is deeper than a snapshot holds.
 bool ChainUnchanged(const Collider& c, const Snapshot& s) {
@@ -107,9 +115,8 @@ bool ChainUnchanged(const Collider& c, const Snapshot& s) {
     for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
         if (depth == s.depth || s.chain[depth] != t) return false;
         const float* seen = s.locals[depth];
-        if (std::memcmp(seen, &t->localPosition, sizeof(glm::vec3)) != 0 ||
-            std::memcmp(seen + 3, &t->localRotation, sizeof(glm::quat)) != 0 ||
-            std::memcmp(seen + 7, &t->localScale, sizeof(glm::vec3)) != 0)
+        if (!SameBits(seen, &t->localPosition.x, 3) || !SameBits(seen + 3, &t->localRotation.x, 4) ||
+            !SameBits(seen + 7, &t->localScale.x, 3))
             return false;
         ++depth;
     }
@@ -171,7 +178,7 @@ bool Physics::RidesItsBody(const Collider& c) const {
     if (c.body_ == nullptr || &c.gameObject() != &c.body_->gameObject()) return false;
     const Transform& t = c.transform();
     return t.parent() == nullptr && TurnsOnlyAboutY(t) && c.seen_.depth == 1 && c.seen_.chain[0] == &t &&
-           std::memcmp(c.seen_.locals[0] + 7, &t.localScale, sizeof(glm::vec3)) == 0;
+           SameBits(c.seen_.locals[0] + 7, &t.localScale.x, 3);
 }
 
 void Physics::SyncCollider(Collider& c) {
@@ -183,22 +190,24 @@ void Physics::SyncCollider(Collider& c) {
     // Bit for bit the same transforms, body pose and shape numbers as at the last check give the
     // same answer as then: nothing to do. So does a collider riding its body (above). Only a
     // change (or a chain too deep to remember) pays for world matrices and the shape key.
-    const bool sameChain = c.seenValid_ && ChainUnchanged(c, c.seen_);
-    if (c.fixtureCount_ > 0 && c.seenValid_ && (sameChain || c.seenRiding_)) {
+    if (c.fixtureCount_ > 0 && c.seenValid_) {
         float shape[kShapeNumbers];
         PutShapeNumbers(c, shape);
         const b2Body* target = TargetBody(c);
-        if (target != nullptr && std::memcmp(shape, c.seen_.shape, sizeof(shape)) == 0) {
-            if (sameChain && std::memcmp(&target->GetTransform(), c.seen_.target, sizeof(c.seen_.target)) == 0) {
+        if (target != nullptr && SameBits(shape, c.seen_.shape, kShapeNumbers)) {
+            if (c.seenRiding_ && RidesItsBody(c)) {
                 SyncLayer(c);
                 return;
             }
-            if (c.seenRiding_ && RidesItsBody(c)) {
+            const b2Transform& xf = target->GetTransform();
+            const float pose[4] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
+            if (SameBits(pose, c.seen_.target, 4) && ChainUnchanged(c, c.seen_)) {
                 SyncLayer(c);
                 return;
             }
         }
     }
+    const bool sameChain = c.seenValid_ && ChainUnchanged(c, c.seen_);
     Snapshot now;
     const bool captured = CaptureChain(c, now);
     if (c.staticBody_ != nullptr && !sameChain) {
