@@ -73,9 +73,10 @@ void Zombie::FirstActivation() {
     animator = self.GetComponent<Animator>();
     body_ = self.GetComponent<RigidBody>();
 
-    Light2D::RegisterEventListener(LightEventListenerType::OnEnter,
+    // Only the lights on this zombie concern it: a crowd must not hear every zombie's events.
+    Light2D::RegisterEventListener(LightEventListenerType::OnEnter, self,
                                    Light2DEvent::Bind(this, &Zombie::OnLightEnter));
-    Light2D::RegisterEventListener(LightEventListenerType::OnStay,
+    Light2D::RegisterEventListener(LightEventListenerType::OnStay, self,
                                    Light2DEvent::Bind(this, &Zombie::OnLightStay));
     listening_ = true;
 
@@ -374,9 +375,9 @@ void Zombie::Destroy() {
 void Zombie::OnDestroyed() {
     if (myHpbar) world().Destroy(myHpbar.get());
     if (!listening_) return;
-    Light2D::UnregisterEventListener(LightEventListenerType::OnEnter,
+    Light2D::UnregisterEventListener(LightEventListenerType::OnEnter, gameObject(),
                                      Light2DEvent::Bind(this, &Zombie::OnLightEnter));
-    Light2D::UnregisterEventListener(LightEventListenerType::OnStay,
+    Light2D::UnregisterEventListener(LightEventListenerType::OnStay, gameObject(),
                                      Light2DEvent::Bind(this, &Zombie::OnLightStay));
     listening_ = false;
 }

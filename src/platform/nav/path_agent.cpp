@@ -1,5 +1,7 @@
 #include "platform/nav/path_agent.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +21,22 @@ constexpr int kMaxPath = 256;
 constexpr int kCorners = 4;
 constexpr double kReplanInterval = 0.25;  // s, at most this often when only the target drifts
 constexpr double kTopologyInterval = 0.5;  // s
+
+// The part of a corridor a visibility shortcut can rewrite: its length and its first polygons
+// (the shortcut replaces a prefix of at most the ray's 32 visited polygons and keeps the rest).
+struct CorridorStart {
+    static constexpr int kPolys = 48;
+    int count = 0;
+    std::array<dtPolyRef, kPolys> polys{};
+    bool operator==(const CorridorStart&) const = default;
+};
+
+CorridorStart StartOf(const dtPathCorridor& c) {
+    CorridorStart s;
+    s.count = c.getPathCount();
+    std::copy_n(c.getPath(), std::min(s.count, CorridorStart::kPolys), s.polys.begin());
+    return s;
+}
 
 float Dist2D(const float* a, const float* b) {
     const float dx = a[0] - b[0];
@@ -222,10 +240,12 @@ void PathAgent::Step(Navigation& nav, float h) {
         unsigned char flags[kCorners];
         int n = Corners(nav, verts, flags);
         if (n > 1) {
-            // Cut corners the agent can already see past.
+            // Cut corners the agent can already see past. Mostly the corridor is already as short
+            // as the agent can see, and its corners stay the ones just found.
+            const CorridorStart before = StartOf(*corridor_);
             corridor_->optimizePathVisibility(&verts[3], 30.0f * nav.buildDef().agentRadius + 5.0f, nav.query(),
                                               &nav.filter());
-            n = Corners(nav, verts, flags);
+            if (!(StartOf(*corridor_) == before)) n = Corners(nav, verts, flags);
         }
         if (!isStopped && n > 0 && remaining_ > stoppingDistance) {
             const glm::vec3 dir(verts[0] - pos.x, 0.0f, verts[2] - pos.z);
