@@ -110,6 +110,7 @@ void Zombie::OnActivate() {
     // A strike left over from an earlier life never carries into this one.
     attacking = false;
     attackQueued = false;
+    attackTimeMaySet_ = true;  // whatever the animator kept, the first tick clears it
 
     heroScratch_.clear();
     w.FindAllWithTag(tag::kPlayer, heroScratch_);
@@ -265,8 +266,11 @@ void Zombie::OnPhysicsTick() {
     const float remaining = navi ? navi->remainingDistance() : kInfinity;
     if (!dieing && animator) animator->SetFloat("Distance", remaining);
 
-    // 9. "AttackTime" is true only in the tick a strike starts
-    if (animator) animator->SetBool("AttackTime", false);
+    // 9. "AttackTime" is true only in the tick a strike starts (it is left false while known so)
+    if (attackTimeMaySet_) {
+        if (Animator* a = animator.get()) a->SetBool("AttackTime", false);
+        attackTimeMaySet_ = false;
+    }
 
     // 10. queue a strike within reach
     if (!dieing && remaining < kStrikeReach && !attacking && !stunned && !attackQueued &&
@@ -291,6 +295,7 @@ void Zombie::OnPhysicsTick() {
         attackQueued = false;
         timeToBack = now + AAduration;
         if (animator) animator->SetBool("AttackTime", true);
+        attackTimeMaySet_ = true;
         timeToReattack = now + AttackCd;
     }
 
