@@ -58,6 +58,7 @@ void PathAgent::OnActivate() {
     onMesh_ = false;
     walk_ = extra_ = glm::vec3(0.0f);
     body_ = gameObject().GetComponent<RigidBody>();
+    bodyHint_ = body_.get();
     if (RigidBody* rb = body_.get()) rb->steeredByAgent_ = true;
     if (body_.get() == nullptr)
         world().log.Error("\"" + gameObject().name + "\" has a path agent but no rigid body to steer.");
@@ -187,6 +188,22 @@ int PathAgent::Corners(Navigation& nav, float* verts, unsigned char* flags) {
     if (n == 0 || (flags[n - 1] & DT_STRAIGHTPATH_END) == 0) sum += Dist2D(prev, corridor_->getTarget());
     remaining_ = sum;
     return n;
+}
+
+namespace {
+template <size_t kBytes>
+void PrefetchBytes(const void* p) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t at = 0; at < kBytes; at += 64) __builtin_prefetch(c + at);
+}
+}  // namespace
+
+void PathAgent::PrefetchAgent(const PathAgent* agent) { PrefetchBytes<sizeof(PathAgent)>(agent); }
+
+void PathAgent::PrefetchParts() const {
+    if (bodyHint_ != nullptr) PrefetchBytes<sizeof(RigidBody)>(bodyHint_);
+    PrefetchBytes<sizeof(GameObject)>(&gameObject());
+    __builtin_prefetch(corridor_.get());
 }
 
 void PathAgent::Step(Navigation& nav, float h) {
