@@ -74,11 +74,14 @@ void Zombie::FirstActivation() {
     body_ = self.GetComponent<RigidBody>();
 
     // Only the lights on this zombie concern it: a crowd must not hear every zombie's events.
-    Light2D::RegisterEventListener(LightEventListenerType::OnEnter, self,
-                                   Light2DEvent::Bind(this, &Zombie::OnLightEnter));
-    Light2D::RegisterEventListener(LightEventListenerType::OnStay, self,
-                                   Light2DEvent::Bind(this, &Zombie::OnLightStay));
-    listening_ = true;
+    // Once: a zombie taken up again on a new canvas is still listening.
+    if (!listening_) {
+        Light2D::RegisterEventListener(LightEventListenerType::OnEnter, self,
+                                       Light2DEvent::Bind(this, &Zombie::OnLightEnter));
+        Light2D::RegisterEventListener(LightEventListenerType::OnStay, self,
+                                       Light2DEvent::Bind(this, &Zombie::OnLightStay));
+        listening_ = true;
+    }
 
     heroScratch_.clear();
     w.FindAllWithTag(tag::kPlayer, heroScratch_);
