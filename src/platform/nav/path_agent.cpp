@@ -22,21 +22,21 @@ constexpr int kCorners = 4;
 constexpr double kReplanInterval = 0.25;  // s, at most this often when only the target drifts
 constexpr double kTopologyInterval = 0.5;  // s
 
-// The part of a corridor a visibility shortcut can rewrite: its length and its first polygons
-// (the shortcut replaces a prefix of at most the ray's 32 visited polygons and keeps the rest).
-struct CorridorStart {
-    static constexpr int kPolys = 48;
-    int count = 0;
-    std::array<dtPolyRef, kPolys> polys{};
-    bool operator==(const CorridorStart&) const = default;
-};
+// The corridor's polygons as they were, to tell whether a shortcut changed any of them: with
+// the same polygons, position and target, the corners are the same.
+class PathSnapshot {
+public:
+    explicit PathSnapshot(const dtPathCorridor& c) : count_(std::clamp(c.getPathCount(), 0, kMaxPath)) {
+        std::copy_n(c.getPath(), count_, polys_.begin());
+    }
+    bool Same(const dtPathCorridor& c) const {
+        return c.getPathCount() == count_ && std::equal(polys_.begin(), polys_.begin() + count_, c.getPath());
+    }
 
-CorridorStart StartOf(const dtPathCorridor& c) {
-    CorridorStart s;
-    s.count = c.getPathCount();
-    std::copy_n(c.getPath(), std::min(s.count, CorridorStart::kPolys), s.polys.begin());
-    return s;
-}
+private:
+    int count_;
+    std::array<dtPolyRef, kMaxPath> polys_;  // only the first count_ are set
+};
 
 float Dist2D(const float* a, const float* b) {
     const float dx = a[0] - b[0];
@@ -259,10 +259,10 @@ void PathAgent::Step(Navigation& nav, float h) {
         if (n > 1) {
             // Cut corners the agent can already see past. Mostly the corridor is already as short
             // as the agent can see, and its corners stay the ones just found.
-            const CorridorStart before = StartOf(*corridor_);
+            const PathSnapshot before(*corridor_);
             corridor_->optimizePathVisibility(&verts[3], 30.0f * nav.buildDef().agentRadius + 5.0f, nav.query(),
                                               &nav.filter());
-            if (!(StartOf(*corridor_) == before)) n = Corners(nav, verts, flags);
+            if (!before.Same(*corridor_)) n = Corners(nav, verts, flags);
         }
         if (!isStopped && n > 0 && remaining_ > stoppingDistance) {
             const glm::vec3 dir(verts[0] - pos.x, 0.0f, verts[2] - pos.z);
