@@ -47,6 +47,9 @@ struct ExtraLights {
             lights.push_back(lf::Light2D::Create(m.world, homes.back(), lf::Color{1.0f, 0.9f, 0.7f, 1.0f},
                                                  kExtraLightRadius, 360, lf::LightDetailSetting::Rays_300,
                                                  false, lf::LightTypeSetting::Radial));
+            // Flat on the ground as the map's lights lie: standing up, the camera sees them edge on
+            // and culls them, and they never rebuild.
+            lights.back()->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
         }
     }
     void Sway(int64_t frame) {
