@@ -63,6 +63,17 @@ SDL_Surface* Procedural(int size, F f) {
     return s;
 }
 
+// Whether every texel of an ARGB8888 surface has white colour bits (its alpha may be anything).
+bool AllTexelsWhite(const SDL_Surface& s) {
+    if (s.format == nullptr || s.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if ((row[x] & 0xFFFFFFu) != 0xFFFFFFu) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -130,7 +141,7 @@ void AssetCache::Clear() {
     sprites_.clear();
     fonts_.clear();
     fontFailed_[0] = fontFailed_[1] = false;
-    for (auto& [name, surface] : pixels_) SDL_FreeSurface(surface);
+    for (auto& [name, copy] : pixels_) SDL_FreeSurface(copy.surface);
     pixels_.clear();
     materials_.clear();
     id_ = NewCacheId();
@@ -259,23 +270,23 @@ const Texture* AssetCache::Builtin(std::string_view name) {
     return &builtins_.emplace(std::string(name), t).first->second;
 }
 
-const SDL_Surface* AssetCache::MaterialPixels(Material& m) {
-    if (m.texture.empty()) return nullptr;
+CpuTexels AssetCache::MaterialPixels(Material& m) {
+    if (m.texture.empty()) return {};
     if (m.resolvedBy != id_) {
         m.resolvedTexture = nullptr;
-        m.resolvedPixels = nullptr;
+        m.resolvedPixels = {};
         m.resolvedBy = id_;
     }
-    if (m.resolvedPixels != nullptr && m.resolvedPixelsName == m.texture) return m.resolvedPixels;
+    if (m.resolvedPixels.surface != nullptr && m.resolvedPixelsName == m.texture) return m.resolvedPixels;
     m.resolvedPixelsName = m.texture;
     m.resolvedPixels = MaterialPixelsUncached(m);
     return m.resolvedPixels;
 }
 
-const SDL_Surface* AssetCache::MaterialPixelsUncached(const Material& m) {
+CpuTexels AssetCache::MaterialPixelsUncached(const Material& m) {
     const std::string key = fmt::format("{}@{}", m.texture, m.textureSize);
     auto it = pixels_.find(key);
-    if (it != pixels_.end()) return it->second;
+    if (it != pixels_.end()) return {it->second.surface, it->second.white};
     SDL_Surface* s = nullptr;
     if (m.texture.front() == '@') {
         s = BuiltinSurface(m.texture);
@@ -292,8 +303,9 @@ const SDL_Surface* AssetCache::MaterialPixelsUncached(const Material& m) {
             }
         }
     }
-    pixels_.emplace(key, s);
-    return s;
+    const CpuCopy copy{s, s != nullptr && AllTexelsWhite(*s)};
+    pixels_.emplace(key, copy);
+    return {copy.surface, copy.white};
 }
 
 Font* AssetCache::GetFont(int pixelSize, bool bold) {
@@ -361,7 +373,7 @@ const Texture* AssetCache::MaterialTexture(Material& m) {
     if (m.texture.empty()) return nullptr;
     if (m.resolvedBy != id_) {
         m.resolvedTexture = nullptr;
-        m.resolvedPixels = nullptr;
+        m.resolvedPixels = {};
         m.resolvedBy = id_;
     }
     if (m.resolvedTexture == nullptr || m.resolvedName != m.texture) {

@@ -57,9 +57,9 @@ public:
     std::shared_ptr<Material> LoadMaterial(std::string_view name);
     // The material's texture, resolved and cached on the material.
     const Texture* MaterialTexture(Material& material);
-    // A CPU copy (ARGB8888) of the material's texture, for the software light map. Null when the
-    // material has no texture or it cannot be loaded.
-    const SDL_Surface* MaterialPixels(Material& material);
+    // A CPU copy (ARGB8888) of the material's texture, for the software light map. No surface
+    // when the material has no texture or it cannot be loaded.
+    CpuTexels MaterialPixels(Material& material);
 
     // On a software renderer, `texture` stretched smoothly to exactly w x h pixels, the way SDL
     // stretches a scaled copy, so drawing it at that size is a plain copy of the same pixels
@@ -94,9 +94,13 @@ private:
     std::filesystem::path assetDir_;
     std::map<std::string, SpriteSource, std::less<>> sprites_;
     std::map<std::string, Texture, std::less<>> builtins_;
-    std::map<std::string, SDL_Surface*, std::less<>> pixels_;  // "name@size": CPU copies
+    struct CpuCopy {
+        SDL_Surface* surface = nullptr;  // owned
+        bool white = false;
+    };
+    std::map<std::string, CpuCopy, std::less<>> pixels_;  // "name@size": CPU copies
     SDL_Surface* BuiltinSurface(std::string_view name);
-    const SDL_Surface* MaterialPixelsUncached(const Material& material);
+    CpuTexels MaterialPixelsUncached(const Material& material);
     std::map<int, std::unique_ptr<Font>> fonts_;  // key: size * 2 + bold
     bool fontFailed_[2] = {false, false};
     FontData fontData_[2];  // regular and bold file bytes, read once

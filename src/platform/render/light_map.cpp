@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lf {
 
 void LightMapRaster::Resize(int width, int height) {
@@ -13,6 +17,7 @@ void LightMapRaster::Resize(int width, int height) {
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u);
     span_.assign(static_cast<size_t>(width) * 6, 0);
+    add_.assign(static_cast<size_t>(width), 0);
 }
 
 void LightMapRaster::Clear(Color32 ambient) {
@@ -27,12 +32,13 @@ Color32 LightMapRaster::At(int x, int y) const {
 }
 
 void LightMapRaster::AddTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices,
-                                  const SDL_Surface* texture) {
+                                  CpuTexels texture) {
     const auto count = static_cast<int>(vertices.size());
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-        Triangle(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)], vertices[static_cast<size_t>(c)], texture);
+        Triangle(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)], vertices[static_cast<size_t>(c)],
+                 texture.surface, texture.white);
     }
 }
 
@@ -68,10 +74,44 @@ struct Bound {
     int64_t q = 0, r = 0, dq = 0, dr = 0, d = 1;
 };
 
+bool SameRgb(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+uint32_t AddSaturated(uint32_t a, uint32_t b) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sum = ((a >> shift) & 0xFFu) + ((b >> shift) & 0xFFu);
+        out |= std::min(sum, 0xFFu) << shift;
+    }
+    return out;
+}
+
+// dst[i] += add[i], each byte saturating at 255.
+void AddSaturated(uint32_t* dst, const uint32_t* add, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, s));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = AddSaturated(dst[i], add[i]);
+}
+
 }  // namespace
 
+void LightMapRaster::UseColor(SDL_Color c) {
+    const uint32_t key = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    if (tableFor_ == key) return;
+    tableFor_ = key;
+    // What the blend adds for a white texel of this alpha: colour * 255 * alpha / 65025, rounded
+    // down, per channel.
+    for (uint32_t a = 0; a < 256; ++a)
+        table_[a] = ((c.r * a / 255) << 16) | ((c.g * a / 255) << 8) | (c.b * a / 255);
+}
+
 void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
-                              const SDL_Surface* texture) {
+                              const SDL_Surface* texture, bool whiteTexels) {
     const SDL_Vertex* v[3] = {&va, &vb, &vc};
     int64_t x[3], y[3];
     for (int i = 0; i < 3; ++i) {
@@ -136,6 +176,8 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
             kind[k] = 0;
         }
     }
+    const bool flat = (texture == nullptr || whiteTexels) && SameRgb(va.color, vb.color) && SameRgb(va.color, vc.color);
+    if (flat) UseColor(va.color);
     for (int py = minY; py <= maxY; ++py) {
         // The span of this row inside all three edges: E(x) = row + s x.
         int64_t lo = 0, hi = maxX - minX;
@@ -159,46 +201,64 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
             const float du = dx(u) * static_cast<float>(texW), dv = dx(t) * static_cast<float>(texH);
             float r = at(cr), g = at(cg), b = at(cb);
             const float dr = dx(cr), dg = dx(cg), db = dx(cb);
-            // First the span's texel weights and colours (stepped in order, as floats), then the
-            // additive blend as one plain loop over the row that the compiler can vectorise.
             const auto n = static_cast<size_t>(hi - lo + 1);
-            int* kr = span_.data();
-            int* kg = kr + width_;
-            int* kb = kg + width_;
-            int* ir = kb + width_;
-            int* ig = ir + width_;
-            int* ib = ig + width_;
-            for (size_t i = 0; i < n; ++i) {
-                // Texel weight, premultiplied: each channel adds colour * texel * alpha.
-                if (tex != nullptr) {
-                    const int tx = std::clamp(static_cast<int>(fu), 0, texW - 1);
-                    const int ty = std::clamp(static_cast<int>(fv), 0, texH - 1);
-                    const uint32_t texel = tex[ty * texPitch + tx];
-                    const int alpha = static_cast<int>(texel >> 24);
-                    kr[i] = static_cast<int>((texel >> 16) & 0xFF) * alpha;
-                    kg[i] = static_cast<int>((texel >> 8) & 0xFF) * alpha;
-                    kb[i] = static_cast<int>(texel & 0xFF) * alpha;
-                } else {
-                    kr[i] = kg[i] = kb[i] = 65025;
-                }
-                ir[i] = static_cast<int>(r);
-                ig[i] = static_cast<int>(g);
-                ib[i] = static_cast<int>(b);
-                fu += du;
-                fv += dv;
-                r += dr;
-                g += dg;
-                b += db;
-            }
             uint32_t* line = out + minX + lo;
-            for (size_t i = 0; i < n; ++i) {
-                const uint32_t p = line[i];
-                const int ar = (ir[i] * kr[i]) / 65025, ag = (ig[i] * kg[i]) / 65025, ab = (ib[i] * kb[i]) / 65025;
-                const int nr = std::min(255, static_cast<int>((p >> 16) & 0xFF) + ar);
-                const int ng = std::min(255, static_cast<int>((p >> 8) & 0xFF) + ag);
-                const int nb = std::min(255, static_cast<int>(p & 0xFF) + ab);
-                line[i] = 0xFF000000u | (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
-                          static_cast<uint32_t>(nb);
+            if (flat) {
+                // One colour over the triangle and white texels: each texel adds the table's
+                // value for its alpha, with the saturating add done four pixels at a time.
+                uint32_t* add = add_.data();
+                if (tex != nullptr) {
+                    for (size_t i = 0; i < n; ++i) {
+                        const int tx = std::clamp(static_cast<int>(fu), 0, texW - 1);
+                        const int ty = std::clamp(static_cast<int>(fv), 0, texH - 1);
+                        add[i] = table_[tex[ty * texPitch + tx] >> 24];
+                        fu += du;
+                        fv += dv;
+                    }
+                } else {
+                    std::fill(add, add + n, table_[255]);
+                }
+                AddSaturated(line, add, n);
+            } else {
+                // First the span's texel weights and colours (stepped in order, as floats), then the
+                // additive blend as one plain loop over the row that the compiler can vectorise.
+                int* kr = span_.data();
+                int* kg = kr + width_;
+                int* kb = kg + width_;
+                int* ir = kb + width_;
+                int* ig = ir + width_;
+                int* ib = ig + width_;
+                for (size_t i = 0; i < n; ++i) {
+                    // Texel weight, premultiplied: each channel adds colour * texel * alpha.
+                    if (tex != nullptr) {
+                        const int tx = std::clamp(static_cast<int>(fu), 0, texW - 1);
+                        const int ty = std::clamp(static_cast<int>(fv), 0, texH - 1);
+                        const uint32_t texel = tex[ty * texPitch + tx];
+                        const int alpha = static_cast<int>(texel >> 24);
+                        kr[i] = static_cast<int>((texel >> 16) & 0xFF) * alpha;
+                        kg[i] = static_cast<int>((texel >> 8) & 0xFF) * alpha;
+                        kb[i] = static_cast<int>(texel & 0xFF) * alpha;
+                    } else {
+                        kr[i] = kg[i] = kb[i] = 65025;
+                    }
+                    ir[i] = static_cast<int>(r);
+                    ig[i] = static_cast<int>(g);
+                    ib[i] = static_cast<int>(b);
+                    fu += du;
+                    fv += dv;
+                    r += dr;
+                    g += dg;
+                    b += db;
+                }
+                for (size_t i = 0; i < n; ++i) {
+                    const uint32_t p = line[i];
+                    const int ar = (ir[i] * kr[i]) / 65025, ag = (ig[i] * kg[i]) / 65025, ab = (ib[i] * kb[i]) / 65025;
+                    const int nr = std::min(255, static_cast<int>((p >> 16) & 0xFF) + ar);
+                    const int ng = std::min(255, static_cast<int>((p >> 8) & 0xFF) + ag);
+                    const int nb = std::min(255, static_cast<int>(p & 0xFF) + ab);
+                    line[i] = 0xFF000000u | (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
+                              static_cast<uint32_t>(nb);
+                }
             }
         }
         row[0] += stepY[0];

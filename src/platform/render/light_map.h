@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/render/render_types.h"
 
 namespace lf {
 
@@ -29,7 +30,7 @@ public:
     // Adds triangles (positions in light-map pixels). `texture` (ARGB8888, may be null: white)
     // is sampled at the vertices' texture coordinates; each texel adds rgb * a.
     void AddTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices,
-                      const SDL_Surface* texture);
+                      CpuTexels texture);
 
     // Multiplies the light map over `dst` (ARGB8888) inside `rect`, scaled up smoothly.
     void MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rect);
@@ -40,7 +41,10 @@ public:
     Color32 At(int x, int y) const;
 
 private:
-    void Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Surface* texture);
+    void Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Surface* texture,
+                  bool whiteTexels);
+    // Fills table_ for a triangle of one colour over white texels.
+    void UseColor(SDL_Color color);
 
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;  // 0xAARRGGBB, alpha 255
@@ -48,6 +52,9 @@ private:
     std::vector<uint16_t> xWeight_;
     std::vector<uint32_t> rows_;    // composite scratch: two widened rows and their blend
     std::vector<int> span_;         // raster scratch: a span's texel weights and colours
+    std::vector<uint32_t> add_;     // raster scratch: what a one-colour span adds per pixel
+    uint32_t table_[256] = {};      // added per alpha level by a one-colour triangle
+    uint32_t tableFor_ = 0xFFFFFFFFu;  // the colour table_ was made for (none yet)
 };
 
 }  // namespace lf

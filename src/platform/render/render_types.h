@@ -47,6 +47,14 @@ struct Texture {
     SDL_Surface* pixels = nullptr;
 };
 
+// A texture's CPU copy as the software light map reads it: ARGB8888 pixels (null: plain white)
+// and whether every texel's colour is white, so that only its alpha varies (a light of one
+// colour then adds a value looked up per alpha level instead of multiplying per pixel).
+struct CpuTexels {
+    const SDL_Surface* surface = nullptr;
+    bool white = false;
+};
+
 inline SDL_BlendMode ToSdl(BlendMode mode) {
     switch (mode) {
         case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
