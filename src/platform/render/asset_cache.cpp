@@ -63,6 +63,25 @@ SDL_Surface* Procedural(int size, F f) {
     return s;
 }
 
+// The pixels of a 32-bit surface turned or mirrored as `turn` says: pixel (x, y) of the result
+// is the texel at the texture coordinate that lands there.
+SDL_Surface* Turned(const SDL_Surface& src, TextureTurn turn) {
+    const int w = turn.uDown ? src.h : src.w, h = turn.uDown ? src.w : src.h;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src.format->format);
+    if (out == nullptr) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+            // Across and down the result, in texel steps of the source.
+            int sx = turn.uDown ? y : x, sy = turn.uDown ? x : y;
+            if (turn.u1) sx = src.w - 1 - sx;
+            if (turn.v1) sy = src.h - 1 - sy;
+            row[x] = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src.pixels) + sy * src.pitch)[sx];
+        }
+    }
+    return out;
+}
+
 // Whether every texel of an ARGB8888 surface has white colour bits (its alpha may be anything).
 bool AllTexelsWhite(const SDL_Surface& s) {
     if (s.format == nullptr || s.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -114,20 +133,29 @@ void AssetCache::TrimScaledCopies() {
     if (scaledBytes_ > kMaxBytes || scaled_.size() > 1024) ClearScaledCopies();
 }
 
-const Texture* AssetCache::ScaledCopy(const Texture& texture, int w, int h) {
+const Texture* AssetCache::ScaledCopy(const Texture& texture, int w, int h, TextureTurn turn) {
     if (texture.pixels == nullptr || texture.sdl == nullptr || w <= 0 || h <= 0 || w > 8192 || h > 8192)
         return nullptr;
-    const auto key = std::make_tuple(texture.sdl, w, h);
+    const auto key = std::make_tuple(texture.sdl, w, h, turn.code());
     if (auto it = scaled_.find(key); it != scaled_.end()) return &it->second;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texture.pixels->format->format);
-    if (surface == nullptr) return nullptr;
+    SDL_Surface* turned = turn.identity() ? texture.pixels : Turned(*texture.pixels, turn);
+    if (turned == nullptr) return nullptr;
+    SDL_Surface* surface = turned;
+    if (turned->w != w || turned->h != h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texture.pixels->format->format);
+        if (surface != nullptr && SDL_SoftStretchLinear(turned, nullptr, surface, nullptr) != 0) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+    }
     Texture t;
-    if (SDL_SoftStretchLinear(texture.pixels, nullptr, surface, nullptr) == 0) {
+    if (surface != nullptr) {
         t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
         t.width = w;
         t.height = h;
     }
-    SDL_FreeSurface(surface);
+    if (surface != turned && surface != nullptr) SDL_FreeSurface(surface);
+    if (turned != texture.pixels) SDL_FreeSurface(turned);
     if (t.sdl == nullptr) return nullptr;
     SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
     scaledBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;

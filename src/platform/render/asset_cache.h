@@ -63,9 +63,11 @@ public:
 
     // On a software renderer, `texture` stretched smoothly to exactly w x h pixels, the way SDL
     // stretches a scaled copy, so drawing it at that size is a plain copy of the same pixels
-    // (SDL's scaled copy makes temporary pictures every time). Null when the texture has no CPU
-    // copy (a GPU renderer, a font atlas) or the copy cannot be made. Kept until the next trim.
-    const Texture* ScaledCopy(const Texture& texture, int w, int h);
+    // (SDL's scaled copy makes temporary pictures every time). With a `turn` (TextureTurn) the
+    // pixels are first turned or mirrored, so that an upright rectangle showing the texture
+    // turned is a plain copy too. Null when the texture has no CPU copy (a GPU renderer, a font
+    // atlas) or the copy cannot be made. Kept until the next trim.
+    const Texture* ScaledCopy(const Texture& texture, int w, int h, TextureTurn turn = {});
     // Drops the scaled copies once they hold too many pixels. Call between frames only: a
     // painter's pending batch may point at one.
     void TrimScaledCopies();
@@ -107,7 +109,7 @@ private:
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     int rasterCount_ = 0;
     bool keepPixels_ = false;  // a software renderer: textures keep a CPU copy
-    std::map<std::tuple<SDL_Texture*, int, int>, Texture> scaled_;
+    std::map<std::tuple<SDL_Texture*, int, int, int>, Texture> scaled_;
     size_t scaledBytes_ = 0;
     uint64_t id_ = 0;  // renewed by Clear: materials resolved against an older id resolve again
 };

@@ -150,6 +150,64 @@ TEST_F(PainterTest, ScaledPicturesLookAsSdlsOwnScaledCopy) {
     }
 }
 
+// A picture shown turned or mirrored on an upright rectangle is copied by the painter from a turned
+// copy of its texture; it must show what SDL's triangles show for the same corners, in every
+// quarter turn and mirror, from whichever corner the quad starts, and also when the corners are a
+// hair off the rectangle (as a quarter-turned wall's are after its transform).
+TEST_F(PainterTest, TurnedAndMirroredPicturesShowWhatTheirTrianglesShow) {
+    // Quadrants: red top-left, green top-right, blue bottom-left, white bottom-right.
+    SDL_Surface* quads = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(quads, nullptr);
+    const Uint32 colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            static_cast<Uint32*>(quads->pixels)[y * (quads->pitch / 4) + x] = colours[(x >= 16 ? 1 : 0) + (y >= 16 ? 2 : 0)];
+    Texture tex;
+    tex.sdl = SDL_CreateTextureFromSurface(renderer->sdl(), quads);
+    ASSERT_NE(tex.sdl, nullptr);
+    SDL_SetTextureBlendMode(tex.sdl, SDL_BLENDMODE_BLEND);
+    Uint32 format = 0;
+    SDL_QueryTexture(tex.sdl, &format, nullptr, nullptr, nullptr);
+    tex.pixels = SDL_ConvertSurfaceFormat(quads, format, 0);
+    tex.width = tex.height = 32;
+
+    const Rect box{200, 200, 96, 64};
+    const glm::vec2 screen[4] = {{box.x, box.y}, {box.x + box.w, box.y}, {box.x + box.w, box.y + box.h}, {box.x, box.y + box.h}};
+    const glm::vec2 corner[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    struct Way {
+        const char* what;
+        glm::vec2 nudge;  // added to the top-right corner
+    } ways[] = {{"exact", {0, 0}}, {"a hair off", {0.001f, -0.0007f}}, {"clearly off: triangles", {0.6f, 0.4f}}};
+    for (int mirror = 0; mirror < 2; ++mirror)
+        for (int turn = 0; turn < 4; ++turn)
+            for (int start = 0; start < 4; ++start)
+                for (const Way& way : ways) {
+                    glm::vec2 c[4], uv[4], uvAt[4];
+                    for (int i = 0; i < 4; ++i) {
+                        uvAt[i] = corner[((mirror != 0 ? 4 - i : i) + turn) % 4];
+                        const int k = (i + start) % 4;
+                        c[i] = screen[k] + (k == 1 ? way.nudge : glm::vec2(0.0f));
+                        uv[i] = corner[((mirror != 0 ? 4 - k : k) + turn) % 4];
+                    }
+                    pass.fn = [&](Painter& p, RenderStage) { p.DrawQuad(&tex, c, uv, Color::White()); };
+                    renderer->AddPass(&pass, RenderStage::Interface);
+                    renderer->RenderFrame();
+                    renderer->RemovePass(&pass);
+                    for (float fy : {0.25f, 0.75f})
+                        for (float fx : {0.25f, 0.75f}) {
+                            const glm::vec2 t = uvAt[0] + fx * (uvAt[1] - uvAt[0]) + fy * (uvAt[3] - uvAt[0]);
+                            const Uint32 want = colours[(t.x > 0.5f ? 1 : 0) + (t.y > 0.5f ? 2 : 0)];
+                            const Color32 got = renderer->ReadPixel(static_cast<int>(box.x + box.w * fx), static_cast<int>(box.y + box.h * fy));
+                            EXPECT_EQ((Uint32{got.r} << 16) | (Uint32{got.g} << 8) | got.b, want & 0xFFFFFFu)
+                                << way.what << ", mirror " << mirror << ", turn " << turn << ", from corner " << start
+                                << ", at " << fx << " " << fy;
+                        }
+                }
+    SDL_FreeSurface(tex.pixels);
+    SDL_DestroyTexture(tex.sdl);
+    SDL_FreeSurface(quads);
+}
+
 // Large turned pictures reaching past the screen's edges, half transparent over black: the software
 // rasteriser once overflowed on such triangles and read far outside the texture (a crash). Every
 // pixel inside is the same half grey: the pieces the painter cuts them into neither overlap nor
