@@ -98,6 +98,35 @@ void AddSaturated(uint32_t* dst, const uint32_t* add, size_t n) {
     for (; i < n; ++i) dst[i] = AddSaturated(dst[i], add[i]);
 }
 
+// out = out * (light + 1) >> 8 per colour channel (white light keeps the picture exact), the
+// picture's alpha kept. Light rows hold no alpha.
+void MultiplyRow(uint32_t* out, const uint32_t* light, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes: 255 * 256 fits. The light's alpha lane is set to
+    // 255, so the picture's alpha is multiplied by 256 and shifted back unchanged.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i l = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(light + i)), alpha);
+        const __m128i lo = _mm_srli_epi16(
+            _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), _mm_add_epi16(_mm_unpacklo_epi8(l, zero), one)), 8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), _mm_add_epi16(_mm_unpackhi_epi8(l, zero), one)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t l = light[i];
+        const uint32_t p = out[i];
+        const uint32_t r = (((p >> 16) & 0xFF) * (((l >> 16) & 0xFF) + 1)) >> 8;
+        const uint32_t g = (((p >> 8) & 0xFF) * (((l >> 8) & 0xFF) + 1)) >> 8;
+        const uint32_t b = ((p & 0xFF) * ((l & 0xFF) + 1)) >> 8;
+        out[i] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
+    }
+}
+
 }  // namespace
 
 void LightMapRaster::UseColor(SDL_Color c) {
@@ -208,12 +237,33 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
                 // value for its alpha, with the saturating add done four pixels at a time.
                 uint32_t* add = add_.data();
                 if (tex != nullptr) {
-                    for (size_t i = 0; i < n; ++i) {
-                        const int tx = std::clamp(static_cast<int>(fu), 0, texW - 1);
-                        const int ty = std::clamp(static_cast<int>(fv), 0, texH - 1);
-                        add[i] = table_[tex[ty * texPitch + tx] >> 24];
-                        fu += du;
-                        fv += dv;
+                    // Texel positions stepped in 16.16 fixed point: an integer add per pixel
+                    // instead of a float add's latency. Inside the texture at both ends of the
+                    // span, they are inside all along (they are linear), so need no clamping.
+                    const int64_t u0 = std::llround(static_cast<double>(fu) * 65536.0);
+                    const int64_t v0 = std::llround(static_cast<double>(fv) * 65536.0);
+                    const int64_t su = std::llround(static_cast<double>(du) * 65536.0);
+                    const int64_t sv = std::llround(static_cast<double>(dv) * 65536.0);
+                    const auto last = static_cast<int64_t>(n - 1);
+                    const int64_t u1 = u0 + su * last, v1 = v0 + sv * last;
+                    const int64_t uMax = int64_t{texW} << 16, vMax = int64_t{texH} << 16;
+                    const bool inside = std::min(u0, u1) >= 0 && std::max(u0, u1) < uMax && std::min(v0, v1) >= 0 &&
+                                        std::max(v0, v1) < vMax;
+                    int64_t fx = u0, fy = v0;
+                    if (inside) {
+                        for (size_t i = 0; i < n; ++i) {
+                            add[i] = table_[tex[(fy >> 16) * texPitch + (fx >> 16)] >> 24];
+                            fx += su;
+                            fy += sv;
+                        }
+                    } else {
+                        for (size_t i = 0; i < n; ++i) {
+                            const int64_t tx = std::clamp<int64_t>(fx >> 16, 0, texW - 1);
+                            const int64_t ty = std::clamp<int64_t>(fy >> 16, 0, texH - 1);
+                            add[i] = table_[tex[ty * texPitch + tx] >> 24];
+                            fx += su;
+                            fy += sv;
+                        }
                     }
                 } else {
                     std::fill(add, add + n, table_[255]);
@@ -271,6 +321,18 @@ void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
     SDL_Rect rect{};
     const SDL_Rect whole{0, 0, dst->w, dst->h};
     if (SDL_IntersectRect(&rectIn, &whole, &rect) == SDL_FALSE) return;
+    const int pitch = dst->pitch / 4;
+    auto* base = static_cast<uint32_t*>(dst->pixels);
+    if (width_ == rectIn.w && height_ == rectIn.h) {
+        // One light-map pixel per picture pixel (the full quality): multiplied straight from its rows.
+        const auto n = static_cast<size_t>(rect.w);
+        for (int j = 0; j < rect.h; ++j) {
+            const uint32_t* src = &pixels_[static_cast<size_t>(rect.y - rectIn.y + j) * static_cast<size_t>(width_) +
+                                           static_cast<size_t>(rect.x - rectIn.x)];
+            MultiplyRow(base + static_cast<ptrdiff_t>(rect.y + j) * pitch + rect.x, src, n);
+        }
+        return;
+    }
     // Source position of each destination pixel centre, in 8-bit fixed point.
     const float sx = static_cast<float>(width_) / static_cast<float>(rectIn.w);
     const float sy = static_cast<float>(height_) / static_cast<float>(rectIn.h);
@@ -310,8 +372,6 @@ void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
         }
         wideRow[slot] = sourceRow;
     };
-    const int pitch = dst->pitch / 4;
-    auto* base = static_cast<uint32_t*>(dst->pixels);
     for (int j = 0; j < rect.h; ++j) {
         const float fy = std::max(0.0f, (static_cast<float>(rect.y - rectIn.y + j) + 0.5f) * sy - 0.5f);
         const int iy = std::min(height_ - 1, static_cast<int>(fy));
@@ -319,7 +379,7 @@ void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
         const auto wy = iy1 != iy ? static_cast<uint32_t>((fy - static_cast<float>(iy)) * 256.0f) : 0u;
         widen(iy, 0);
         if (wy != 0) widen(iy1, 1);
-        // Two simple loops (blend the rows, then multiply) that the compiler can vectorise.
+        // Two simple loops: blend the rows (vectorised by the compiler), then multiply.
         const uint32_t* top = wide[0];
         const uint32_t* bottom = wide[1];
         uint32_t* line = rows_.data() + 2 * n;
@@ -328,16 +388,7 @@ void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
         } else {
             std::copy(top, top + n, line);
         }
-        uint32_t* out = base + static_cast<ptrdiff_t>(rect.y + j) * pitch + rect.x;
-        for (size_t i = 0; i < n; ++i) {
-            const uint32_t l = line[i];
-            const uint32_t p = out[i];
-            // Multiply: (x * (l + 1)) >> 8 keeps white light exact.
-            const uint32_t r = (((p >> 16) & 0xFF) * (((l >> 16) & 0xFF) + 1)) >> 8;
-            const uint32_t g = (((p >> 8) & 0xFF) * (((l >> 8) & 0xFF) + 1)) >> 8;
-            const uint32_t b = ((p & 0xFF) * ((l & 0xFF) + 1)) >> 8;
-            out[i] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
-        }
+        MultiplyRow(base + static_cast<ptrdiff_t>(rect.y + j) * pitch + rect.x, line, n);
     }
 }
 

@@ -36,9 +36,10 @@ struct Ramp {
     SDL_Surface* tinted;
 };
 
-// A quad over the whole 100 x 60 map in two triangles, the texture across it.
+// A quad over the whole 64 x 60 map in two triangles, the texture across it: a texel a pixel
+// across, sampled at pixel centres (both paths pick the same texels).
 std::vector<SDL_Vertex> Quad(SDL_Color a, SDL_Color b) {
-    return {{{0, 0}, a, {0, 0}}, {{100, 0}, a, {1, 0}}, {{100, 60}, b, {1, 1}}, {{0, 60}, b, {0, 1}}};
+    return {{{0, 0}, a, {0, 0}}, {{64, 0}, a, {1, 0}}, {{64, 60}, b, {1, 1}}, {{0, 60}, b, {0, 1}}};
 }
 constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
 
@@ -56,7 +57,7 @@ TEST(LightMapRaster, OneColourLightsAddWhatThePerPixelBlendAdds) {
     for (const Case& c : cases) {
         LightMapRaster table, perPixel;
         for (LightMapRaster* r : {&table, &perPixel}) {
-            r->Resize(100, 60);
+            r->Resize(64, 60);
             r->Clear(c.ambient);
         }
         const std::vector<SDL_Vertex> quad = Quad(c.color, c.color);
@@ -64,7 +65,7 @@ TEST(LightMapRaster, OneColourLightsAddWhatThePerPixelBlendAdds) {
         perPixel.AddTriangles(quad, kQuad, CpuTexels{ramp.tinted, false});
         int worst = 0;
         for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 100; ++x) {
+            for (int x = 0; x < 64; ++x) {
                 const Color32 a = table.At(x, y), b = perPixel.At(x, y);
                 // The per-pixel path interpolates the one colour in floats, which may lose a level.
                 worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
@@ -77,7 +78,7 @@ TEST(LightMapRaster, OneColourLightsAddWhatThePerPixelBlendAdds) {
         EXPECT_EQ(left.g, std::min(255, c.ambient.g + c.color.g)) << c.what;
         EXPECT_EQ(left.b, std::min(255, c.ambient.b + c.color.b)) << c.what;
         // At the right edge the texel's alpha is 3 of 255.
-        const Color32 right = table.At(99, 30);
+        const Color32 right = table.At(63, 30);
         EXPECT_EQ(right.r, std::min(255, c.ambient.r + c.color.r * 3 / 255)) << c.what;
         EXPECT_EQ(right.b, std::min(255, c.ambient.b + c.color.b * 3 / 255)) << c.what;
     }
@@ -86,20 +87,20 @@ TEST(LightMapRaster, OneColourLightsAddWhatThePerPixelBlendAdds) {
 TEST(LightMapRaster, OverlappingLightsSaturateInsteadOfWrapping) {
     Ramp ramp;
     LightMapRaster r;
-    r.Resize(100, 60);
+    r.Resize(64, 60);
     r.Clear({10, 10, 10, 255});
     const std::vector<SDL_Vertex> quad = Quad({200, 150, 100, 0}, {200, 150, 100, 0});
     for (int i = 0; i < 3; ++i) r.AddTriangles(quad, kQuad, CpuTexels{nullptr, false});  // no texture: white
-    EXPECT_EQ(r.At(50, 30), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(r.At(40, 30), (Color32{255, 255, 255, 255}));
     r.Clear({0, 0, 0, 255});
     r.AddTriangles(quad, kQuad, CpuTexels{nullptr, false});
-    EXPECT_EQ(r.At(50, 30), (Color32{200, 150, 100, 255}));
+    EXPECT_EQ(r.At(40, 30), (Color32{200, 150, 100, 255}));
 }
 
 TEST(LightMapRaster, LightsOfVaryingColourStillBlendPerPixel) {
     Ramp ramp;
     LightMapRaster r;
-    r.Resize(100, 60);
+    r.Resize(64, 60);
     r.Clear({0, 0, 0, 255});
     // Red along the top edge, blue along the bottom: the middle gets some of both.
     r.AddTriangles(Quad({255, 0, 0, 0}, {0, 0, 255, 0}), kQuad, CpuTexels{ramp.white, true});
@@ -110,6 +111,52 @@ TEST(LightMapRaster, LightsOfVaryingColourStillBlendPerPixel) {
     EXPECT_LT(bottom.r, 15);
     EXPECT_NEAR(middle.r, 128, 8);
     EXPECT_NEAR(middle.b, 128, 8);
+}
+
+// The light map multiplied over a picture: each channel times (light + 1) / 256, so white light
+// keeps it exact, the picture's alpha untouched; at one light-map pixel per picture pixel and
+// scaled up, over widths that do not fill whole groups of four.
+TEST(LightMapRaster, MultiplyingKeepsWhiteExactAndThePicturesAlpha) {
+    struct Case {
+        const char* what;
+        int mapW, mapH;
+        SDL_Rect rect;
+    } cases[] = {
+        {"one to one", 37, 11, {3, 2, 37, 11}},
+        {"scaled up twice", 19, 6, {1, 1, 38, 12}},
+    };
+    const Color32 lights[] = {{255, 255, 255, 255}, {128, 64, 0, 255}, {0, 0, 0, 255}, {20, 200, 90, 255}};
+    for (const Case& c : cases)
+        for (const Color32& light : lights) {
+            SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 48, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+            ASSERT_NE(picture, nullptr);
+            auto* px = static_cast<Uint32*>(picture->pixels);
+            const int stride = picture->pitch / 4;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 48; ++x) {
+                    const auto a = static_cast<Uint32>(x * 5), red = static_cast<Uint32>((x * 97 + y * 31) & 255);
+                    const auto green = static_cast<Uint32>((x * 13 + 200) & 255), blue = static_cast<Uint32>((y * 40 + x) & 255);
+                    px[y * stride + x] = (a << 24) | (red << 16) | (green << 8) | blue;
+                }
+            std::vector<Uint32> before(px, px + 16 * stride);
+            LightMapRaster r;
+            r.Resize(c.mapW, c.mapH);
+            r.Clear(light);  // one light everywhere: scaling it up changes nothing
+            r.MultiplyOnto(picture, c.rect);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 48; ++x) {
+                    const Uint32 p = before[static_cast<size_t>(y * stride + x)];
+                    Uint32 want = p;
+                    const bool inside = x >= c.rect.x && x < c.rect.x + c.rect.w && y >= c.rect.y && y < c.rect.y + c.rect.h;
+                    if (inside) {
+                        auto mul = [](Uint32 v, int l) { return (v * static_cast<Uint32>(l + 1)) >> 8; };
+                        want = (p & 0xFF000000u) | (mul((p >> 16) & 0xFF, light.r) << 16) |
+                               (mul((p >> 8) & 0xFF, light.g) << 8) | mul(p & 0xFF, light.b);
+                    }
+                    ASSERT_EQ(px[y * stride + x], want) << c.what << " at " << x << "," << y;
+                }
+            SDL_FreeSurface(picture);
+        }
 }
 
 }  // namespace
