@@ -74,15 +74,23 @@ struct Bound {
     int64_t q = 0, r = 0, dq = 0, dr = 0, d = 1;
 };
 
+// Nearest integer, halves away from zero.
+int64_t Round(double v) { return static_cast<int64_t>(v >= 0.0 ? v + 0.5 : v - 0.5); }
+
 bool SameRgb(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 uint32_t AddSaturated(uint32_t a, uint32_t b) {
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(
+        _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)))));
+#else
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const uint32_t sum = ((a >> shift) & 0xFFu) + ((b >> shift) & 0xFFu);
         out |= std::min(sum, 0xFFu) << shift;
     }
     return out;
+#endif
 }
 
 // dst[i] += add[i], each byte saturating at 255.
@@ -137,6 +145,54 @@ void LightMapRaster::UseColor(SDL_Color c) {
     // down, per channel.
     for (uint32_t a = 0; a < 256; ++a)
         table_[a] = ((c.r * a / 255) << 16) | ((c.g * a / 255) << 8) | (c.b * a / 255);
+}
+
+void LightMapRaster::FlatSpan(uint32_t* line, size_t n, int64_t u0, int64_t v0, int64_t su, int64_t sv,
+                              const uint32_t* tex, int texW, int texH, int texPitch) {
+    // One colour over the triangle and white texels: each texel adds the table's value for its
+    // alpha, with a saturating add four pixels at a time.
+    if (tex == nullptr) {
+        std::fill(add_.begin(), add_.begin() + static_cast<ptrdiff_t>(n), table_[255]);
+        AddSaturated(line, add_.data(), n);
+        return;
+    }
+    // Inside the texture at both ends of the span, the texel positions are inside all along
+    // (they are linear), so need no clamping.
+    const auto last = static_cast<int64_t>(n - 1);
+    const int64_t u1 = u0 + su * last, v1 = v0 + sv * last;
+    const int64_t uMax = int64_t{texW} << 16, vMax = int64_t{texH} << 16;
+    const bool inside =
+        std::min(u0, u1) >= 0 && std::max(u0, u1) < uMax && std::min(v0, v1) >= 0 && std::max(v0, v1) < vMax;
+    int64_t fx = u0, fy = v0;
+    if (!inside) {
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t tx = std::clamp<int64_t>(fx >> 16, 0, texW - 1);
+            const int64_t ty = std::clamp<int64_t>(fy >> 16, 0, texH - 1);
+            add_[i] = table_[tex[ty * texPitch + tx] >> 24];
+            fx += su;
+            fy += sv;
+        }
+        AddSaturated(line, add_.data(), n);
+        return;
+    }
+    // Looked up and added in one pass.
+    auto next = [&] {
+        const uint32_t a = table_[tex[(fy >> 16) * texPitch + (fx >> 16)] >> 24];
+        fx += su;
+        fy += sv;
+        return a;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t a0 = next(), a1 = next(), a2 = next(), a3 = next();
+        const __m128i sum =
+            _mm_set_epi32(static_cast<int>(a3), static_cast<int>(a2), static_cast<int>(a1), static_cast<int>(a0));
+        auto* at = reinterpret_cast<__m128i*>(line + i);
+        _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), sum));
+    }
+#endif
+    for (; i < n; ++i) line[i] = AddSaturated(line[i], next());
 }
 
 void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
@@ -206,7 +262,21 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         }
     }
     const bool flat = (texture == nullptr || whiteTexels) && SameRgb(va.color, vb.color) && SameRgb(va.color, vc.color);
-    if (flat) UseColor(va.color);
+    // For such a triangle the texel position is a plane over the pixels, in 16.16 fixed point:
+    // at the box's first pixel, and its step across and down (no floats per row or pixel).
+    TexelPlane plane;
+    if (flat) {
+        UseColor(va.color);
+        const double k = 65536.0 / static_cast<double>(area);
+        auto fixedPlane = [&](const float (&a)[3], int size, int64_t& at, int64_t& across, int64_t& down) {
+            const double d0 = (a[0] - a[2]) * k * size, d1 = (a[1] - a[2]) * k * size;
+            at = Round(static_cast<double>(row[0]) * d0 + static_cast<double>(row[1]) * d1 + a[2] * 65536.0 * size);
+            across = Round(static_cast<double>(stepX[0]) * d0 + static_cast<double>(stepX[1]) * d1);
+            down = Round(static_cast<double>(stepY[0]) * d0 + static_cast<double>(stepY[1]) * d1);
+        };
+        fixedPlane(u, texW, plane.u, plane.uAcross, plane.uDown);
+        fixedPlane(t, texH, plane.v, plane.vAcross, plane.vDown);
+    }
     for (int py = minY; py <= maxY; ++py) {
         // The span of this row inside all three edges: E(x) = row + s x.
         int64_t lo = 0, hi = maxX - minX;
@@ -217,7 +287,11 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
             bound[k].Step();
         }
         uint32_t* out = &pixels_[static_cast<size_t>(py) * static_cast<size_t>(width_)];
-        if (lo <= hi) {
+        if (lo <= hi && flat) {
+            const auto n = static_cast<size_t>(hi - lo + 1);
+            FlatSpan(out + minX + lo, n, plane.u + plane.uAcross * lo, plane.v + plane.vAcross * lo, plane.uAcross,
+                     plane.vAcross, tex, texW, texH, texPitch);
+        } else if (lo <= hi) {
             // Attributes at the span's first pixel, then stepped per pixel (they are linear in x).
             const float b0 = static_cast<float>(row[0] + stepX[0] * lo) * inv;
             const float b1 = static_cast<float>(row[1] + stepX[1] * lo) * inv;
@@ -232,44 +306,7 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
             const float dr = dx(cr), dg = dx(cg), db = dx(cb);
             const auto n = static_cast<size_t>(hi - lo + 1);
             uint32_t* line = out + minX + lo;
-            if (flat) {
-                // One colour over the triangle and white texels: each texel adds the table's
-                // value for its alpha, with the saturating add done four pixels at a time.
-                uint32_t* add = add_.data();
-                if (tex != nullptr) {
-                    // Texel positions stepped in 16.16 fixed point: an integer add per pixel
-                    // instead of a float add's latency. Inside the texture at both ends of the
-                    // span, they are inside all along (they are linear), so need no clamping.
-                    const int64_t u0 = std::llround(static_cast<double>(fu) * 65536.0);
-                    const int64_t v0 = std::llround(static_cast<double>(fv) * 65536.0);
-                    const int64_t su = std::llround(static_cast<double>(du) * 65536.0);
-                    const int64_t sv = std::llround(static_cast<double>(dv) * 65536.0);
-                    const auto last = static_cast<int64_t>(n - 1);
-                    const int64_t u1 = u0 + su * last, v1 = v0 + sv * last;
-                    const int64_t uMax = int64_t{texW} << 16, vMax = int64_t{texH} << 16;
-                    const bool inside = std::min(u0, u1) >= 0 && std::max(u0, u1) < uMax && std::min(v0, v1) >= 0 &&
-                                        std::max(v0, v1) < vMax;
-                    int64_t fx = u0, fy = v0;
-                    if (inside) {
-                        for (size_t i = 0; i < n; ++i) {
-                            add[i] = table_[tex[(fy >> 16) * texPitch + (fx >> 16)] >> 24];
-                            fx += su;
-                            fy += sv;
-                        }
-                    } else {
-                        for (size_t i = 0; i < n; ++i) {
-                            const int64_t tx = std::clamp<int64_t>(fx >> 16, 0, texW - 1);
-                            const int64_t ty = std::clamp<int64_t>(fy >> 16, 0, texH - 1);
-                            add[i] = table_[tex[ty * texPitch + tx] >> 24];
-                            fx += su;
-                            fy += sv;
-                        }
-                    }
-                } else {
-                    std::fill(add, add + n, table_[255]);
-                }
-                AddSaturated(line, add, n);
-            } else {
+            {
                 // First the span's texel weights and colours (stepped in order, as floats), then the
                 // additive blend as one plain loop over the row that the compiler can vectorise.
                 int* kr = span_.data();
@@ -314,6 +351,8 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         row[0] += stepY[0];
         row[1] += stepY[1];
         row[2] += stepY[2];
+        plane.u += plane.uDown;
+        plane.v += plane.vDown;
     }
 }
 

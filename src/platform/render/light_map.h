@@ -45,6 +45,15 @@ private:
                   bool whiteTexels);
     // Fills table_ for a triangle of one colour over white texels.
     void UseColor(SDL_Color color);
+    // Adds one row's span of such a triangle: the texel position (16.16 fixed point) at its
+    // first pixel and its step per pixel; `tex` null is white.
+    void FlatSpan(uint32_t* line, size_t n, int64_t u, int64_t v, int64_t uStep, int64_t vStep, const uint32_t* tex,
+                  int texW, int texH, int texPitch);
+    // A texel position over the pixels of a triangle's box, 16.16 fixed point.
+    struct TexelPlane {
+        int64_t u = 0, uAcross = 0, uDown = 0;
+        int64_t v = 0, vAcross = 0, vDown = 0;
+    };
 
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;  // 0xAARRGGBB, alpha 255
