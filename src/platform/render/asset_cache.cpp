@@ -143,7 +143,11 @@ const Texture* AssetCache::ScaledCopy(const Texture& texture, int w, int h, Text
     SDL_Surface* surface = turned;
     if (turned->w != w || turned->h != h) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texture.pixels->format->format);
-        if (surface != nullptr && SDL_SoftStretchLinear(turned, nullptr, surface, nullptr) != 0) {
+        // As SDL itself would draw it: a scaled copy is stretched smoothly, a turned picture
+        // (which SDL rasterises as triangles) samples its nearest texels. Smoothing would also
+        // darken a small turned picture's edges, its colours being mixed with transparent black.
+        if (surface != nullptr && (turn.identity() ? SDL_SoftStretchLinear(turned, nullptr, surface, nullptr)
+                                                   : SDL_SoftStretch(turned, nullptr, surface, nullptr)) != 0) {
             SDL_FreeSurface(surface);
             surface = nullptr;
         }

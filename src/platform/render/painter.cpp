@@ -188,6 +188,13 @@ bool Painter::AsCopy(const Texture*& texture, glm::vec2 (&c)[4], glm::vec2 (&uv)
     turn.uDown = at[1].x == at[0].x;
     // The pixel size SDL gives the copy: the quad's size cut to whole pixels.
     const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+    // A small picture turned or off the pixel grid costs little as triangles, and keeps their
+    // look: they cover a pixel more at its edges than a copy cut to whole pixels does (a zombie's
+    // hit flash shows it). Upright ones were always copied.
+    bool exact = true;
+    for (const glm::vec2& p : c) exact = exact && (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
+    constexpr int kMinTurnedCopyPixels = 64 * 64;
+    if ((!turn.identity() || !exact) && w * h < kMinTurnedCopyPixels) return false;
     if (!turn.identity() || w != texture->width || h != texture->height) {
         const Texture* copy = assets_.ScaledCopy(*texture, w, h, turn);
         if (copy == nullptr) return false;

@@ -208,6 +208,28 @@ TEST_F(PainterTest, TurnedAndMirroredPicturesShowWhatTheirTrianglesShow) {
     SDL_FreeSurface(quads);
 }
 
+// Additive pictures brighten what is under them by their colour times their alpha, however the
+// software renderer draws them: copied (upright, or a quarter turn) or through its triangles.
+TEST_F(PainterTest, AdditivePicturesBrightenAlikeCopiedOrNot) {
+    struct Case {
+        const char* what;
+        float rotation;
+    } cases[] = {{"upright", 0.0f}, {"a quarter turn", 90.0f}, {"a hair off a quarter turn", 90.0003f}, {"at a slant", 30.0f}};
+    for (const Case& c : cases) {
+        // The same picture drawn plainly, then added over itself (a hit flash).
+        pass.fn = [&](Painter& p, RenderStage) {
+            p.DrawSprite("engine/solid", {150, 150, 200, 200}, Color::Hex(0x404040FF), {0, 0, 1, 1}, c.rotation);
+            p.DrawSprite("engine/solid", {150, 150, 200, 200}, Color{1, 1, 1, 0.5f}, {0, 0, 1, 1}, c.rotation, {0.5f, 0.5f},
+                         BlendMode::Additive);
+        };
+        renderer->AddPass(&pass, RenderStage::Interface);
+        renderer->RenderFrame();
+        renderer->RemovePass(&pass);
+        EXPECT_NEAR(Brightness(renderer->ReadPixel(250, 250)), 0x40 + 128, 3) << c.what;
+        EXPECT_EQ(Brightness(renderer->ReadPixel(110, 110)), 0) << c.what;
+    }
+}
+
 // Large turned pictures reaching past the screen's edges, half transparent over black: the software
 // rasteriser once overflowed on such triangles and read far outside the texture (a crash). Every
 // pixel inside is the same half grey: the pieces the painter cuts them into neither overlap nor
