@@ -82,6 +82,18 @@ SDL_Surface* Turned(const SDL_Surface& src, TextureTurn turn) {
     return out;
 }
 
+// Whether every pixel of a 32-bit surface with an alpha channel is fully opaque.
+bool AllTexelsOpaque(const SDL_Surface& s) {
+    const Uint32 mask = s.format != nullptr ? s.format->Amask : 0;
+    if (mask == 0 || s.format->BytesPerPixel != 4) return false;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
 // Whether every texel of an ARGB8888 surface has white colour bits (its alpha may be anything).
 bool AllTexelsWhite(const SDL_Surface& s) {
     if (s.format == nullptr || s.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -157,6 +169,7 @@ const Texture* AssetCache::ScaledCopy(const Texture& texture, int w, int h, Text
         t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
         t.width = w;
         t.height = h;
+        t.opaque = texture.opaque;  // stretching or turning opaque texels keeps them opaque
     }
     if (surface != turned && surface != nullptr) SDL_FreeSurface(surface);
     if (turned != texture.pixels) SDL_FreeSurface(turned);
@@ -205,6 +218,7 @@ Texture AssetCache::MakeTexture(SDL_Surface* surface) {
         if (keepPixels_ && SDL_QueryTexture(t.sdl, &format, nullptr, nullptr, nullptr) == 0 &&
             SDL_BYTESPERPIXEL(format) == 4)
             t.pixels = SDL_ConvertSurfaceFormat(surface, format, 0);
+        t.opaque = t.pixels != nullptr && AllTexelsOpaque(*t.pixels);
     }
     return t;
 }

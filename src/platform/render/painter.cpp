@@ -126,9 +126,12 @@ void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&cornersIn)[4], 
     glm::vec2 corners[4] = {cornersIn[0], cornersIn[1], cornersIn[2], cornersIn[3]};
     glm::vec2 uvs[4] = {uvsIn[0], uvsIn[1], uvsIn[2], uvsIn[3]};
     if (texture != nullptr && texture->pixels != nullptr) AsCopy(texture, corners, uvs);
+    const SDL_Color c = ToSdlColor(color);
+    // An opaque picture drawn at full alpha covers what is under it: SDL's plain copy gives the
+    // same pixels as its blend, several times faster (the floor and the walls).
+    if (blend == BlendMode::Alpha && c.a == 255 && texture != nullptr && texture->opaque) blend = BlendMode::Opaque;
     Use(texture, blend);
     const int base = static_cast<int>(vertices_.size());
-    const SDL_Color c = ToSdlColor(color);
     // SDL's software renderer reads past its target for an upright quad handed over from a
     // bottom or a right corner (a mirrored picture): hand those over from the top-left corner,
     // every corner keeping its texture coordinate, so the picture is the same.

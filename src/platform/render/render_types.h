@@ -45,6 +45,8 @@ struct Texture {
     // A CPU copy of the pixels, in the texture's own format, kept on software renderers for
     // scaled copies (see AssetCache::ScaledCopy); owned by the asset cache. Null otherwise.
     SDL_Surface* pixels = nullptr;
+    // Every texel of the CPU copy is fully opaque: blending it untinted is a plain copy.
+    bool opaque = false;
 };
 
 // How a whole texture lies on an upright screen rectangle: the texture coordinate (0 or 1 each)

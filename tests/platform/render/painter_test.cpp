@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "render_scene.h"
 
@@ -227,6 +228,39 @@ TEST_F(PainterTest, AdditivePicturesBrightenAlikeCopiedOrNot) {
         renderer->RemovePass(&pass);
         EXPECT_NEAR(Brightness(renderer->ReadPixel(250, 250)), 0x40 + 128, 3) << c.what;
         EXPECT_EQ(Brightness(renderer->ReadPixel(110, 110)), 0) << c.what;
+    }
+}
+
+// A fully opaque picture drawn at full alpha is copied instead of blended: the same pixels. One
+// with transparent texels, or drawn half transparent, still blends.
+TEST_F(PainterTest, OpaquePicturesAtFullAlphaCoverWhatIsUnder) {
+    EXPECT_TRUE(renderer->assets().Sprite("engine/solid", 64, 64)->opaque);
+    EXPECT_FALSE(renderer->assets().Sprite("engine/circle", 64, 64)->opaque);
+    struct Case {
+        const char* what;
+        const char* sprite;
+        Color tint;
+        Color32 centre;  // over a 0x204060 background
+    } cases[] = {
+        {"opaque, tinted", "engine/solid", Color::Hex(0xC08040FF), {0xC0, 0x80, 0x40, 255}},
+        {"opaque, half transparent", "engine/solid", Color::Hex(0xC0804080), {0x70, 0x60, 0x50, 255}},
+        {"round picture", "engine/circle", Color::Hex(0xC08040FF), {0xC0, 0x80, 0x40, 255}},
+    };
+    for (const Case& c : cases) {
+        pass.fn = [&](Painter& p, RenderStage) {
+            p.FillRect({100, 100, 200, 200}, Color::Hex(0x204060FF));
+            p.DrawSprite(c.sprite, {100, 100, 200, 200}, c.tint);
+        };
+        renderer->AddPass(&pass, RenderStage::Interface);
+        renderer->RenderFrame();
+        renderer->RemovePass(&pass);
+        const Color32 got = renderer->ReadPixel(200, 200);
+        EXPECT_NEAR(got.r, c.centre.r, 1) << c.what;
+        EXPECT_NEAR(got.g, c.centre.g, 1) << c.what;
+        EXPECT_NEAR(got.b, c.centre.b, 1) << c.what;
+        if (std::string(c.sprite) == "engine/circle") {
+            EXPECT_EQ(renderer->ReadPixel(102, 102), (Color32{0x20, 0x40, 0x60, 255})) << c.what << ": its corner";
+        }
     }
 }
 
