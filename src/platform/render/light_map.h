@@ -7,7 +7,9 @@
 // renderer draws lights with SDL_RenderGeometry into a target texture instead.
 //
 // Shared edges are filled exactly once (integer edge functions with a top-left style tie rule),
-// so a fan of additive triangles shows no seams.
+// so a fan of additive triangles shows no seams. A triangle of one colour over white texels (the
+// usual light) adds a value looked up per alpha level, stepping its texel position in fixed
+// point; any other is blended per pixel.
 
 #include <SDL.h>
 
