@@ -74,8 +74,14 @@ struct Bound {
     int64_t q = 0, r = 0, dq = 0, dr = 0, d = 1;
 };
 
-// Nearest integer, halves away from zero.
-int64_t Round(double v) { return static_cast<int64_t>(v >= 0.0 ? v + 0.5 : v - 0.5); }
+// Nearest integer, halves away from zero, kept within +-2^40: a texel position that far out (a
+// sliver triangle's) is outside the texture anyway and gets clamped, and stepping it over a whole
+// picture's width or height stays far from overflowing.
+int64_t Round(double v) {
+    constexpr double kLimit = 1099511627776.0;  // 2^40
+    if (std::isnan(v)) return 0;
+    return static_cast<int64_t>(std::clamp(v >= 0.0 ? v + 0.5 : v - 0.5, -kLimit, kLimit));
+}
 
 bool SameRgb(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/render/light_map.h"
@@ -111,6 +112,38 @@ TEST(LightMapRaster, LightsOfVaryingColourStillBlendPerPixel) {
     EXPECT_LT(bottom.r, 15);
     EXPECT_NEAR(middle.r, 128, 8);
     EXPECT_NEAR(middle.b, 128, 8);
+}
+
+// Light meshes as broken as a bad shadow cut can make them: slivers, corners far off the map, texture
+// coordinates that are not numbers. Nothing is read or written outside, and the map stays sane.
+TEST(LightMapRaster, BrokenTrianglesAddNothingWrongAndNeverReachOutside) {
+    Ramp ramp;
+    const SDL_Color c{200, 180, 150, 0};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        SDL_Vertex a, b, c;
+    } cases[] = {
+        {"a sliver", {{0.0f, 0.0f}, c, {0, 0}}, {{64.0f, 0.001f}, c, {1, 0}}, {{0.0f, 0.002f}, c, {0, 1}}},
+        {"corners far off the map", {{-1e7f, -1e7f}, c, {0, 0}}, {{1e7f, -1e7f}, c, {1, 0}}, {{0.0f, 1e7f}, c, {0.5f, 1}}},
+        {"a sliver reaching far off", {{-3e6f, 30.0f}, c, {0, 0}}, {{3e6f, 30.01f}, c, {1, 0}}, {{0.0f, 30.02f}, c, {0, 1}}},
+        {"texture coordinates that are not numbers", {{0.0f, 0.0f}, c, {nan, 0}}, {{64.0f, 0.0f}, c, {1, nan}}, {{0.0f, 60.0f}, c, {0, 1}}},
+    };
+    for (const Case& k : cases) {
+        LightMapRaster r;
+        r.Resize(64, 60);
+        r.Clear({10, 10, 10, 255});
+        const std::vector<SDL_Vertex> v = {k.a, k.b, k.c};
+        const int tri[3] = {0, 1, 2};
+        r.AddTriangles(v, tri, CpuTexels{ramp.white, true});
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Color32 p = r.At(x, y);
+                ASSERT_GE(p.r, 10) << k.what;
+                ASSERT_LE(p.r, 210) << k.what;
+                ASSERT_EQ(p.a, 255) << k.what;
+            }
+    }
 }
 
 // The light map multiplied over a picture: each channel times (light + 1) / 256, so white light
