@@ -4,8 +4,8 @@
 // happened (game time, physics steps, the zombies alive and moving, the extra lights rebuilt).
 //
 // Beside it, in the same run: the physics step of the 100-zombie match against a bare
-// b2World::Step of a copy of the same bodies (same filter, same iterations, the game's
-// velocities handed over before each step).
+// b2World::Step of a copy of the same bodies (same filter, same iterations; before each bare
+// step, outside its timer, the copy takes the game's poses and velocities).
 //
 // At the end it prints the scaling table (ms per frame, µs per zombie, mallocs per frame) and the
 // goal ratios, all from medians over --benchmark_repetitions.
@@ -47,6 +47,9 @@ struct ExtraLights {
             lights.push_back(lf::Light2D::Create(m.world, homes.back(), lf::Color{1.0f, 0.9f, 0.7f, 1.0f},
                                                  kExtraLightRadius, 360, lf::LightDetailSetting::Rays_300,
                                                  false, lf::LightTypeSetting::Radial));
+            // Flat on the ground as the map's lights lie: standing up, the camera sees them edge on
+            // and culls them, and they never rebuild.
+            lights.back()->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
         }
     }
     void Sway(int64_t frame) {
@@ -155,9 +158,18 @@ struct BareCopy {
             pairs.emplace_back(b, copy);
         }
     }
-    void TakeVelocities() {
+    // Before each bare step the copy takes the game world's poses and velocities as the game's
+    // step left them, so both step the same crowd in the same places (with velocities alone the
+    // copy's crowd drifts apart from the game's and meets fewer contacts). Only bodies whose pose
+    // differs are moved, the way the game's sync moves only what changed.
+    void Follow() {
         for (auto& [game, copy] : pairs) {
-            if (copy->GetType() != b2_dynamicBody) continue;
+            if (copy->GetType() == b2_staticBody) continue;
+            const b2Transform& g = game->GetTransform();
+            const b2Transform& c = copy->GetTransform();
+            if (g.p.x != c.p.x || g.p.y != c.p.y || g.q.s != c.q.s || g.q.c != c.q.c ||
+                game->GetAngle() != copy->GetAngle())
+                copy->SetTransform(g.p, game->GetAngle());
             copy->SetLinearVelocity(game->GetLinearVelocity());
             copy->SetAngularVelocity(game->GetAngularVelocity());
         }
@@ -183,7 +195,7 @@ void BM_PhysicsStepVsBare(benchmark::State& state) {
         m.Frame(0.02);  // one physics tick
         gameSeconds += physics.stepSeconds() - game0;
         steps += static_cast<int64_t>(physics.stepCount() - steps0);
-        bare.TakeVelocities();
+        bare.Follow();
         const auto t0 = Clock::now();
         bare.world.Step(0.02f, physics.velocityIterations, physics.positionIterations);
         bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();

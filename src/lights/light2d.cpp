@@ -394,6 +394,18 @@ void Light2D::UnregisterEventListener(World& world, LightEventListenerType _even
     if (BeamEventList* list = LightRegistry::Of(world).List(_eventType)) list->Remove(_eventMethod);
 }
 
+void Light2D::RegisterEventListener(LightEventListenerType _eventType, const GameObject& about,
+                                    const Light2DEvent& _eventMethod) {
+    if (Component* r = _eventMethod.receiver())
+        if (BeamEventList* list = LightRegistry::Of(r->world()).List(_eventType)) list->Add(_eventMethod, about);
+}
+
+void Light2D::UnregisterEventListener(LightEventListenerType _eventType, const GameObject& about,
+                                      const Light2DEvent& _eventMethod) {
+    if (Component* r = _eventMethod.receiver())
+        if (BeamEventList* list = LightRegistry::Of(r->world()).List(_eventType)) list->Remove(_eventMethod, about);
+}
+
 void Light2D::TriggerBeamEvent(LightEventListenerType eventType, GameObject* objectInLight) {
     BeamEventList* list = lights().List(eventType);
     if (list != nullptr && !list->empty()) list->Invoke(this, objectInLight);

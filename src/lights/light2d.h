@@ -171,6 +171,12 @@ public:
                                       const Light2DEvent& _eventMethod);
     static void UnregisterEventListener(World& world, LightEventListenerType _eventType,
                                         const Light2DEvent& _eventMethod);
+    // A listener of the events about `about` only (a zombie hearing the lights on itself), in
+    // the receiver's world.
+    static void RegisterEventListener(LightEventListenerType _eventType, const GameObject& about,
+                                      const Light2DEvent& _eventMethod);
+    static void UnregisterEventListener(LightEventListenerType _eventType, const GameObject& about,
+                                        const Light2DEvent& _eventMethod);
     // Calls the listeners of `eventType` with (this light, `objectInLight`); ignores `useEvents`.
     void TriggerBeamEvent(LightEventListenerType eventType, GameObject* objectInLight);
 

@@ -13,9 +13,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/component.h"
@@ -76,30 +78,28 @@ private:
     bool (*same_)(const Storage&, const Storage&) = nullptr;
 };
 
-// An ordered list of listeners, called in registration order. Calling works on the list as it was
-// when the call began: a listener registered or unregistered by a listener during a call takes
-// effect from the next call. The list is copied only when it changes during a call, so steady
-// play makes no allocation here.
-class BeamEventList {
+// Listeners in registration order. Calling works on the list as it was when the call began: a
+// listener registered or unregistered by a listener during a call takes effect from the next
+// call. The list is copied only when it changes during a call, so steady play makes no
+// allocation here.
+class ListenerList {
 public:
-    BeamEventList() : entries_(std::make_shared<std::vector<Light2DEvent>>()) {}
+    ListenerList() : entries_(std::make_shared<std::vector<Light2DEvent>>()) {}
 
-    // Appends; a listener added twice is called twice.
     void Add(const Light2DEvent& listener) { Writable().push_back(listener); }
-    // Removes the last entry equal to `listener`; nothing when there is none.
-    void Remove(const Light2DEvent& listener) {
+    // Removes the last entry equal to `listener`; false when there is none.
+    bool Remove(const Light2DEvent& listener) {
         const auto& v = *entries_;
         for (size_t i = v.size(); i-- > 0;)
             if (v[i] == listener) {
                 auto& w = Writable();
                 w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
+                return true;
             }
+        return false;
     }
-
     bool empty() const { return entries_->empty(); }
     size_t size() const { return entries_->size(); }
-
     void Invoke(Light2D* lightObject, GameObject* objectInLight) const {
         std::shared_ptr<const std::vector<Light2DEvent>> snapshot = entries_;  // no allocation
         for (const Light2DEvent& e : *snapshot) e(lightObject, objectInLight);
@@ -108,11 +108,51 @@ public:
 private:
     // The list to change: in place unless a call is walking it, else a fresh copy that replaces it.
     std::vector<Light2DEvent>& Writable() {
-        if (entries_.use_count() > 1)
-            entries_ = std::make_shared<std::vector<Light2DEvent>>(*entries_);
+        if (entries_.use_count() > 1) entries_ = std::make_shared<std::vector<Light2DEvent>>(*entries_);
         return *entries_;
     }
     std::shared_ptr<std::vector<Light2DEvent>> entries_;
+};
+
+// The listeners of one event type. A listener hears every object in every light, or, added with
+// the object it is about, only the events about that object: a crowd of zombies each listening
+// to its own events costs one look-up per event instead of a call to every zombie. An event
+// reaches the listeners of every object first, then those of its object, each in registration
+// order (a listener added twice is called twice).
+class BeamEventList {
+public:
+    void Add(const Light2DEvent& listener) {
+        all_.Add(listener);
+        ++count_;
+    }
+    void Add(const Light2DEvent& listener, const Object& about) {
+        byObject_[Key(about)].Add(listener);
+        ++count_;
+    }
+    // Removes the last entry equal to `listener`; nothing when there is none.
+    void Remove(const Light2DEvent& listener) {
+        if (all_.Remove(listener)) --count_;
+    }
+    void Remove(const Light2DEvent& listener, const Object& about) {
+        const auto it = byObject_.find(Key(about));
+        if (it == byObject_.end() || !it->second.Remove(listener)) return;
+        --count_;
+        // A call walking this list holds its own snapshot of the entries.
+        if (it->second.empty()) byObject_.erase(it);
+    }
+
+    bool empty() const { return count_ == 0; }
+    size_t size() const { return count_; }
+
+    void Invoke(Light2D* lightObject, GameObject* objectInLight) const;
+
+private:
+    static uint64_t Key(const Object& o) {
+        return (static_cast<uint64_t>(o.id().slot) << 32) | o.id().generation;
+    }
+    ListenerList all_;
+    std::unordered_map<uint64_t, ListenerList> byObject_;
+    size_t count_ = 0;
 };
 
 }  // namespace lf

@@ -5,6 +5,10 @@
 
 namespace lf {
 
+Component::~Component() {
+    if (owner_ != nullptr) owner_->ComponentsChanged();
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 
@@ -24,5 +28,11 @@ void Behaviour::StartSequence(Sequence&& sequence) {
 }
 
 void Behaviour::StopAllSequences() { world().sequences.StopAll(*this); }
+
+void Behaviour::Ignore(uint8_t callback) {
+    if ((ignoredContacts_ & callback) == callback) return;
+    ignoredContacts_ |= callback;
+    if (owner_ != nullptr) owner_->ComponentsChanged();
+}
 
 }  // namespace lf

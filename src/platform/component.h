@@ -45,7 +45,7 @@ class Behaviour;
 
 class Component : public Object {
 public:
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
@@ -94,12 +94,20 @@ public:
 
     // Contacts of the physics step, delivered to the behaviours of the collider's own object and
     // of its rigid body's object. The Collision is transient: do not store it.
-    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-    virtual void OnCollisionStay(const Collision& /*collision*/) {}
-    virtual void OnCollisionExit(const Collision& /*collision*/) {}
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
+    // These defaults do nothing but note that this behaviour does not take that callback, so the
+    // physics stops calling it; an override therefore never calls the default it replaces.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) { Ignore(kCollisionEnter); }
+    virtual void OnCollisionStay(const Collision& /*collision*/) { Ignore(kCollisionStay); }
+    virtual void OnCollisionExit(const Collision& /*collision*/) { Ignore(kCollisionExit); }
+    virtual void OnTriggerEnter(Collider& /*other*/) { Ignore(kTriggerEnter); }
+    virtual void OnTriggerStay(Collider& /*other*/) { Ignore(kTriggerStay); }
+    virtual void OnTriggerExit(Collider& /*other*/) { Ignore(kTriggerExit); }
+
+    // One bit per contact callback, for ignoresContacts().
+    static constexpr uint8_t kCollisionEnter = 1, kCollisionStay = 2, kCollisionExit = 4;
+    static constexpr uint8_t kTriggerEnter = 8, kTriggerStay = 16, kTriggerExit = 32;
+    // True when every callback of `callbacks` is known to do nothing here (its default ran).
+    bool ignoresContacts(uint8_t callbacks) const { return (ignoredContacts_ & callbacks) == callbacks; }
 
     bool started() const { return started_; }
 
@@ -110,7 +118,9 @@ public:
 
 private:
     friend class World;
+    void Ignore(uint8_t callback);
     bool started_ = false;
+    uint8_t ignoredContacts_ = 0;
 };
 
 inline Behaviour* Component::asBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }

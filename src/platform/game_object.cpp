@@ -18,6 +18,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.registry_ = &world_.registry;
     c.id_ = world_.registry.Add(&c);
     components_.push_back(std::move(component));
+    ComponentsChanged();
     // Inside a build every lifecycle call waits for the build to end, also on live objects, so the
     // builder can set the component's fields first.
     if (world_.building()) {

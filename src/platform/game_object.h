@@ -101,6 +101,19 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Engine side: changes whenever a component is added or removed, or a behaviour is found to
+    // ignore a contact callback, so lists kept about the components can tell they are stale.
+    uint32_t componentsVersion() const { return componentsVersion_; }
+    // Engine side, kept by the physics contact dispatch: per contact callback (in the order of
+    // Behaviour::kCollisionEnter ... kTriggerExit), a bit for each of the first 64 components
+    // that may take it, as of componentsVersion `version`.
+    struct ContactTakers {
+        uint64_t byCallback[6] = {};
+        uint32_t version = 0;
+        bool known = false;
+    };
+    ContactTakers& contactTakers() const { return contactTakers_; }
+
     // Named messages to the behaviours of this object (active in the hierarchy). With
     // requireReceiver, a message nobody handles logs an error. Returns whether one handled it.
     bool SendMessage(std::string_view message, const MessageArg& arg = {},
@@ -116,6 +129,8 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class Behaviour;
+    void ComponentsChanged() { ++componentsVersion_; }
     void Attach(std::unique_ptr<Component> component);
     void RefreshActive(bool parentActive);
     void ApplyActive(Component& c);
@@ -124,6 +139,8 @@ private:
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    uint32_t componentsVersion_ = 0;  // before components_: their destructors bump it
+    mutable ContactTakers contactTakers_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

@@ -73,11 +73,15 @@ void Zombie::FirstActivation() {
     animator = self.GetComponent<Animator>();
     body_ = self.GetComponent<RigidBody>();
 
-    Light2D::RegisterEventListener(LightEventListenerType::OnEnter,
-                                   Light2DEvent::Bind(this, &Zombie::OnLightEnter));
-    Light2D::RegisterEventListener(LightEventListenerType::OnStay,
-                                   Light2DEvent::Bind(this, &Zombie::OnLightStay));
-    listening_ = true;
+    // Only the lights on this zombie concern it: a crowd must not hear every zombie's events.
+    // Once: a zombie taken up again on a new canvas is still listening.
+    if (!listening_) {
+        Light2D::RegisterEventListener(LightEventListenerType::OnEnter, self,
+                                       Light2DEvent::Bind(this, &Zombie::OnLightEnter));
+        Light2D::RegisterEventListener(LightEventListenerType::OnStay, self,
+                                       Light2DEvent::Bind(this, &Zombie::OnLightStay));
+        listening_ = true;
+    }
 
     heroScratch_.clear();
     w.FindAllWithTag(tag::kPlayer, heroScratch_);
@@ -109,6 +113,7 @@ void Zombie::OnActivate() {
     // A strike left over from an earlier life never carries into this one.
     attacking = false;
     attackQueued = false;
+    attackTimeMaySet_ = true;  // whatever the animator kept, the first tick clears it
 
     heroScratch_.clear();
     w.FindAllWithTag(tag::kPlayer, heroScratch_);
@@ -264,8 +269,11 @@ void Zombie::OnPhysicsTick() {
     const float remaining = navi ? navi->remainingDistance() : kInfinity;
     if (!dieing && animator) animator->SetFloat("Distance", remaining);
 
-    // 9. "AttackTime" is true only in the tick a strike starts
-    if (animator) animator->SetBool("AttackTime", false);
+    // 9. "AttackTime" is true only in the tick a strike starts (it is left false while known so)
+    if (attackTimeMaySet_) {
+        if (Animator* a = animator.get()) a->SetBool("AttackTime", false);
+        attackTimeMaySet_ = false;
+    }
 
     // 10. queue a strike within reach
     if (!dieing && remaining < kStrikeReach && !attacking && !stunned && !attackQueued &&
@@ -290,6 +298,7 @@ void Zombie::OnPhysicsTick() {
         attackQueued = false;
         timeToBack = now + AAduration;
         if (animator) animator->SetBool("AttackTime", true);
+        attackTimeMaySet_ = true;
         timeToReattack = now + AttackCd;
     }
 
@@ -374,9 +383,9 @@ void Zombie::Destroy() {
 void Zombie::OnDestroyed() {
     if (myHpbar) world().Destroy(myHpbar.get());
     if (!listening_) return;
-    Light2D::UnregisterEventListener(LightEventListenerType::OnEnter,
+    Light2D::UnregisterEventListener(LightEventListenerType::OnEnter, gameObject(),
                                      Light2DEvent::Bind(this, &Zombie::OnLightEnter));
-    Light2D::UnregisterEventListener(LightEventListenerType::OnStay,
+    Light2D::UnregisterEventListener(LightEventListenerType::OnStay, gameObject(),
                                      Light2DEvent::Bind(this, &Zombie::OnLightStay));
     listening_ = false;
 }

@@ -152,6 +152,7 @@ private:
     std::vector<GameObject*> heroScratch_;  // reused by the hero search
     std::vector<GameObject*> childScratch_;
     bool listening_ = false;  // the beam-event handlers are registered
+    bool attackTimeMaySet_ = true;  // the animator's "AttackTime" may be true (else it is false)
 };
 
 }  // namespace lf

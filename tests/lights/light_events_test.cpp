@@ -264,5 +264,87 @@ TEST_F(LightEventsTest, EmitterHonoursItsLayer) {
     EXPECT_TRUE(recorder->heard.empty());
 }
 
+TEST_F(LightEventsTest, AListenerAboutAnObjectHearsOnlyThatObjectAfterTheOthers) {
+    testing::FakeBox& a = physics.AddBox("a", {3, 0, 0}, {0.3f, 0.3f, 0}, true);
+    physics.AddBox("b", {-3, 0, 0}, {0.3f, 0.3f, 0}, true);
+    // Both write into one list, so the order between them shows.
+    Recorder& aboutA = tw->CreateObject("about a").AddComponent<Recorder>();
+    const Light2DEvent enter = Light2DEvent::Bind(&aboutA, &Recorder::OnEnter);
+    const Light2DEvent stay = Light2DEvent::Bind(&aboutA, &Recorder::OnStay);
+    Light2D::RegisterEventListener(LightEventListenerType::OnEnter, a.gameObject(), enter);
+    Light2D::RegisterEventListener(LightEventListenerType::OnStay, a.gameObject(), stay);
+    Light2D::RegisterEventListener(LightEventListenerType::OnStay, a.gameObject(), stay);  // twice: called twice
+    EventLight();
+    EXPECT_EQ(Frame(), (Events{"enter b", "enter a"}));
+    EXPECT_EQ(aboutA.Take(), (Events{"enter a"}));
+    EXPECT_EQ(Frame(), (Events{"stay b", "stay a"}));
+    EXPECT_EQ(aboutA.Take(), (Events{"stay a", "stay a"}));
+
+    LightRegistry& reg = LightRegistry::Of(tw.world());
+    const size_t listening = reg.onBeamStay.size();
+    // Removing with another object, or a listener never added, changes nothing.
+    Light2D::UnregisterEventListener(LightEventListenerType::OnStay, recorder->gameObject(), stay);
+    Light2D::UnregisterEventListener(LightEventListenerType::OnStay, a.gameObject(), enter);
+    Light2D::UnregisterEventListener(LightEventListenerType::OnStay, stay);  // not one of every object's
+    EXPECT_EQ(reg.onBeamStay.size(), listening);
+    Light2D::UnregisterEventListener(LightEventListenerType::OnStay, a.gameObject(), stay);
+    Light2D::UnregisterEventListener(LightEventListenerType::OnStay, a.gameObject(), stay);
+    EXPECT_EQ(reg.onBeamStay.size(), listening - 2);
+    EXPECT_EQ(Frame(), (Events{"stay b", "stay a"}));
+    EXPECT_EQ(aboutA.Take(), Events{});
+}
+
+// Leaves its object's list from inside a call, adding another listener about the same object.
+class Handover : public Behaviour {
+public:
+    Recorder* next = nullptr;
+    GameObject* about = nullptr;
+    int calls = 0;
+    void OnStay(Light2D*, GameObject*) {
+        ++calls;
+        Light2D::UnregisterEventListener(LightEventListenerType::OnStay, *about, Light2DEvent::Bind(this, &Handover::OnStay));
+        Light2D::RegisterEventListener(LightEventListenerType::OnStay, *about, Light2DEvent::Bind(next, &Recorder::OnStay));
+    }
+};
+
+TEST_F(LightEventsTest, AnObjectsListenersChangedDuringACallChangeFromTheNextCall) {
+    testing::FakeBox& a = physics.AddBox("a", {3, 0, 0}, {0.3f, 0.3f, 0}, true);
+    Recorder& next = tw->CreateObject("next").AddComponent<Recorder>();
+    Handover& handover = tw->CreateObject("handover").AddComponent<Handover>();
+    handover.next = &next;
+    handover.about = &a.gameObject();
+    Recorder& after = tw->CreateObject("after").AddComponent<Recorder>();
+    Light2D::RegisterEventListener(LightEventListenerType::OnStay, a.gameObject(),
+                                   Light2DEvent::Bind(&handover, &Handover::OnStay));
+    Light2D::RegisterEventListener(LightEventListenerType::OnStay, a.gameObject(),
+                                   Light2DEvent::Bind(&after, &Recorder::OnStay));
+    EventLight();
+    Frame();  // enter
+    Frame();  // the first stay: the handover leaves, the next joins
+    EXPECT_EQ(handover.calls, 1);
+    EXPECT_EQ(after.Take(), (Events{"stay a"}));
+    EXPECT_EQ(next.Take(), Events{});
+    Frame();
+    EXPECT_EQ(handover.calls, 1);
+    EXPECT_EQ(after.Take(), (Events{"stay a"}));
+    EXPECT_EQ(next.Take(), (Events{"stay a"}));
+}
+
+TEST_F(LightEventsTest, AListenerAboutAFreedObjectHearsNothingOfItsSuccessor) {
+    GameObject& gone = tw->CreateObject("gone");
+    Recorder& aboutGone = tw->CreateObject("about gone").AddComponent<Recorder>();
+    Light2D::RegisterEventListener(LightEventListenerType::OnEnter, gone,
+                                   Light2DEvent::Bind(&aboutGone, &Recorder::OnEnter));
+    const uint32_t slot = gone.id().slot;
+    tw.world().Destroy(&gone);
+    tw.StepFrames(1);
+    // The freed slot is taken again by a new object, which the light then hits.
+    testing::FakeBox& newcomer = physics.AddBox("newcomer", {3, 0, 0}, {0.3f, 0.3f, 0}, true);
+    ASSERT_EQ(newcomer.gameObject().id().slot, slot);
+    EventLight();
+    EXPECT_EQ(Frame(), (Events{"enter newcomer"}));
+    EXPECT_EQ(aboutGone.Take(), Events{});
+}
+
 }  // namespace
 }  // namespace lf

@@ -142,7 +142,11 @@ TEST(LobbyProgram, AfterALeaverTheNextJoinerGetsTheFreeNumberAndNoNumberIsShared
     g.peers.erase(g.peers.begin());  // the leaver is gone for good
     MenuPeer& next = g.Add();
     next.JoinAddress(port);
-    ASSERT_TRUE(g.PumpUntil([&] { return next.OwnButton() != nullptr; }));
+    // The newcomer's button reaches the other joiner a little after the newcomer has its own.
+    ASSERT_TRUE(g.PumpUntil([&] {
+        return next.OwnButton() != nullptr && next.CharacterButtons().size() == 3 &&
+               stays.CharacterButtons().size() == 3;
+    }));
     EXPECT_EQ(next.Setting(settings_key::kCurrentPlayer), 1) << "the leaver's number, free again";
     for (MenuPeer* p : {&stays, &next}) {
         std::vector<int> numbers;

@@ -5,6 +5,7 @@
 #include "attacks/basic_flecha.h"
 #include "game/attack_templates.h"
 #include "lights/light2d.h"
+#include "lights/light_registry.h"
 #include "shared/names.h"
 #include "zombie_fixture.h"
 
@@ -318,6 +319,23 @@ TEST_F(ZombieTest, ZombiesInAnAimingLightTurnItsHero) {
     crate.transform().SetPosition({5, 0, 0});
     light.TriggerBeamEvent(LightEventListenerType::OnStay, &crate);
     EXPECT_NEAR(hero.transform().eulerAngles().y, 270.0f, 1e-2f);
+}
+
+TEST_F(ZombieTest, AZombieTakenUpOnANewCanvasListensOnce) {
+    Zombie& z = MakeZombie({0, 0, 5});
+    const LightRegistry& reg = LightRegistry::Of(w);
+    const size_t enter = reg.onBeamEnter.size(), stay = reg.onBeamStay.size();
+    w.Destroy(canvas);
+    {
+        World::BuildScope build(w);
+        w.CreateObject("MapCanvas").tag = tag::kMapCanvas;
+    }
+    tw.StepFrames(1);
+    z.gameObject().SetActive(false);
+    z.gameObject().SetActive(true);  // first activation again: the canvas is another
+    ASSERT_EQ(z.mapCanvas.get(), w.FindWithTag(tag::kMapCanvas));
+    EXPECT_EQ(reg.onBeamEnter.size(), enter);
+    EXPECT_EQ(reg.onBeamStay.size(), stay);
 }
 
 TEST_F(ZombieTest, RemovalDestroysTheBarAndStopsListening) {

@@ -429,7 +429,14 @@ void Navigation::RemoveAgent(PathAgent& a) { std::erase(agents_, &a); }
 void Navigation::OnPhysicsStep() {
     UpdateTileCache();
     const float h = static_cast<float>(Clock::kFixedDeltaTime);
-    for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->Step(*this, h);
+    // A crowd's agents, bodies and objects do not all fit in the cache: each agent's memory is
+    // asked for a few agents ahead, so that its step does not wait for it.
+    const size_t n = agents_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kPrefetchAhead < n) PathAgent::PrefetchAgent(agents_[i + 2 * kPrefetchAhead]);
+        if (i + kPrefetchAhead < n) agents_[i + kPrefetchAhead]->PrefetchParts();
+        agents_[i]->Step(*this, h);
+    }
 }
 
 }  // namespace lf

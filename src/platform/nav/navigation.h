@@ -94,6 +94,7 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     std::vector<PathAgent*> agents_;
     std::vector<NavObstacle*> obstacles_;
+    static constexpr size_t kPrefetchAhead = 4;
     uint32_t version_ = 1;
     uint64_t pathSearches_ = 0;
     bool cacheDirty_ = false;

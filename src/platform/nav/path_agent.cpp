@@ -1,5 +1,7 @@
 #include "platform/nav/path_agent.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +21,22 @@ constexpr int kMaxPath = 256;
 constexpr int kCorners = 4;
 constexpr double kReplanInterval = 0.25;  // s, at most this often when only the target drifts
 constexpr double kTopologyInterval = 0.5;  // s
+
+// The corridor's polygons as they were, to tell whether a shortcut changed any of them: with
+// the same polygons, position and target, the corners are the same.
+class PathSnapshot {
+public:
+    explicit PathSnapshot(const dtPathCorridor& c) : count_(std::clamp(c.getPathCount(), 0, kMaxPath)) {
+        std::copy_n(c.getPath(), count_, polys_.begin());
+    }
+    bool Same(const dtPathCorridor& c) const {
+        return c.getPathCount() == count_ && std::equal(polys_.begin(), polys_.begin() + count_, c.getPath());
+    }
+
+private:
+    int count_;
+    std::array<dtPolyRef, kMaxPath> polys_;  // only the first count_ are set
+};
 
 float Dist2D(const float* a, const float* b) {
     const float dx = a[0] - b[0];
@@ -40,6 +58,7 @@ void PathAgent::OnActivate() {
     onMesh_ = false;
     walk_ = extra_ = glm::vec3(0.0f);
     body_ = gameObject().GetComponent<RigidBody>();
+    bodyHint_ = body_.get();
     if (RigidBody* rb = body_.get()) rb->steeredByAgent_ = true;
     if (body_.get() == nullptr)
         world().log.Error("\"" + gameObject().name + "\" has a path agent but no rigid body to steer.");
@@ -171,6 +190,22 @@ int PathAgent::Corners(Navigation& nav, float* verts, unsigned char* flags) {
     return n;
 }
 
+namespace {
+template <size_t kBytes>
+void PrefetchBytes(const void* p) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t at = 0; at < kBytes; at += 64) __builtin_prefetch(c + at);
+}
+}  // namespace
+
+void PathAgent::PrefetchAgent(const PathAgent* agent) { PrefetchBytes<sizeof(PathAgent)>(agent); }
+
+void PathAgent::PrefetchParts() const {
+    if (bodyHint_ != nullptr) PrefetchBytes<sizeof(RigidBody)>(bodyHint_);
+    PrefetchBytes<sizeof(GameObject)>(&gameObject());
+    __builtin_prefetch(corridor_.get());
+}
+
 void PathAgent::Step(Navigation& nav, float h) {
     RigidBody* rb = body_.get();
     if (rb == nullptr || !rb->isActiveAndEnabled() || rb->isKinematic()) return;
@@ -222,10 +257,12 @@ void PathAgent::Step(Navigation& nav, float h) {
         unsigned char flags[kCorners];
         int n = Corners(nav, verts, flags);
         if (n > 1) {
-            // Cut corners the agent can already see past.
+            // Cut corners the agent can already see past. Mostly the corridor is already as short
+            // as the agent can see, and its corners stay the ones just found.
+            const PathSnapshot before(*corridor_);
             corridor_->optimizePathVisibility(&verts[3], 30.0f * nav.buildDef().agentRadius + 5.0f, nav.query(),
                                               &nav.filter());
-            n = Corners(nav, verts, flags);
+            if (!before.Same(*corridor_)) n = Corners(nav, verts, flags);
         }
         if (!isStopped && n > 0 && remaining_ > stoppingDistance) {
             const glm::vec3 dir(verts[0] - pos.x, 0.0f, verts[2] - pos.z);

@@ -60,6 +60,10 @@ public:
 private:
     friend class Navigation;
     void Step(Navigation& nav, float h);
+    // Cache hints for the steering loop (they read nothing that may be gone): the agent itself,
+    // then, once it is at hand, what its step reads next.
+    static void PrefetchAgent(const PathAgent* agent);
+    void PrefetchParts() const;
     bool Place(Navigation& nav, const glm::vec3& at);
     bool Replan(Navigation& nav);
     void UpdateRemaining(Navigation& nav);
@@ -68,6 +72,7 @@ private:
 
     Navigation* navigation_ = nullptr;
     Ref<RigidBody> body_;
+    const RigidBody* bodyHint_ = nullptr;  // body_ as last resolved; only ever prefetched
     std::unique_ptr<dtPathCorridor> corridor_;
     glm::vec3 requested_{0.0f};
     glm::vec3 destination_{0.0f};

@@ -101,6 +101,7 @@ private:
     // What the last shape check saw while the fixtures stayed.
     ColliderSyncSnapshot seen_;
     bool seenValid_ = false;
+    bool seenRiding_ = false;  // and found it riding its body (see Physics::SyncCollider)
     glm::vec3 syncedPosition_{0.0f};  // static colliders: pose of the own body
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     float syncedAngle_ = 0.0f;

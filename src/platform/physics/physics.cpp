@@ -37,16 +37,31 @@ private:
 // Such resolved contacts of ordinary bodies are left out of this step's sweep (Box2D turns every
 // contact back on when it next updates it); a body's first touch of a wall is still swept, and
 // so is everything a continuous-collision body meets.
+void LeaveOutOfSweep(b2Contact* contact) {
+    const b2Body* a = contact->GetFixtureA()->GetBody();
+    const b2Body* b = contact->GetFixtureB()->GetBody();
+    if (a->IsBullet() || b->IsBullet()) return;
+    contact->SetEnabled(false);
+}
+
 class SweepFilter final : public b2ContactListener {
 public:
-    void PostSolve(b2Contact* contact, const b2ContactImpulse*) override {
-        const b2Body* a = contact->GetFixtureA()->GetBody();
-        const b2Body* b = contact->GetFixtureB()->GetBody();
-        if (a->IsBullet() || b->IsBullet()) return;
-        contact->SetEnabled(false);
-    }
+    void PostSolve(b2Contact* contact, const b2ContactImpulse*) override { LeaveOutOfSweep(contact); }
 };
 }  // namespace
+
+// The service world's listener: the sweep filter, and the list of touching contacts kept as Box2D
+// reports them, so collecting a step's contacts neither walks every contact nor sorts.
+class Physics::TouchTracker final : public b2ContactListener {
+public:
+    explicit TouchTracker(Physics& physics) : physics_(physics) {}
+    void BeginContact(b2Contact* contact) override { physics_.TouchBegan(contact); }
+    void EndContact(b2Contact* contact) override { physics_.TouchEnded(contact); }
+    void PostSolve(b2Contact* contact, const b2ContactImpulse*) override { LeaveOutOfSweep(contact); }
+
+private:
+    Physics& physics_;
+};
 
 // --- service
 
@@ -54,6 +69,8 @@ Physics::Physics(World& world) : world_(world) {
     matrix_.fill(kAllLayers);
     filter_ = std::make_unique<LayerFilter>(matrix_);
     sweepFilter_ = std::make_unique<SweepFilter>();
+    tracker_ = std::make_unique<TouchTracker>(*this);
+    touching_.reserve(256);
     CreateWorld();
     bodies_.reserve(256);
     colliders_.reserve(512);
@@ -67,6 +84,8 @@ Physics::Physics(World& world) : world_(world) {
 }
 
 Physics::~Physics() {
+    // The world goes after the lists its listener keeps; it reports nothing more.
+    b2_->SetContactListener(nullptr);
     // Components that outlive the service (never in a World, whose objects go first) let go.
     for (RigidBody* b : bodies_) {
         b->body_ = nullptr;
@@ -84,7 +103,9 @@ Physics::~Physics() {
 void Physics::CreateWorld() {
     b2_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
     b2_->SetContactFilter(filter_.get());
-    b2_->SetContactListener(sweepFilter_.get());
+    touching_.clear();
+    touchingStale_ = false;
+    b2_->SetContactListener(tracker_.get());
     // No sleeping: a resting hero must still meet a trigger that appears around it.
     b2_->SetAllowSleeping(false);
 }
@@ -278,6 +299,7 @@ void Physics::DetachCollider(Collider& c) {
 
 void Physics::DestroyFixtures(Collider& c) {
     c.seenValid_ = false;
+    c.seenRiding_ = false;
     for (int i = 0; i < c.fixtureCount_; ++i) {
         c.fixtures_[i]->GetBody()->DestroyFixture(c.fixtures_[i]);
         c.fixtures_[i] = nullptr;
@@ -344,6 +366,7 @@ void Physics::BuildFixtures(Collider& c) {
 
 void Physics::ColliderTriggerChanged(Collider& c) {
     for (int i = 0; i < c.fixtureCount_; ++i) c.fixtures_[i]->SetSensor(c.trigger_);
+    touchingStale_ = true;
 }
 // --- the step
 

@@ -86,7 +86,9 @@ public:
     b2World& box2dWorld() { return *b2_; }
     // The layer matrix as Box2D's contact filter, for a bare world that should collide alike.
     b2ContactFilter* box2dContactFilter() { return filter_.get(); }
-    // What the world's Box2D step is told of contacts (it trims the sweep of resolved contacts).
+    // What the world's Box2D step is told of contacts that changes the simulation (it trims the
+    // sweep of resolved contacts), for a bare world that should step alike. The service's own
+    // world has a listener that also keeps its list of touching contacts.
     b2ContactListener* box2dContactListener() { return sweepFilter_.get(); }
     // Bodies and colliders in the world now.
     size_t bodyCount() const { return bodies_.size(); }
@@ -120,16 +122,21 @@ private:
     struct RawContact {
         uint64_t serialA, serialB;
         bool trigger;
+        uint8_t fixtureA, fixtureB;  // the fixtures' places in colliders a and b
         b2Contact* contact;
         bool swapped;  // fixture A of the contact belongs to collider b
         Collider* a;
         Collider* b;
     };
+    class TouchTracker;
 
     void SyncIfStale();
     void SyncAll();
     void SyncBody(RigidBody& body);
     void SyncCollider(Collider& collider);
+    void SyncLayer(Collider& collider);
+    // On its body's own object, a root turned only about Y, with the scale of the last check.
+    bool RidesItsBody(const Collider& collider) const;
     void AttachCollider(Collider& collider);
     void DetachCollider(Collider& collider);
     void BuildFixtures(Collider& collider);
@@ -149,6 +156,11 @@ private:
     void FlushExits();
     void ApplyDrag();
     void WriteBack();
+    // Box2D's touching contacts, kept in touching_ as they start and stop touching.
+    void TouchBegan(b2Contact* contact);
+    void TouchEnded(b2Contact* contact);
+    RawContact MakeRaw(b2Contact* contact) const;
+    void RebuildTouching();
     void CollectContacts();
     void DeliverContacts();
     void RefilterAll();
@@ -162,6 +174,7 @@ private:
     World& world_;
     std::unique_ptr<b2ContactFilter> filter_;
     std::unique_ptr<b2ContactListener> sweepFilter_;
+    std::unique_ptr<b2ContactListener> tracker_;
     std::unique_ptr<b2World> b2_;
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
@@ -172,6 +185,9 @@ private:
     std::vector<ContactPoint> points_;
     std::vector<ContactPoint> nextPoints_;
     std::vector<RawContact> raw_;
+    // Every touching contact of the world, sorted by pair (serials, kind) and then by fixtures.
+    std::vector<RawContact> touching_;
+    bool touchingStale_ = false;  // a trigger switched: kinds changed, rebuild from the world
     std::vector<Collider*> attachScratch_;
     std::vector<size_t> exitQueue_;  // indexes into pairs_
     bool flushingExits_ = false;

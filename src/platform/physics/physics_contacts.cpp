@@ -1,6 +1,7 @@
 #include "platform/physics/physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -15,22 +16,83 @@ namespace lf {
 
 using namespace physics_detail;
 
-void Physics::CollectContacts() {
-    raw_.clear();
-    for (b2Contact* k = b2_->GetContactList(); k != nullptr; k = k->GetNext()) {
-        if (!k->IsTouching() || !k->IsEnabled()) continue;
-        Collider* ca = ColliderOf(k->GetFixtureA());
-        Collider* cb = ColliderOf(k->GetFixtureB());
-        const bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
-        const bool swap = ca->serial() > cb->serial();
-        if (swap) std::swap(ca, cb);
-        raw_.push_back({ca->serial(), cb->serial(), trigger, k, swap, ca, cb});
+namespace {
+
+// Where `f` is among a collider's fixtures (0 when it has let go of them already).
+uint8_t FixturePlace(const b2Fixture* f, int count, b2Fixture* const* fixtures) {
+    for (int i = 0; i < count; ++i)
+        if (fixtures[i] == f) return static_cast<uint8_t>(i);
+    return 0;
+}
+
+}  // namespace
+
+Physics::RawContact Physics::MakeRaw(b2Contact* k) const {
+    b2Fixture* fa = k->GetFixtureA();
+    b2Fixture* fb = k->GetFixtureB();
+    Collider* ca = ColliderOf(fa);
+    Collider* cb = ColliderOf(fb);
+    const bool trigger = fa->IsSensor() || fb->IsSensor();
+    const bool swap = ca->serial() > cb->serial();
+    if (swap) {
+        std::swap(ca, cb);
+        std::swap(fa, fb);
     }
-    std::sort(raw_.begin(), raw_.end(), [](const RawContact& x, const RawContact& y) {
-        if (x.serialA != y.serialA) return x.serialA < y.serialA;
-        if (x.serialB != y.serialB) return x.serialB < y.serialB;
-        return x.trigger < y.trigger;
-    });
+    return {ca->serial(),
+            cb->serial(),
+            trigger,
+            FixturePlace(fa, ca->fixtureCount_, ca->fixtures_),
+            FixturePlace(fb, cb->fixtureCount_, cb->fixtures_),
+            k,
+            swap,
+            ca,
+            cb};
+}
+
+namespace {
+
+// Pairs in creation order of their colliders, solid before trigger; the contacts of one pair
+// (colliders of several fixtures) in the order of the fixtures.
+template <typename Raw>
+bool RawBefore(const Raw& x, const Raw& y) {
+    if (x.serialA != y.serialA) return x.serialA < y.serialA;
+    if (x.serialB != y.serialB) return x.serialB < y.serialB;
+    if (x.trigger != y.trigger) return x.trigger < y.trigger;
+    if (x.fixtureA != y.fixtureA) return x.fixtureA < y.fixtureA;
+    return x.fixtureB < y.fixtureB;
+}
+
+}  // namespace
+
+void Physics::TouchBegan(b2Contact* k) {
+    if (touchingStale_) return;  // the whole list is rebuilt before it is read
+    const RawContact raw = MakeRaw(k);
+    const auto at = std::lower_bound(touching_.begin(), touching_.end(), raw, RawBefore<RawContact>);
+    touching_.insert(at, raw);
+}
+
+void Physics::TouchEnded(b2Contact* k) {
+    if (touchingStale_) return;
+    const RawContact raw = MakeRaw(k);
+    auto at = std::lower_bound(touching_.begin(), touching_.end(), raw, RawBefore<RawContact>);
+    if (at == touching_.end() || at->contact != k)
+        at = std::find_if(touching_.begin(), touching_.end(), [k](const RawContact& r) { return r.contact == k; });
+    if (at != touching_.end()) touching_.erase(at);
+}
+
+void Physics::RebuildTouching() {
+    touching_.clear();
+    for (b2Contact* k = b2_->GetContactList(); k != nullptr; k = k->GetNext())
+        if (k->IsTouching()) touching_.push_back(MakeRaw(k));
+    std::sort(touching_.begin(), touching_.end(), RawBefore<RawContact>);
+    touchingStale_ = false;
+}
+
+void Physics::CollectContacts() {
+    if (touchingStale_) RebuildTouching();
+    raw_.clear();
+    for (const RawContact& r : touching_)
+        if (r.contact->IsEnabled()) raw_.push_back(r);
 
     nextPairs_.clear();
     nextPoints_.clear();
@@ -52,24 +114,27 @@ void Physics::CollectContacts() {
                 k->GetWorldManifold(&wm);
                 // Box2D's normal points from fixture A to fixture B; ours from the other to this.
                 const b2Vec2 n = raw_[r].swapped ? wm.normal : -wm.normal;
+                // Filled in place: a point built aside and copied in costs more than the rest.
                 for (int q = 0; q < k->GetManifold()->pointCount; ++q) {
-                    ContactPoint cp;
+                    ContactPoint& cp = nextPoints_.emplace_back();
                     cp.point = {wm.points[q].x, ya, wm.points[q].y};
                     cp.normal = {n.x, 0.0f, n.y};
                     cp.separation = wm.separations[q];
                     cp.thisCollider = p.a;
                     cp.otherCollider = p.b;
-                    nextPoints_.push_back(cp);
                 }
             }
             p.pointCount = static_cast<uint32_t>(nextPoints_.size()) - p.firstPoint;
             const float yb = objectY(p.b);
+            nextPoints_.resize(nextPoints_.size() + p.pointCount);
             for (uint32_t q = 0; q < p.pointCount; ++q) {
-                ContactPoint cp = nextPoints_[p.firstPoint + q];
-                cp.point.y = yb;
-                cp.normal = -cp.normal;
-                std::swap(cp.thisCollider, cp.otherCollider);
-                nextPoints_.push_back(cp);
+                const ContactPoint& seen = nextPoints_[p.firstPoint + q];
+                ContactPoint& cp = nextPoints_[p.firstPoint + p.pointCount + q];
+                cp.point = {seen.point.x, yb, seen.point.z};
+                cp.normal = -seen.normal;
+                cp.separation = seen.separation;
+                cp.thisCollider = p.b;
+                cp.otherCollider = p.a;
             }
         }
         nextPairs_.push_back(p);
@@ -127,6 +192,61 @@ void Physics::DeliverContacts() {
     }
 }
 
+namespace {
+
+// Which components of `obj` may take each contact callback, kept on the object.
+const GameObject::ContactTakers& TakersOf(const GameObject& obj) {
+    GameObject::ContactTakers& t = obj.contactTakers();
+    if (t.known && t.version == obj.componentsVersion()) return t;
+    t = {};
+    const auto& comps = obj.components();
+    for (size_t c = 0; c < comps.size() && c < 64; ++c) {
+        const Behaviour* b = comps[c]->asBehaviour();
+        if (b == nullptr) continue;
+        for (int k = 0; k < 6; ++k)
+            if (!b->ignoresContacts(static_cast<uint8_t>(1u << k))) t.byCallback[k] |= uint64_t{1} << c;
+    }
+    t.version = obj.componentsVersion();
+    t.known = true;
+    return t;
+}
+
+// Calls `call` on the active behaviours of `obj` that take callback number `callback` (false when
+// a call ended the pair), in component order. Only the components that
+// may take it are looked at, while the component list stays as it was; once a call changes it,
+// the rest of the list is walked one by one as it is then.
+template <typename Call>
+bool CallTakers(GameObject& obj, int callback, const Call& call) {
+    const auto& comps = obj.components();
+    const uint8_t flag = static_cast<uint8_t>(1u << callback);
+    size_t c = 0;
+    if (comps.size() <= 64) {
+        const uint32_t version = obj.componentsVersion();
+        uint64_t takers = TakersOf(obj).byCallback[callback];
+        bool changed = false;
+        while (takers != 0 && !changed) {
+            c = static_cast<size_t>(std::countr_zero(takers));
+            takers &= takers - 1;
+            if (!obj.activeInHierarchy()) return true;
+            Behaviour* b = comps[c]->asBehaviour();
+            if (!b->isActiveAndEnabled() || b->ignoresContacts(flag)) continue;
+            if (!call(*b)) return false;
+            changed = obj.componentsVersion() != version;
+        }
+        if (!changed) return true;
+        ++c;
+    }
+    for (; c < comps.size(); ++c) {
+        if (!obj.activeInHierarchy()) break;
+        Behaviour* b = comps[c]->asBehaviour();
+        if (b == nullptr || !b->isActiveAndEnabled() || b->ignoresContacts(flag)) continue;
+        if (!call(*b)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Physics::DeliverToSide(const std::vector<Pair>& pairs, size_t index, const std::vector<ContactPoint>& points,
                             bool sideA, Phase phase) {
     const Pair& p = pairs[index];
@@ -140,29 +260,26 @@ bool Physics::DeliverToSide(const std::vector<Pair>& pairs, size_t index, const 
         col.contacts = std::span<const ContactPoint>(points.data() + p.firstPoint + (sideA ? 0 : p.pointCount),
                                                      p.pointCount);
     const bool trigger = p.trigger;
+    static constexpr int kCallback[2][3] = {{0, 1, 2}, {3, 4, 5}};  // bit places in Behaviour's flags
+    const int callback = kCallback[trigger ? 1 : 0][static_cast<int>(phase)];
+    auto call = [&](Behaviour& b) {
+        switch (phase) {
+            case Phase::Enter:
+                trigger ? b.OnTriggerEnter(*other) : b.OnCollisionEnter(col);
+                break;
+            case Phase::Stay:
+                trigger ? b.OnTriggerStay(*other) : b.OnCollisionStay(col);
+                break;
+            case Phase::Exit:
+                trigger ? b.OnTriggerExit(*other) : b.OnCollisionExit(col);
+                break;
+        }
+        return phase == Phase::Exit || !pairs[index].dead;
+    };
     GameObject* targets[2] = {&self->gameObject(), self->body_ != nullptr ? &self->body_->gameObject() : nullptr};
     if (targets[1] == targets[0]) targets[1] = nullptr;
-    for (GameObject* obj : targets) {
-        if (obj == nullptr) continue;
-        const auto& comps = obj->components();
-        for (size_t c = 0; c < comps.size(); ++c) {
-            if (!obj->activeInHierarchy()) break;
-            auto* b = comps[c]->asBehaviour();
-            if (b == nullptr || !b->isActiveAndEnabled()) continue;
-            switch (phase) {
-                case Phase::Enter:
-                    trigger ? b->OnTriggerEnter(*other) : b->OnCollisionEnter(col);
-                    break;
-                case Phase::Stay:
-                    trigger ? b->OnTriggerStay(*other) : b->OnCollisionStay(col);
-                    break;
-                case Phase::Exit:
-                    trigger ? b->OnTriggerExit(*other) : b->OnCollisionExit(col);
-                    break;
-            }
-            if (phase != Phase::Exit && pairs[index].dead) return false;
-        }
-    }
+    for (GameObject* obj : targets)
+        if (obj != nullptr && !CallTakers(*obj, callback, call)) return false;
     return true;
 }
 

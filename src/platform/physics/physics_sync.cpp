@@ -1,6 +1,7 @@
 #include "platform/physics/physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -91,11 +92,6 @@ bool CaptureChain(const Collider& c, Snapshot& s) {
     return true;
 }
 
-bool SameChain(const Snapshot& a, const Snapshot& b) {
-    return a.depth == b.depth && std::memcmp(a.chain, b.chain, sizeof(a.chain[0]) * a.depth) == 0 &&
-           std::memcmp(a.locals, b.locals, sizeof(a.locals[0]) * a.depth) == 0;
-}
-
 void CaptureTarget(const b2Body& target, Snapshot& s) {
     static_assert(sizeof(b2Transform) == sizeof(s.target));
     std::memcpy(s.target, &target.GetTransform(), sizeof(s.target));
@@ -104,6 +100,40 @@ void CaptureTarget(const b2Body& target, Snapshot& s) {
 bool SameTargetAndShape(const Snapshot& a, const Snapshot& b) {
     return std::memcmp(a.target, b.target, sizeof(a.target)) == 0 && std::memcmp(a.shape, b.shape, sizeof(a.shape)) == 0;
 }
+
+// Whether `n` floats at a and b are the same bits (inline, for the few numbers of each check).
+bool SameBits(const float* a, const float* b, int n) {
+    uint32_t diff = 0;
+    for (int i = 0; i < n; ++i) diff |= std::bit_cast<uint32_t>(a[i]) ^ std::bit_cast<uint32_t>(b[i]);
+    return diff == 0;
+}
+
+// Whether the collider's transforms are bit for bit those of snapshot `s` (read in place, no
+// snapshot taken); false when the chain is deeper than a snapshot holds.
+bool ChainUnchanged(const Collider& c, const Snapshot& s) {
+    int depth = 0;
+    for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+        if (depth == s.depth || s.chain[depth] != t) return false;
+        const float* seen = s.locals[depth];
+        if (!SameBits(seen, &t->localPosition.x, 3) || !SameBits(seen + 3, &t->localRotation.x, 4) ||
+            !SameBits(seen + 7, &t->localScale.x, 3))
+            return false;
+        ++depth;
+    }
+    return depth == s.depth;
+}
+
+// A collider on its body's own object, a root turned only about Y, moves with the body as one:
+// the step writes the body's pose to the object and the sync writes the object's pose to the
+// body, so the collider's pose in the body's frame stays where it was, give or take what the two
+// syncs let through (2e-5 in position, a few 1e-6 in angle per unit of scale). Such a collider
+// skips the full check while the last one found its pose within kRideSlack of the fixtures' and
+// its scale is at most kRideMaxScale: twice that drift plus the slack stays below the rebuild
+// tolerance (1e-4), so the full check would keep the fixtures too.
+constexpr float kRideSlack = 2e-6f;
+constexpr float kRideMaxScale = 2.0f;
+
+bool TurnsOnlyAboutY(const Transform& t) { return t.localRotation.x == 0.0f && t.localRotation.z == 0.0f; }
 
 }  // namespace
 // --- sync
@@ -144,6 +174,13 @@ void Physics::SyncBody(RigidBody& rb) {
     }
 }
 
+bool Physics::RidesItsBody(const Collider& c) const {
+    if (c.body_ == nullptr || &c.gameObject() != &c.body_->gameObject()) return false;
+    const Transform& t = c.transform();
+    return t.parent() == nullptr && TurnsOnlyAboutY(t) && c.seen_.depth == 1 && c.seen_.chain[0] == &t &&
+           SameBits(c.seen_.locals[0] + 7, &t.localScale.x, 3);
+}
+
 void Physics::SyncCollider(Collider& c) {
     if (c.needsAttach_) {
         AttachCollider(c);
@@ -151,11 +188,28 @@ void Physics::SyncCollider(Collider& c) {
     }
     GameObject& obj = c.gameObject();
     // Bit for bit the same transforms, body pose and shape numbers as at the last check give the
-    // same answer as then: nothing to do. Only a change (or a chain too deep to remember) pays
-    // for world matrices and the shape key.
+    // same answer as then: nothing to do. So does a collider riding its body (above). Only a
+    // change (or a chain too deep to remember) pays for world matrices and the shape key.
+    if (c.fixtureCount_ > 0 && c.seenValid_) {
+        float shape[kShapeNumbers];
+        PutShapeNumbers(c, shape);
+        const b2Body* target = TargetBody(c);
+        if (target != nullptr && SameBits(shape, c.seen_.shape, kShapeNumbers)) {
+            if (c.seenRiding_ && RidesItsBody(c)) {
+                SyncLayer(c);
+                return;
+            }
+            const b2Transform& xf = target->GetTransform();
+            const float pose[4] = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
+            if (SameBits(pose, c.seen_.target, 4) && ChainUnchanged(c, c.seen_)) {
+                SyncLayer(c);
+                return;
+            }
+        }
+    }
+    const bool sameChain = c.seenValid_ && ChainUnchanged(c, c.seen_);
     Snapshot now;
     const bool captured = CaptureChain(c, now);
-    const bool sameChain = captured && c.seenValid_ && SameChain(now, c.seen_);
     if (c.staticBody_ != nullptr && !sameChain) {
         const glm::vec3 p = obj.transform().position();
         const glm::quat q = obj.transform().rotation();
@@ -179,6 +233,12 @@ void Physics::SyncCollider(Collider& c) {
         float key[20];
         ComputePoseKey(c, *target, key);
         std::memcpy(key + kPoseKeySize, now.shape, sizeof(now.shape));
+        float drift = 0.0f;
+        bool finite = true;
+        for (int i = 0; i < 20; ++i) {
+            drift = std::max(drift, std::abs(key[i] - c.shapeKey_[i]));
+            finite = finite && std::isfinite(key[i]);
+        }
         bool changed = false;
         for (int i = 0; i < 20 && !changed; ++i) changed = std::abs(key[i] - c.shapeKey_[i]) > 1e-4f;
         if (changed || c.fixtureCount_ == 0) {
@@ -187,8 +247,16 @@ void Physics::SyncCollider(Collider& c) {
         }
         c.seen_ = now;
         c.seenValid_ = captured;
+        const glm::vec3& scale = c.transform().localScale;
+        const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        c.seenRiding_ = captured && finite && drift <= kRideSlack &&
+                        largest <= kRideMaxScale && RidesItsBody(c);
     }
-    const int layer = std::clamp(obj.layer, 0, kLayerCount - 1);
+    SyncLayer(c);
+}
+
+void Physics::SyncLayer(Collider& c) {
+    const int layer = std::clamp(c.gameObject().layer, 0, kLayerCount - 1);
     if (layer != c.appliedLayer_) {
         c.appliedLayer_ = layer;
         for (int i = 0; i < c.fixtureCount_; ++i) {
