@@ -63,6 +63,48 @@ SDL_Surface* Procedural(int size, F f) {
     return s;
 }
 
+// The pixels of a 32-bit surface turned or mirrored as `turn` says: pixel (x, y) of the result
+// is the texel at the texture coordinate that lands there.
+SDL_Surface* Turned(const SDL_Surface& src, TextureTurn turn) {
+    const int w = turn.uDown ? src.h : src.w, h = turn.uDown ? src.w : src.h;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src.format->format);
+    if (out == nullptr) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+            // Across and down the result, in texel steps of the source.
+            int sx = turn.uDown ? y : x, sy = turn.uDown ? x : y;
+            if (turn.u1) sx = src.w - 1 - sx;
+            if (turn.v1) sy = src.h - 1 - sy;
+            row[x] = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src.pixels) + sy * src.pitch)[sx];
+        }
+    }
+    return out;
+}
+
+// Whether every pixel of a 32-bit surface with an alpha channel is fully opaque.
+bool AllTexelsOpaque(const SDL_Surface& s) {
+    const Uint32 mask = s.format != nullptr ? s.format->Amask : 0;
+    if (mask == 0 || s.format->BytesPerPixel != 4) return false;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
+// Whether every texel of an ARGB8888 surface has white colour bits (its alpha may be anything).
+bool AllTexelsWhite(const SDL_Surface& s) {
+    if (s.format == nullptr || s.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if ((row[x] & 0xFFFFFFu) != 0xFFFFFFu) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -103,20 +145,34 @@ void AssetCache::TrimScaledCopies() {
     if (scaledBytes_ > kMaxBytes || scaled_.size() > 1024) ClearScaledCopies();
 }
 
-const Texture* AssetCache::ScaledCopy(const Texture& texture, int w, int h) {
+const Texture* AssetCache::ScaledCopy(const Texture& texture, int w, int h, TextureTurn turn) {
     if (texture.pixels == nullptr || texture.sdl == nullptr || w <= 0 || h <= 0 || w > 8192 || h > 8192)
         return nullptr;
-    const auto key = std::make_tuple(texture.sdl, w, h);
+    const auto key = std::make_tuple(texture.sdl, w, h, turn.code());
     if (auto it = scaled_.find(key); it != scaled_.end()) return &it->second;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texture.pixels->format->format);
-    if (surface == nullptr) return nullptr;
+    SDL_Surface* turned = turn.identity() ? texture.pixels : Turned(*texture.pixels, turn);
+    if (turned == nullptr) return nullptr;
+    SDL_Surface* surface = turned;
+    if (turned->w != w || turned->h != h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, texture.pixels->format->format);
+        // As SDL itself would draw it: a scaled copy is stretched smoothly, a turned picture
+        // (which SDL rasterises as triangles) samples its nearest texels. Smoothing would also
+        // darken a small turned picture's edges, its colours being mixed with transparent black.
+        if (surface != nullptr && (turn.identity() ? SDL_SoftStretchLinear(turned, nullptr, surface, nullptr)
+                                                   : SDL_SoftStretch(turned, nullptr, surface, nullptr)) != 0) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+    }
     Texture t;
-    if (SDL_SoftStretchLinear(texture.pixels, nullptr, surface, nullptr) == 0) {
+    if (surface != nullptr) {
         t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
         t.width = w;
         t.height = h;
+        t.opaque = texture.opaque;  // stretching or turning opaque texels keeps them opaque
     }
-    SDL_FreeSurface(surface);
+    if (surface != turned && surface != nullptr) SDL_FreeSurface(surface);
+    if (turned != texture.pixels) SDL_FreeSurface(turned);
     if (t.sdl == nullptr) return nullptr;
     SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
     scaledBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
@@ -130,7 +186,7 @@ void AssetCache::Clear() {
     sprites_.clear();
     fonts_.clear();
     fontFailed_[0] = fontFailed_[1] = false;
-    for (auto& [name, surface] : pixels_) SDL_FreeSurface(surface);
+    for (auto& [name, copy] : pixels_) SDL_FreeSurface(copy.surface);
     pixels_.clear();
     materials_.clear();
     id_ = NewCacheId();
@@ -162,6 +218,7 @@ Texture AssetCache::MakeTexture(SDL_Surface* surface) {
         if (keepPixels_ && SDL_QueryTexture(t.sdl, &format, nullptr, nullptr, nullptr) == 0 &&
             SDL_BYTESPERPIXEL(format) == 4)
             t.pixels = SDL_ConvertSurfaceFormat(surface, format, 0);
+        t.opaque = t.pixels != nullptr && AllTexelsOpaque(*t.pixels);
     }
     return t;
 }
@@ -259,23 +316,23 @@ const Texture* AssetCache::Builtin(std::string_view name) {
     return &builtins_.emplace(std::string(name), t).first->second;
 }
 
-const SDL_Surface* AssetCache::MaterialPixels(Material& m) {
-    if (m.texture.empty()) return nullptr;
+CpuTexels AssetCache::MaterialPixels(Material& m) {
+    if (m.texture.empty()) return {};
     if (m.resolvedBy != id_) {
         m.resolvedTexture = nullptr;
-        m.resolvedPixels = nullptr;
+        m.resolvedPixels = {};
         m.resolvedBy = id_;
     }
-    if (m.resolvedPixels != nullptr && m.resolvedPixelsName == m.texture) return m.resolvedPixels;
+    if (m.resolvedPixels.surface != nullptr && m.resolvedPixelsName == m.texture) return m.resolvedPixels;
     m.resolvedPixelsName = m.texture;
     m.resolvedPixels = MaterialPixelsUncached(m);
     return m.resolvedPixels;
 }
 
-const SDL_Surface* AssetCache::MaterialPixelsUncached(const Material& m) {
+CpuTexels AssetCache::MaterialPixelsUncached(const Material& m) {
     const std::string key = fmt::format("{}@{}", m.texture, m.textureSize);
     auto it = pixels_.find(key);
-    if (it != pixels_.end()) return it->second;
+    if (it != pixels_.end()) return {it->second.surface, it->second.white};
     SDL_Surface* s = nullptr;
     if (m.texture.front() == '@') {
         s = BuiltinSurface(m.texture);
@@ -292,8 +349,9 @@ const SDL_Surface* AssetCache::MaterialPixelsUncached(const Material& m) {
             }
         }
     }
-    pixels_.emplace(key, s);
-    return s;
+    const CpuCopy copy{s, s != nullptr && AllTexelsWhite(*s)};
+    pixels_.emplace(key, copy);
+    return {copy.surface, copy.white};
 }
 
 Font* AssetCache::GetFont(int pixelSize, bool bold) {
@@ -361,7 +419,7 @@ const Texture* AssetCache::MaterialTexture(Material& m) {
     if (m.texture.empty()) return nullptr;
     if (m.resolvedBy != id_) {
         m.resolvedTexture = nullptr;
-        m.resolvedPixels = nullptr;
+        m.resolvedPixels = {};
         m.resolvedBy = id_;
     }
     if (m.resolvedTexture == nullptr || m.resolvedName != m.texture) {

@@ -57,15 +57,17 @@ public:
     std::shared_ptr<Material> LoadMaterial(std::string_view name);
     // The material's texture, resolved and cached on the material.
     const Texture* MaterialTexture(Material& material);
-    // A CPU copy (ARGB8888) of the material's texture, for the software light map. Null when the
-    // material has no texture or it cannot be loaded.
-    const SDL_Surface* MaterialPixels(Material& material);
+    // A CPU copy (ARGB8888) of the material's texture, for the software light map. No surface
+    // when the material has no texture or it cannot be loaded.
+    CpuTexels MaterialPixels(Material& material);
 
     // On a software renderer, `texture` stretched smoothly to exactly w x h pixels, the way SDL
     // stretches a scaled copy, so drawing it at that size is a plain copy of the same pixels
-    // (SDL's scaled copy makes temporary pictures every time). Null when the texture has no CPU
-    // copy (a GPU renderer, a font atlas) or the copy cannot be made. Kept until the next trim.
-    const Texture* ScaledCopy(const Texture& texture, int w, int h);
+    // (SDL's scaled copy makes temporary pictures every time). With a `turn` (TextureTurn) the
+    // pixels are first turned or mirrored, so that an upright rectangle showing the texture
+    // turned is a plain copy too. Null when the texture has no CPU copy (a GPU renderer, a font
+    // atlas) or the copy cannot be made. Kept until the next trim.
+    const Texture* ScaledCopy(const Texture& texture, int w, int h, TextureTurn turn = {});
     // Drops the scaled copies once they hold too many pixels. Call between frames only: a
     // painter's pending batch may point at one.
     void TrimScaledCopies();
@@ -94,16 +96,20 @@ private:
     std::filesystem::path assetDir_;
     std::map<std::string, SpriteSource, std::less<>> sprites_;
     std::map<std::string, Texture, std::less<>> builtins_;
-    std::map<std::string, SDL_Surface*, std::less<>> pixels_;  // "name@size": CPU copies
+    struct CpuCopy {
+        SDL_Surface* surface = nullptr;  // owned
+        bool white = false;
+    };
+    std::map<std::string, CpuCopy, std::less<>> pixels_;  // "name@size": CPU copies
     SDL_Surface* BuiltinSurface(std::string_view name);
-    const SDL_Surface* MaterialPixelsUncached(const Material& material);
+    CpuTexels MaterialPixelsUncached(const Material& material);
     std::map<int, std::unique_ptr<Font>> fonts_;  // key: size * 2 + bold
     bool fontFailed_[2] = {false, false};
     FontData fontData_[2];  // regular and bold file bytes, read once
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     int rasterCount_ = 0;
     bool keepPixels_ = false;  // a software renderer: textures keep a CPU copy
-    std::map<std::tuple<SDL_Texture*, int, int>, Texture> scaled_;
+    std::map<std::tuple<SDL_Texture*, int, int, int>, Texture> scaled_;
     size_t scaledBytes_ = 0;
     uint64_t id_ = 0;  // renewed by Clear: materials resolved against an older id resolve again
 };

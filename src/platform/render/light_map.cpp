@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lf {
 
 void LightMapRaster::Resize(int width, int height) {
@@ -13,6 +17,7 @@ void LightMapRaster::Resize(int width, int height) {
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u);
     span_.assign(static_cast<size_t>(width) * 6, 0);
+    add_.assign(static_cast<size_t>(width), 0);
 }
 
 void LightMapRaster::Clear(Color32 ambient) {
@@ -27,12 +32,13 @@ Color32 LightMapRaster::At(int x, int y) const {
 }
 
 void LightMapRaster::AddTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices,
-                                  const SDL_Surface* texture) {
+                                  CpuTexels texture) {
     const auto count = static_cast<int>(vertices.size());
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-        Triangle(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)], vertices[static_cast<size_t>(c)], texture);
+        Triangle(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)], vertices[static_cast<size_t>(c)],
+                 texture.surface, texture.white);
     }
 }
 
@@ -68,10 +74,135 @@ struct Bound {
     int64_t q = 0, r = 0, dq = 0, dr = 0, d = 1;
 };
 
+// Nearest integer, halves away from zero, kept within +-2^40: a texel position that far out (a
+// sliver triangle's) is outside the texture anyway and gets clamped, and stepping it over a whole
+// picture's width or height stays far from overflowing.
+int64_t Round(double v) {
+    constexpr double kLimit = 1099511627776.0;  // 2^40
+    if (std::isnan(v)) return 0;
+    return static_cast<int64_t>(std::clamp(v >= 0.0 ? v + 0.5 : v - 0.5, -kLimit, kLimit));
+}
+
+bool SameRgb(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+uint32_t AddSaturated(uint32_t a, uint32_t b) {
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(
+        _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)))));
+#else
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sum = ((a >> shift) & 0xFFu) + ((b >> shift) & 0xFFu);
+        out |= std::min(sum, 0xFFu) << shift;
+    }
+    return out;
+#endif
+}
+
+// dst[i] += add[i], each byte saturating at 255.
+void AddSaturated(uint32_t* dst, const uint32_t* add, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, s));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = AddSaturated(dst[i], add[i]);
+}
+
+// out = out * (light + 1) >> 8 per colour channel (white light keeps the picture exact), the
+// picture's alpha kept. Light rows hold no alpha.
+void MultiplyRow(uint32_t* out, const uint32_t* light, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes: 255 * 256 fits. The light's alpha lane is set to
+    // 255, so the picture's alpha is multiplied by 256 and shifted back unchanged.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i l = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(light + i)), alpha);
+        const __m128i lo = _mm_srli_epi16(
+            _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), _mm_add_epi16(_mm_unpacklo_epi8(l, zero), one)), 8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), _mm_add_epi16(_mm_unpackhi_epi8(l, zero), one)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t l = light[i];
+        const uint32_t p = out[i];
+        const uint32_t r = (((p >> 16) & 0xFF) * (((l >> 16) & 0xFF) + 1)) >> 8;
+        const uint32_t g = (((p >> 8) & 0xFF) * (((l >> 8) & 0xFF) + 1)) >> 8;
+        const uint32_t b = ((p & 0xFF) * ((l & 0xFF) + 1)) >> 8;
+        out[i] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
+    }
+}
+
 }  // namespace
 
+void LightMapRaster::UseColor(SDL_Color c) {
+    const uint32_t key = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    if (tableFor_ == key) return;
+    tableFor_ = key;
+    // What the blend adds for a white texel of this alpha: colour * 255 * alpha / 65025, rounded
+    // down, per channel.
+    for (uint32_t a = 0; a < 256; ++a)
+        table_[a] = ((c.r * a / 255) << 16) | ((c.g * a / 255) << 8) | (c.b * a / 255);
+}
+
+void LightMapRaster::FlatSpan(uint32_t* line, size_t n, int64_t u0, int64_t v0, int64_t su, int64_t sv,
+                              const uint32_t* tex, int texW, int texH, int texPitch) {
+    // One colour over the triangle and white texels: each texel adds the table's value for its
+    // alpha, with a saturating add four pixels at a time.
+    if (tex == nullptr) {
+        std::fill(add_.begin(), add_.begin() + static_cast<ptrdiff_t>(n), table_[255]);
+        AddSaturated(line, add_.data(), n);
+        return;
+    }
+    // Inside the texture at both ends of the span, the texel positions are inside all along
+    // (they are linear), so need no clamping.
+    const auto last = static_cast<int64_t>(n - 1);
+    const int64_t u1 = u0 + su * last, v1 = v0 + sv * last;
+    const int64_t uMax = int64_t{texW} << 16, vMax = int64_t{texH} << 16;
+    const bool inside =
+        std::min(u0, u1) >= 0 && std::max(u0, u1) < uMax && std::min(v0, v1) >= 0 && std::max(v0, v1) < vMax;
+    int64_t fx = u0, fy = v0;
+    if (!inside) {
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t tx = std::clamp<int64_t>(fx >> 16, 0, texW - 1);
+            const int64_t ty = std::clamp<int64_t>(fy >> 16, 0, texH - 1);
+            add_[i] = table_[tex[ty * texPitch + tx] >> 24];
+            fx += su;
+            fy += sv;
+        }
+        AddSaturated(line, add_.data(), n);
+        return;
+    }
+    // Looked up and added in one pass.
+    auto next = [&] {
+        const uint32_t a = table_[tex[(fy >> 16) * texPitch + (fx >> 16)] >> 24];
+        fx += su;
+        fy += sv;
+        return a;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t a0 = next(), a1 = next(), a2 = next(), a3 = next();
+        const __m128i sum =
+            _mm_set_epi32(static_cast<int>(a3), static_cast<int>(a2), static_cast<int>(a1), static_cast<int>(a0));
+        auto* at = reinterpret_cast<__m128i*>(line + i);
+        _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), sum));
+    }
+#endif
+    for (; i < n; ++i) line[i] = AddSaturated(line[i], next());
+}
+
 void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
-                              const SDL_Surface* texture) {
+                              const SDL_Surface* texture, bool whiteTexels) {
     const SDL_Vertex* v[3] = {&va, &vb, &vc};
     int64_t x[3], y[3];
     for (int i = 0; i < 3; ++i) {
@@ -136,6 +267,22 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
             kind[k] = 0;
         }
     }
+    const bool flat = (texture == nullptr || whiteTexels) && SameRgb(va.color, vb.color) && SameRgb(va.color, vc.color);
+    // For such a triangle the texel position is a plane over the pixels, in 16.16 fixed point:
+    // at the box's first pixel, and its step across and down (no floats per row or pixel).
+    TexelPlane plane;
+    if (flat) {
+        UseColor(va.color);
+        const double k = 65536.0 / static_cast<double>(area);
+        auto fixedPlane = [&](const float (&a)[3], int size, int64_t& at, int64_t& across, int64_t& down) {
+            const double d0 = (a[0] - a[2]) * k * size, d1 = (a[1] - a[2]) * k * size;
+            at = Round(static_cast<double>(row[0]) * d0 + static_cast<double>(row[1]) * d1 + a[2] * 65536.0 * size);
+            across = Round(static_cast<double>(stepX[0]) * d0 + static_cast<double>(stepX[1]) * d1);
+            down = Round(static_cast<double>(stepY[0]) * d0 + static_cast<double>(stepY[1]) * d1);
+        };
+        fixedPlane(u, texW, plane.u, plane.uAcross, plane.uDown);
+        fixedPlane(t, texH, plane.v, plane.vAcross, plane.vDown);
+    }
     for (int py = minY; py <= maxY; ++py) {
         // The span of this row inside all three edges: E(x) = row + s x.
         int64_t lo = 0, hi = maxX - minX;
@@ -146,7 +293,11 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
             bound[k].Step();
         }
         uint32_t* out = &pixels_[static_cast<size_t>(py) * static_cast<size_t>(width_)];
-        if (lo <= hi) {
+        if (lo <= hi && flat) {
+            const auto n = static_cast<size_t>(hi - lo + 1);
+            FlatSpan(out + minX + lo, n, plane.u + plane.uAcross * lo, plane.v + plane.vAcross * lo, plane.uAcross,
+                     plane.vAcross, tex, texW, texH, texPitch);
+        } else if (lo <= hi) {
             // Attributes at the span's first pixel, then stepped per pixel (they are linear in x).
             const float b0 = static_cast<float>(row[0] + stepX[0] * lo) * inv;
             const float b1 = static_cast<float>(row[1] + stepX[1] * lo) * inv;
@@ -159,51 +310,55 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
             const float du = dx(u) * static_cast<float>(texW), dv = dx(t) * static_cast<float>(texH);
             float r = at(cr), g = at(cg), b = at(cb);
             const float dr = dx(cr), dg = dx(cg), db = dx(cb);
-            // First the span's texel weights and colours (stepped in order, as floats), then the
-            // additive blend as one plain loop over the row that the compiler can vectorise.
             const auto n = static_cast<size_t>(hi - lo + 1);
-            int* kr = span_.data();
-            int* kg = kr + width_;
-            int* kb = kg + width_;
-            int* ir = kb + width_;
-            int* ig = ir + width_;
-            int* ib = ig + width_;
-            for (size_t i = 0; i < n; ++i) {
-                // Texel weight, premultiplied: each channel adds colour * texel * alpha.
-                if (tex != nullptr) {
-                    const int tx = std::clamp(static_cast<int>(fu), 0, texW - 1);
-                    const int ty = std::clamp(static_cast<int>(fv), 0, texH - 1);
-                    const uint32_t texel = tex[ty * texPitch + tx];
-                    const int alpha = static_cast<int>(texel >> 24);
-                    kr[i] = static_cast<int>((texel >> 16) & 0xFF) * alpha;
-                    kg[i] = static_cast<int>((texel >> 8) & 0xFF) * alpha;
-                    kb[i] = static_cast<int>(texel & 0xFF) * alpha;
-                } else {
-                    kr[i] = kg[i] = kb[i] = 65025;
-                }
-                ir[i] = static_cast<int>(r);
-                ig[i] = static_cast<int>(g);
-                ib[i] = static_cast<int>(b);
-                fu += du;
-                fv += dv;
-                r += dr;
-                g += dg;
-                b += db;
-            }
             uint32_t* line = out + minX + lo;
-            for (size_t i = 0; i < n; ++i) {
-                const uint32_t p = line[i];
-                const int ar = (ir[i] * kr[i]) / 65025, ag = (ig[i] * kg[i]) / 65025, ab = (ib[i] * kb[i]) / 65025;
-                const int nr = std::min(255, static_cast<int>((p >> 16) & 0xFF) + ar);
-                const int ng = std::min(255, static_cast<int>((p >> 8) & 0xFF) + ag);
-                const int nb = std::min(255, static_cast<int>(p & 0xFF) + ab);
-                line[i] = 0xFF000000u | (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
-                          static_cast<uint32_t>(nb);
+            {
+                // First the span's texel weights and colours (stepped in order, as floats), then the
+                // additive blend as one plain loop over the row that the compiler can vectorise.
+                int* kr = span_.data();
+                int* kg = kr + width_;
+                int* kb = kg + width_;
+                int* ir = kb + width_;
+                int* ig = ir + width_;
+                int* ib = ig + width_;
+                for (size_t i = 0; i < n; ++i) {
+                    // Texel weight, premultiplied: each channel adds colour * texel * alpha.
+                    if (tex != nullptr) {
+                        const int tx = std::clamp(static_cast<int>(fu), 0, texW - 1);
+                        const int ty = std::clamp(static_cast<int>(fv), 0, texH - 1);
+                        const uint32_t texel = tex[ty * texPitch + tx];
+                        const int alpha = static_cast<int>(texel >> 24);
+                        kr[i] = static_cast<int>((texel >> 16) & 0xFF) * alpha;
+                        kg[i] = static_cast<int>((texel >> 8) & 0xFF) * alpha;
+                        kb[i] = static_cast<int>(texel & 0xFF) * alpha;
+                    } else {
+                        kr[i] = kg[i] = kb[i] = 65025;
+                    }
+                    ir[i] = static_cast<int>(r);
+                    ig[i] = static_cast<int>(g);
+                    ib[i] = static_cast<int>(b);
+                    fu += du;
+                    fv += dv;
+                    r += dr;
+                    g += dg;
+                    b += db;
+                }
+                for (size_t i = 0; i < n; ++i) {
+                    const uint32_t p = line[i];
+                    const int ar = (ir[i] * kr[i]) / 65025, ag = (ig[i] * kg[i]) / 65025, ab = (ib[i] * kb[i]) / 65025;
+                    const int nr = std::min(255, static_cast<int>((p >> 16) & 0xFF) + ar);
+                    const int ng = std::min(255, static_cast<int>((p >> 8) & 0xFF) + ag);
+                    const int nb = std::min(255, static_cast<int>(p & 0xFF) + ab);
+                    line[i] = 0xFF000000u | (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
+                              static_cast<uint32_t>(nb);
+                }
             }
         }
         row[0] += stepY[0];
         row[1] += stepY[1];
         row[2] += stepY[2];
+        plane.u += plane.uDown;
+        plane.v += plane.vDown;
     }
 }
 
@@ -211,6 +366,18 @@ void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
     SDL_Rect rect{};
     const SDL_Rect whole{0, 0, dst->w, dst->h};
     if (SDL_IntersectRect(&rectIn, &whole, &rect) == SDL_FALSE) return;
+    const int pitch = dst->pitch / 4;
+    auto* base = static_cast<uint32_t*>(dst->pixels);
+    if (width_ == rectIn.w && height_ == rectIn.h) {
+        // One light-map pixel per picture pixel (the full quality): multiplied straight from its rows.
+        const auto n = static_cast<size_t>(rect.w);
+        for (int j = 0; j < rect.h; ++j) {
+            const uint32_t* src = &pixels_[static_cast<size_t>(rect.y - rectIn.y + j) * static_cast<size_t>(width_) +
+                                           static_cast<size_t>(rect.x - rectIn.x)];
+            MultiplyRow(base + static_cast<ptrdiff_t>(rect.y + j) * pitch + rect.x, src, n);
+        }
+        return;
+    }
     // Source position of each destination pixel centre, in 8-bit fixed point.
     const float sx = static_cast<float>(width_) / static_cast<float>(rectIn.w);
     const float sy = static_cast<float>(height_) / static_cast<float>(rectIn.h);
@@ -250,8 +417,6 @@ void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
         }
         wideRow[slot] = sourceRow;
     };
-    const int pitch = dst->pitch / 4;
-    auto* base = static_cast<uint32_t*>(dst->pixels);
     for (int j = 0; j < rect.h; ++j) {
         const float fy = std::max(0.0f, (static_cast<float>(rect.y - rectIn.y + j) + 0.5f) * sy - 0.5f);
         const int iy = std::min(height_ - 1, static_cast<int>(fy));
@@ -259,7 +424,7 @@ void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
         const auto wy = iy1 != iy ? static_cast<uint32_t>((fy - static_cast<float>(iy)) * 256.0f) : 0u;
         widen(iy, 0);
         if (wy != 0) widen(iy1, 1);
-        // Two simple loops (blend the rows, then multiply) that the compiler can vectorise.
+        // Two simple loops: blend the rows (vectorised by the compiler), then multiply.
         const uint32_t* top = wide[0];
         const uint32_t* bottom = wide[1];
         uint32_t* line = rows_.data() + 2 * n;
@@ -268,16 +433,7 @@ void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
         } else {
             std::copy(top, top + n, line);
         }
-        uint32_t* out = base + static_cast<ptrdiff_t>(rect.y + j) * pitch + rect.x;
-        for (size_t i = 0; i < n; ++i) {
-            const uint32_t l = line[i];
-            const uint32_t p = out[i];
-            // Multiply: (x * (l + 1)) >> 8 keeps white light exact.
-            const uint32_t r = (((p >> 16) & 0xFF) * (((l >> 16) & 0xFF) + 1)) >> 8;
-            const uint32_t g = (((p >> 8) & 0xFF) * (((l >> 8) & 0xFF) + 1)) >> 8;
-            const uint32_t b = ((p & 0xFF) * ((l & 0xFF) + 1)) >> 8;
-            out[i] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
-        }
+        MultiplyRow(base + static_cast<ptrdiff_t>(rect.y + j) * pitch + rect.x, line, n);
     }
 }
 

@@ -7,7 +7,9 @@
 // renderer draws lights with SDL_RenderGeometry into a target texture instead.
 //
 // Shared edges are filled exactly once (integer edge functions with a top-left style tie rule),
-// so a fan of additive triangles shows no seams.
+// so a fan of additive triangles shows no seams. A triangle of one colour over white texels (the
+// usual light) adds a value looked up per alpha level, stepping its texel position in fixed
+// point; any other is blended per pixel.
 
 #include <SDL.h>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "platform/render/render_types.h"
 
 namespace lf {
 
@@ -29,7 +32,7 @@ public:
     // Adds triangles (positions in light-map pixels). `texture` (ARGB8888, may be null: white)
     // is sampled at the vertices' texture coordinates; each texel adds rgb * a.
     void AddTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices,
-                      const SDL_Surface* texture);
+                      CpuTexels texture);
 
     // Multiplies the light map over `dst` (ARGB8888) inside `rect`, scaled up smoothly.
     void MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rect);
@@ -40,7 +43,19 @@ public:
     Color32 At(int x, int y) const;
 
 private:
-    void Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Surface* texture);
+    void Triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Surface* texture,
+                  bool whiteTexels);
+    // Fills table_ for a triangle of one colour over white texels.
+    void UseColor(SDL_Color color);
+    // Adds one row's span of such a triangle: the texel position (16.16 fixed point) at its
+    // first pixel and its step per pixel; `tex` null is white.
+    void FlatSpan(uint32_t* line, size_t n, int64_t u, int64_t v, int64_t uStep, int64_t vStep, const uint32_t* tex,
+                  int texW, int texH, int texPitch);
+    // A texel position over the pixels of a triangle's box, 16.16 fixed point.
+    struct TexelPlane {
+        int64_t u = 0, uAcross = 0, uDown = 0;
+        int64_t v = 0, vAcross = 0, vDown = 0;
+    };
 
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;  // 0xAARRGGBB, alpha 255
@@ -48,6 +63,9 @@ private:
     std::vector<uint16_t> xWeight_;
     std::vector<uint32_t> rows_;    // composite scratch: two widened rows and their blend
     std::vector<int> span_;         // raster scratch: a span's texel weights and colours
+    std::vector<uint32_t> add_;     // raster scratch: what a one-colour span adds per pixel
+    uint32_t table_[256] = {};      // added per alpha level by a one-colour triangle
+    uint32_t tableFor_ = 0xFFFFFFFFu;  // the colour table_ was made for (none yet)
 };
 
 }  // namespace lf

@@ -33,7 +33,7 @@ public:
     // changes or the cache was renewed (a new resolution on the offscreen renderer).
     const Texture* resolvedTexture = nullptr;
     std::string resolvedName;
-    const SDL_Surface* resolvedPixels = nullptr;  // CPU copy for the software light map
+    CpuTexels resolvedPixels;  // CPU copy for the software light map
     std::string resolvedPixelsName;
     uint64_t resolvedBy = 0;  // id of the asset cache the two pointers belong to
 };

@@ -120,13 +120,18 @@ void Painter::Flush() {
     indices_.clear();
 }
 
-void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4],
+void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&cornersIn)[4], const glm::vec2 (&uvsIn)[4],
                        const Color& color, BlendMode blend) {
     if (color.a <= 0.0f && blend != BlendMode::Opaque && blend != BlendMode::Modulate) return;
-    if (texture != nullptr && texture->pixels != nullptr) texture = Unscaled(texture, corners, uvs);
+    glm::vec2 corners[4] = {cornersIn[0], cornersIn[1], cornersIn[2], cornersIn[3]};
+    glm::vec2 uvs[4] = {uvsIn[0], uvsIn[1], uvsIn[2], uvsIn[3]};
+    if (texture != nullptr && texture->pixels != nullptr) AsCopy(texture, corners, uvs);
+    const SDL_Color c = ToSdlColor(color);
+    // An opaque picture drawn at full alpha covers what is under it: SDL's plain copy gives the
+    // same pixels as its blend, several times faster (the floor and the walls).
+    if (blend == BlendMode::Alpha && c.a == 255 && texture != nullptr && texture->opaque) blend = BlendMode::Opaque;
     Use(texture, blend);
     const int base = static_cast<int>(vertices_.size());
-    const SDL_Color c = ToSdlColor(color);
     // SDL's software renderer reads past its target for an upright quad handed over from a
     // bottom or a right corner (a mirrored picture): hand those over from the top-left corner,
     // every corner keeping its texture coordinate, so the picture is the same.
@@ -151,20 +156,62 @@ void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&corners)[4], co
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
 }
 
-const Texture* Painter::Unscaled(const Texture* texture, const glm::vec2 (&c)[4], const glm::vec2 (&uv)[4]) {
-    // SDL's software renderer draws an upright quad as a copy; a scaled copy stretches the
-    // texture into temporary pictures each time (allocations and a smooth stretch per sprite).
-    // A copy stretched once to the quad's pixel size gives SDL a plain copy of the same pixels.
-    const bool upright = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x &&
-                         c[0].x < c[1].x && c[0].y < c[3].y;
-    const bool whole = uv[0] == glm::vec2(0, 0) && uv[1] == glm::vec2(1, 0) && uv[2] == glm::vec2(1, 1) &&
-                       uv[3] == glm::vec2(0, 1);
-    if (!upright || !whole) return texture;
+bool Painter::AsCopy(const Texture*& texture, glm::vec2 (&c)[4], glm::vec2 (&uv)[4]) {
+    // SDL's software renderer copies an upright rectangle as a block and sends anything else
+    // through its triangle rasteriser, many times slower a pixel; a scaled copy stretches the
+    // texture into temporary pictures each time. So a quad that is an upright rectangle showing
+    // the whole texture, turned or mirrored in any way, is handed over as an upright rectangle
+    // with a copy of the texture turned and stretched once to its pixel size: a plain copy of
+    // the same pixels. Corners within a hair of such a rectangle (a picture turned a quarter,
+    // whose corners carry rounding) are snapped onto it.
+    constexpr float kSnap = 1.0f / 256.0f;  // pixels
+    const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    if (!(x1 - x0 > kSnap && y1 - y0 > kSnap)) return false;
+    // Each corner's place on the rectangle: bit 0 right, bit 1 bottom.
+    int place[4];
+    int seen = 0;
+    for (int i = 0; i < 4; ++i) {
+        const bool left = std::fabs(c[i].x - x0) <= kSnap, right = std::fabs(c[i].x - x1) <= kSnap;
+        const bool top = std::fabs(c[i].y - y0) <= kSnap, bottom = std::fabs(c[i].y - y1) <= kSnap;
+        if (left == right || top == bottom) return false;
+        place[i] = (right ? 1 : 0) | (bottom ? 2 : 0);
+        seen |= 1 << place[i];
+        // The whole texture: every corner at a corner of it.
+        if ((uv[i].x != 0.0f && uv[i].x != 1.0f) || (uv[i].y != 0.0f && uv[i].y != 1.0f)) return false;
+    }
+    // Around the quad in order (no bow tie), on screen and in the texture alike.
+    if (seen != 0xF || (place[0] ^ place[2]) != 3 || (place[1] ^ place[3]) != 3) return false;
+    if (uv[0].x == uv[2].x || uv[0].y == uv[2].y || uv[1].x == uv[3].x || uv[1].y == uv[3].y) return false;
+    glm::vec2 at[4];  // texture coordinate at the top-left, top-right, bottom-left, bottom-right
+    for (int i = 0; i < 4; ++i) at[place[i]] = uv[i];
+    TextureTurn turn;
+    turn.u1 = at[0].x == 1.0f;
+    turn.v1 = at[0].y == 1.0f;
+    turn.uDown = at[1].x == at[0].x;
     // The pixel size SDL gives the copy: the quad's size cut to whole pixels.
-    const int w = static_cast<int>(c[1].x - c[0].x), h = static_cast<int>(c[3].y - c[0].y);
-    if (w == texture->width && h == texture->height) return texture;
-    const Texture* scaled = assets_.ScaledCopy(*texture, w, h);
-    return scaled != nullptr ? scaled : texture;
+    const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+    // A small picture turned or off the pixel grid costs little as triangles, and keeps their
+    // look: they cover a pixel more at its edges than a copy cut to whole pixels does (a zombie's
+    // hit flash shows it). Upright ones were always copied.
+    bool exact = true;
+    for (const glm::vec2& p : c) exact = exact && (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
+    constexpr int kMinTurnedCopyPixels = 64 * 64;
+    if ((!turn.identity() || !exact) && w * h < kMinTurnedCopyPixels) return false;
+    if (!turn.identity() || w != texture->width || h != texture->height) {
+        const Texture* copy = assets_.ScaledCopy(*texture, w, h, turn);
+        if (copy == nullptr) return false;
+        texture = copy;
+    }
+    c[0] = {x0, y0};
+    c[1] = {x1, y0};
+    c[2] = {x1, y1};
+    c[3] = {x0, y1};
+    uv[0] = {0, 0};
+    uv[1] = {1, 0};
+    uv[2] = {1, 1};
+    uv[3] = {0, 1};
+    return true;
 }
 
 int Painter::SplitDepth(const Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) const {
@@ -237,7 +284,15 @@ void Painter::DrawGeometry(const Texture* texture, std::span<const Vertex2D> ver
             corners[i] = vertices[static_cast<size_t>(i)].position;
             uvs[i] = glm::clamp(vertices[static_cast<size_t>(i)].uv, 0.0f, 1.0f);
         }
-        texture = Unscaled(texture, corners, uvs);
+        if (AsCopy(texture, corners, uvs)) {
+            Use(texture, blend);
+            const int base = static_cast<int>(vertices_.size());
+            const Color32 c = vertices[0].color;
+            for (int i = 0; i < 4; ++i)
+                vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, {c.r, c.g, c.b, c.a}, {uvs[i].x, uvs[i].y}});
+            PushTriangles(texture, base, indices);
+            return;
+        }
     }
     Use(texture, blend);
     const int base = static_cast<int>(vertices_.size());

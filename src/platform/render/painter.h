@@ -99,7 +99,10 @@ private:
         float width;
     };
     void Use(const Texture* texture, BlendMode blend);
-    const Texture* Unscaled(const Texture* texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4]);
+    // An upright rectangle (or one within a hair of it) showing the whole texture in any
+    // quarter turn or mirror becomes that rectangle exactly, with a copy of the texture turned
+    // and stretched to its pixel size and whole texture coordinates. False: left as it was.
+    bool AsCopy(const Texture*& texture, glm::vec2 (&corners)[4], glm::vec2 (&uvs)[4]);
     void LayoutLines(Font& font, std::string_view text, float wrapWidth);
     void ApplyClip();
     // How many times a triangle must be cut into quarters for the software rasteriser (0: never).

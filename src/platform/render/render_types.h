@@ -45,6 +45,26 @@ struct Texture {
     // A CPU copy of the pixels, in the texture's own format, kept on software renderers for
     // scaled copies (see AssetCache::ScaledCopy); owned by the asset cache. Null otherwise.
     SDL_Surface* pixels = nullptr;
+    // Every texel of the CPU copy is fully opaque: blending it untinted is a plain copy.
+    bool opaque = false;
+};
+
+// How a whole texture lies on an upright screen rectangle: the texture coordinate (0 or 1 each)
+// at the rectangle's top-left corner, and whether the texture's u runs down the rectangle
+// instead of across (a quarter turn). The default is the texture as it is.
+struct TextureTurn {
+    bool u1 = false, v1 = false;  // top-left corner at u = 1, at v = 1
+    bool uDown = false;
+    bool identity() const { return !u1 && !v1 && !uDown; }
+    int code() const { return (u1 ? 1 : 0) | (v1 ? 2 : 0) | (uDown ? 4 : 0); }
+};
+
+// A texture's CPU copy as the software light map reads it: ARGB8888 pixels (null: plain white)
+// and whether every texel's colour is white, so that only its alpha varies (a light of one
+// colour then adds a value looked up per alpha level instead of multiplying per pixel).
+struct CpuTexels {
+    const SDL_Surface* surface = nullptr;
+    bool white = false;
 };
 
 inline SDL_BlendMode ToSdl(BlendMode mode) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "render_scene.h"
 
@@ -147,6 +148,119 @@ TEST_F(PainterTest, ScaledPicturesLookAsSdlsOwnScaledCopy) {
             }
         EXPECT_EQ(differing, 0) << "at y " << r.y;
         EXPECT_GT(lit, 500) << "at y " << r.y;  // the picture was drawn
+    }
+}
+
+// A picture shown turned or mirrored on an upright rectangle is copied by the painter from a turned
+// copy of its texture; it must show what SDL's triangles show for the same corners, in every
+// quarter turn and mirror, from whichever corner the quad starts, and also when the corners are a
+// hair off the rectangle (as a quarter-turned wall's are after its transform).
+TEST_F(PainterTest, TurnedAndMirroredPicturesShowWhatTheirTrianglesShow) {
+    // Quadrants: red top-left, green top-right, blue bottom-left, white bottom-right.
+    SDL_Surface* quads = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(quads, nullptr);
+    const Uint32 colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            static_cast<Uint32*>(quads->pixels)[y * (quads->pitch / 4) + x] = colours[(x >= 16 ? 1 : 0) + (y >= 16 ? 2 : 0)];
+    Texture tex;
+    tex.sdl = SDL_CreateTextureFromSurface(renderer->sdl(), quads);
+    ASSERT_NE(tex.sdl, nullptr);
+    SDL_SetTextureBlendMode(tex.sdl, SDL_BLENDMODE_BLEND);
+    Uint32 format = 0;
+    SDL_QueryTexture(tex.sdl, &format, nullptr, nullptr, nullptr);
+    tex.pixels = SDL_ConvertSurfaceFormat(quads, format, 0);
+    tex.width = tex.height = 32;
+
+    const Rect box{200, 200, 96, 64};
+    const glm::vec2 screen[4] = {{box.x, box.y}, {box.x + box.w, box.y}, {box.x + box.w, box.y + box.h}, {box.x, box.y + box.h}};
+    const glm::vec2 corner[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    struct Way {
+        const char* what;
+        glm::vec2 nudge;  // added to the top-right corner
+    } ways[] = {{"exact", {0, 0}}, {"a hair off", {0.001f, -0.0007f}}, {"clearly off: triangles", {0.6f, 0.4f}}};
+    for (int mirror = 0; mirror < 2; ++mirror)
+        for (int turn = 0; turn < 4; ++turn)
+            for (int start = 0; start < 4; ++start)
+                for (const Way& way : ways) {
+                    glm::vec2 c[4], uv[4], uvAt[4];
+                    for (int i = 0; i < 4; ++i) {
+                        uvAt[i] = corner[((mirror != 0 ? 4 - i : i) + turn) % 4];
+                        const int k = (i + start) % 4;
+                        c[i] = screen[k] + (k == 1 ? way.nudge : glm::vec2(0.0f));
+                        uv[i] = corner[((mirror != 0 ? 4 - k : k) + turn) % 4];
+                    }
+                    pass.fn = [&](Painter& p, RenderStage) { p.DrawQuad(&tex, c, uv, Color::White()); };
+                    renderer->AddPass(&pass, RenderStage::Interface);
+                    renderer->RenderFrame();
+                    renderer->RemovePass(&pass);
+                    for (float fy : {0.25f, 0.75f})
+                        for (float fx : {0.25f, 0.75f}) {
+                            const glm::vec2 t = uvAt[0] + fx * (uvAt[1] - uvAt[0]) + fy * (uvAt[3] - uvAt[0]);
+                            const Uint32 want = colours[(t.x > 0.5f ? 1 : 0) + (t.y > 0.5f ? 2 : 0)];
+                            const Color32 got = renderer->ReadPixel(static_cast<int>(box.x + box.w * fx), static_cast<int>(box.y + box.h * fy));
+                            EXPECT_EQ((Uint32{got.r} << 16) | (Uint32{got.g} << 8) | got.b, want & 0xFFFFFFu)
+                                << way.what << ", mirror " << mirror << ", turn " << turn << ", from corner " << start
+                                << ", at " << fx << " " << fy;
+                        }
+                }
+    SDL_FreeSurface(tex.pixels);
+    SDL_DestroyTexture(tex.sdl);
+    SDL_FreeSurface(quads);
+}
+
+// Additive pictures brighten what is under them by their colour times their alpha, however the
+// software renderer draws them: copied (upright, or a quarter turn) or through its triangles.
+TEST_F(PainterTest, AdditivePicturesBrightenAlikeCopiedOrNot) {
+    struct Case {
+        const char* what;
+        float rotation;
+    } cases[] = {{"upright", 0.0f}, {"a quarter turn", 90.0f}, {"a hair off a quarter turn", 90.0003f}, {"at a slant", 30.0f}};
+    for (const Case& c : cases) {
+        // The same picture drawn plainly, then added over itself (a hit flash).
+        pass.fn = [&](Painter& p, RenderStage) {
+            p.DrawSprite("engine/solid", {150, 150, 200, 200}, Color::Hex(0x404040FF), {0, 0, 1, 1}, c.rotation);
+            p.DrawSprite("engine/solid", {150, 150, 200, 200}, Color{1, 1, 1, 0.5f}, {0, 0, 1, 1}, c.rotation, {0.5f, 0.5f},
+                         BlendMode::Additive);
+        };
+        renderer->AddPass(&pass, RenderStage::Interface);
+        renderer->RenderFrame();
+        renderer->RemovePass(&pass);
+        EXPECT_NEAR(Brightness(renderer->ReadPixel(250, 250)), 0x40 + 128, 3) << c.what;
+        EXPECT_EQ(Brightness(renderer->ReadPixel(110, 110)), 0) << c.what;
+    }
+}
+
+// A fully opaque picture drawn at full alpha is copied instead of blended: the same pixels. One
+// with transparent texels, or drawn half transparent, still blends.
+TEST_F(PainterTest, OpaquePicturesAtFullAlphaCoverWhatIsUnder) {
+    EXPECT_TRUE(renderer->assets().Sprite("engine/solid", 64, 64)->opaque);
+    EXPECT_FALSE(renderer->assets().Sprite("engine/circle", 64, 64)->opaque);
+    struct Case {
+        const char* what;
+        const char* sprite;
+        Color tint;
+        Color32 centre;  // over a 0x204060 background
+    } cases[] = {
+        {"opaque, tinted", "engine/solid", Color::Hex(0xC08040FF), {0xC0, 0x80, 0x40, 255}},
+        {"opaque, half transparent", "engine/solid", Color::Hex(0xC0804080), {0x70, 0x60, 0x50, 255}},
+        {"round picture", "engine/circle", Color::Hex(0xC08040FF), {0xC0, 0x80, 0x40, 255}},
+    };
+    for (const Case& c : cases) {
+        pass.fn = [&](Painter& p, RenderStage) {
+            p.FillRect({100, 100, 200, 200}, Color::Hex(0x204060FF));
+            p.DrawSprite(c.sprite, {100, 100, 200, 200}, c.tint);
+        };
+        renderer->AddPass(&pass, RenderStage::Interface);
+        renderer->RenderFrame();
+        renderer->RemovePass(&pass);
+        const Color32 got = renderer->ReadPixel(200, 200);
+        EXPECT_NEAR(got.r, c.centre.r, 1) << c.what;
+        EXPECT_NEAR(got.g, c.centre.g, 1) << c.what;
+        EXPECT_NEAR(got.b, c.centre.b, 1) << c.what;
+        if (std::string(c.sprite) == "engine/circle") {
+            EXPECT_EQ(renderer->ReadPixel(102, 102), (Color32{0x20, 0x40, 0x60, 255})) << c.what << ": its corner";
+        }
     }
 }
 
