@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,6 +133,27 @@ TEST(WindowedMenu, MouseClickOnSinglePlayerOpensTheSelection) {
     EXPECT_GT(mage.r, 190);
     EXPECT_GT(mage.g, 130);
     EXPECT_GT(play.g, play.r + 40);
+}
+
+// Where SDL hands out its software renderer for a window (no GPU driver, or the render-driver
+// setting naming it), the game draws the way that renderer wants: lights on the CPU.
+TEST(WindowedMenu, ASoftwareRendererInAWindowIsTakenForOne) {
+    if (!Have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Child xvfb;
+    const int display = StartXvfb(xvfb);
+    if (display < 0) GTEST_SKIP() << "Xvfb could not start";
+    TempDir data;
+    Child game;
+    ASSERT_TRUE(game.Start({LF_PROGRAM_PATH, "--window", "1280x720", "--frames", "60", "--bot", "--scene",
+                            "testscene", "--data-dir", data.path().string()},
+                           {"DISPLAY=:" + std::to_string(display), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11",
+                            "SDL_RENDER_DRIVER=software"}));
+    int code = -1;
+    ASSERT_TRUE(game.Wait(60.0, code)) << "the program did not end after its frames";
+    ASSERT_EQ(code, 0);
+    std::ifstream log(data.path() / "lanternfall.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Renderer: software (software)"), std::string::npos) << text.substr(0, 2000);
 }
 
 }  // namespace

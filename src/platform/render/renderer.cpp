@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__linux__)
+#include <sched.h>
+#endif
+#include <cstring>
+#include <string_view>
 
 #include "platform/game_object.h"
 #include "platform/render/blur_effect.h"
@@ -20,6 +25,45 @@ namespace lf {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A GPU renderer, as opposed to SDL's software one (which says so in its flags).
+bool IsAccelerated(const SDL_RendererInfo& info) {
+    return (info.flags & SDL_RENDERER_SOFTWARE) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+}
+
+// The name of the GPU behind an OpenGL renderer, or empty (another renderer, or unknown).
+std::string_view GpuName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    return name != nullptr ? std::string_view(reinterpret_cast<const char*>(name)) : std::string_view();
+}
+
+// A GPU that is emulated on the processor (a virtual display, a machine without a GPU). With few
+// processors an accelerated renderer there costs far more than SDL's software one for this game's
+// frame (two cores, 1280x720: 43 ms against 19 ms a frame); with many, the emulation spreads over
+// them and is quicker on large windows (fifteen cores, 2400x1080: 18 ms against 45 ms).
+constexpr int kMostCoresForSoftware = 4;
+
+// The processors this program may run on (a container or `taskset` may give it fewer than the
+// machine has).
+int UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return SDL_GetCPUCount();
+}
+
+bool EmulatedGpu(std::string_view gpu) {
+    for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (gpu.find(soft) != std::string_view::npos) return true;
+    return false;
+}
 
 template <class T>
 void EraseOne(std::vector<T*>& list, T* item) {
@@ -110,17 +154,36 @@ bool Renderer::MakeHeadless(int width, int height, std::string& error) {
 bool Renderer::MakeWindowed(std::string& error) {
     window_ = config_.window;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A software renderer draws into the window's surface, which SDL would otherwise show through
+    // a GPU renderer of its own: on a machine without a GPU an emulated one that cost more than
+    // the whole frame. Straight to the window it is; a GPU renderer never uses that surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_->sdl(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    accelerated_ = renderer_ != nullptr;
-    lightMapOnCpu = !accelerated_;
+    // On an emulated GPU and few processors the software renderer draws instead, unless a
+    // renderer was asked for by name (SDL's render-driver setting).
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderer_ != nullptr && (asked == nullptr || *asked == '\0') && UsableCores() <= kMostCoresForSoftware) {
+        if (const std::string_view gpu = GpuName(renderer_); EmulatedGpu(gpu)) {
+            std::string line = "The GPU is emulated (";
+            line += gpu;
+            line += "): the software renderer draws instead.";
+            world_.log.Debug(line);
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    }
     if (renderer_ == nullptr)
         renderer_ = SDL_CreateRenderer(window_->sdl(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr) {
         error = std::string("No renderer could be made for the game window (") + SDL_GetError() + ").";
         return false;
     }
+    // What was made decides, not what was asked for: SDL hands out its software renderer for an
+    // accelerated request when the render-driver hint names it or no GPU driver works.
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
+    accelerated_ = IsAccelerated(info);
+    lightMapOnCpu = !accelerated_;
     world_.log.Debug(fmt::format("Renderer: {} ({})", info.name != nullptr ? info.name : "?",
                                 accelerated_ ? "accelerated" : "software"));
     window_->AddListener(this);
