@@ -555,12 +555,13 @@ void Renderer::DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* targe
     }
     const SDL_FRect dst{view.x, view.y, view.w, view.h};
     if (lightMapOnCpu) {
-        if (target == nullptr && surface_ != nullptr) {
-            // Straight onto the offscreen picture: no texture round trip.
+        SDL_Surface* picture = target == nullptr ? CpuPicture() : nullptr;
+        if (picture != nullptr) {
+            // Straight onto the picture: no texture round trip.
             const SDL_Rect r{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(std::ceil(view.w)),
                              static_cast<int>(std::ceil(view.h))};
             SDL_RenderFlush(renderer_);  // SDL may still hold queued drawing for the picture
-            cpuLight_.MultiplyOnto(surface_, r);
+            cpuLight_.MultiplyOnto(picture, r);
         } else {
             if (lightUpload_ != nullptr) {
                 int tw = 0, th = 0;
@@ -587,6 +588,17 @@ void Renderer::DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* targe
         SDL_RenderCopyF(renderer_, lm, nullptr, &dst);
     }
     stats_.lightMapMs += Ms(t0, SDL_GetPerformanceCounter());
+}
+
+SDL_Surface* Renderer::CpuPicture() {
+    if (surface_ != nullptr) return surface_;
+    // SDL's software renderer draws a window into the window's surface; when that surface holds
+    // 32-bit pixels in the light map's channel order, the light map is multiplied onto it.
+    if (accelerated_ || window_ == nullptr) return nullptr;
+    SDL_Surface* s = SDL_GetWindowSurface(window_->sdl());
+    if (s == nullptr || SDL_MUSTLOCK(s) || s->format == nullptr) return nullptr;
+    const Uint32 f = s->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
 }
 
 void Renderer::DrawBlur(Camera& camera, const Rect& view, SDL_Texture* scene, SDL_Texture* target) {

@@ -156,6 +156,9 @@ private:
     bool MakeHeadless(int width, int height, std::string& error);
     bool MakeWindowed(std::string& error);
     void ReleaseSdl();
+    // The picture the frame is drawn into when the processor can write its pixels (the offscreen
+    // picture, or a software renderer's window surface of the right format), else null.
+    SDL_Surface* CpuPicture();
     void DrawFrame(SDL_Texture* target);
     void DrawCamera(Camera& camera, SDL_Texture* target);
     void DrawWorld(Camera& camera, const Rect& view);
