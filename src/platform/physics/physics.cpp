@@ -71,6 +71,9 @@ Physics::Physics(World& world) : world_(world) {
     sweepFilter_ = std::make_unique<SweepFilter>();
     tracker_ = std::make_unique<TouchTracker>(*this);
     touching_.reserve(256);
+    merged_.reserve(256);
+    began_.reserve(64);
+    ended_.reserve(64);
     CreateWorld();
     bodies_.reserve(256);
     colliders_.reserve(512);
@@ -104,6 +107,8 @@ void Physics::CreateWorld() {
     b2_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
     b2_->SetContactFilter(filter_.get());
     touching_.clear();
+    began_.clear();
+    ended_.clear();
     touchingStale_ = false;
     b2_->SetContactListener(tracker_.get());
     // No sleeping: a resting hero must still meet a trigger that appears around it.

@@ -156,9 +156,12 @@ private:
     void FlushExits();
     void ApplyDrag();
     void WriteBack();
-    // Box2D's touching contacts, kept in touching_ as they start and stop touching.
+    // Box2D's touching contacts, kept in touching_ as they start and stop touching. Starts and
+    // ends are gathered and applied together before the list is read (ApplyTouchChanges): one
+    // pass over the list then, instead of one move of half of it for every start and end.
     void TouchBegan(b2Contact* contact);
     void TouchEnded(b2Contact* contact);
+    void ApplyTouchChanges();
     RawContact MakeRaw(b2Contact* contact) const;
     void RebuildTouching();
     void CollectContacts();
@@ -187,6 +190,9 @@ private:
     std::vector<RawContact> raw_;
     // Every touching contact of the world, sorted by pair (serials, kind) and then by fixtures.
     std::vector<RawContact> touching_;
+    std::vector<RawContact> began_;   // started touching since the list was last brought up to date
+    std::vector<b2Contact*> ended_;   // stopped touching since then (compared, never read)
+    std::vector<RawContact> merged_;  // scratch for bringing it up to date
     bool touchingStale_ = false;  // a trigger switched: kinds changed, rebuild from the world
     std::vector<Collider*> attachScratch_;
     std::vector<size_t> exitQueue_;  // indexes into pairs_

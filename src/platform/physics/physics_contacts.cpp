@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include <box2d/box2d.h>
 
@@ -66,22 +67,44 @@ bool RawBefore(const Raw& x, const Raw& y) {
 
 void Physics::TouchBegan(b2Contact* k) {
     if (touchingStale_) return;  // the whole list is rebuilt before it is read
-    const RawContact raw = MakeRaw(k);
-    const auto at = std::lower_bound(touching_.begin(), touching_.end(), raw, RawBefore<RawContact>);
-    touching_.insert(at, raw);
+    began_.push_back(MakeRaw(k));
 }
 
 void Physics::TouchEnded(b2Contact* k) {
     if (touchingStale_) return;
-    const RawContact raw = MakeRaw(k);
-    auto at = std::lower_bound(touching_.begin(), touching_.end(), raw, RawBefore<RawContact>);
-    if (at == touching_.end() || at->contact != k)
-        at = std::find_if(touching_.begin(), touching_.end(), [k](const RawContact& r) { return r.contact == k; });
-    if (at != touching_.end()) touching_.erase(at);
+    // A contact that began since the last update is simply dropped again. Box2D may reuse an
+    // ended contact's memory for a new one at once: a pointer in ended_ therefore always means
+    // the entry already in touching_, which began before it.
+    const auto fresh = std::find_if(began_.begin(), began_.end(), [k](const RawContact& r) { return r.contact == k; });
+    if (fresh != began_.end()) {
+        began_.erase(fresh);
+        return;
+    }
+    ended_.push_back(k);
+}
+
+void Physics::ApplyTouchChanges() {
+    if (!ended_.empty()) {
+        std::sort(ended_.begin(), ended_.end());
+        std::erase_if(touching_, [this](const RawContact& r) {
+            return std::binary_search(ended_.begin(), ended_.end(), r.contact);
+        });
+        ended_.clear();
+    }
+    if (!began_.empty()) {
+        std::sort(began_.begin(), began_.end(), RawBefore<RawContact>);
+        merged_.clear();
+        std::merge(touching_.begin(), touching_.end(), began_.begin(), began_.end(), std::back_inserter(merged_),
+                   RawBefore<RawContact>);
+        touching_.swap(merged_);
+        began_.clear();
+    }
 }
 
 void Physics::RebuildTouching() {
     touching_.clear();
+    began_.clear();
+    ended_.clear();
     for (b2Contact* k = b2_->GetContactList(); k != nullptr; k = k->GetNext())
         if (k->IsTouching()) touching_.push_back(MakeRaw(k));
     std::sort(touching_.begin(), touching_.end(), RawBefore<RawContact>);
@@ -90,6 +113,7 @@ void Physics::RebuildTouching() {
 
 void Physics::CollectContacts() {
     if (touchingStale_) RebuildTouching();
+    ApplyTouchChanges();
     raw_.clear();
     for (const RawContact& r : touching_)
         if (r.contact->IsEnabled()) raw_.push_back(r);
