@@ -116,9 +116,7 @@ uint64_t NewCacheId() {
 
 AssetCache::AssetCache(SDL_Renderer* renderer, Log& log, fs::path assetDir)
     : renderer_(renderer), log_(log), assetDir_(std::move(assetDir)), id_(NewCacheId()) {
-    SDL_RendererInfo info{};
-    keepPixels_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    keepPixels_ = IsSoftwareRenderer(renderer_);
 }
 
 AssetCache::~AssetCache() {

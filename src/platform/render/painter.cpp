@@ -72,8 +72,7 @@ Painter::Painter(SDL_Renderer* renderer, AssetCache& assets) : renderer_(rendere
     vertices_.reserve(4096);
     indices_.reserve(6144);
     lines_.reserve(64);
-    SDL_RendererInfo info{};
-    softwareRaster_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    softwareRaster_ = IsSoftwareRenderer(renderer_);
 }
 
 void Painter::Begin(glm::ivec2 targetSize, const Camera* camera) {

@@ -77,4 +77,11 @@ inline SDL_BlendMode ToSdl(BlendMode mode) {
     return SDL_BLENDMODE_BLEND;
 }
 
+// Whether `renderer` is SDL's software renderer (it says so in its flags), whatever was asked for
+// when it was made.
+inline bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace lf

@@ -26,11 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A GPU renderer, as opposed to SDL's software one (which says so in its flags).
-bool IsAccelerated(const SDL_RendererInfo& info) {
-    return (info.flags & SDL_RENDERER_SOFTWARE) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-}
-
 // The name of the GPU behind an OpenGL renderer, or empty (another renderer, or unknown).
 std::string_view GpuName(SDL_Renderer* r) {
     SDL_RendererInfo info{};
@@ -182,7 +177,7 @@ bool Renderer::MakeWindowed(std::string& error) {
     // accelerated request when the render-driver hint names it or no GPU driver works.
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    accelerated_ = IsAccelerated(info);
+    accelerated_ = !IsSoftwareRenderer(renderer_);
     lightMapOnCpu = !accelerated_;
     world_.log.Debug(fmt::format("Renderer: {} ({})", info.name != nullptr ? info.name : "?",
                                 accelerated_ ? "accelerated" : "software"));
