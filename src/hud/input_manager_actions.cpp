@@ -40,7 +40,7 @@ void InputManager::OnPhysicsTick() {
 
 void InputManager::AimOwnHero() {
     // Only while playing: the joystick is shown exactly then.
-    if (!joystick || !joystick->activeInHierarchy() || !player || !player->activeInHierarchy()) return;
+    if (!flow.joystick || !flow.joystick->activeInHierarchy() || !player || !player->activeInHierarchy()) return;
     auto* devices = world().GetService<Input>();
     if (devices == nullptr) return;
     const glm::vec2 stick = devices->RightStick();
@@ -52,7 +52,7 @@ void InputManager::AimOwnHero() {
     const glm::vec2 pointer = devices->mousePosition();
     auto* ui = world().GetService<Ui>();
     // On a button the pointer presses it; the joystick's catch area is the map for a mouse.
-    if (GameObject* hit = ui != nullptr ? ui->Raycast(pointer) : nullptr; hit != nullptr && !hit->IsChildOf(joystick.get()) && hit != joystick.get())
+    if (GameObject* hit = ui != nullptr ? ui->Raycast(pointer) : nullptr; hit != nullptr && !hit->IsChildOf(flow.joystick.get()) && hit != flow.joystick.get())
         return;
     auto* renderer = world().GetService<Renderer>();
     const Camera* camera = renderer != nullptr ? renderer->mainCamera() : nullptr;
