@@ -89,6 +89,11 @@ bool Input::mouseInUse() const {
     return mouseUsedAt_ > padUsedAt_ && now - mouseUsedAt_ <= kMouseInUseSeconds;
 }
 
+bool Input::mouseAiming() const {
+    const float now = world_.clock.realtimeSinceStartup();
+    return mouseInWindow_ && mouseMovedAt_ > padUsedAt_ && now - mouseMovedAt_ <= kMouseAimSeconds;
+}
+
 bool Input::GetGamepadButton(PadButton button) const {
     const int b = static_cast<int>(button);
     if (b < 0 || b >= kPadButtons) return false;
@@ -201,7 +206,8 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the same touch comes as a finger
             mouse_ = MousePixels(e.motion.windowID, e.motion.x, e.motion.y);
-            mouseUsedAt_ = world_.clock.realtimeSinceStartup();
+            mouseUsedAt_ = mouseMovedAt_ = world_.clock.realtimeSinceStartup();
+            mouseInWindow_ = true;  // a motion the window reports is over it
             if (ui_ != nullptr) ui_->PointerMove(kMousePointerId, mouse_);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -296,6 +302,8 @@ void Input::HandleEvent(const SDL_Event& e) {
             focusLost_ = true;
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseInWindow_ = false;
+            if (e.window.event == SDL_WINDOWEVENT_ENTER) mouseInWindow_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 focusLost_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {

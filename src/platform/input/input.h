@@ -67,6 +67,14 @@ public:
     // kMouseInUseSeconds of real time, later than any gamepad stick or d-pad use.
     bool mouseInUse() const;
     static constexpr float kMouseInUseSeconds = 3.0f;
+    // Whether the mouse pointer may aim a hero now: it is inside the window and moved within the
+    // last kMouseAimSeconds of real time, later than any gamepad stick or d-pad use. A resting
+    // mouse leaves the facing to the game.
+    bool mouseAiming() const;
+    static constexpr float kMouseAimSeconds = 2.0f;
+    // Whether the pointer is over the window (it left through an edge, or the window lost the
+    // mouse); true until the window says otherwise.
+    bool mouseInWindow() const { return mouseInWindow_; }
     // Whether a finger touched the screen more recently than any key, mouse button or gamepad
     // button was pressed: the player plays by touch, so hints name no keys.
     bool touchInUse() const { return touchUsedAt_ > std::max({keyUsedAt_, mouseUsedAt_, padUsedAt_}); }
@@ -153,6 +161,8 @@ private:
     bool focusLost_ = false;
     bool anyPress_ = false;
     float mouseUsedAt_ = -1000.0f;  // real time of the last mouse motion or click
+    float mouseMovedAt_ = -1000.0f; // real time of the last mouse motion
+    bool mouseInWindow_ = true;
     float padUsedAt_ = -1000.0f;    // real time of the last gamepad stick or button use
     float keyUsedAt_ = -1000.0f;    // real time of the last key press
     float touchUsedAt_ = -2000.0f;  // real time of the last finger down
