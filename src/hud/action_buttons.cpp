@@ -1,13 +1,18 @@
 #include "hud/action_buttons.h"
 
+#include "platform/ui/image.h"
 #include "platform/world.h"
 #include "shared/codes.h"
 
 namespace lf {
 
 namespace {
-void Show(const Ref<GameObject>& button) {
-    if (button) button->SetActive(true);
+void Show(const Ref<GameObject>& button, const char* icon = nullptr) {
+    if (!button) return;
+    button->SetActive(true);
+    if (icon != nullptr)
+        if (GameObject* face = button->FindChild("Icon"))
+            if (auto* image = face->GetComponent<Image>()) image->sprite = icon;
 }
 // Hands the cooldown to the button's cooldown behaviour. A button that is not shown (another
 // class's, or a skill not picked yet) is inactive and takes no cooldown.
@@ -27,18 +32,18 @@ void ActionButtons::ShowBasic(int character) {
     }
 }
 
-void ActionButtons::ShowSpell1(int character) {
-    if (character == kArcher) Show(botonSpell1Archer);
-    else if (character != kWarrior) Show(botonSpell1Mage);
+void ActionButtons::ShowSpell1(int character, const char* icon) {
+    if (character == kArcher) Show(botonSpell1Archer, icon);
+    else if (character != kWarrior) Show(botonSpell1Mage, icon);
 }
 
 void ActionButtons::ShowPoison(int character) {
     if (character == kMage) Show(botonPoisonMage);
 }
 
-void ActionButtons::ShowSpell2(int character) {
-    if (character == kArcher) Show(botonSpell2Archer);
-    else if (character != kWarrior) Show(botonSpell2Mage);
+void ActionButtons::ShowSpell2(int character, const char* icon) {
+    if (character == kArcher) Show(botonSpell2Archer, icon);
+    else if (character != kWarrior) Show(botonSpell2Mage, icon);
 }
 
 void ActionButtons::CoolBasic(float seconds) {

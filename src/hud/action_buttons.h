@@ -21,11 +21,12 @@ public:
     Ref<GameObject> botonArreglar;  // repair button
     Ref<GameObject> levelUPButton;  // opens the level-up panel while a pick is owed
 
-    // Skill picks of class `character` (0 Mage, 1 Warrior, 2 Archer).
+    // Skill picks of class `character` (0 Mage, 1 Warrior, 2 Archer). `icon` (a sprite name;
+    // null keeps the built one) shows which of the slot's two options the button fires.
     void ShowBasic(int character);
-    void ShowSpell1(int character);
+    void ShowSpell1(int character, const char* icon = nullptr);
     void ShowPoison(int character);
-    void ShowSpell2(int character);
+    void ShowSpell2(int character, const char* icon = nullptr);
     // Presses: a cooldown of `seconds` on the shown buttons of the slot. The Warrior's basic
     // button takes none.
     void CoolBasic(float seconds);

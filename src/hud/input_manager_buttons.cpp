@@ -5,9 +5,9 @@
 namespace lf {
 
 void InputManager::ActivarBotonBasic() { buttons.ShowBasic(currentChar); }
-void InputManager::UnlockBotonSpell1() { buttons.ShowSpell1(currentChar); }
+void InputManager::UnlockBotonSpell1(const char* icon) { buttons.ShowSpell1(currentChar, icon); }
 void InputManager::UnlockBotonSpellPoison() { buttons.ShowPoison(currentChar); }
-void InputManager::UnlockBotonSpell2() { buttons.ShowSpell2(currentChar); }
+void InputManager::UnlockBotonSpell2(const char* icon) { buttons.ShowSpell2(currentChar, icon); }
 
 void InputManager::DesactivarBotonBasic(float cd) { buttons.CoolBasic(cd); }
 void InputManager::DesactivarBotonSpell1(float cd) { buttons.CoolSpell1(cd); }
