@@ -79,6 +79,9 @@
     renderer: renderer,
     preRun: [function () {
       ENV.SDL_RENDER_DRIVER = renderer.driver;
+      // The software renderer draws the page's pixels and the browser scales them to the screen's:
+      // at a phone's pixel ratio it would draw six times as many, too slow to play.
+      if (renderer.driver === 'software') ENV.SDL_VIDEO_HIGHDPI_DISABLED = '1';
       // The data folder (kBrowserDataDir in src/platform/web/browser_storage.h) lives in IndexedDB:
       // the game starts once what was kept there is loaded.
       FS.mkdir('/persistent');

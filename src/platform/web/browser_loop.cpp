@@ -11,6 +11,8 @@
 #include "platform/game_object.h"
 #include "platform/program.h"
 #include "platform/transform.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
 #include "platform/world.h"
 
 // web/page/library_lanternfall.js
@@ -55,8 +57,9 @@ void OneFrame(void*) {
 }  // namespace
 
 // What the page's tests read of the running game (web/tests): the active scene, the frames run, the
-// own hero's position on the field (the object tagged "Player") and how many objects named `name`
-// are active. Valid until the next call.
+// own hero's position on the field (the object tagged "Player"), how many objects named `name` are
+// active and, for an interface element of that name, its centre on the screen in pixels (where a
+// player would tap it). Valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lf_web_probe(const char* name) {
     static std::string out;
     if (current == nullptr) return "{\"running\":false}";
@@ -67,11 +70,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lf_web_probe(const char* name) {
         hero = fmt::format("[{:.3f},{:.3f}]", p.x, p.z);
     }
     int count = 0;
+    std::string at = "null";
+    const Ui* ui = world.GetService<Ui>();
     if (name != nullptr && *name != '\0')
-        for (GameObject* o : world.allObjects())
-            if (o->activeInHierarchy() && o->name == name) ++count;
-    out = fmt::format(R"({{"running":true,"scene":"{}","frames":{},"hero":{},"count":{}}})",
-                      world.scenes.activeSceneName(), current->frames, hero, count);
+        for (GameObject* o : world.allObjects()) {
+            if (!o->activeInHierarchy() || o->name != name) continue;
+            if (count++ > 0 || ui == nullptr) continue;
+            if (const RectTransform* r = o->GetComponent<RectTransform>()) {
+                const glm::vec2 c = ui->CanvasToScreen(r->canvasRect().center(), r->rootCanvas());
+                at = fmt::format("[{:.1f},{:.1f}]", c.x, c.y);
+            }
+        }
+    out = fmt::format(R"({{"running":true,"scene":"{}","frames":{},"hero":{},"count":{},"at":{}}})",
+                      world.scenes.activeSceneName(), current->frames, hero, count, at);
     return out.c_str();
 }
 
