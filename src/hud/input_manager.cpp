@@ -136,7 +136,11 @@ Sequence InputManager::Updatebar(Ref<GameObject> barra, float Wantedvalue, float
 // ---------------------------------------------------------------------------------------------
 // Buttons and the door hint
 
-void InputManager::ActivarLevelUP(int /*level*/) { SetShown(levelUPButton, true); }
+void InputManager::ActivarLevelUP(int /*level*/) {
+    SetShown(levelUPButton, true);
+    // A level earned with the panel open (a LAN match runs on behind it) is a pick at once.
+    if (levelPanelOpen_) RefreshPanel();
+}
 void InputManager::DesactivarLevelUP() { SetShown(levelUPButton, false); }
 
 void InputManager::ActivarBotonArreglar() { SetShown(botonArreglar, true); }

@@ -72,6 +72,7 @@ public:
     Ref<GameObject> DescriptionText, CurrentLevelText, PassiveActiveText, RemainingLevelsText,
         YouAlsoGetText;
     Ref<GameObject> LevelItButton;      // Button + BotonLevelear
+    Ref<GameObject> CloseLevelUpButton;  // in the confirm button's place while no pick is owed
     Ref<GameObject> ExitLevelUpButton;  // not interactable until the first pick is made
     Ref<GameObject> levelText;          // the level number on the top bars
     Ref<GameObject> ParticulasLevelUp;
@@ -156,8 +157,14 @@ public:
     void LevelUPClose();
     // Whether `skill` may be confirmed now (the pick schedule); -1 and unknown ids never.
     bool SkillAllowed(int skill) const;
-    // The description of `skill` for the own class; null when it keeps the previous text.
-    const char* SkillDescription(int skill) const;
+    // The description of `skill` for the own hero's class and picks, from the skill table (the
+    // numbers before and after the pick); empty when the text stays as it was (the Warrior).
+    std::string SkillDescription(int skill) const;
+    // A skill card pressed: selects it; from the keys or the pad (the card carries the navigation
+    // selection) it also confirms the pick when the schedule allows it.
+    void SkillCardPressed(int skill, bool fromNavigation);
+    // Kills still needed for the next level (and with it the next pick).
+    int KillsToNextPick() const;
     // Level box `box` (1..7) of the own class; null for the Warrior.
     GameObject* LevelBox(int box) const;
 
@@ -189,6 +196,13 @@ private:
     bool moving_ = false;             // the stick was deflected at the last physics tick
     void UseAbility(int ability);
     void SetPanelTexts();
+    // No pick owed: the panel says so and offers Close where "Level it!" was.
+    void ShowPickState();
+    // Counters, controls and the selection's text again, after the picks owed changed.
+    void RefreshPanel();
+    // The description follows the navigation selection over the skill cards.
+    void FollowCardSelection();
+    const void* followedCard_ = nullptr;
     void BindOwnHero();
     void EnableCameraFollow();
 

@@ -106,6 +106,7 @@ void InputManager::FocusLost() {
 void InputManager::OnTick() {
     if (devices_ == nullptr) devices_ = world().GetService<Input>();  // the world's, for its life
     if (devices_ != nullptr && devices_->focusLostThisFrame()) FocusLost();
+    if (levelPanelOpen_) FollowCardSelection();  // a pointer compare while the panel is open
 }
 
 void InputManager::LostGame(int round, int zombieskilled) {

@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include "heroes/movement.h"
+#include "heroes/skill_table.h"
+#include "hud/boton_select_skill.h"
 #include "hud/boton_levelear.h"
 #include "hud/button_selector_parent.h"
 #include "hud/input_manager.h"
@@ -12,7 +14,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui.h"
 #include "shared/codes.h"
+#include "shared/plural.h"
 #include "shared/settings_keys.h"
 
 namespace lf {
@@ -86,6 +90,8 @@ void InputManager::LevelUPPressed() {
     // Single player stands still while the panel is open; a LAN match keeps running.
     if (world().settings.GetInt(settings_key::kMultiplayer) == 0) world().clock.timeScale = 0.0f;
     SetPanelTexts();
+    ShowPickState();
+    followedCard_ = nullptr;
     if (!started && playerScript)
         Write(YouAlsoGetText, fmt::format("+{} HP\n+{} HP/s", playerScript->vitals.Initialhealth,
                                           playerScript->vitals.healthRegen * 50.0f));
@@ -98,8 +104,33 @@ void InputManager::LevelUPPressed() {
 }
 
 void InputManager::SetPanelTexts() {
-    Write(RemainingLevelsText, remainingLevels > 0 ? fmt::format("({})", remainingLevels) : std::string());
+    std::string owed;
+    if (remainingLevels > 0) {
+        owed = fmt::format("{} {} left", remainingLevels, Plural(remainingLevels, "pick", "picks"));
+    } else {
+        const int kills = KillsToNextPick();
+        owed = fmt::format("Next in {} {}", kills, Plural(kills, "kill", "kills"));
+    }
+    Write(RemainingLevelsText, owed);
     Write(CurrentLevelText, fmt::format("Current Level: {}", Level));
+}
+
+int InputManager::KillsToNextPick() const {
+    const Movement* hero = playerScript.get();
+    if (hero == nullptr) return 0;
+    return HeroProgression::ExpNeeded(hero->progression.level) - hero->progression.exp;
+}
+
+void InputManager::RefreshPanel() {
+    SetPanelTexts();
+    ShowPickState();
+    SkillInfoPressed(selectedUpgrade);
+}
+
+void InputManager::ShowPickState() {
+    const bool none = remainingLevels <= 0;
+    Shown(LevelItButton, !none);
+    Shown(CloseLevelUpButton, none);
 }
 
 bool InputManager::SkillAllowed(int skill) const {
@@ -117,60 +148,30 @@ bool InputManager::SkillAllowed(int skill) const {
     }
 }
 
-const char* InputManager::SkillDescription(int skill) const {
+std::string InputManager::SkillDescription(int skill) const {
     const Movement* hero = playerScript.get();
-    const int a1 = hero ? hero->progression.active1 : -1, a2 = hero ? hero->progression.active2 : 0, a3 = hero ? hero->progression.active3 : 0;
-    const int p1 = hero ? hero->progression.pasive1 : -1, p2 = hero ? hero->progression.pasive2 : -1;
-    if (currentChar == static_cast<int>(Character::Mage)) {
-        switch (skill) {
-            case 0: return "Mage basic air spell, it hits and pushes zombies";
-            case 1: return "Mage fire spell, deals damage over time and slows zombies";
-            case 2: return "Poison Cloud that travels, poison and slow zombies";
-            case 3: return "Deals damage and freezes zombies in a large area";
-            case 4: return "Mage Active Spell 4";
-            case 5: return a1 == 0 ? "Get more damage and pushing force in your air spell" : "Mage Upgrade Active 1";
-            case 6: return a2 == 1 ? "Get more damage, duration and slow in your fire spell"
-                                   : "Get more damage from the poison";
-            case 7: return a3 == 3 ? "Get more damage and stun duration in your Ice Spell" : "Mage Upgrade Active 3";
-            case 10: return "Mage pasive skill 1";
-            case 11: return "Mage pasive skill 2";
-            case 12: return "Mage pasive skill 3";
-            case 13: return "Mage pasive skill 4";
-            case 14: return "Mage Upgrade Passive 1";
-            case 15: return "Mage Upgrade Passive 2";
-            default: return nullptr;
-        }
-    }
-    if (currentChar == static_cast<int>(Character::Archer)) {
-        switch (skill) {
-            case 0: return "What's an archer without Arrows??";
-            case 1: return "Shoots a volley of arrows in front of you";
-            case 2: return "Archer Active Skill 2";
-            case 3: return "Archer Active Skill 3";
-            case 4: return "Archer Active Skill 4";
-            case 5: return a1 == 0 ? "Increases arrow base damage and reduces cooldown" : "Archer Upgrade Active 1";
-            case 6: return a2 == 1 ? "Reduce volley cooldown" : "Archer Upgrade Active 2";
-            case 7: return "Archer Upgrade Active 3";
-            case 10: return "Black Arrows, All arrows you shoot have bonus damage";
-            case 11: return "Critical Chance, Arrows have 20% chance of doing double damage";
-            case 12: return "Piercing Arrows, Arrows have a chance to pierce through their target";
-            case 13: return "Fire Arrows, Arrows deal damage over time!";
-            case 14: return p1 == 0 ? "Increase Black Arrows Damage!"
-                          : p1 == 1 ? "Increase Critical Chance by 10%" : nullptr;
-            case 15: return p2 == 2 ? "Increase Piercing Chance!" : p2 == 3 ? "Increase fire damage!" : nullptr;
-            default: return nullptr;
-        }
-    }
-    return nullptr;  // the Warrior has no descriptions
+    const bool hasTable = currentChar == static_cast<int>(Character::Mage) || currentChar == static_cast<int>(Character::Archer);
+    if (hero == nullptr || !hasTable || !skill::IsValid(skill)) return {};  // the Warrior's cards have none
+    const ConstSkillTarget view{hero->abilities.stats, hero->progression, hero->vitals};
+    if (const SkillEffect* effect = FindSkillEffect(currentChar, skill, view)) return DescribeSkillEffect(*effect, view);
+    return "Nothing to upgrade here yet: this slot's skill comes first.";
 }
 
 void InputManager::SkillInfoPressed(int skill) {
     selectedUpgrade = skill;
     const bool known = skill == -1 || skill::IsValid(skill);
+    const bool none = remainingLevels <= 0;
     if (skill == -1) {
-        Description = "Choose";
-    } else if (const char* text = SkillDescription(skill)) {
-        Description = text;
+        if (none) {
+            const int kills = KillsToNextPick();
+            Description = fmt::format("Your next pick comes with level {}: {} more {}.\n\nSelect a skill to read "
+                                      "what it will do.",
+                                      Level + 1, kills, Plural(kills, "kill", "kills"));
+        } else {
+            Description = "Choose";
+        }
+    } else if (std::string text = SkillDescription(skill); !text.empty()) {
+        Description = std::move(text);
     }
     if (known && LevelItButton)
         if (auto* confirm = LevelItButton->GetComponent<BotonLevelear>()) {
@@ -179,9 +180,34 @@ void InputManager::SkillInfoPressed(int skill) {
         }
     const int k = PicksMade();
     const bool passive = k % 2 == 1;
-    if (k < 5) Write(PassiveActiveText, passive ? "Choose a Passive Skill" : "Choose an Active Skill");
+    if (none) Write(PassiveActiveText, "No pick left");
+    else if (k < 5) Write(PassiveActiveText, passive ? "Choose a Passive Skill" : "Choose an Active Skill");
     else Write(PassiveActiveText, passive ? "Upgrade a Passive Skill" : "Upgrade an Active Skill");
     Write(DescriptionText, Description);
+}
+
+void InputManager::SkillCardPressed(int skill, bool fromNavigation) {
+    SkillInfoPressed(skill);
+    if (!fromNavigation || !SkillAllowed(skill)) return;
+    LevelItPressed();
+    // Still on the keys: the selection goes to what comes next, Close once nothing is owed.
+    if (remainingLevels <= 0 && CloseLevelUpButton)
+        if (auto* ui = world().GetService<Ui>())
+            ui->navigation().Select(CloseLevelUpButton->GetComponent<Button>());
+}
+
+void InputManager::FollowCardSelection() {
+    auto* ui = world().GetService<Ui>();
+    const Selectable* selected = ui != nullptr ? ui->navigation().selected() : nullptr;
+    if (selected == followedCard_) return;
+    followedCard_ = selected;
+    if (selected == nullptr) return;
+    const GameObject& card = selected->gameObject();
+    const auto* skillCard = card.GetComponent<BotonSelectSkill>();
+    if (skillCard == nullptr || skillCard->ID == selectedUpgrade) return;
+    if (GameObject* row = card.parent())
+        if (auto* selector = row->GetComponent<ButtonSelectorParent>()) selector->NewSelection(skillCard->ID);
+    SkillInfoPressed(skillCard->ID);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -205,6 +231,7 @@ void InputManager::LevelItPressed() {
         ActivarBotonBasic();
     ChangeLevelBox();
     Write(YouAlsoGetText, "+5 HP\n+0.05 HP/s");
+    ShowPickState();
     SkillInfoPressed(-1);
     Write(levelText, fmt::format("{}", PicksMade()));
     if (remainingLevels == 0) DesactivarLevelUP();
@@ -257,7 +284,9 @@ void InputManager::ChangeLevelBox() {
 }
 
 void InputManager::LevelUPClose() {
+    if (!levelPanelOpen_) return;  // a close key while the panel is away
     levelPanelOpen_ = false;
+    Shown(CloseLevelUpButton, false);
     PlayOn(levelUPMenu.get(), "HideLvlUp");
     if (paused_) return;  // back to the pause: game time stays stopped, no playing controls
     ShowPlayingControls();

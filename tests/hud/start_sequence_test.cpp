@@ -22,7 +22,7 @@ TEST_F(HudTest, StartSequenceFadesThenAsksForTheFirstPickThenStartsRoundOne) {
     EXPECT_FLOAT_EQ(w.clock.timeScale, 0.0f) << "the first pick stands still";
     EXPECT_EQ(Text(hud->YouAlsoGetText), "+100 HP\n+0.25 HP/s");
     EXPECT_EQ(Text(hud->CurrentLevelText), "Current Level: 1");
-    EXPECT_EQ(Text(hud->RemainingLevelsText), "(1)");
+    EXPECT_EQ(Text(hud->RemainingLevelsText), "1 pick left");
     EXPECT_FALSE(hud->ExitLevelUpButton->GetComponent<Button>()->interactable);
 
     hud->SkillInfoPressed(0);
