@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <functional>
 #include <string>
 #include <vector>
