@@ -17,8 +17,8 @@ void Movement::GainExp() {
     InputManager* hud = inputManScript.get();
     if (leveled && hud != nullptr) {
         PlaySound(world(), sound_name::kLevelUp);
-        hud->Level = progression.level;
-        hud->remainingLevels += 1;
+        hud->panel.Level = progression.level;
+        hud->panel.remainingLevels += 1;
         hud->ActivarLevelUP(progression.level);
     }
     world().log.Debug("Hay " + std::to_string(progression.exp) + " exp y el obj es " +
