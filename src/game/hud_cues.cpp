@@ -18,7 +18,7 @@ namespace lf::hud_build {
 
 void BuildPlayCues(World& w, GameObject& canvas, InputManager& hud) {
     Ref<InputManager> ref = &hud;
-    SpawnerScript* rounds = hud.Spawner ? hud.Spawner->GetComponent<SpawnerScript>() : nullptr;
+    SpawnerScript* rounds = hud.flow.Spawner ? hud.flow.Spawner->GetComponent<SpawnerScript>() : nullptr;
 
     // Under the bars and buttons, over the red hit overlay (the canvas's first child).
     GameObject& pulse = Stretched(w, "LowHealthPulse", canvas);

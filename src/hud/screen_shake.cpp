@@ -24,7 +24,7 @@ void ScreenShake::OnTick() {
     camerafollow* follow = follow_.get();
     if (h == nullptr || follow == nullptr) return;
     const float now = world().clock.time();
-    if (lastHp_ >= 0.0f && h->hp < lastHp_ && h->started &&
+    if (lastHp_ >= 0.0f && h->hp < lastHp_ && h->flow.started &&
         world().settings.GetInt(options_key::kScreenShake, 1) != 0) {
         startedAt_ = now;
         shaking_ = true;

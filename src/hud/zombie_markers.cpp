@@ -47,7 +47,7 @@ void ZombieMarkers::OnTick() {
     auto* ui = w.GetService<Ui>();
     const auto* rt = gameObject().GetComponent<RectTransform>();
     const Canvas* canvas = rt != nullptr ? rt->rootCanvas() : nullptr;
-    const bool playing = hero != nullptr && hero->activeInHierarchy() && hud->started && spawner && !spawner->ended;
+    const bool playing = hero != nullptr && hero->activeInHierarchy() && hud->flow.started && spawner && !spawner->ended;
     if (playing && pool != nullptr && camera != nullptr && ui != nullptr && canvas != nullptr) {
         glm::vec2 seenMin, seenMax;
         camera->VisibleArea(seenMin, seenMax);

@@ -55,8 +55,8 @@ protected:
         hud = LoadSinglePlayerMatch(tw, hero);
         ASSERT_NE(hud, nullptr);
         PlayToRoundOne(tw, *hud);
-        ASSERT_TRUE(hud->started);
-        rounds = hud->Spawner->GetComponent<SpawnerScript>();
+        ASSERT_TRUE(hud->flow.started);
+        rounds = hud->flow.Spawner->GetComponent<SpawnerScript>();
         renderer = w.GetService<Renderer>();
     }
     template <class T>
