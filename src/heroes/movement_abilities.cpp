@@ -10,13 +10,14 @@
 #include "attacks/sword_script.h"
 #include "attacks/trap_script.h"
 #include "heroes/movement.h"
-#include "hud/input_manager.h"
+#include "heroes/hero_events.h"
 #include "match/object_pooler_script.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "shared/codes.h"
 #include "shared/layers.h"
+#include "shared/names.h"
 #include "platform/audio/sound_effects.h"
 #include "shared/sound_names.h"
 
@@ -42,7 +43,7 @@ GameObject* Take(const Ref<ObjectPoolerScript>& pool) {
 void Movement::AbilityUse(int ability) {
     const float now = world().clock.time();
     Animator* anim = animat.get();
-    InputManager* hud = inputManScript.get();
+    HeroEvents* hud = HudEvents();
     const Character cls = static_cast<Character>(currentChar);
     switch (ability) {
         case ability::kBasic:
@@ -56,21 +57,21 @@ void Movement::AbilityUse(int ability) {
                 SelfStun(now + cast);
                 if (cls == Character::Mage && anim != nullptr) anim->Play("MagoShooting");
             }
-            if (hud != nullptr) hud->DesactivarBotonBasic(basicCooldown);
+            if (hud != nullptr) hud->abilityCoolingDown.Emit(ability::kBasic, basicCooldown);
             ToBasic = true;
             break;
         case ability::kFirstSpell:
             timeToSpell1 = now + kSpell1Cast;
             SelfStun(timeToSpell1);
             if (cls == Character::Mage && anim != nullptr) anim->Play("MagoCasting");
-            if (hud != nullptr) hud->DesactivarBotonSpell1(spell1Cooldown);
+            if (hud != nullptr) hud->abilityCoolingDown.Emit(ability::kFirstSpell, spell1Cooldown);
             ToSp1 = true;
             break;
         case ability::kSecondSpell:
             timeToSpell2 = now + kSpell2Cast;
             SelfStun(timeToSpell2);
             if (cls == Character::Mage && anim != nullptr) anim->Play("MagoFreezing");
-            if (hud != nullptr) hud->DesactivarBotonSpell2(spell2Cooldown);
+            if (hud != nullptr) hud->abilityCoolingDown.Emit(ability::kSecondSpell, spell2Cooldown);
             ToSp2 = true;
             break;
         default:
@@ -348,6 +349,10 @@ void Movement::SetTrap() {
 }
 
 bool Movement::OnMessage(std::string_view name, const MessageArg& arg) {
+    if (name == message::kHeroOfPlayer) {
+        const int* player = std::get_if<int>(&arg);
+        return player != nullptr && *player == owner;
+    }
     if (name != SwordScript::kHitWindowOpen && name != SwordScript::kHitWindowClose) return false;
     for (GameObject* child : gameObject().children())
         if (child->GetComponent<SwordScript>() != nullptr) child->SendMessage(name, arg, false);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "heroes/movement.h"
-#include "hud/input_manager.h"
+#include "heroes/hero_events.h"
 #include "shared/codes.h"
 #include "platform/audio/sound_effects.h"
 #include "shared/sound_names.h"
@@ -22,29 +22,28 @@ void Movement::GainExp() {
     if (IsPuppet()) return;  // a teammate's progress is made on their own phone
     exp += 1;
     Heal(static_cast<float>(lifesteal));
-    InputManager* hud = inputManScript.get();
+    HeroEvents* hud = HudEvents();
     if (exp == ExpNeeded(level)) {
         exp = 0;
         level += 1;
         if (hud != nullptr) {
             PlaySound(world(), sound_name::kLevelUp);
-            hud->Level = level;
-            hud->remainingLevels += 1;
-            hud->ActivarLevelUP(level);
+            hud->levelOwed.Emit(level);
+            hud->levelUpOffered.Emit(level);
         }
     }
     const int need = ExpNeeded(level);
     world().log.Debug("Hay " + std::to_string(exp) + " exp y el obj es " + std::to_string(need));
-    if (hud != nullptr) hud->UpdateExp(static_cast<float>(exp) / static_cast<float>(need));
+    if (hud != nullptr) hud->expChanged.Emit(static_cast<float>(exp) / static_cast<float>(need));
 }
 
 void Movement::LevelUp() {
     health += kLevelUpHealth;
     maxHealth += static_cast<int>(kLevelUpHealth);
     healthRegen += kLevelUpRegen;
-    if (InputManager* hud = inputManScript.get()) {
-        hud->setMaxHealthBar(static_cast<float>(maxHealth));
-        hud->UpdateHealthBar(health);
+    if (HeroEvents* hud = HudEvents()) {
+        hud->maxHealthChanged.Emit(static_cast<float>(maxHealth));
+        hud->healthChanged.Emit(health);
     }
 }
 
@@ -58,17 +57,17 @@ void Movement::SkillUpgraded(int skillId) {
 }
 
 void Movement::MageSkill(int id) {
-    InputManager* hud = inputManScript.get();
+    HeroEvents* hud = HudEvents();
     switch (id) {
         case skill::kBasicAttack:
-            if (hud != nullptr) hud->ActivarBotonBasic();
+            if (hud != nullptr) hud->buttonUnlocked.Emit(HeroButton::Basic);
             basicDamage = 50;
             basicCooldown = 0.9f;
             basicSpeed = 70.0f;
             active1 = 0;
             break;
         case skill::kFirstSpellA:
-            if (hud != nullptr) hud->UnlockBotonSpell1();
+            if (hud != nullptr) hud->buttonUnlocked.Emit(HeroButton::Spell1);
             skillshotDamage = 60;
             AOEDamage = 0.007f;
             AOEDuration = 6.0f;
@@ -81,7 +80,7 @@ void Movement::MageSkill(int id) {
             active2 = 1;
             break;
         case skill::kFirstSpellB:
-            if (hud != nullptr) hud->UnlockBotonSpellPoison();
+            if (hud != nullptr) hud->buttonUnlocked.Emit(HeroButton::SpellPoison);
             AOEDamage = 0.00375f;
             SpellSlowAmount = 0.5f;
             SpellSlowDuration = 4.0f;
@@ -92,7 +91,7 @@ void Movement::MageSkill(int id) {
             active2 = 2;
             break;
         case skill::kSecondSpellA:
-            if (hud != nullptr) hud->UnlockBotonSpell2();
+            if (hud != nullptr) hud->buttonUnlocked.Emit(HeroButton::Spell2);
             active3 = 3;
             break;
         case skill::kBasicUpgrade:
@@ -123,7 +122,7 @@ void Movement::MageSkill(int id) {
 }
 
 void Movement::ArcherSkill(int id) {
-    InputManager* hud = inputManScript.get();
+    HeroEvents* hud = HudEvents();
     switch (id) {
         case skill::kBasicAttack:
             basicDamage = 60;
@@ -131,19 +130,19 @@ void Movement::ArcherSkill(int id) {
             basicPush = 30;
             basicRange = 17.0f;
             basicCooldown = 0.7f;
-            if (hud != nullptr) hud->ActivarBotonBasic();
+            if (hud != nullptr) hud->buttonUnlocked.Emit(HeroButton::Basic);
             active1 = 0;
             break;
         case skill::kFirstSpellA:
             active2 = 1;
             spell1Cooldown = 10.0f;
-            if (hud != nullptr) hud->UnlockBotonSpell1();
+            if (hud != nullptr) hud->buttonUnlocked.Emit(HeroButton::Spell1);
             break;
         case skill::kFirstSpellB: active2 = 2; break;
         case skill::kSecondSpellA:
             active3 = 3;
             // The trap is the Archer's second spell: this pick puts its button on screen.
-            if (hud != nullptr) hud->UnlockBotonSpell2();
+            if (hud != nullptr) hud->buttonUnlocked.Emit(HeroButton::Spell2);
             break;
         case skill::kSecondSpellB: active3 = 4; break;
         case skill::kBasicUpgrade:

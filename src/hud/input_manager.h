@@ -6,12 +6,14 @@
 //
 // The operations are grouped by what they serve, one source file per group: the own hero, bars
 // and hints (input_manager.cpp), the start sequence, pause, defeat, leaving and the screenshot
-// (input_manager_flow.cpp), the level-up panel (input_manager_panel.cpp) and the action wrappers
-// with the joystick's movement (input_manager_actions.cpp).
+// (input_manager_flow.cpp), the level-up panel (input_manager_panel.cpp), the action wrappers
+// with the joystick's movement (input_manager_actions.cpp) and what it hears from the own hero
+// and the round controller (input_manager_events.cpp).
 
 #include <string>
 #include <vector>
 
+#include "platform/signal.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -169,11 +171,16 @@ public:
     void CastFreeze();
     void SetTrap();
 
+    // Listens to the own hero's events and the match's defeat (input_manager_events.cpp).
+    void OnCreate() override;
+    // kHeroStarted from this phone's own hero: it is taken as the one shown (GetPlayer).
+    bool OnMessage(std::string_view name, const MessageArg& arg) override;
     void OnStart() override;
     void OnTick() override;
     void OnPhysicsTick() override;
 
 private:
+    std::vector<Connection> listening_;
     bool secondWaitStarted_ = false;  // the 0.5 s wait before round 1 runs only once
     bool paused_ = false;
     bool levelPanelOpen_ = false;
