@@ -8,15 +8,13 @@
 // and only a bound hero, emits the HUD's events below, each where it once called the HUD, so what
 // the HUD shows and when are unchanged. Each event names the HUD operation it stands for.
 
+#include "heroes/hero_progression.h"
 #include "platform/game_object.h"
 #include "platform/service.h"
 #include "platform/signal.h"
 #include "platform/world.h"
 
 namespace lf {
-
-// The HUD's attack buttons a pick unlocks.
-enum class HeroButton { Basic, Spell1, SpellPoison, Spell2 };
 
 class HeroEvents final : public Service {
 public:
@@ -34,7 +32,8 @@ public:
     Signal<float> expChanged;        // UpdateExp: the fraction of the level made
     // DesactivarBotonBasic / Spell1 / Spell2: the ability (ability::k*) and its cooldown.
     Signal<int, float> abilityCoolingDown;
-    Signal<HeroButton> buttonUnlocked;       // ActivarBotonBasic, UnlockBotonSpell1 / Poison / 2
+    // ActivarBotonBasic, UnlockBotonSpell1 / SpellPoison / Spell2: the button a pick unlocks.
+    Signal<HeroProgression::Unlock> buttonUnlocked;
     Signal<> repairOffered;                  // ActivarBotonArreglar
     Signal<> repairWithdrawn;                // DesactivarBotonArreglar
     Signal<GameObject&> doorNoteShown;     // ActivarTextBox: the door the hero stands at

@@ -28,12 +28,13 @@ void InputManager::OnCreate() {
             default: break;
         }
     }));
-    listening_.push_back(hero.buttonUnlocked.Connect([this](HeroButton button) {
+    listening_.push_back(hero.buttonUnlocked.Connect([this](HeroProgression::Unlock button) {
         switch (button) {
-            case HeroButton::Basic: ActivarBotonBasic(); break;
-            case HeroButton::Spell1: UnlockBotonSpell1(); break;
-            case HeroButton::SpellPoison: UnlockBotonSpellPoison(); break;
-            case HeroButton::Spell2: UnlockBotonSpell2(); break;
+            case HeroProgression::Unlock::Basic: ActivarBotonBasic(); break;
+            case HeroProgression::Unlock::Spell1: UnlockBotonSpell1(); break;
+            case HeroProgression::Unlock::SpellPoison: UnlockBotonSpellPoison(); break;
+            case HeroProgression::Unlock::Spell2: UnlockBotonSpell2(); break;
+            case HeroProgression::Unlock::None: break;
         }
     }));
     listening_.push_back(hero.repairOffered.Connect(this, &InputManager::ActivarBotonArreglar));
