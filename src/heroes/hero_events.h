@@ -8,7 +8,7 @@
 // and only a bound hero, emits the HUD's events below, each where it once called the HUD, so what
 // the HUD shows and when are unchanged. Each event names the HUD operation it stands for.
 
-#include "heroes/hero_progression.h"
+#include "heroes/skill_table.h"
 #include "platform/game_object.h"
 #include "platform/service.h"
 #include "platform/signal.h"
@@ -32,8 +32,9 @@ public:
     Signal<float> expChanged;        // UpdateExp: the fraction of the level made
     // DesactivarBotonBasic / Spell1 / Spell2: the ability (ability::k*) and its cooldown.
     Signal<int, float> abilityCoolingDown;
-    // ActivarBotonBasic, UnlockBotonSpell1 / SpellPoison / Spell2: the button a pick unlocks.
-    Signal<HeroProgression::Unlock> buttonUnlocked;
+    // ActivarBotonBasic, UnlockBotonSpell1 / SpellPoison / Spell2: the pick whose button (and
+    // icon) goes on screen.
+    Signal<const SkillEffect&> buttonUnlocked;
     Signal<> repairOffered;                  // ActivarBotonArreglar
     Signal<> repairWithdrawn;                // DesactivarBotonArreglar
     Signal<GameObject&> doorNoteShown;     // ActivarTextBox: the door the hero stands at

@@ -4,6 +4,7 @@
 
 #include "heroes/movement.h"
 #include "heroes/hero_events.h"
+#include "heroes/skill_table.h"
 #include "platform/audio/sound_effects.h"
 #include "shared/sound_names.h"
 
@@ -34,10 +35,15 @@ void Movement::LevelUp() {
 
 void Movement::SkillUpgraded(int skillId) {
     PlaySound(world(), sound_name::kPickConfirm);
-    const HeroProgression::Unlock unlock = progression.ApplySkill(currentChar, skillId, abilities.stats);
+    const int healthBefore = vitals.maxHealth;
+    const SkillEffect* effect = progression.ApplySkill(currentChar, skillId, abilities.stats, vitals);
     HeroEvents* hud = HudEvents();
-    if (hud == nullptr || unlock == HeroProgression::Unlock::None) return;
-    hud->buttonUnlocked.Emit(unlock);
+    if (hud == nullptr || effect == nullptr) return;
+    if (vitals.maxHealth != healthBefore) {  // Vitality
+        hud->maxHealthChanged.Emit(static_cast<float>(vitals.maxHealth));
+        hud->healthChanged.Emit(vitals.health);
+    }
+    if (effect->button != SkillButton::None) hud->buttonUnlocked.Emit(*effect);
 }
 
 }  // namespace lf

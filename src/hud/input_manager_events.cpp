@@ -15,8 +15,8 @@ void InputManager::OnCreate() {
     listening_.push_back(hero.maxHealthChanged.Connect(this, &InputManager::setMaxHealthBar));
     listening_.push_back(hero.healthChanged.Connect(this, &InputManager::UpdateHealthBar));
     listening_.push_back(hero.levelOwed.Connect([this](int level) {
-        Level = level;
-        remainingLevels += 1;
+        panel.Level = level;
+        panel.remainingLevels += 1;
     }));
     listening_.push_back(hero.levelUpOffered.Connect(this, &InputManager::ActivarLevelUP));
     listening_.push_back(hero.expChanged.Connect(this, &InputManager::UpdateExp));
@@ -28,13 +28,13 @@ void InputManager::OnCreate() {
             default: break;
         }
     }));
-    listening_.push_back(hero.buttonUnlocked.Connect([this](HeroProgression::Unlock button) {
-        switch (button) {
-            case HeroProgression::Unlock::Basic: ActivarBotonBasic(); break;
-            case HeroProgression::Unlock::Spell1: UnlockBotonSpell1(); break;
-            case HeroProgression::Unlock::SpellPoison: UnlockBotonSpellPoison(); break;
-            case HeroProgression::Unlock::Spell2: UnlockBotonSpell2(); break;
-            case HeroProgression::Unlock::None: break;
+    listening_.push_back(hero.buttonUnlocked.Connect([this](const SkillEffect& effect) {
+        switch (effect.button) {
+            case SkillButton::Basic: ActivarBotonBasic(); break;
+            case SkillButton::Spell1: UnlockBotonSpell1(effect.icon); break;
+            case SkillButton::SpellPoison: UnlockBotonSpellPoison(); break;
+            case SkillButton::Spell2: UnlockBotonSpell2(effect.icon); break;
+            case SkillButton::None: break;
         }
     }));
     listening_.push_back(hero.repairOffered.Connect(this, &InputManager::ActivarBotonArreglar));
