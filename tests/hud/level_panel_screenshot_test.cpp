@@ -41,12 +41,12 @@ protected:
     void Pick(std::initializer_list<int> ids) {
         for (int id : ids) {
             if (hud->PicksMade() > 0) {
-                hud->Level += 1;
-                hud->remainingLevels += 1;
-                hud->ActivarLevelUP(hud->Level);
+                hud->panel.Level += 1;
+                hud->panel.remainingLevels += 1;
+                hud->ActivarLevelUP(hud->panel.Level);
             }
             hud->SkillInfoPressed(id);
-            hud->LevelItButton->GetComponent<Button>()->Click();
+            hud->panel.LevelItButton->GetComponent<Button>()->Click();
         }
         tw.StepSeconds(0.6);  // the boxes' fades
     }
@@ -60,7 +60,7 @@ protected:
         const glm::vec2 a = ui.CanvasToScreen(r.min, rect->rootCanvas()), b = ui.CanvasToScreen(r.max, rect->rootCanvas());
         return {glm::min(a, b), glm::max(a, b)};
     }
-    float Scale() { return w.GetService<Ui>()->ScaleFactor(*hud->DescriptionText->GetComponent<RectTransform>()->rootCanvas()); }
+    float Scale() { return w.GetService<Ui>()->ScaleFactor(*hud->panel.DescriptionText->GetComponent<RectTransform>()->rootCanvas()); }
     // Pixels of bright text inside a window box.
     int BrightIn(const Box& b) {
         int n = 0;
@@ -79,8 +79,8 @@ protected:
     // The description of every entry of the skill table, measured as the panel draws it,
     // stays inside the description's box.
     void ExpectEveryDescriptionFits(Character c) {
-        const Label& label = *hud->DescriptionText->GetComponent<Label>();
-        const Box box = ScreenBox(hud->DescriptionText);
+        const Label& label = *hud->panel.DescriptionText->GetComponent<Label>();
+        const Box box = ScreenBox(hud->panel.DescriptionText);
         const float scale = Scale();
         TextStyle style;
         // As the interface rounds font sizes (even pixels above 20).
@@ -118,41 +118,41 @@ TEST_P(LevelPanelShots, EveryArcherDescriptionFitsItsBoxAndTheCounterCountsPicks
     ExpectEveryDescriptionFits(Character::Archer);
     // A new skill with the most lines, as drawn: its lines stay above "You also get:".
     Pick({0, 10});
-    hud->Level += 2;
-    hud->remainingLevels += 2;
+    hud->panel.Level += 2;
+    hud->panel.remainingLevels += 2;
     hud->LevelUPPressed();
     hud->SkillInfoPressed(skill::kFirstSpellB);
     tw.StepSeconds(0.3);
     Draw("panel_power_shot");
-    EXPECT_EQ(hud->RemainingLevelsText->GetComponent<Label>()->text, "2 picks left");
-    EXPECT_NE(hud->DescriptionText->GetComponent<Label>()->text.find("Power Shot (new)"), std::string::npos);
-    EXPECT_GT(BrightIn(ScreenBox(hud->DescriptionText)), 30) << "the description is drawn";
+    EXPECT_EQ(hud->panel.RemainingLevelsText->GetComponent<Label>()->text, "2 picks left");
+    EXPECT_NE(hud->panel.DescriptionText->GetComponent<Label>()->text.find("Power Shot (new)"), std::string::npos);
+    EXPECT_GT(BrightIn(ScreenBox(hud->panel.DescriptionText)), 30) << "the description is drawn";
 }
 
 TEST_P(LevelPanelShots, WithNoPickLeftThePanelSaysSoAndOffersClose) {
     Open(Character::Mage);
     Pick({0});
     Draw("panel_no_pick");
-    EXPECT_EQ(hud->PassiveActiveText->GetComponent<Label>()->text, "No pick left");
-    EXPECT_EQ(hud->RemainingLevelsText->GetComponent<Label>()->text, "Next in 4 kills");
-    const std::string reason = hud->DescriptionText->GetComponent<Label>()->text;
+    EXPECT_EQ(hud->panel.PassiveActiveText->GetComponent<Label>()->text, "No pick left");
+    EXPECT_EQ(hud->panel.RemainingLevelsText->GetComponent<Label>()->text, "Next in 4 kills");
+    const std::string reason = hud->panel.DescriptionText->GetComponent<Label>()->text;
     EXPECT_NE(reason.find("level 2: 4 more kills"), std::string::npos) << reason;
     // Close stands where "Level it!" was, bright and usable; "Level it!" is gone.
-    EXPECT_FALSE(hud->LevelItButton->activeInHierarchy());
-    ASSERT_TRUE(hud->CloseLevelUpButton->activeInHierarchy());
-    EXPECT_TRUE(hud->CloseLevelUpButton->GetComponent<Button>()->IsInteractable());
-    const Box close = ScreenBox(hud->CloseLevelUpButton);
-    const Box confirmPlace = ScreenBox(hud->LevelItButton);
+    EXPECT_FALSE(hud->panel.LevelItButton->activeInHierarchy());
+    ASSERT_TRUE(hud->panel.CloseLevelUpButton->activeInHierarchy());
+    EXPECT_TRUE(hud->panel.CloseLevelUpButton->GetComponent<Button>()->IsInteractable());
+    const Box close = ScreenBox(hud->panel.CloseLevelUpButton);
+    const Box confirmPlace = ScreenBox(hud->panel.LevelItButton);
     EXPECT_EQ(close.min, confirmPlace.min);
     EXPECT_GT(BrightIn(close), 20) << "its label";
     // A kill less to go shows at the next opening.
-    hud->CloseLevelUpButton->GetComponent<Button>()->Click();
+    hud->panel.CloseLevelUpButton->GetComponent<Button>()->Click();
     tw.StepSeconds(0.6);
     hud->playerScript->GainExp();
     hud->LevelUPPressed();
     tw.StepSeconds(0.3);
-    EXPECT_NE(hud->DescriptionText->GetComponent<Label>()->text.find("3 more kills"), std::string::npos);
-    EXPECT_EQ(hud->RemainingLevelsText->GetComponent<Label>()->text, "Next in 3 kills");
+    EXPECT_NE(hud->panel.DescriptionText->GetComponent<Label>()->text.find("3 more kills"), std::string::npos);
+    EXPECT_EQ(hud->panel.RemainingLevelsText->GetComponent<Label>()->text, "Next in 3 kills");
     Draw("panel_no_pick_later");
 }
 
@@ -162,7 +162,7 @@ TEST_P(LevelPanelShots, DuringTheBoxFadeOneSetOfTextsShowsAtATime) {
     GameObject* first = hud->LevelBox(1);
     GameObject* second = hud->LevelBox(2);
     hud->SkillInfoPressed(0);
-    hud->LevelItButton->GetComponent<Button>()->Click();
+    hud->panel.LevelItButton->GetComponent<Button>()->Click();
     auto alpha = [](GameObject* box) {
         return box->activeInHierarchy() ? box->GetComponent<CanvasGroup>()->alpha : 0.0f;
     };
