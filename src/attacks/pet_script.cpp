@@ -20,7 +20,7 @@ void PetScript::OnStart() {
     for (GameObject* p : scratch_) {
         players.emplace_back(p);
         const Movement* m = p->GetComponent<Movement>();
-        if (m != nullptr && m->owner == owner) player = p;  // the last match wins
+        if (m != nullptr && m->owner == attack.owner) player = p;  // the last match wins
     }
     timeToCheck = world().clock.time() + timeBetweenChecks;
 }
@@ -74,7 +74,7 @@ void PetScript::OnTriggerStay(Collider& other) {
     if (!o.CompareTag(tag::kZombie)) return;
     Zombie* z = ZombieOf(o);
     if (z == nullptr) return;
-    z->ApplyDamage(owner, spell, static_cast<float>(damage));
+    z->ApplyDamage(attack.owner, attack.spell, static_cast<float>(attack.damage));
     z->Slow(kSlowDuration, kSlowAmount);
 }
 
