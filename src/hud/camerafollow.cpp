@@ -1,5 +1,6 @@
 #include "hud/camerafollow.h"
 
+#include "heroes/hero_events.h"
 #include "hud/input_manager.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -7,6 +8,10 @@
 #include "shared/names.h"
 
 namespace lf {
+
+void camerafollow::OnCreate() {
+    fell_ = HeroEvents::Of(world()).ownHeroFell.Connect([this] { follow = false; });
+}
 
 void camerafollow::OnStart() {
     if (!inputManager) inputManager = world().Find(object_name::kInputManager);

@@ -1,8 +1,9 @@
 #pragma once
 // On the main camera: keeps this phone's own hero in view from above and zooms in and out.
-// Starts disabled; the HUD enables it once it knows the own hero, and the hero clears `follow`
-// when it dies so the camera stays where it was.
+// Starts disabled; the HUD enables it once it knows the own hero, and `follow` clears when that
+// hero falls (the hero's event ownHeroFell) so the camera stays where it was.
 
+#include "platform/signal.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -23,10 +24,12 @@ public:
     void ZoomIn();
     void ZoomOut();
 
+    void OnCreate() override;
     void OnStart() override;
     void OnTick() override;
 
 private:
+    Connection fell_;
     // The mouse wheel (away: in) and a two-finger pinch on the open map (apart: in), one step
     // per notch or per kPinchStepPixels; a pinch that begins on a control is no pinch.
     void ZoomFromDevices();
