@@ -62,7 +62,7 @@ void camerafollow::OnTick() {
     if (target == nullptr) return;
     const glm::vec3 t = target->transform().position();
     const glm::vec3 own = transform().position();
-    transform().SetPosition(glm::vec3(t.x, own.y, t.z));
+    transform().SetPosition(glm::vec3(t.x + shakeOffset.x, own.y, t.z + shakeOffset.y));
 }
 
 void camerafollow::ZoomIn() {

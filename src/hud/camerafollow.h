@@ -13,6 +13,8 @@ public:
     Ref<GameObject> inputManager;  // the object carrying the InputManager
     Ref<GameObject> objetivo;      // the followed hero
     bool follow = false;
+    // Added to the followed position on the play field (x, z): the screen shake's.
+    glm::vec2 shakeOffset{0.0f};
 
     static constexpr float kMinZoom = 3.2f;
     static constexpr float kMaxZoom = 11.0f;

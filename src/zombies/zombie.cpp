@@ -407,15 +407,15 @@ void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
             // attacks kill too, credited to the teammate.
             world().log.Debug("Zombie killed by player " + std::to_string(damageDealer) + " with attack kind " +
                               std::to_string(spell) + ".");
-            if (feedback != nullptr) feedback->Died();
+            if (feedback != nullptr) feedback->Died(damage);
             PlaySoundAt(world(), sound_name::kZombieDeath, transform().position());
             Destroy();
             return;
         }
-        if (feedback != nullptr) feedback->Hit();
+        const bool tick = spell == attack_kind::kDamageOverTime || spell == attack_kind::kFireArea;
+        if (feedback != nullptr) feedback->Hit(damage, tick);
         // Blows grunt; the steady ticks of burning, poison and the fire area do not.
-        if (spell != attack_kind::kDamageOverTime && spell != attack_kind::kFireArea)
-            PlaySoundAt(world(), sound_name::kZombieHit, transform().position());
+        if (!tick) PlaySoundAt(world(), sound_name::kZombieHit, transform().position());
     }
     // Accepted or not, the bar shows for another second.
     if (myHpbar && !myHpbar->activeSelf() && !dieing) {
