@@ -216,28 +216,26 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     hud.joystick = &stick;
 
     // Round action buttons on the right; keys and gamepad buttons follow README.md.
-    const PadButton padA = PadButton::A, padX = PadButton::X,
-                                   padY = PadButton::Y, padB = PadButton::B;
+    const PadButton padA = PadButton::A, padX = PadButton::X, padY = PadButton::Y, padB = PadButton::B;
     auto action = [&](Ref<GameObject>& slot, const char* name, ActionSlot place, const char* icon, const char* hint,
-                      void (InputManager::*wrapper)(), Key key, Key alt,
-                      PadButton pad, bool hold) {
+                      void (InputManager::*wrapper)(), Key key, Key alt, PadButton pad, bool hold) {
         GameObject& o = ActionButton(w, name, canvas, place, icon, hint, ref, wrapper, hold);
         Keys(o, key, alt, pad);
         slot = &o;
     };
-    action(hud.botonBasicMage, "botonBasicMage", kBasicSlot, "ui/icon_bolt", "Space", &InputManager::Shoot,
-           Key::Space, Key::J, padA, true);
+    action(hud.botonBasicMage, "botonBasicMage", kBasicSlot, "ui/icon_bolt", "Space", &InputManager::Shoot, Key::Space,
+           Key::J, padA, true);
     // The sword has no cooldown on its button: a press is one swing.
     action(hud.botonBasicWarr, "botonBasicWarr", kBasicSlot, "hud/icon_sword", "Space", &InputManager::Swing,
            Key::Space, Key::J, padA, false);
-    action(hud.botonBasicArcher, "botonBasicArcher", kBasicSlot, "hud/icon_arrow", "Space",
-           &InputManager::ShootArrow, Key::Space, Key::J, padA, true);
-    action(hud.botonSpell1Mage, "botonSpell1Mage", kSpell1Slot, "hud/icon_fire", "K", &InputManager::CastFire,
-           Key::K, Key::Unknown, padX, false);
+    action(hud.botonBasicArcher, "botonBasicArcher", kBasicSlot, "hud/icon_arrow", "Space", &InputManager::ShootArrow,
+           Key::Space, Key::J, padA, true);
+    action(hud.botonSpell1Mage, "botonSpell1Mage", kSpell1Slot, "hud/icon_fire", "K", &InputManager::CastFire, Key::K,
+           Key::Unknown, padX, false);
     action(hud.botonPoisonMage, "botonPoisonMage", kSpell1Slot, "hud/icon_poison", "K", &InputManager::CastPoison,
            Key::K, Key::Unknown, padX, false);
-    action(hud.botonSpell1Archer, "botonSpell1Archer", kSpell1Slot, "hud/icon_volley", "K",
-           &InputManager::ShootVolley, Key::K, Key::Unknown, padX, false);
+    action(hud.botonSpell1Archer, "botonSpell1Archer", kSpell1Slot, "hud/icon_volley", "K", &InputManager::ShootVolley,
+           Key::K, Key::Unknown, padX, false);
     action(hud.botonSpell2Mage, "botonSpell2Mage", kSpell2Slot, "hud/icon_freeze", "L", &InputManager::CastFreeze,
            Key::L, Key::Unknown, padY, false);
     action(hud.botonSpell2Archer, "botonSpell2Archer", kSpell2Slot, "hud/icon_trap", "L", &InputManager::SetTrap,
