@@ -1,5 +1,7 @@
 #include "heroes/ability_stats.h"
 
+#include <cmath>
+
 #include "platform/net/net_buffer.h"
 
 namespace lf {
@@ -43,7 +45,12 @@ void AbilityStats::ApplyClass(int character) {
     }
 }
 
-// The order is the wire's: peers of earlier builds read exactly these fields in this order.
+int AbilityStats::Powered(int damage) const {
+    return static_cast<int>(std::lround(static_cast<float>(damage) * spellPower));
+}
+
+// The order is the wire's: the first LAN build's fields in its order, then the ones the skill
+// picks added since.
 void WriteAbilityStats(NetWriter& w, const AbilityStats& s) {
     w.WriteInt(s.basicDamage);
     w.WriteInt(s.basicPush);
@@ -68,6 +75,11 @@ void WriteAbilityStats(NetWriter& w, const AbilityStats& s) {
     w.WriteInt(s.blackArrowBonus);
     w.WriteBool(s.fireArrows);
     w.WriteFloat(s.fireArrowDPS);
+    w.WriteFloat(s.spellPower);
+    w.WriteFloat(s.boltSlowAmount);
+    w.WriteFloat(s.boltSlowDuration);
+    w.WriteInt(s.powerShotDamage);
+    w.WriteInt(s.powerShotPush);
 }
 
 bool ReadAbilityStats(NetReader& r, AbilityStats& s) {
@@ -78,7 +90,9 @@ bool ReadAbilityStats(NetReader& r, AbilityStats& s) {
            r.ReadInt(s.spell2Damage) && r.ReadFloat(s.spell2Stun) && r.ReadInt(s.spell2Push) &&
            r.ReadFloat(s.trapDuration) && r.ReadFloat(s.critChance) && r.ReadBool(s.piercingArrows) &&
            r.ReadFloat(s.piercingChance) && r.ReadBool(s.blackArrows) && r.ReadInt(s.blackArrowBonus) &&
-           r.ReadBool(s.fireArrows) && r.ReadFloat(s.fireArrowDPS);
+           r.ReadBool(s.fireArrows) && r.ReadFloat(s.fireArrowDPS) && r.ReadFloat(s.spellPower) &&
+           r.ReadFloat(s.boltSlowAmount) && r.ReadFloat(s.boltSlowDuration) && r.ReadInt(s.powerShotDamage) &&
+           r.ReadInt(s.powerShotPush);
 }
 
 }  // namespace lf

@@ -43,6 +43,18 @@ struct AbilityStats {
     bool fireArrows = false;
     float fireArrowDPS = 0.0f;
 
+    // --- what the Mage's passives and the Archer's power shot add (the skill table sets them)
+    float spellPower = 1.0f;        // factor on the damage of every Mage attack (Arcane Mind)
+    float cooldownFactor = 1.0f;    // factor on every cooldown the buttons get (Runes)
+    float boltSlowAmount = 0.0f;    // fraction of speed an air bolt takes from the zombie it hits (Starlight)
+    float boltSlowDuration = 0.0f;  // s
+    int powerShotDamage = 0;        // the Archer's power shot: one arrow that pierces the line
+    int powerShotPush = 0;
+
+    // A Mage attack's damage with the spell power applied (rounded to whole points).
+    int Powered(int damage) const;
+    float Powered(float fraction) const { return fraction * spellPower; }
+
     // The class's starting values (0 Mage, 1 Warrior, 2 Archer; any other code is a Mage).
     // Values a class leaves to the hero's template are not touched.
     void ApplyClass(int character);

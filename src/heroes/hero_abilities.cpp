@@ -44,9 +44,9 @@ void HeroAbilities::Schedule(int ability, float at) {
 
 float HeroAbilities::Cooldown(int ability) const {
     switch (ability) {
-        case ability::kBasic: return stats.basicCooldown;
-        case ability::kFirstSpell: return stats.spell1Cooldown;
-        default: return stats.spell2Cooldown;
+        case ability::kBasic: return stats.basicCooldown * stats.cooldownFactor;
+        case ability::kFirstSpell: return stats.spell1Cooldown * stats.cooldownFactor;
+        default: return stats.spell2Cooldown * stats.cooldownFactor;
     }
 }
 

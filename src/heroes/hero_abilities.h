@@ -38,7 +38,7 @@ public:
     bool Spell1Due(float now) const { return now > timeToSpell1 && ToSp1; }
     bool Spell2Due(float now) const { return now > timeToSpell2 && ToSp2; }
     bool AnyDue(float now) const { return BasicDue(now) || Spell1Due(now) || Spell2Due(now); }
-    // The cooldown the buttons of slot `ability` get at a press.
+    // The cooldown the buttons of slot `ability` get at a press (the Mage's Runes shorten it).
     float Cooldown(int ability) const;
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 // A hero's progression: one experience point per kill, the level it raises, and the skill picks
 // that levels pay for. Each pick records its slot's choice and changes the hero's ability stats
-// by the class's skill table; the hero controller shows what a pick unlocks.
+// by the skill table; the hero controller shows what a pick unlocks.
 
 namespace lf {
 
 struct AbilityStats;
+class HeroVitals;
+struct SkillEffect;
 
 class HeroProgression {
 public:
@@ -19,9 +21,6 @@ public:
     int pasive1 = -1;  // first passive: 0 or 1
     int pasive2 = -1;  // second passive: 2 or 3
 
-    // The HUD button a pick puts on screen.
-    enum class Unlock { None, Basic, Spell1, SpellPoison, Spell2 };
-
     // Points needed to leave `level`, computed in single precision and rounded down.
     static int ExpNeeded(int level);
     // The class's start: level 1, no points.
@@ -30,12 +29,10 @@ public:
     bool GainExp();
     // Filled fraction 0..1 of the current level.
     float ExpFraction() const;
-    // Skill `id` for class `character` (0 Mage, 2 Archer; the Warrior's picks change nothing).
-    Unlock ApplySkill(int character, int id, AbilityStats& stats);
-
-private:
-    Unlock MageSkill(int id, AbilityStats& s);
-    Unlock ArcherSkill(int id, AbilityStats& s);
+    // Skill `id` for class `character` by the skill table (skill_table.h): records the slot's
+    // choice and changes the stats (a health passive, the vitals). Returns the entry applied; null
+    // when the pick changes nothing (the Warrior's picks, an upgrade of a slot not picked).
+    const SkillEffect* ApplySkill(int character, int id, AbilityStats& stats, HeroVitals& vitals);
 };
 
 }  // namespace lf

@@ -401,11 +401,12 @@ void HeroReplication::WriteAbility(NetWriter& w, int ability, const AbilityCast&
     w.WriteInt(c.active2);
     w.WriteFloat(c.yaw);
     WriteAbilityStats(w, c.stats);
+    w.WriteInt(c.active3);
 }
 
 bool HeroReplication::ReadAbility(NetReader& r, int& ability, AbilityCast& c) {
     return r.ReadInt(ability) && r.ReadInt(c.character) && r.ReadInt(c.active2) && r.ReadFloat(c.yaw) &&
-           ReadAbilityStats(r, c.stats);
+           ReadAbilityStats(r, c.stats) && r.ReadInt(c.active3);
 }
 
 }  // namespace lf

@@ -55,9 +55,10 @@ public:
     // copies fire the same attack with.
     struct AbilityCast {
         int character = 0;
-        int active2 = 0;
+        int active2 = 0;  // the first spell picked: 1 or 2
         float yaw = 0.0f;
         AbilityStats stats;
+        int active3 = 0;  // the second spell picked: 3 or 4
     };
 
     // --- the owner's side (Movement calls these on its own hero)

@@ -131,8 +131,8 @@ void Movement::OnStart() {
     if (inputManScript) {
         inputManScript->setMaxHealthBar(static_cast<float>(vitals.maxHealth));
         inputManScript->UpdateHealthBar(vitals.health);
-        inputManScript->Level = progression.level;
-        inputManScript->remainingLevels += 1;
+        inputManScript->panel.Level = progression.level;
+        inputManScript->panel.remainingLevels += 1;
         inputManScript->UpdateExp(0.0f);
     }
 

@@ -108,6 +108,7 @@ public:
     void SwingSword();
     void ShootArrow(int position);
     void ShootVolley();
+    void ShootPowerShot();  // the Archer's first spell when option B (id 2) was picked
     void CastFireSpell();
     void CastPoisonSpell();
     void CastFreezeSpell();
@@ -164,6 +165,9 @@ private:
     glm::vec3 FacingDirection() const;
     void PlaceAtPIP(GameObject& attack) const;
     void Launch(GameObject& attack, float force) const;
+    // One arrow from spawn point `position` (0 the bow, 1..9 the volley's) with these values and
+    // the Archer's other arrow modifiers.
+    void FireArrow(int position, int kind, int damage, int push, bool piercing, float piercingChance);
     void CollectHierarchy(GameObject& object);
     void ApplyClassValues();
     void SetClassPartsActive();

@@ -62,6 +62,7 @@ HeroReplication::AbilityCast Movement::CurrentCast() const {
     HeroReplication::AbilityCast c;
     c.character = currentChar;
     c.active2 = progression.active2;
+    c.active3 = progression.active3;
     c.yaw = transform().eulerAngles().y;
     c.stats = abilities.stats;
     return c;
@@ -71,6 +72,7 @@ void Movement::ReplayAbility(int ability, const HeroReplication::AbilityCast& c)
     if (!IsPuppet()) return;
     BecomeClass(c.character);
     progression.active2 = c.active2;
+    progression.active3 = c.active3;
     abilities.stats = c.stats;
     replayYaw_ = c.yaw;
     Face(c.yaw);
@@ -99,9 +101,11 @@ void Movement::FirePendingAttacks() {
             default: ShootMageBasic(); break;
         }
     }
+    // The spell slots fire the option picked for them (option B: `active2` 2, `active3` 4).
     if (a.Spell1Due(now)) {
         if (cls == Character::Archer) {
-            ShootVolley();
+            if (progression.active2 == 2) ShootPowerShot();
+            else ShootVolley();
         } else if (cls != Character::Warrior) {
             if (progression.active2 == 1) CastFireSpell();
             else if (progression.active2 == 2) CastPoisonSpell();
@@ -109,8 +113,14 @@ void Movement::FirePendingAttacks() {
         a.ToSp1 = false;
     }
     if (a.Spell2Due(now)) {
-        if (cls == Character::Archer) SetTrap();
-        else if (cls != Character::Warrior) CastFreezeSpell();
+        const bool optionB = progression.active3 == 4;
+        if (cls == Character::Archer) {
+            if (optionB) CastFreezeSpell();  // Frost Nova
+            else SetTrap();
+        } else if (cls != Character::Warrior) {
+            if (optionB) SetTrap();  // Rune Trap
+            else CastFreezeSpell();
+        }
         a.ToSp2 = false;
     }
 }
@@ -137,11 +147,14 @@ void Movement::ShootMageBasic() {
     lastProyectil = o;
     if (o == nullptr) return;
     if (auto* b = o->GetComponent<BasicProyectile>()) {
-        b->damage = abilities.stats.basicDamage;
+        const AbilityStats& s = abilities.stats;
+        b->damage = s.Powered(s.basicDamage);
         b->owner = owner;
         b->spell = attack_kind::kBasic;
-        b->pushForce = abilities.stats.basicPush;
-        b->distance = abilities.stats.basicRange;
+        b->pushForce = s.basicPush;
+        b->distance = s.basicRange;
+        b->slowAmount = s.boltSlowAmount;
+        b->slowDuration = s.boltSlowDuration;
     }
     PlaceAtPIP(*o);
     o->SetActive(true);
@@ -155,6 +168,20 @@ void Movement::SwingSword() {
 }
 
 void Movement::ShootArrow(int position) {
+    const AbilityStats& s = abilities.stats;
+    FireArrow(position, position == 0 ? attack_kind::kBasic : attack_kind::kVolleyArrow, s.basicDamage, s.basicPush,
+              s.piercingArrows, s.piercingChance);
+}
+
+// The power shot: one arrow from the bow that passes the first zombie for certain and goes on
+// through the line as long as its piercing rolls hold; it keeps the Archer's other modifiers.
+void Movement::ShootPowerShot() {
+    const AbilityStats& s = abilities.stats;
+    FireArrow(0, attack_kind::kVolleyArrow, s.powerShotDamage, s.powerShotPush, true, 1.0f);
+    PlaySoundAt(world(), sound_name::kArrowShot, transform().position());
+}
+
+void Movement::FireArrow(int position, int kind, int damage, int push, bool piercing, float piercingChance) {
     GameObject* o = Take(basicFlechaPoolerScript);
     lastProyectil = o;
     if (o == nullptr) return;
@@ -178,13 +205,13 @@ void Movement::ShootArrow(int position) {
     }
     BasicFlecha* arrow = o->GetComponent<BasicFlecha>();
     if (arrow != nullptr) {
-        arrow->damage = abilities.stats.basicDamage;
+        arrow->damage = damage;
         arrow->owner = owner;
-        arrow->spell = position == 0 ? attack_kind::kBasic : attack_kind::kVolleyArrow;
-        arrow->pushForce = abilities.stats.basicPush;
+        arrow->spell = kind;
+        arrow->pushForce = push;
         arrow->distance = abilities.stats.basicRange;
-        arrow->piercing = abilities.stats.piercingArrows;
-        arrow->initialPiercingChance = abilities.stats.piercingChance;
+        arrow->piercing = piercing;
+        arrow->initialPiercingChance = piercingChance;
         arrow->critChance = abilities.stats.critChance;
         arrow->blackArrow = abilities.stats.blackArrows;
         arrow->blackArrowBonus = abilities.stats.blackArrowBonus;
@@ -193,7 +220,7 @@ void Movement::ShootArrow(int position) {
     }
     const float arrowYaw = o->transform().eulerAngles().y;
     o->SetActive(true);
-    if (position == 0) PlaySoundAt(world(), sound_name::kArrowShot, transform().position());
+    if (kind == attack_kind::kBasic) PlaySoundAt(world(), sound_name::kArrowShot, transform().position());
     abilities.randomNumb = world().random.Range(0.0f, 2.0f * kMaxSpread) - kMaxSpread;
     // Only the flight carries the spread; the drawn rotation stays the spawn rotation.
     const float a = (abilities.randomNumb - arrowYaw) * kDegToRad;
@@ -213,8 +240,8 @@ void Movement::CastFireSpell() {
     if (o == nullptr) return;
     PlaceAtPIP(*o);
     if (auto* s = o->GetComponent<SpellScript>()) {
-        s->SkillshotDamage = abilities.stats.skillshotDamage;
-        s->AOEDamage = abilities.stats.AOEDamage;
+        s->SkillshotDamage = abilities.stats.Powered(abilities.stats.skillshotDamage);
+        s->AOEDamage = abilities.stats.Powered(abilities.stats.AOEDamage);
         s->owner = owner;
         s->spell = attack_kind::kFireSpellHit;
         s->pushForce = abilities.stats.spell1Push;
@@ -234,7 +261,7 @@ void Movement::CastPoisonSpell() {
     if (o == nullptr) return;
     PlaceAtPIP(*o);
     if (auto* p = o->GetComponent<PoisonMagoScript>()) {
-        p->PoisonPercentage = abilities.stats.AOEDamage;
+        p->PoisonPercentage = abilities.stats.Powered(abilities.stats.AOEDamage);
         p->owner = owner;
         p->pushForce = abilities.stats.spell1Push;
         p->slowDuration = abilities.stats.SpellSlowDuration;
@@ -252,7 +279,7 @@ void Movement::CastFreezeSpell() {
     if (o == nullptr) return;
     PlaceAtPIP(*o);
     if (auto* f = o->GetComponent<FreezeScript>()) {
-        f->Damage = abilities.stats.spell2Damage;
+        f->Damage = abilities.stats.Powered(abilities.stats.spell2Damage);
         f->owner = owner;
         f->spell = attack_kind::kFreezeOrTrap;
         f->pushForce = abilities.stats.spell2Push;
@@ -269,7 +296,7 @@ void Movement::SetTrap() {
     o->transform().SetPosition(transform().position());
     o->transform().SetRotation(transform().rotation());
     if (auto* t = o->GetComponent<TrapScript>()) {
-        t->Damage = abilities.stats.spell2Damage;
+        t->Damage = abilities.stats.Powered(abilities.stats.spell2Damage);
         t->owner = owner;
         t->spell = attack_kind::kFreezeOrTrap;
         t->pushForce = abilities.stats.spell2Push;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "heroes/movement.h"
+#include "heroes/skill_table.h"
 #include "hud/input_manager.h"
 #include "platform/audio/sound_effects.h"
 #include "shared/sound_names.h"
@@ -16,8 +17,8 @@ void Movement::GainExp() {
     InputManager* hud = inputManScript.get();
     if (leveled && hud != nullptr) {
         PlaySound(world(), sound_name::kLevelUp);
-        hud->Level = progression.level;
-        hud->remainingLevels += 1;
+        hud->panel.Level = progression.level;
+        hud->panel.remainingLevels += 1;
         hud->ActivarLevelUP(progression.level);
     }
     world().log.Debug("Hay " + std::to_string(progression.exp) + " exp y el obj es " +
@@ -35,15 +36,20 @@ void Movement::LevelUp() {
 
 void Movement::SkillUpgraded(int skillId) {
     PlaySound(world(), sound_name::kPickConfirm);
-    const HeroProgression::Unlock unlock = progression.ApplySkill(currentChar, skillId, abilities.stats);
+    const int healthBefore = vitals.maxHealth;
+    const SkillEffect* effect = progression.ApplySkill(currentChar, skillId, abilities.stats, vitals);
     InputManager* hud = inputManScript.get();
-    if (hud == nullptr) return;
-    switch (unlock) {
-        case HeroProgression::Unlock::Basic: hud->ActivarBotonBasic(); break;
-        case HeroProgression::Unlock::Spell1: hud->UnlockBotonSpell1(); break;
-        case HeroProgression::Unlock::SpellPoison: hud->UnlockBotonSpellPoison(); break;
-        case HeroProgression::Unlock::Spell2: hud->UnlockBotonSpell2(); break;
-        case HeroProgression::Unlock::None: break;
+    if (hud == nullptr || effect == nullptr) return;
+    if (vitals.maxHealth != healthBefore) {  // Vitality
+        hud->setMaxHealthBar(static_cast<float>(vitals.maxHealth));
+        hud->UpdateHealthBar(vitals.health);
+    }
+    switch (effect->button) {
+        case SkillButton::Basic: hud->ActivarBotonBasic(); break;
+        case SkillButton::Spell1: hud->UnlockBotonSpell1(effect->icon); break;
+        case SkillButton::SpellPoison: hud->UnlockBotonSpellPoison(); break;
+        case SkillButton::Spell2: hud->UnlockBotonSpell2(effect->icon); break;
+        case SkillButton::None: break;
     }
 }
 

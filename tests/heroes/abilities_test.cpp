@@ -18,22 +18,22 @@ TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
         bool stuns;
         float multiplierDuringCast;
         const char* animation;  // null: none played
-        Ref<GameObject> InputManager::*button;
+        Ref<GameObject> ActionButtons::*button;
         float AbilityStats::*cooldown;
         const char* pool;
     };
     const Row rows[] = {
-        {Character::Mage, 0, 0.25f, true, 1.0f, "MagoShooting", &InputManager::botonBasicMage,
+        {Character::Mage, 0, 0.25f, true, 1.0f, "MagoShooting", &ActionButtons::botonBasicMage,
          &AbilityStats::basicCooldown, object_name::kMageBasicPooler},
-        {Character::Archer, 0, 0.15f, false, 0.5f, nullptr, &InputManager::botonBasicArcher,
+        {Character::Archer, 0, 0.15f, false, 0.5f, nullptr, &ActionButtons::botonBasicArcher,
          &AbilityStats::basicCooldown, object_name::kFlechasPooler},
-        {Character::Mage, 1, 0.3f, true, 1.0f, "MagoCasting", &InputManager::botonSpell1Mage,
+        {Character::Mage, 1, 0.3f, true, 1.0f, "MagoCasting", &ActionButtons::botonSpell1Mage,
          &AbilityStats::spell1Cooldown, object_name::kMageFirePooler},
-        {Character::Archer, 1, 0.3f, true, 1.0f, nullptr, &InputManager::botonSpell1Archer,
+        {Character::Archer, 1, 0.3f, true, 1.0f, nullptr, &ActionButtons::botonSpell1Archer,
          &AbilityStats::spell1Cooldown, object_name::kFlechasPooler},
-        {Character::Mage, 2, 0.4f, true, 1.0f, "MagoFreezing", &InputManager::botonSpell2Mage,
+        {Character::Mage, 2, 0.4f, true, 1.0f, "MagoFreezing", &ActionButtons::botonSpell2Mage,
          &AbilityStats::spell2Cooldown, object_name::kMageFreezePooler},
-        {Character::Archer, 2, 0.4f, true, 1.0f, nullptr, &InputManager::botonSpell2Archer,
+        {Character::Archer, 2, 0.4f, true, 1.0f, nullptr, &ActionButtons::botonSpell2Archer,
          &AbilityStats::spell2Cooldown, object_name::kTrapPooler},
     };
     for (const Row& row : rows) {
@@ -44,8 +44,8 @@ TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
         m.SkillUpgraded(skill::kFirstSpellA);
         if (row.cls == Character::Mage) m.SkillUpgraded(skill::kSecondSpellA);
         if (row.cls == Character::Archer) m.SkillUpgraded(skill::kSecondSpellA);
-        (hud->*row.button)->SetActive(true);
-        Cooldowns(hud->*row.button).clear();
+        (hud->buttons.*row.button)->SetActive(true);
+        Cooldowns(hud->buttons.*row.button).clear();
         const size_t before = InPlay<Behaviour>(row.pool).size();
 
         const float t = Now();
@@ -58,8 +58,8 @@ TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
         if (row.animation != nullptr) {
             EXPECT_TRUE(m.animat->IsInState(row.animation));
         }
-        ASSERT_EQ(Cooldowns(hud->*row.button).size(), 1u);
-        EXPECT_FLOAT_EQ(Cooldowns(hud->*row.button)[0], m.abilities.stats.*row.cooldown);
+        ASSERT_EQ(Cooldowns(hud->buttons.*row.button).size(), 1u);
+        EXPECT_FLOAT_EQ(Cooldowns(hud->buttons.*row.button)[0], m.abilities.stats.*row.cooldown);
 
         StepUntil(t + row.delay - 0.025f);
         EXPECT_EQ(InPlay<Behaviour>(row.pool).size(), before) << "not yet";
@@ -74,10 +74,10 @@ TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
 
 TEST_F(AbilityTest, TheWarriorSwingsWithoutACooldownAndItsSpellsFireNothing) {
     Movement& m = Hero(Character::Warrior);
-    hud->botonBasicWarr->SetActive(true);
+    hud->buttons.botonBasicWarr->SetActive(true);
     m.AbilityUse(0);
     EXPECT_TRUE(m.stunned);
-    EXPECT_TRUE(Cooldowns(hud->botonBasicWarr).empty()) << "its basic button is never cooled";
+    EXPECT_TRUE(Cooldowns(hud->buttons.botonBasicWarr).empty()) << "its basic button is never cooled";
     StepUntil(Now() + 0.27f);
     EXPECT_TRUE(m.animat->IsInState("Warrior Atacando"));
     m.AbilityUse(1);
@@ -201,10 +201,10 @@ TEST_F(AbilityTest, AMissingPoolObjectSkipsOnlyThatAttack) {
 
 TEST_F(AbilityTest, MageFirstSpellBeforeAnyPickOnlyStunsAndCoolsDown) {
     Movement& m = Hero(Character::Mage);
-    hud->botonSpell1Mage->SetActive(true);
+    hud->buttons.botonSpell1Mage->SetActive(true);
     m.AbilityUse(1);
     EXPECT_TRUE(m.stunned);
-    EXPECT_EQ(Cooldowns(hud->botonSpell1Mage).size(), 1u);
+    EXPECT_EQ(Cooldowns(hud->buttons.botonSpell1Mage).size(), 1u);
     StepUntil(Now() + 0.35f);
     EXPECT_TRUE(InPlay<SpellScript>(object_name::kMageFirePooler).empty());
     EXPECT_TRUE(InPlay<PoisonMagoScript>(object_name::kMagePoisonPooler).empty());

@@ -1,5 +1,5 @@
 // The wire form of an ability use: what a teammate's phone reads must be what the owner's sent,
-// and the layout must stay the one peers of earlier builds read.
+// and the layout is the first LAN build's, with the fields added since at its end.
 
 #include <gtest/gtest.h>
 
@@ -39,10 +39,16 @@ HeroReplication::AbilityCast Distinct() {
     s.blackArrowBonus = 60;
     s.fireArrows = true;
     s.fireArrowDPS = 0.01f;
+    s.spellPower = 1.25f;
+    s.boltSlowAmount = 0.3f;
+    s.boltSlowDuration = 2.5f;
+    s.powerShotDamage = 181;
+    s.powerShotPush = 61;
+    c.active3 = 4;
     return c;
 }
 
-TEST(AbilityWire, TheLayoutIsTheOneEarlierPeersRead) {
+TEST(AbilityWire, TheLayoutIsTheFirstLanBuildsWithThePicksFieldsAtTheEnd) {
     const HeroReplication::AbilityCast c = Distinct();
     const AbilityStats& s = c.stats;
     NetWriter expected;  // field by field, in the order of the first LAN build
@@ -73,6 +79,13 @@ TEST(AbilityWire, TheLayoutIsTheOneEarlierPeersRead) {
     expected.WriteInt(s.blackArrowBonus);
     expected.WriteBool(s.fireArrows);
     expected.WriteFloat(s.fireArrowDPS);
+    // What the picks' passives and choices added since, at the end.
+    expected.WriteFloat(s.spellPower);
+    expected.WriteFloat(s.boltSlowAmount);
+    expected.WriteFloat(s.boltSlowDuration);
+    expected.WriteInt(s.powerShotDamage);
+    expected.WriteInt(s.powerShotPush);
+    expected.WriteInt(c.active3);
 
     NetWriter w;
     HeroReplication::WriteAbility(w, 1, c);
@@ -92,6 +105,7 @@ TEST(AbilityWire, WhatIsReadIsWhatWasSentAndACutMessageIsRefused) {
     EXPECT_EQ(ability, 2);
     EXPECT_EQ(got.character, sent.character);
     EXPECT_EQ(got.active2, sent.active2);
+    EXPECT_EQ(got.active3, sent.active3);
     EXPECT_EQ(got.yaw, sent.yaw);
     NetWriter again;  // every stat the wire carries came back: the same bytes again
     HeroReplication::WriteAbility(again, 2, got);

@@ -122,7 +122,7 @@ TEST_F(AttackScenario, AnArcherKillsWithArrowsTheVolleyAndTheTrap) {
     hero->SkillUpgraded(skill::kFirstSpellA);
     hero->SkillUpgraded(skill::kSecondPassiveB);  // fire arrows
     hero->SkillUpgraded(skill::kSecondSpellA);    // shows the trap
-    EXPECT_TRUE(hud->botonSpell2Archer->activeSelf());
+    EXPECT_TRUE(hud->buttons.botonSpell2Archer->activeSelf());
     const glm::vec3 at = hero->transform().position();
 
     Zombie& a = Walker(at + glm::vec3(6, 0, 0), 80.0f);

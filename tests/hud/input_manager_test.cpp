@@ -61,13 +61,13 @@ TEST_F(InputManagerTest, ExperienceShowsWholePercentsAndLogs) {
 TEST_F(InputManagerTest, LevelUpAndRepairButtonsShowAndHide) {
     tw.StepFrames(1);
     hud->ActivarLevelUP(2);
-    EXPECT_TRUE(hud->levelUPButton->activeSelf());
+    EXPECT_TRUE(hud->buttons.levelUPButton->activeSelf());
     hud->DesactivarLevelUP();
-    EXPECT_FALSE(hud->levelUPButton->activeSelf());
+    EXPECT_FALSE(hud->buttons.levelUPButton->activeSelf());
     hud->ActivarBotonArreglar();
-    EXPECT_TRUE(hud->botonArreglar->activeSelf());
+    EXPECT_TRUE(hud->buttons.botonArreglar->activeSelf());
     hud->DesactivarBotonArreglar();
-    EXPECT_FALSE(hud->botonArreglar->activeSelf());
+    EXPECT_FALSE(hud->buttons.botonArreglar->activeSelf());
 }
 
 TEST_F(InputManagerTest, OnlyTheOwnHerosStartSetsTheBarsAndOwesAPick) {
@@ -75,8 +75,8 @@ TEST_F(InputManagerTest, OnlyTheOwnHerosStartSetsTheBarsAndOwesAPick) {
     Movement& b = MakeHero({0, 0, 0}, false);
     Movement& a = MakeHero();
     tw.StepFrames(1);
-    EXPECT_EQ(hud->remainingLevels, 1);
-    EXPECT_EQ(hud->Level, 1);
+    EXPECT_EQ(hud->panel.remainingLevels, 1);
+    EXPECT_EQ(hud->panel.Level, 1);
     EXPECT_FLOAT_EQ(hud->maxhp, 100.0f);
     EXPECT_EQ(hud->expText->GetComponent<Label>()->text, "0%");
     EXPECT_EQ(a.inputManScript.get(), hud);

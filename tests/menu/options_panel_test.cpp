@@ -228,7 +228,7 @@ TEST(OptionsPanel, ThePausePopupOpensItAndEscapeLeavesThePauseOn) {
     RegisterGame(w, ProgramOptions{});
     tw.BuildScene([](World& world) { BuildMatchScene(world); });
     auto* hud = w.Find(object_name::kInputManager)->GetComponent<InputManager>();
-    hud->Realstarted = true;
+    hud->flow.Realstarted = true;
     tw.StepSeconds(1.0);
     hud->Pause();
     tw.StepSeconds(0.5);
