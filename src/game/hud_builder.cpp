@@ -1,5 +1,6 @@
 #include "game/hud_builder.h"
 
+#include "game/hud_cues.h"
 #include "game/hud_panels.h"
 #include "game/hud_widgets.h"
 
@@ -265,6 +266,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     BuildLevelUpPanel(w, canvas, hud, character);
 
     BuildRoundBanner(w, canvas, hud);
+    BuildPlayCues(w, canvas, hud);
     // Markers at the screen edge for windows under attack out of sight (over the banner).
     Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
     BuildPausePopup(w, canvas, hud, pauseKey.GetComponent<Button>());

@@ -10,13 +10,14 @@
 #include "attacks/sword_script.h"
 #include "attacks/trap_script.h"
 #include "heroes/movement.h"
-#include "hud/input_manager.h"
+#include "heroes/hero_events.h"
 #include "match/object_pooler_script.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "shared/codes.h"
 #include "shared/layers.h"
+#include "shared/names.h"
 #include "platform/audio/sound_effects.h"
 #include "shared/sound_names.h"
 
@@ -44,14 +45,7 @@ void Movement::AbilityUse(int ability) {
     if (cast.stuns) SelfStun(at);
     if (cast.animation != nullptr)
         if (Animator* anim = animat.get()) anim->Play(cast.animation);
-    if (InputManager* hud = inputManScript.get()) {
-        const float cd = abilities.Cooldown(ability);
-        switch (ability) {
-            case ability::kBasic: hud->DesactivarBotonBasic(cd); break;
-            case ability::kFirstSpell: hud->DesactivarBotonSpell1(cd); break;
-            default: hud->DesactivarBotonSpell2(cd); break;
-        }
-    }
+    if (HeroEvents* hud = HudEvents()) hud->abilityCoolingDown.Emit(ability, abilities.Cooldown(ability));
     abilities.Schedule(ability, at);
     ++abilitiesUsed;
     // Teammates' phones play the same use on this hero's puppet.
@@ -308,6 +302,10 @@ void Movement::SetTrap() {
 }
 
 bool Movement::OnMessage(std::string_view name, const MessageArg& arg) {
+    if (name == message::kHeroOfPlayer) {
+        const int* player = std::get_if<int>(&arg);
+        return player != nullptr && *player == owner;
+    }
     if (name != SwordScript::kHitWindowOpen && name != SwordScript::kHitWindowClose) return false;
     for (GameObject* child : gameObject().children())
         if (child->GetComponent<SwordScript>() != nullptr) child->SendMessage(name, arg, false);

@@ -7,8 +7,9 @@
 // The operations are grouped by what they serve, one source file per group: the own hero, bars
 // and hints (input_manager.cpp), the start sequence, pause, defeat, leaving and the screenshot
 // (input_manager_flow.cpp), the level-up panel (input_manager_panel.cpp), the buttons the hero's
-// picks and presses use (input_manager_buttons.cpp) and the action wrappers with the joystick's
-// movement (input_manager_actions.cpp). Their data and the rules that touch only it live in the
+// picks and presses use (input_manager_buttons.cpp), the action wrappers with the joystick's
+// movement (input_manager_actions.cpp) and what it hears from the own hero and the round
+// controller (input_manager_events.cpp). Their data and the rules that touch only it live in the
 // parts below (action_buttons.h, match_flow.h, level_up_panel.h).
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "hud/action_buttons.h"
 #include "hud/level_up_panel.h"
 #include "hud/match_flow.h"
+#include "platform/signal.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -135,11 +137,16 @@ public:
     void CastFreeze();
     void SetTrap();
 
+    // Listens to the own hero's events and the match's defeat (input_manager_events.cpp).
+    void OnCreate() override;
+    // kHeroStarted from this phone's own hero: it is taken as the one shown (GetPlayer).
+    bool OnMessage(std::string_view name, const MessageArg& arg) override;
     void OnStart() override;
     void OnTick() override;
     void OnPhysicsTick() override;
 
 private:
+    std::vector<Connection> listening_;
     Input* devices_ = nullptr;
     std::string screenshotPath_;
     // Desktop aiming: the right stick, or the mouse pointer over the map while the mouse is used.
