@@ -263,12 +263,12 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     repair.SetActive(false);
     hud.buttons.botonArreglar = &repair;
 
-    BuildLevelUpPanel(w, canvas, hud, character);
-
     BuildRoundBanner(w, canvas, hud);
     BuildPlayCues(w, canvas, hud);
     // Markers at the screen edge for windows under attack out of sight (over the banner).
     Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
+    // The level-up panel over the banner and the markers: it can open while "Round N" shows.
+    BuildLevelUpPanel(w, canvas, hud, character);
     BuildPausePopup(w, canvas, hud, pauseKey.GetComponent<Button>());
     BuildDefeatPopup(w, canvas, hud);
 
