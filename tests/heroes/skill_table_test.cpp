@@ -89,14 +89,16 @@ struct Case {
     int character;
     std::vector<int> before;  // the picks made first, in the schedule's order
     int pick;
-    std::vector<Change> changes;      // every value the pick changes
-    std::vector<const char*> shown;   // what its description says
+    std::vector<Change> changes;     // every value the pick changes
+    std::vector<const char*> shown;  // what its description says
 };
 
 constexpr int M = 0, A = 2;
 // The picks before the first upgrades: basic attack, passive, first spell, passive, second spell.
 const std::vector<int> kMageFire = {0, 10, 1, 12, 3};
 
+// One case a row or two, kept by hand.
+// clang-format off
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         // --- Mage
@@ -173,10 +175,9 @@ const std::vector<Case>& Cases() {
     };
     return cases;
 }
+// clang-format on
 
-void Apply(Hero& hero, int character, int id) {
-    hero.choices.ApplySkill(character, id, hero.stats, hero.vitals);
-}
+void Apply(Hero& hero, int character, int id) { hero.choices.ApplySkill(character, id, hero.stats, hero.vitals); }
 
 TEST(SkillTable, EveryPickChangesItsValuesAndItsTextNamesThemBeforeAndAfter) {
     std::set<const SkillEffect*> covered;
@@ -244,8 +245,9 @@ TEST(SkillTable, ValuesAreShownWithTheirUnitsAndAtMostTwoDecimals) {
         const char* shown;
     };
     const Row rows[] = {
-        {0.9f, {1, " s"}, "0.9 s"},      {0.6f - 0.0000001f, {1, " s"}, "0.6 s"}, {15, {1, " s"}, "15 s"},
-        {0.00375f, {1000, " %/s"}, "3.75 %/s"}, {0.2f, {100, " %"}, "20 %"}, {0.015f, {50, " HP/s"}, "0.75 HP/s"},
+        {0.9f, {1, " s"}, "0.9 s"},  {0.6f - 0.0000001f, {1, " s"}, "0.6 s"},
+        {15, {1, " s"}, "15 s"},     {0.00375f, {1000, " %/s"}, "3.75 %/s"},
+        {0.2f, {100, " %"}, "20 %"}, {0.015f, {50, " HP/s"}, "0.75 HP/s"},
         {-0.0001f, {1, ""}, "0"},
     };
     for (const Row& r : rows) EXPECT_EQ(FormatStat(r.value, r.format), r.shown);

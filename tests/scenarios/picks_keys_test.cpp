@@ -9,15 +9,15 @@
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "menu/menu_script.h"
-#include "zombies/zombie.h"
-#include "shared/tags.h"
 #include "platform/input/input.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
+#include "shared/tags.h"
 #include "support/menu_driver.h"
 #include "support/player_input.h"
+#include "zombies/zombie.h"
 
 namespace lf::testing {
 namespace {
@@ -54,7 +54,8 @@ protected:
 TEST_F(PicksKeys, FromLaunchToRetryWithTheKeyboardOnly) {
     LaunchGame(tw);
     Key(SDL_SCANCODE_SPACE);  // skips the logo
-    ASSERT_TRUE(StepUntil(tw, [&] { return tw->Find(object_name::kController) != nullptr; }, 1.0));
+    ASSERT_TRUE(StepUntil(
+        tw, [&] { return tw->Find(object_name::kController) != nullptr; }, 1.0));
     Key(SDL_SCANCODE_SPACE);  // and the menu's cover
     // Intro -> selection (the Mage on the Castle, as stored by default) -> Play.
     Key(SDL_SCANCODE_DOWN);
@@ -63,7 +64,8 @@ TEST_F(PicksKeys, FromLaunchToRetryWithTheKeyboardOnly) {
     ASSERT_TRUE(MoveTo(SDL_SCANCODE_DOWN, "Back")) << Selected();  // the bottom row: Back, then Play
     ASSERT_TRUE(MoveTo(SDL_SCANCODE_RIGHT, "Play")) << Selected();
     Key(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(StepUntil(tw, [&] { return Hud() != nullptr && Hud()->levelPanelOpen(); }, 20.0))
+    ASSERT_TRUE(StepUntil(
+        tw, [&] { return Hud() != nullptr && Hud()->levelPanelOpen(); }, 20.0))
         << "the match and its first pick";
     tw.StepSeconds(0.5);  // the panel's opening
     InputManager& hud = *Hud();
@@ -78,21 +80,26 @@ TEST_F(PicksKeys, FromLaunchToRetryWithTheKeyboardOnly) {
     EXPECT_EQ(Text(hud.panel.PassiveActiveText), "No pick left");
     Key(SDL_SCANCODE_RETURN);
     EXPECT_FALSE(hud.levelPanelOpen());
-    ASSERT_TRUE(StepUntil(tw, [&] { return hud.flow.started; }, 2.0)) << "round 1";
+    ASSERT_TRUE(StepUntil(
+        tw, [&] { return hud.flow.started; }, 2.0))
+        << "round 1";
 
     // Four of the round's zombies fall to the hero's hits (dealt here as its bolts would deal
     // them: aiming is not what this plays), and the round controller's credit makes level 2.
     Movement& hero = *hud.playerScript;
-    const bool leveled = StepUntil(tw, [&] {
-        std::vector<GameObject*> zombies;
-        tw->FindAllWithTag(tag::kZombie, zombies);
-        for (GameObject* z : zombies)
-            if (auto* zombie = z->GetComponent<Zombie>(); zombie != nullptr && zombie->spawned) {
-                zombie->ApplyDamage(hero.owner, attack_kind::kBasic, 1000.0f);
-                break;
-            }
-        return hud.panel.remainingLevels > 0 || !hud.playerScript;
-    }, 120.0);
+    const bool leveled = StepUntil(
+        tw,
+        [&] {
+            std::vector<GameObject*> zombies;
+            tw->FindAllWithTag(tag::kZombie, zombies);
+            for (GameObject* z : zombies)
+                if (auto* zombie = z->GetComponent<Zombie>(); zombie != nullptr && zombie->spawned) {
+                    zombie->ApplyDamage(hero.owner, attack_kind::kBasic, 1000.0f);
+                    break;
+                }
+            return hud.panel.remainingLevels > 0 || !hud.playerScript;
+        },
+        120.0);
     ASSERT_TRUE(leveled && hud.playerScript) << "level 2";
     ASSERT_EQ(hud.panel.remainingLevels, 1);
     Key(SDL_SCANCODE_TAB);
@@ -117,9 +124,9 @@ TEST_F(PicksKeys, FromLaunchToRetryWithTheKeyboardOnly) {
     EXPECT_FALSE(hud.levelPanelOpen());
 
     // The hero stands still among the round's zombies until they bring it down.
-    ASSERT_TRUE(StepUntil(tw, [&] { return hud.flow.deathPopUp && hud.flow.deathPopUp->activeInHierarchy() &&
-                                           !hud.playerScript; },
-                          240.0))
+    ASSERT_TRUE(StepUntil(
+        tw, [&] { return hud.flow.deathPopUp && hud.flow.deathPopUp->activeInHierarchy() && !hud.playerScript; },
+        240.0))
         << "the defeat";
     tw.StepSeconds(0.5);
     // Retry with the keys: the same match again, at its first pick.
@@ -127,7 +134,9 @@ TEST_F(PicksKeys, FromLaunchToRetryWithTheKeyboardOnly) {
     ASSERT_TRUE(MoveTo(SDL_SCANCODE_DOWN, "Retry")) << Selected();
     Key(SDL_SCANCODE_RETURN);
     ASSERT_EQ(tw->settings.GetInt(settings_key::kMatchNumber), match + 1);
-    ASSERT_TRUE(StepUntil(tw, [&] { return Hud() != nullptr && Hud()->levelPanelOpen(); }, 5.0)) << "a new match";
+    ASSERT_TRUE(StepUntil(
+        tw, [&] { return Hud() != nullptr && Hud()->levelPanelOpen(); }, 5.0))
+        << "a new match";
     EXPECT_EQ(Hud()->PicksMade(), 0);
     EXPECT_EQ(tw->settings.GetInt(settings_key::kCharacter), 0);
 }
