@@ -7,8 +7,9 @@
 // The operations are grouped by what they serve, one source file per group: the own hero, bars
 // and hints (input_manager.cpp), the start sequence, pause, defeat, leaving and the screenshot
 // (input_manager_flow.cpp), the level-up panel (input_manager_panel.cpp), the buttons the hero's
-// picks and presses use (input_manager_buttons.cpp) and the action wrappers with the joystick's
-// movement (input_manager_actions.cpp). Their data and the rules that touch only it live in the
+// picks and presses use (input_manager_buttons.cpp), the action wrappers with the joystick's
+// movement (input_manager_actions.cpp) and what it hears from the own hero and the round
+// controller (input_manager_events.cpp). Their data and the rules that touch only it live in the
 // parts below (action_buttons.h, match_flow.h, level_up_panel.h).
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "hud/action_buttons.h"
 #include "hud/level_up_panel.h"
 #include "hud/match_flow.h"
+#include "platform/signal.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -120,8 +122,14 @@ public:
     void LevelUPClose();
     // Whether `skill` may be confirmed now (the pick schedule); -1 and unknown ids never.
     bool SkillAllowed(int skill) const { return panel.SkillAllowed(skill); }
-    // The description of `skill` for the own class; null when it keeps the previous text.
-    const char* SkillDescription(int skill) const;
+    // The description of `skill` for the own hero's class and picks, from the skill table (the
+    // values before and after the pick); empty when the text stays as it was (the Warrior).
+    std::string SkillDescription(int skill) const;
+    // A skill card pressed: selects it; from the keys or the pad (the card carries the navigation
+    // selection) it also confirms the pick when the schedule allows it.
+    void SkillCardPressed(int skill, bool fromNavigation);
+    // Kills the own hero still needs for its next level (and with it the next pick).
+    int KillsToNextPick() const;
     // Level box `box` (1..7) of the own class; null for the Warrior.
     GameObject* LevelBox(int box) const;
 
@@ -135,11 +143,16 @@ public:
     void CastFreeze();
     void SetTrap();
 
+    // Listens to the own hero's events and the match's defeat (input_manager_events.cpp).
+    void OnCreate() override;
+    // kHeroStarted from this phone's own hero: it is taken as the one shown (GetPlayer).
+    bool OnMessage(std::string_view name, const MessageArg& arg) override;
     void OnStart() override;
     void OnTick() override;
     void OnPhysicsTick() override;
 
 private:
+    std::vector<Connection> listening_;
     Input* devices_ = nullptr;
     std::string screenshotPath_;
     // Desktop aiming: the right stick, or the mouse pointer over the map while the mouse is used.
@@ -150,6 +163,11 @@ private:
     void EnableCameraFollow();
 
     std::vector<GameObject*> heroScratch_;
+    // The panel's counters, controls and the selection's text again (the picks owed changed).
+    void RefreshPanel();
+    // The description follows the navigation selection over the skill cards.
+    void FollowCardSelection();
+    const void* followedCard_ = nullptr;
 };
 
 }  // namespace lf

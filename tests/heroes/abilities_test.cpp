@@ -72,6 +72,69 @@ TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
     }
 }
 
+// The picks that choose what a slot fires, and the Mage's passives, as the attacks carry them.
+TEST_F(AbilityTest, EachSlotFiresThePickedOptionWithThePassivesApplied) {
+    struct Row {
+        const char* what;
+        Character cls;
+        std::vector<int> picks;
+        int ability;
+        const char* pool;
+        size_t fired;    // objects taken from the pool
+        int damage;      // the first one's damage as it left
+        float cooldown;  // what the slot's buttons were handed
+    };
+    const Row rows[] = {
+        // Arcane Mind: 50 x 1.25; Runes: 0.9 s x 0.8.
+        {"Mage bolt", Character::Mage, {0, 10, 1, 12, 3}, 0, object_name::kMageBasicPooler, 1, 63, 0.72f},
+        {"Mage ice spell", Character::Mage, {0, 10, 1, 12, 3}, 2, object_name::kMageFreezePooler, 1, 125, 16.0f},
+        {"Mage rune trap", Character::Mage, {0, 10, 1, 12, 4}, 2, object_name::kTrapPooler, 1, 150, 8.0f},
+        {"Mage with Vitality", Character::Mage, {0, 11, 1, 13, 3}, 0, object_name::kMageBasicPooler, 1, 50, 0.9f},
+        {"Archer volley", Character::Archer, {0, 11, 1, 13, 3}, 1, object_name::kFlechasPooler, 9, 60, 10.0f},
+        {"Archer power shot", Character::Archer, {0, 11, 2, 13, 3}, 1, object_name::kFlechasPooler, 1, 180, 6.0f},
+        {"Archer trap", Character::Archer, {0, 11, 1, 12, 3}, 2, object_name::kTrapPooler, 1, 120, 10.0f},
+        {"Archer frost nova", Character::Archer, {0, 11, 1, 12, 4}, 2, object_name::kMageFreezePooler, 1, 100, 20.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Movement& m = Hero(row.cls);
+        m.abilities.stats.critChance = 0.0f;  // no critical roll changes the damage read below
+        for (int id : row.picks) m.SkillUpgraded(id);
+        m.abilities.stats.critChance = 0.0f;
+        Ref<GameObject> ActionButtons::*buttons[] = {
+            row.cls == Character::Mage ? &ActionButtons::botonBasicMage : &ActionButtons::botonBasicArcher,
+            row.cls == Character::Mage ? &ActionButtons::botonSpell1Mage : &ActionButtons::botonSpell1Archer,
+            row.cls == Character::Mage ? &ActionButtons::botonSpell2Mage : &ActionButtons::botonSpell2Archer};
+        const Ref<GameObject>& button = hud->buttons.*buttons[row.ability];
+        button->SetActive(true);
+        Cooldowns(button).clear();
+        const size_t before = InPlay<Behaviour>(row.pool).size();
+        m.AbilityUse(row.ability);
+        tw.StepSeconds(0.45);
+        std::vector<GameObject*> fired;
+        for (const Ref<GameObject>& o : pools[row.pool]->pooledObjects)
+            if (o && o->activeSelf()) fired.push_back(o.get());
+        ASSERT_EQ(fired.size(), before + row.fired);
+        int damage = -1;
+        if (auto* bolt = fired[0]->GetComponent<BasicProyectile>()) {
+            damage = bolt->attack.damage;
+            EXPECT_FLOAT_EQ(bolt->slowAmount, m.abilities.stats.boltSlowAmount);
+        }
+        if (auto* arrow = fired[0]->GetComponent<BasicFlecha>()) {
+            damage = arrow->attack.damage;
+            EXPECT_EQ(arrow->piercing, row.fired == 1) << "the power shot pierces (the Archer took fire arrows)";
+        }
+        if (auto* freeze = fired[0]->GetComponent<FreezeScript>()) damage = freeze->attack.damage;
+        if (auto* trap = fired[0]->GetComponent<TrapScript>()) damage = trap->attack.damage;
+        EXPECT_EQ(damage, row.damage);
+        ASSERT_EQ(Cooldowns(button).size(), 1u);
+        EXPECT_NEAR(Cooldowns(button)[0], row.cooldown, 1e-4f);
+        for (GameObject* o : fired) o->SetActive(false);
+        w.Destroy(&m.gameObject());
+        tw.StepFrames(1);
+    }
+}
+
 TEST_F(AbilityTest, TheWarriorSwingsWithoutACooldownAndItsSpellsFireNothing) {
     Movement& m = Hero(Character::Warrior);
     hud->buttons.botonBasicWarr->SetActive(true);
@@ -136,10 +199,10 @@ TEST_F(AbilityTest, MageIsStunnedUntilTheBoltLeavesAlongItsFacing) {
     const glm::vec3 v = bolts[0]->gameObject().GetComponent<RigidBody>()->velocity();
     EXPECT_GT(v.z, 0.0f);
     EXPECT_LT(std::abs(v.x), 0.002f * v.z) << "along +Z (the stored degree factor is 0.01745)";
-    EXPECT_EQ(bolts[0]->damage, 50);
-    EXPECT_EQ(bolts[0]->spell, 0);
-    EXPECT_EQ(bolts[0]->pushForce, 15);
-    EXPECT_FLOAT_EQ(bolts[0]->distance, 8.0f);
+    EXPECT_EQ(bolts[0]->attack.damage, 50);
+    EXPECT_EQ(bolts[0]->attack.spell, 0);
+    EXPECT_EQ(bolts[0]->attack.pushForce, 15);
+    EXPECT_FLOAT_EQ(bolts[0]->attack.distance, 8.0f);
     EXPECT_EQ(m.lastProyectil.get(), &bolts[0]->gameObject());
 }
 
@@ -162,8 +225,8 @@ TEST_F(AbilityTest, VolleyGivesNineArrowsOfKindThreeWithSmallSpreads) {
     for (int i = 0; i < 9; ++i) {
         BasicFlecha& a = *arrows[static_cast<size_t>(i)];
         SCOPED_TRACE(i);
-        EXPECT_EQ(a.spell, 3);
-        EXPECT_EQ(a.damage, 90 + 30) << "current damage and the black-arrow bonus";
+        EXPECT_EQ(a.attack.spell, 3);
+        EXPECT_EQ(a.attack.damage, 90 + 30) << "current damage and the black-arrow bonus";
         EXPECT_TRUE(a.blackArrow);
         const float spawnYaw = m.PIPObj->GetChild(i)->transform().eulerAngles().y;
         EXPECT_NEAR(AngleDiff(a.transform().eulerAngles().y, spawnYaw), 0.0f, 0.5f)
@@ -230,18 +293,18 @@ TEST_F(AbilityTest, SpellsCarryTheHeroValuesFromTheirActivation) {
     EXPECT_FLOAT_EQ(fire[0]->slowInfo[1], 0.5f);
     EXPECT_NEAR(fire[0]->AOEDamage, 0.01f, 1e-6);
     EXPECT_FLOAT_EQ(fire[0]->duration, 8.0f);
-    EXPECT_EQ(fire[0]->pushForce, 20);
-    EXPECT_EQ(fire[0]->owner, 2);
-    EXPECT_EQ(fire[0]->spell, 1);
+    EXPECT_EQ(fire[0]->attack.pushForce, 20);
+    EXPECT_EQ(fire[0]->attack.owner, 2);
+    EXPECT_EQ(fire[0]->attack.spell, 1);
 
     StepUntil(Now() + 0.5f);  // the cast stun is over
     m.AbilityUse(2);
     StepUntil(Now() + 0.42f);
     auto freeze = InPlay<FreezeScript>(object_name::kMageFreezePooler);
     ASSERT_EQ(freeze.size(), 1u);
-    EXPECT_EQ(freeze[0]->Damage, 150);
+    EXPECT_EQ(freeze[0]->attack.damage, 150);
     EXPECT_FLOAT_EQ(freeze[0]->StunDuration, 4.0f);
-    EXPECT_EQ(freeze[0]->pushForce, 40);
+    EXPECT_EQ(freeze[0]->attack.pushForce, 40);
     EXPECT_NEAR(glm::distance(freeze[0]->transform().position(), m.PIPObj->transform().position()),
                 0.0f, 1e-4) << "placed at the spawn point, not launched";
     EXPECT_NEAR(glm::length(freeze[0]->gameObject().GetComponent<RigidBody>()->velocity()), 0.0f, 1e-5);
@@ -256,11 +319,11 @@ TEST_F(AbilityTest, TrapIsSetAtTheHerosFeetWithItsRotation) {
     ASSERT_EQ(traps.size(), 1u);
     EXPECT_NEAR(glm::distance(traps[0]->transform().position(), m.transform().position()), 0.0f, 1e-4);
     EXPECT_NEAR(AngleDiff(traps[0]->transform().eulerAngles().y, 45.0f), 0.0f, 1e-3);
-    EXPECT_EQ(traps[0]->Damage, 120);
+    EXPECT_EQ(traps[0]->attack.damage, 120);
     EXPECT_FLOAT_EQ(traps[0]->StunDuration, 3.0f);
-    EXPECT_EQ(traps[0]->pushForce, 3);
+    EXPECT_EQ(traps[0]->attack.pushForce, 3);
     EXPECT_FLOAT_EQ(traps[0]->TrapDuration, 90.0f);
-    EXPECT_EQ(traps[0]->spell, 2);
+    EXPECT_EQ(traps[0]->attack.spell, 2);
 }
 
 TEST_F(AbilityTest, AutoAimTurnsAtMostEveryFourTenthsOfASecond) {

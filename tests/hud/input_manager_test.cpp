@@ -79,8 +79,9 @@ TEST_F(InputManagerTest, OnlyTheOwnHerosStartSetsTheBarsAndOwesAPick) {
     EXPECT_EQ(hud->panel.Level, 1);
     EXPECT_FLOAT_EQ(hud->maxhp, 100.0f);
     EXPECT_EQ(hud->expText->GetComponent<Label>()->text, "0%");
-    EXPECT_EQ(a.inputManScript.get(), hud);
-    EXPECT_EQ(b.inputManScript.get(), nullptr);
+    EXPECT_TRUE(a.hudBound());
+    EXPECT_EQ(a.inputManager.get(), &hud->gameObject());
+    EXPECT_FALSE(b.hudBound());
 }
 
 TEST_F(InputManagerTest, ALanMatchBindsTheHeroOfThisPhonesPlayer) {
@@ -111,7 +112,8 @@ TEST_F(InputManagerTest, SinglePlayerMakesTheHeroAtTheMapsStart) {
     ASSERT_TRUE(hud->playerScript);
     EXPECT_EQ(hud->player->transform().position(), glm::vec3(4, 0, -2));
     EXPECT_TRUE(hud->player->activeSelf());
-    EXPECT_EQ(hud->playerScript->inputManScript.get(), hud);
+    EXPECT_TRUE(hud->playerScript->hudBound());
+    EXPECT_EQ(hud->playerScript->inputManager.get(), &hud->gameObject());
     // The camera follow was turned on by the binding and follows the hero from above.
     auto* follow = cameraObject->GetComponent<camerafollow>();
     EXPECT_TRUE(follow->enabled());

@@ -23,7 +23,7 @@
 #include "game/hud_builder.h"
 #include "game/match_scene.h"
 #include "hud/input_manager.h"
-#include "menu/game_options.h"
+#include "options/game_options.h"
 #include "menu/menu_script.h"
 #include "menu/options_panel.h"
 #include "platform/audio/audio.h"

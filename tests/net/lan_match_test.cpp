@@ -142,7 +142,7 @@ TEST(LanMatch, EveryPeerOwesOneFirstPickMadeWithItsOwnHeroWhateverOrderTheHeroes
         for (Movement* m : HeroesOf(p))
             if (m != own) {
                 EXPECT_TRUE(m->IsPuppet()) << "peer " << i;
-                EXPECT_EQ(m->inputManScript.get(), nullptr) << "a teammate's hero leaves this HUD alone";
+                EXPECT_FALSE(m->hudBound()) << "a teammate's hero leaves this HUD alone";
             }
     }
     ASSERT_TRUE(g.PickAndPlay());

@@ -10,7 +10,7 @@
 #include "game/game.h"
 #include "game/hud_builder.h"
 #include "heroes/movement.h"
-#include "hud/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "hud/input_manager.h"
 #include "match/spawner_script.h"
 #include "platform/animation/animator.h"

@@ -1,7 +1,7 @@
 // Autopilot: the level-up panel (which skill each pick takes) and the defeat popup.
 #include <array>
 
-#include "hud/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "platform/ui/button.h"

@@ -1,4 +1,4 @@
-#include "hud/autopilot.h"
+#include "autopilot/autopilot.h"
 
 #include <algorithm>
 #include <cmath>

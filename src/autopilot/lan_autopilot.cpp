@@ -1,4 +1,4 @@
-#include "net/lan_autopilot.h"
+#include "autopilot/lan_autopilot.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 #include "heroes/hero_replication.h"
 #include "heroes/movement.h"
-#include "hud/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "hud/input_manager.h"
 #include "match/spawner_script.h"
 #include "menu/menu_script.h"
