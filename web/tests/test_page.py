@@ -105,6 +105,15 @@ class PageTest(unittest.TestCase):
             page.pump(0.3)
             self.assertTrue(page.evaluate("document.getElementById('tap').classList.contains('hidden')"))
 
+    def wait_for_element(self, page, name, timeout=20):
+        """Waits until the interface element `name` is on the screen (a panel has opened)."""
+        end = time.monotonic() + timeout
+        while probe(page, name)["at"] is None:
+            if time.monotonic() > end:
+                self.fail(f"{name} never came on the screen: {probe(page)}")
+            page.pump(0.25)
+        page.pump(0.8)  # the panel's opening animation
+
     def wait_for_scene(self, page, scene, timeout=30):
         end = time.monotonic() + timeout
         while probe(page)["scene"] != scene:
@@ -116,7 +125,7 @@ class PageTest(unittest.TestCase):
         page = self.open()
         self.assertLess(page.evaluate("Module.firstFrameMs"), 5000)
         self.wait_for_scene(page, "Menu")
-        page.pump(1.5)  # the intro panel's opening animation
+        self.wait_for_element(page, "Multiplayer")
         page.screenshot(os.path.join(SHOTS, "menu-1280x720.png"))
         self.assertEqual(0, probe(page, "Exit")["count"], "a page has no Exit button")
         self.assertEqual(1, probe(page, "Multiplayer")["count"])
@@ -188,10 +197,10 @@ class PageTest(unittest.TestCase):
     def test_a_changed_option_is_kept_across_a_reload(self):
         page = self.open()
         self.wait_for_scene(page, "Menu")
-        page.pump(1.5)
+        self.wait_for_element(page, "Options")
         self.assertEqual(0, probe(page, "FPSDisplay")["count"])
         self.click(page, "Options")
-        page.pump(1.0)
+        self.wait_for_element(page, "FrameRate")
         page.evaluate("Module.persisted = 0; Module.onPersisted = function () { Module.persisted++; }")
         self.click(page, "FrameRate")  # the row's toggle: Hidden -> Shown
         page.wait_for("Module.persisted > 0", 10)  # written to the browser's storage
