@@ -133,6 +133,13 @@ private:
     void SyncIfStale();
     void SyncAll();
     void SyncBody(RigidBody& body);
+    // The body's one fixture is a circle centred on its origin, and Box2D's transform update
+    // would keep that fixture's place in the broad phase: turning such a body changes nothing in
+    // the simulation but its angle, so a turn alone need not reach Box2D.
+    bool TurnChangesOnlyAngle(RigidBody& body);
+    int ProxyOf(RigidBody& body, const b2Fixture& fixture);
+    // Gives a body whose Box2D angle was left behind its object's facing that facing.
+    void CatchUpFacing(RigidBody& body);
     void SyncCollider(Collider& collider);
     void SyncLayer(Collider& collider);
     // On its body's own object, a root turned only about Y, with the scale of the last check.
