@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -229,7 +230,7 @@ BENCHMARK(BM_PhysicsStepVsBare)
     ->Arg(300)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1000);
+    ->Iterations(std::getenv("LF_BENCH_STEPS") != nullptr ? std::atoi(std::getenv("LF_BENCH_STEPS")) : 1000);
 
 // A Detour corridor per zombie of the bare copy, on the game's navmesh, doing what a path agent
 // does each step: follow the body, slide the target to the hero (a new search when the hero left

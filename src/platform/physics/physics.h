@@ -138,6 +138,9 @@ private:
     // the simulation but its angle, so a turn alone need not reach Box2D.
     bool TurnChangesOnlyAngle(RigidBody& body);
     int ProxyOf(RigidBody& body, const b2Fixture& fixture);
+    // Whether the angle of the object's facing `q` is a float of the same sign and power of two
+    // as the body's Box2D angle (small turns then round alike on both).
+    bool FacingOnAngleGrid(RigidBody& body, const glm::quat& q) const;
     // Gives a body whose Box2D angle was left behind its object's facing that facing.
     void CatchUpFacing(RigidBody& body);
     void SyncCollider(Collider& collider);
@@ -172,11 +175,18 @@ private:
     RawContact MakeRaw(b2Contact* contact) const;
     void RebuildTouching();
     void CollectContacts();
+    // Whether a behaviour of `self`'s object or body that reads contact points may take a
+    // collision with `other`.
+    bool PointsWanted(const Collider& self, const Collider& other) const;
+    // Whether a behaviour of `self`'s object or body may take callback number `callback` (bit
+    // places of Behaviour's flags) about a collider on `other`: false means nothing to call.
+    bool SideMayTake(const Collider& self, const GameObject& other, int callback, bool trigger) const;
     void DeliverContacts();
     void RefilterAll();
     void RecreateWorldIfEmpty();
     void CreateWorld();
     enum class Phase { Enter, Stay, Exit };
+    static constexpr int CallbackOf(bool trigger, Phase phase) { return (trigger ? 3 : 0) + static_cast<int>(phase); }
     // Calls the callbacks of one side; false when the pair died during the calls.
     bool DeliverToSide(const std::vector<Pair>& pairs, size_t index,
                        const std::vector<ContactPoint>& points, bool sideA, Phase phase);

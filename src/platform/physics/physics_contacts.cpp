@@ -111,6 +111,83 @@ void Physics::RebuildTouching() {
     touchingStale_ = false;
 }
 
+namespace {
+
+// Which components of `obj` may take each contact callback, kept on the object.
+const GameObject::ContactTakers& TakersOf(const GameObject& obj) {
+    GameObject::ContactTakers& t = obj.contactTakers();
+    if (t.known && t.version == obj.componentsVersion()) return t;
+    t = {};
+    const auto& comps = obj.components();
+    for (size_t c = 0; c < comps.size() && c < 64; ++c) {
+        const Behaviour* b = comps[c]->asBehaviour();
+        if (b == nullptr) continue;
+        for (int k = 0; k < 6; ++k)
+            if (!b->ignoresContacts(static_cast<uint8_t>(1u << k))) t.byCallback[k] |= uint64_t{1} << c;
+        if (b->contactFilter().readsContactPoints) t.readsPoints |= uint64_t{1} << c;
+    }
+    for (int kind = 0; kind < 2; ++kind) {
+        uint64_t takers = t.byCallback[3 * kind] | t.byCallback[3 * kind + 1] | t.byCallback[3 * kind + 2];
+        bool first = true;
+        while (takers != 0) {
+            const size_t c = static_cast<size_t>(std::countr_zero(takers));
+            takers &= takers - 1;
+            const ContactFilter& f = comps[c]->asBehaviour()->contactFilter();
+            const std::string_view tag = kind == 1 ? f.triggersWithTag : f.collisionsWithTag;
+            if (first) t.onlyTag[kind] = tag;
+            else if (t.onlyTag[kind] != tag) t.onlyTag[kind] = {};
+            first = false;
+        }
+    }
+    t.version = obj.componentsVersion();
+    t.known = true;
+    return t;
+}
+
+// Whether a behaviour's filter lets through a contact with a collider on `other`.
+bool Lets(const ContactFilter& f, bool trigger, const GameObject& other) {
+    const std::string_view tag = trigger ? f.triggersWithTag : f.collisionsWithTag;
+    return tag.empty() || other.CompareTag(tag);
+}
+
+// Whether a behaviour of `obj` that reads contact points may take a collision with `other`.
+bool ReadsPointsOf(const GameObject& obj, const GameObject& other) {
+    const auto& comps = obj.components();
+    if (comps.size() > 64) return true;
+    const GameObject::ContactTakers& t = TakersOf(obj);
+    uint64_t readers = (t.byCallback[0] | t.byCallback[1] | t.byCallback[2]) & t.readsPoints;
+    if (readers == 0 || (!t.onlyTag[0].empty() && !other.CompareTag(t.onlyTag[0]))) return false;
+    while (readers != 0) {
+        const size_t c = static_cast<size_t>(std::countr_zero(readers));
+        readers &= readers - 1;
+        if (Lets(comps[c]->asBehaviour()->contactFilter(), false, other)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Physics::SideMayTake(const Collider& self, const GameObject& other, int callback, bool trigger) const {
+    const GameObject* objects[2] = {&self.gameObject(), self.body_ != nullptr ? &self.body_->gameObject() : nullptr};
+    if (objects[1] == objects[0]) objects[1] = nullptr;
+    for (const GameObject* obj : objects) {
+        if (obj == nullptr) continue;
+        if (obj->components().size() > 64) return true;
+        const GameObject::ContactTakers& t = TakersOf(*obj);
+        if (t.byCallback[callback] == 0) continue;
+        const std::string_view tag = t.onlyTag[trigger ? 1 : 0];
+        if (tag.empty() || other.CompareTag(tag)) return true;
+    }
+    return false;
+}
+
+bool Physics::PointsWanted(const Collider& self, const Collider& other) const {
+    const GameObject& them = other.gameObject();
+    if (ReadsPointsOf(self.gameObject(), them)) return true;
+    const GameObject* body = self.body_ != nullptr ? &self.body_->gameObject() : nullptr;
+    return body != nullptr && body != &self.gameObject() && ReadsPointsOf(*body, them);
+}
+
 void Physics::CollectContacts() {
     if (touchingStale_) RebuildTouching();
     ApplyTouchChanges();
@@ -130,7 +207,8 @@ void Physics::CollectContacts() {
             ++j;
         Pair p{raw_[i].serialA, raw_[i].serialB, raw_[i].trigger, false, false, false, false,
                raw_[i].a,       raw_[i].b,       static_cast<uint32_t>(nextPoints_.size()), 0};
-        if (!p.trigger) {
+        // Points only for pairs a behaviour that reads them may take (exits read the last ones).
+        if (!p.trigger && (PointsWanted(*p.a, *p.b) || PointsWanted(*p.b, *p.a))) {
             const float ya = objectY(p.a);
             for (size_t r = i; r < j; ++r) {
                 b2Contact* k = raw_[r].contact;
@@ -205,42 +283,31 @@ void Physics::DeliverContacts() {
     }
     // A side is marked as told before its callbacks run, so a pair that ends inside them sends
     // that side its exit (and the other side, not yet told, nothing).
+    // Sides with no behaviour that may take the call (a zombie touching the crowd) are passed
+    // over before anything is set up for them.
     for (size_t k = 0; k < pairs_.size(); ++k) {
         if (pairs_[k].dead) continue;
         const Phase phaseA = pairs_[k].knownA ? Phase::Stay : Phase::Enter;
         pairs_[k].knownA = true;
-        if (!DeliverToSide(pairs_, k, points_, true, phaseA)) continue;
+        const bool trigger = pairs_[k].trigger;
+        if (SideMayTake(*pairs_[k].a, pairs_[k].b->gameObject(), CallbackOf(trigger, phaseA), trigger) &&
+            !DeliverToSide(pairs_, k, points_, true, phaseA))
+            continue;
         const Phase phaseB = pairs_[k].knownB ? Phase::Stay : Phase::Enter;
         pairs_[k].knownB = true;
-        DeliverToSide(pairs_, k, points_, false, phaseB);
+        if (SideMayTake(*pairs_[k].b, pairs_[k].a->gameObject(), CallbackOf(trigger, phaseB), trigger))
+            DeliverToSide(pairs_, k, points_, false, phaseB);
     }
 }
 
 namespace {
-
-// Which components of `obj` may take each contact callback, kept on the object.
-const GameObject::ContactTakers& TakersOf(const GameObject& obj) {
-    GameObject::ContactTakers& t = obj.contactTakers();
-    if (t.known && t.version == obj.componentsVersion()) return t;
-    t = {};
-    const auto& comps = obj.components();
-    for (size_t c = 0; c < comps.size() && c < 64; ++c) {
-        const Behaviour* b = comps[c]->asBehaviour();
-        if (b == nullptr) continue;
-        for (int k = 0; k < 6; ++k)
-            if (!b->ignoresContacts(static_cast<uint8_t>(1u << k))) t.byCallback[k] |= uint64_t{1} << c;
-    }
-    t.version = obj.componentsVersion();
-    t.known = true;
-    return t;
-}
 
 // Calls `call` on the active behaviours of `obj` that take callback number `callback` (false when
 // a call ended the pair), in component order. Only the components that
 // may take it are looked at, while the component list stays as it was; once a call changes it,
 // the rest of the list is walked one by one as it is then.
 template <typename Call>
-bool CallTakers(GameObject& obj, int callback, const Call& call) {
+bool CallTakers(GameObject& obj, int callback, bool trigger, const GameObject& other, const Call& call) {
     const auto& comps = obj.components();
     const uint8_t flag = static_cast<uint8_t>(1u << callback);
     size_t c = 0;
@@ -253,7 +320,8 @@ bool CallTakers(GameObject& obj, int callback, const Call& call) {
             takers &= takers - 1;
             if (!obj.activeInHierarchy()) return true;
             Behaviour* b = comps[c]->asBehaviour();
-            if (!b->isActiveAndEnabled() || b->ignoresContacts(flag)) continue;
+            if (!b->isActiveAndEnabled() || b->ignoresContacts(flag) || !Lets(b->contactFilter(), trigger, other))
+                continue;
             if (!call(*b)) return false;
             changed = obj.componentsVersion() != version;
         }
@@ -263,7 +331,9 @@ bool CallTakers(GameObject& obj, int callback, const Call& call) {
     for (; c < comps.size(); ++c) {
         if (!obj.activeInHierarchy()) break;
         Behaviour* b = comps[c]->asBehaviour();
-        if (b == nullptr || !b->isActiveAndEnabled() || b->ignoresContacts(flag)) continue;
+        if (b == nullptr || !b->isActiveAndEnabled() || b->ignoresContacts(flag) ||
+            !Lets(b->contactFilter(), trigger, other))
+            continue;
         if (!call(*b)) return false;
     }
     return true;
@@ -284,8 +354,7 @@ bool Physics::DeliverToSide(const std::vector<Pair>& pairs, size_t index, const 
         col.contacts = std::span<const ContactPoint>(points.data() + p.firstPoint + (sideA ? 0 : p.pointCount),
                                                      p.pointCount);
     const bool trigger = p.trigger;
-    static constexpr int kCallback[2][3] = {{0, 1, 2}, {3, 4, 5}};  // bit places in Behaviour's flags
-    const int callback = kCallback[trigger ? 1 : 0][static_cast<int>(phase)];
+    const int callback = CallbackOf(trigger, phase);
     auto call = [&](Behaviour& b) {
         switch (phase) {
             case Phase::Enter:
@@ -303,7 +372,7 @@ bool Physics::DeliverToSide(const std::vector<Pair>& pairs, size_t index, const 
     GameObject* targets[2] = {&self->gameObject(), self->body_ != nullptr ? &self->body_->gameObject() : nullptr};
     if (targets[1] == targets[0]) targets[1] = nullptr;
     for (GameObject* obj : targets)
-        if (obj != nullptr && !CallTakers(*obj, callback, call)) return false;
+        if (obj != nullptr && !CallTakers(*obj, callback, trigger, *col.gameObject, call)) return false;
     return true;
 }
 

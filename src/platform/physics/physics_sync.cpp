@@ -166,9 +166,7 @@ void Physics::SyncBody(RigidBody& rb) {
     if (Finite(p) && (!Near(p, rb.syncedPosition_) || !Near(q, rb.syncedRotation_))) {
         const bool turnOnly = Near(p, rb.syncedPosition_);
         const b2Vec2 at = rb.body_->GetPosition();
-        const float facing = turnOnly ? AngleOf(q) : 0.0f;
-        if (turnOnly && at.x == p.x && at.y == p.z && SameGrid(facing, rb.body_->GetAngle()) &&
-            TurnChangesOnlyAngle(rb)) {
+        if (turnOnly && at.x == p.x && at.y == p.z && FacingOnAngleGrid(rb, q) && TurnChangesOnlyAngle(rb)) {
             // A walking zombie turns every step. Its circle neither moves nor changes its bounds,
             // so the Box2D update (a new rotation, the fixture's bounds, a search for new
             // contacts) is skipped: the body is where Box2D has it to the bit, and its proxy
@@ -244,6 +242,39 @@ bool Physics::TurnChangesOnlyAngle(RigidBody& rb) {
     huge.upperBound = (box.upperBound + r) + 4.0f * r;
     const b2AABB& tree = b2_->GetContactManager().m_broadPhase.GetFatAABB(proxy);
     return tree.Contains(box) && huge.Contains(tree);
+}
+
+namespace {
+
+// How far an angle (Box2D's, in (-2pi, 0]) is from leaving its power of two, or from the wrap
+// between 0 and 360 degrees of a yaw; 0 when too near to tell.
+double GridRoom(float angle) {
+    const double m = std::abs(static_cast<double>(angle));
+    if (!(m > 1e-3)) return 0.0;
+    const double lower = std::ldexp(1.0, std::ilogb(m));
+    const double wrap = 2.0 * 3.14159265358979323846 - 1e-4 * 3.14159265358979323846 / 180.0;
+    return std::max(0.0, std::min({m - lower, 2.0 * lower - m, wrap - m}));
+}
+
+}  // namespace
+
+bool Physics::FacingOnAngleGrid(RigidBody& rb, const glm::quat& q) const {
+    const float angle = rb.body_->GetAngle();
+    // Turned only about Y, within a quarter of the room its last exact facing had: the facing's
+    // angle is in the same power of two as that one, with no need to work it out.
+    if (q.x == 0.0f && q.z == 0.0f && rb.gridCos_ <= 1.0 && SameGrid(rb.gridAngle_, angle)) {
+        const glm::quat& r = rb.gridFrom_;
+        const double dot = static_cast<double>(q.w) * r.w + static_cast<double>(q.y) * r.y;
+        const double norms = std::sqrt((static_cast<double>(q.w) * q.w + static_cast<double>(q.y) * q.y) *
+                                       (static_cast<double>(r.w) * r.w + static_cast<double>(r.y) * r.y));
+        if (std::abs(dot) > rb.gridCos_ * norms) return true;
+    }
+    const float facing = AngleOf(q);
+    const double room = q.x == 0.0f && q.z == 0.0f ? GridRoom(facing) : 0.0;
+    rb.gridFrom_ = q;
+    rb.gridAngle_ = facing;
+    rb.gridCos_ = room > 0.0 ? std::cos(0.125 * room) : 2.0;  // half the turn: a quarter of the room
+    return SameGrid(facing, angle);
 }
 
 void Physics::CatchUpFacing(RigidBody& rb) {

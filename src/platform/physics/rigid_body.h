@@ -89,6 +89,11 @@ private:
     // whenever the body's fixtures are rebuilt.
     const void* roundFixture_ = nullptr;
     int roundProxy_ = -1;
+    // The last facing whose angle was worked out, that angle, and the cosine of half the turn
+    // from it within which the angle surely stays in its power of two (> 1: none).
+    glm::quat gridFrom_{1.0f, 0.0f, 0.0f, 0.0f};
+    float gridAngle_ = 0.0f;
+    double gridCos_ = 2.0;
     float appliedMass_ = -1.0f;
     bool appliedFreeze_ = false;
     bool moveTargetSet_ = false;
