@@ -8,6 +8,7 @@
 
 #include "platform/component.h"
 #include "platform/object.h"
+#include "shared/stuck_in_zombie.h"
 
 namespace lf {
 
@@ -15,7 +16,7 @@ class BoxCollider;
 class RigidBody;
 class SpriteRenderer;
 
-class BasicFlecha : public Behaviour {
+class BasicFlecha : public Behaviour, public StuckInZombie {
 public:
     static constexpr float kStuckSeconds = 3.5f;
     static constexpr float kPierceFalloff = 0.75f;  // chance and damage kept at each pierce
@@ -56,7 +57,8 @@ public:
     void StickToTheWallGoddamit();
     void Destroy();
     // A zombie that carried this arrow detaches it (at its death or reuse) and calls this.
-    void DestroyByZombie();
+    void DestroyByZombie() override;
+    GameObject& stuckObject() override { return gameObject(); }
 
 private:
     void HitZombie(GameObject& zombieObject);

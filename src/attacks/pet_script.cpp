@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "attacks/attack_util.h"
-#include "heroes/movement.h"
 #include "platform/nav/path_agent.h"
 #include "platform/world.h"
+#include "shared/names.h"
 #include "shared/tags.h"
 #include "zombies/zombie.h"
 
@@ -19,8 +19,7 @@ void PetScript::OnStart() {
     players.reserve(scratch_.size());
     for (GameObject* p : scratch_) {
         players.emplace_back(p);
-        const Movement* m = p->GetComponent<Movement>();
-        if (m != nullptr && m->owner == owner) player = p;  // the last match wins
+        if (p->SendMessage(message::kHeroOfPlayer, owner, false)) player = p;  // the last match wins
     }
     timeToCheck = world().clock.time() + timeBetweenChecks;
 }

@@ -1,13 +1,12 @@
 #include "game/hud_builder.h"
 
+#include "game/hud_cues.h"
 #include "game/hud_panels.h"
 #include "game/hud_widgets.h"
 
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "game/options_builder.h"
 #include "hud/boton_levelear.h"
@@ -130,7 +129,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     GameObject& im = w.CreateObject(object_name::kInputManager);
     auto& hud = im.AddComponent<InputManager>();
     Ref<InputManager> ref = &hud;
-    hud.Spawner = spawner;
+    hud.flow.Spawner = spawner;
     hud.currentChar = static_cast<int>(character);
 
     GameObject& canvas = w.CreateObject(hud_object::kHudCanvas);
@@ -148,7 +147,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     if (top == nullptr) {
         top = &Stretched(w, "TopBars", canvas);
     }
-    hud.TopBars = top;
+    hud.flow.TopBars = top;
     GameObject& health = Bar(w, hud_object::kHealthBar, *top, {24.0f, -86.0f}, {380.0f, 34.0f}, kHealth, hud.healthText);
     AddAnimator(health, "hud_health_bar");
     health.AddComponent<colorChange>();
@@ -159,7 +158,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     AddImage(levelBadge, kRoundButton, kGold);
     GameObject& levelNumber = Stretched(w, "LevelText", levelBadge);
     AddLabel(levelNumber, "0", 28, TextAlign::MiddleCenter, true);
-    hud.levelText = &levelNumber;
+    hud.panel.levelText = &levelNumber;
 
     // Level-up button, shown while picks are owed: large, by the right thumb above the spell
     // buttons, and pulsing with a gold glow so that an owed pick is not missed.
@@ -177,9 +176,9 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     Button& levelUpButton = levelUp.AddComponent<Button>();
     levelUpButton.navigable = false;
     OnClick(levelUpButton, ref, [](InputManager& h) { h.LevelUPPressed(); });
-    Keys(levelUp, SDL_SCANCODE_TAB, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_BACK);
+    Keys(levelUp, Key::Tab, Key::Unknown, PadButton::Back);
     levelUp.SetActive(false);
-    hud.levelUPButton = &levelUp;
+    hud.buttons.levelUPButton = &levelUp;
 
     // The pause button, top right under the alive counter.
     GameObject& pause = Element(w, hud_object::kExitButton, canvas, {1.0f, 1.0f}, {72.0f, 72.0f}, {-60.0f, -104.0f});
@@ -188,11 +187,11 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     Button& pauseButton = pause.AddComponent<Button>();
     pauseButton.navigable = false;
     OnClick(pauseButton, ref, [](InputManager& h) { h.Pause(); });
-    hud.ExitButton = &pause;
+    hud.flow.ExitButton = &pause;
     // Escape and start toggle the pause through an always-present, invisible control.
     GameObject& pauseKey = Element(w, "PauseKey", canvas, {0.0f, 0.0f}, {0.0f, 0.0f});
     OnClick(pauseKey.AddComponent<Button>(), ref, [](InputManager& h) { h.TogglePause(); });
-    Keys(pauseKey, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_START);
+    Keys(pauseKey, Key::Escape, Key::Unknown, PadButton::Start);
 
     // Door hint box.
     GameObject& box = Element(w, "TextBox", canvas, {0.5f, 1.0f}, {620.0f, 76.0f}, {0.0f, -200.0f});
@@ -215,35 +214,35 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     AddImage(knob, "ui/joystick_tip");
     stick.AddComponent<NewJoystick>().MovementRange = 100;
     stick.SetActive(false);
-    hud.joystick = &stick;
+    hud.flow.joystick = &stick;
 
     // Round action buttons on the right; keys and gamepad buttons follow README.md.
-    const SDL_GameControllerButton padA = SDL_CONTROLLER_BUTTON_A, padX = SDL_CONTROLLER_BUTTON_X,
-                                   padY = SDL_CONTROLLER_BUTTON_Y, padB = SDL_CONTROLLER_BUTTON_B;
+    const PadButton padA = PadButton::A, padX = PadButton::X,
+                                   padY = PadButton::Y, padB = PadButton::B;
     auto action = [&](Ref<GameObject>& slot, const char* name, ActionSlot place, const char* icon, const char* hint,
-                      void (InputManager::*wrapper)(), SDL_Scancode key, SDL_Scancode alt,
-                      SDL_GameControllerButton pad, bool hold) {
+                      void (InputManager::*wrapper)(), Key key, Key alt,
+                      PadButton pad, bool hold) {
         GameObject& o = ActionButton(w, name, canvas, place, icon, hint, ref, wrapper, hold);
         Keys(o, key, alt, pad);
         slot = &o;
     };
-    action(hud.botonBasicMage, "botonBasicMage", kBasicSlot, "ui/icon_bolt", "Space", &InputManager::Shoot,
-           SDL_SCANCODE_SPACE, SDL_SCANCODE_J, padA, true);
+    action(hud.buttons.botonBasicMage, "botonBasicMage", kBasicSlot, "ui/icon_bolt", "Space", &InputManager::Shoot,
+           Key::Space, Key::J, padA, true);
     // The sword has no cooldown on its button: a press is one swing.
-    action(hud.botonBasicWarr, "botonBasicWarr", kBasicSlot, "hud/icon_sword", "Space", &InputManager::Swing,
-           SDL_SCANCODE_SPACE, SDL_SCANCODE_J, padA, false);
-    action(hud.botonBasicArcher, "botonBasicArcher", kBasicSlot, "hud/icon_arrow", "Space",
-           &InputManager::ShootArrow, SDL_SCANCODE_SPACE, SDL_SCANCODE_J, padA, true);
-    action(hud.botonSpell1Mage, "botonSpell1Mage", kSpell1Slot, "hud/icon_fire", "K", &InputManager::CastFire,
-           SDL_SCANCODE_K, SDL_SCANCODE_UNKNOWN, padX, false);
-    action(hud.botonPoisonMage, "botonPoisonMage", kSpell1Slot, "hud/icon_poison", "K", &InputManager::CastPoison,
-           SDL_SCANCODE_K, SDL_SCANCODE_UNKNOWN, padX, false);
-    action(hud.botonSpell1Archer, "botonSpell1Archer", kSpell1Slot, "hud/icon_volley", "K",
-           &InputManager::ShootVolley, SDL_SCANCODE_K, SDL_SCANCODE_UNKNOWN, padX, false);
-    action(hud.botonSpell2Mage, "botonSpell2Mage", kSpell2Slot, "hud/icon_freeze", "L", &InputManager::CastFreeze,
-           SDL_SCANCODE_L, SDL_SCANCODE_UNKNOWN, padY, false);
-    action(hud.botonSpell2Archer, "botonSpell2Archer", kSpell2Slot, "hud/icon_trap", "L", &InputManager::SetTrap,
-           SDL_SCANCODE_L, SDL_SCANCODE_UNKNOWN, padY, false);
+    action(hud.buttons.botonBasicWarr, "botonBasicWarr", kBasicSlot, "hud/icon_sword", "Space", &InputManager::Swing,
+           Key::Space, Key::J, padA, false);
+    action(hud.buttons.botonBasicArcher, "botonBasicArcher", kBasicSlot, "hud/icon_arrow", "Space",
+           &InputManager::ShootArrow, Key::Space, Key::J, padA, true);
+    action(hud.buttons.botonSpell1Mage, "botonSpell1Mage", kSpell1Slot, "hud/icon_fire", "K", &InputManager::CastFire,
+           Key::K, Key::Unknown, padX, false);
+    action(hud.buttons.botonPoisonMage, "botonPoisonMage", kSpell1Slot, "hud/icon_poison", "K", &InputManager::CastPoison,
+           Key::K, Key::Unknown, padX, false);
+    action(hud.buttons.botonSpell1Archer, "botonSpell1Archer", kSpell1Slot, "hud/icon_volley", "K",
+           &InputManager::ShootVolley, Key::K, Key::Unknown, padX, false);
+    action(hud.buttons.botonSpell2Mage, "botonSpell2Mage", kSpell2Slot, "hud/icon_freeze", "L", &InputManager::CastFreeze,
+           Key::L, Key::Unknown, padY, false);
+    action(hud.buttons.botonSpell2Archer, "botonSpell2Archer", kSpell2Slot, "hud/icon_trap", "L", &InputManager::SetTrap,
+           Key::L, Key::Unknown, padY, false);
 
     // Repair button: repeats while held, like holding a hammer to the boards.
     GameObject& repair = Element(w, "botonArreglar", canvas, {1.0f, 0.0f}, {kRepairSlot.size, kRepairSlot.size},
@@ -262,13 +261,14 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     AddImage(prompt, kPanelSprite, {0.55f, 0.5f, 0.45f, 0.9f});
     TextIn(w, prompt, "Text", "E / B to repair", 24, TextAlign::MiddleCenter, true);
     repair.AddComponent<KeyPrompt>().text = &prompt;
-    Keys(repair, SDL_SCANCODE_E, SDL_SCANCODE_UNKNOWN, padB);
+    Keys(repair, Key::E, Key::Unknown, padB);
     repair.SetActive(false);
-    hud.botonArreglar = &repair;
+    hud.buttons.botonArreglar = &repair;
 
     BuildLevelUpPanel(w, canvas, hud, character);
 
     BuildRoundBanner(w, canvas, hud);
+    BuildPlayCues(w, canvas, hud);
     // Markers at the screen edge for windows under attack out of sight (over the banner).
     Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
     BuildPausePopup(w, canvas, hud, pauseKey.GetComponent<Button>());
@@ -281,7 +281,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     AddAnimator(black, kPopupSet);
     GameObject& loading = Element(w, "Loading", black, {0.5f, 0.5f}, {600.0f, 80.0f});
     AddLabel(loading, "Lanternfall", 54, TextAlign::MiddleCenter, true, kGold);
-    hud.Blackness = &black;
+    hud.flow.Blackness = &black;
 
     if (GameObject* camera = w.Find("Main Camera"))
         if (auto* follow = camera->GetComponent<camerafollow>()) follow->inputManager = &im;

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "game/options_builder.h"
 #include "hud/boton_levelear.h"
 #include "hud/boton_select_skill.h"
@@ -99,17 +97,17 @@ void BuildLevelBoxes(World& w, GameObject& panel, InputManager& hud, Character c
     Ref<GameObject>* boxes[7];
     Ref<GameObject>* titles[2];
     if (mage) {
-        Ref<GameObject>* b[] = {&hud.Level1Mage, &hud.Level2Mage, &hud.Level3Mage, &hud.Level4Mage,
-                                &hud.Level5Mage, &hud.Level6Mage, &hud.Level7Mage};
+        Ref<GameObject>* b[] = {&hud.panel.Level1Mage, &hud.panel.Level2Mage, &hud.panel.Level3Mage, &hud.panel.Level4Mage,
+                                &hud.panel.Level5Mage, &hud.panel.Level6Mage, &hud.panel.Level7Mage};
         std::copy(std::begin(b), std::end(b), boxes);
-        titles[0] = &hud.Level6MageText;
-        titles[1] = &hud.Level7MageText;
+        titles[0] = &hud.panel.Level6MageText;
+        titles[1] = &hud.panel.Level7MageText;
     } else {
-        Ref<GameObject>* b[] = {&hud.Level1Archer, &hud.Level2Archer, &hud.Level3Archer, &hud.Level4Archer,
-                                &hud.Level5Archer, &hud.Level6Archer, &hud.Level7Archer};
+        Ref<GameObject>* b[] = {&hud.panel.Level1Archer, &hud.panel.Level2Archer, &hud.panel.Level3Archer, &hud.panel.Level4Archer,
+                                &hud.panel.Level5Archer, &hud.panel.Level6Archer, &hud.panel.Level7Archer};
         std::copy(std::begin(b), std::end(b), boxes);
-        titles[0] = &hud.Level6ArcherText;
-        titles[1] = &hud.Level7ArcherText;
+        titles[0] = &hud.panel.Level6ArcherText;
+        titles[1] = &hud.panel.Level7ArcherText;
     }
     GameObject* made[7];
     if (mage) {
@@ -173,17 +171,17 @@ GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, C
     AddImage(panel, kPanelSprite, {}, true);
     panel.AddComponent<CanvasGroup>();
     AddAnimator(panel, kPopupSet);
-    hud.levelUPMenu = &panel;
+    hud.panel.levelUPMenu = &panel;
 
     GameObject& heading = Element(w, "PassiveActiveText", panel, {0.5f, 1.0f}, {700.0f, 56.0f}, {0.0f, -46.0f});
     AddLabel(heading, "Choose an Active Skill", 38, TextAlign::MiddleCenter, true, kGold);
-    hud.PassiveActiveText = &heading;
+    hud.panel.PassiveActiveText = &heading;
     GameObject& level = Element(w, "CurrentLevelText", panel, {0.0f, 1.0f}, {300.0f, 40.0f}, {190.0f, -100.0f});
     AddLabel(level, "Current Level: 1", 26, TextAlign::MiddleLeft, true);
-    hud.CurrentLevelText = &level;
+    hud.panel.CurrentLevelText = &level;
     GameObject& remaining = Element(w, "RemainingLevelsText", panel, {0.0f, 1.0f}, {120.0f, 40.0f}, {400.0f, -100.0f});
     AddLabel(remaining, "", 26, TextAlign::MiddleLeft, true, kGold);
-    hud.RemainingLevelsText = &remaining;
+    hud.panel.RemainingLevelsText = &remaining;
 
     if (c == Character::Mage || c == Character::Archer) BuildLevelBoxes(w, panel, hud, c);
     else {
@@ -195,12 +193,12 @@ GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, C
     AddImage(info, kPanelSprite, {0.75f, 0.72f, 0.68f, 1.0f});
     GameObject& description = Element(w, "DescriptionText", info, {0.5f, 1.0f}, {370.0f, 170.0f}, {0.0f, -100.0f});
     AddLabel(description, "Choose", 26, TextAlign::UpperLeft);
-    hud.DescriptionText = &description;
+    hud.panel.DescriptionText = &description;
     GameObject& also = Element(w, "YouAlsoGetTitle", info, {0.5f, 0.0f}, {370.0f, 34.0f}, {0.0f, 110.0f});
     AddLabel(also, "You also get:", 22, TextAlign::MiddleLeft, true, kDimText);
     GameObject& bonus = Element(w, "YouAlsoGetText", info, {0.5f, 0.0f}, {370.0f, 80.0f}, {0.0f, 52.0f});
     AddLabel(bonus, "+5 HP\n+0.05 HP/s", 24, TextAlign::MiddleLeft, true, kExperience);
-    hud.YouAlsoGetText = &bonus;
+    hud.panel.YouAlsoGetText = &bonus;
 
     Button& confirm = TextButton(w, hud_object::kLevelItButton, panel, {0.5f, 0.0f}, {300.0f, 80.0f},
                                  {0.0f, 70.0f}, "Level it!", 32);
@@ -210,16 +208,16 @@ GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, C
     confirm.gameObject().FindChild("Text")->SetAsLastSibling();  // the label over the glow
     auto& look = confirm.gameObject().AddComponent<BotonLevelear>();
     look.Particulas = &sparkle;
-    Keys(confirm.gameObject(), SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_CONTROLLER_BUTTON_INVALID);
-    hud.LevelItButton = &confirm.gameObject();
+    Keys(confirm.gameObject(), Key::Return, Key::KeypadEnter, PadButton::None);
+    hud.panel.LevelItButton = &confirm.gameObject();
 
     Button& close = TextButton(w, hud_object::kExitLevelUpButton, panel, {1.0f, 1.0f}, {76.0f, 76.0f},
                                {-52.0f, -52.0f}, "X", 34);
     close.interactable = false;  // usable once the first pick is made
     close.backAction = true;
     OnClick(close, ref, [](InputManager& h) { h.LevelUPClose(); });
-    Keys(close.gameObject(), SDL_SCANCODE_TAB, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_BACK);
-    hud.ExitLevelUpButton = &close.gameObject();
+    Keys(close.gameObject(), Key::Tab, Key::Unknown, PadButton::Back);
+    hud.panel.ExitLevelUpButton = &close.gameObject();
     return panel;
 }
 
@@ -231,9 +229,9 @@ void BuildRoundBanner(World& w, GameObject& canvas, InputManager& hud) {
     GameObject& text = Stretched(w, "Text", banner);
     AddLabel(text, "", 62, TextAlign::MiddleCenter, true, kGold);
     auto& script = banner.AddComponent<RoundBanner>();
-    script.spawner = hud.Spawner;
+    script.spawner = hud.flow.Spawner;
     script.text = &text;
-    hud.RoundBanner = &banner;
+    hud.flow.RoundBanner = &banner;
 }
 
 // The pause popup: Resume, Options and Exit, one under the other.
@@ -248,7 +246,7 @@ void BuildPausePopup(World& w, GameObject& canvas, InputManager& hud, Selectable
         .onClick.AddListener([options] { if (options) options->Open(); });
     OnClick(TextButton(w, "Exit", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -160.0f}, "Exit to menu"), ref,
             [](InputManager& h) { h.ExitPressed(); });
-    hud.pausePopUP = &popup;
+    hud.flow.pausePopUP = &popup;
 }
 
 void BuildDefeatPopup(World& w, GameObject& canvas, InputManager& hud) {
@@ -256,10 +254,10 @@ void BuildDefeatPopup(World& w, GameObject& canvas, InputManager& hud) {
     GameObject& death = PopupWithVeil(w, canvas, hud_object::kDeathPopup, {760.0f, 560.0f}, "You died");
     GameObject& roundLine = Element(w, "MaxRoundText", death, {0.5f, 1.0f}, {620.0f, 50.0f}, {0.0f, -140.0f});
     AddLabel(roundLine, "", 32, TextAlign::MiddleCenter, true);
-    hud.MaxRoundText = &roundLine;
+    hud.flow.MaxRoundText = &roundLine;
     GameObject& killsLine = Element(w, "MaxZombieKillsText", death, {0.5f, 1.0f}, {620.0f, 50.0f}, {0.0f, -196.0f});
     AddLabel(killsLine, "", 32, TextAlign::MiddleCenter, true);
-    hud.MaxZombieKillsText = &killsLine;
+    hud.flow.MaxZombieKillsText = &killsLine;
     Button& shot = TextButton(w, "Screenshot", death, {0.5f, 0.0f}, {280.0f, 76.0f}, {-150.0f, 250.0f}, "Screenshot");
     Button& share = TextButton(w, "Share", death, {0.5f, 0.0f}, {280.0f, 76.0f}, {150.0f, 250.0f}, "Share");
     share.interactable = false;  // there is nothing to share before the screenshot
@@ -270,7 +268,7 @@ void BuildDefeatPopup(World& w, GameObject& canvas, InputManager& hud) {
     });
     GameObject& saved = Element(w, "ScreenshotSavedText", death, {0.5f, 0.0f}, {700.0f, 44.0f}, {0.0f, 190.0f});
     AddLabel(saved, "", 20, TextAlign::MiddleCenter, false, kDimText).wrap = true;
-    hud.ScreenshotSavedText = &saved;
+    hud.flow.ScreenshotSavedText = &saved;
     auto& once = shot.gameObject().AddComponent<ButtonAutoDisable>();
     once.ChangeText = true;
     once.NewText = "Saved";
@@ -283,11 +281,11 @@ void BuildDefeatPopup(World& w, GameObject& canvas, InputManager& hud) {
     });
     Button& retry = TextButton(w, "Retry", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {-150.0f, 80.0f}, "Retry");
     OnClick(retry, ref, [](InputManager& h) { h.RetryPressed(); });
-    hud.RetryButton = &retry.gameObject();
+    hud.flow.RetryButton = &retry.gameObject();
     Button& next = TextButton(w, "Continue", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {150.0f, 80.0f}, "Continue");
     next.backAction = true;
     OnClick(next, ref, [](InputManager& h) { h.ContinuePressed(); });
-    hud.deathPopUp = &death;
+    hud.flow.deathPopUp = &death;
 }
 
 }  // namespace lf::hud_build

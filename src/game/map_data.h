@@ -1,7 +1,7 @@
 #pragma once
 // A map as plain data, read from a Tiled JSON file (.tmj) and checked before anything is built.
 //
-// File layout (everything the Tiled editor writes; see docs/design-notes.md for the full list):
+// File layout (everything the Tiled editor writes; see docs/design/match.md for the full list):
 //   - map properties: "name" (string), optional "pixelsPerUnit" (float, default 32),
 //     optional "ambient" (color: the darkness where no light falls)
 //   - tile layer "Suelo": the floor, drawn from an embedded image tileset (SVG sprites)

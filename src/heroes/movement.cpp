@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "hud/camerafollow.h"
-#include "hud/input_manager.h"
+#include "heroes/hero_events.h"
 #include "match/object_pooler_script.h"
 #include "match/spawner_script.h"
 #include "match/ventana_script.h"
@@ -17,6 +16,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "shared/codes.h"
+#include "shared/match_events.h"
 #include "shared/layers.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
@@ -70,6 +70,21 @@ void Movement::CollectHierarchy(GameObject& object) {
     for (GameObject* child : object.children()) CollectHierarchy(*child);
 }
 
+void Movement::OnCreate() {
+    MatchEvents& events = MatchEvents::Of(world());
+    damaged_ = events.heroDamaged.Connect([this](GameObject& hero, float damage, glm::vec2 direction) {
+        if (&hero == &gameObject()) ApplyDamage(damage, direction);
+    });
+    aimed_ = events.zombieInAim.Connect([this](GameObject& hero, GameObject& zombie) {
+        if (&hero == &gameObject()) AutoAimDetected(&zombie);
+    });
+    experienced_ = events.experienceGained.Connect([this](GameObject& hero) {
+        if (&hero == &gameObject()) GainExp();
+    });
+}
+
+HeroEvents* Movement::HudEvents() const { return hudBound() ? HeroEvents::Find(world()) : nullptr; }
+
 void Movement::OnStart() {
     World& w = world();
     GameObject& self = gameObject();
@@ -90,8 +105,7 @@ void Movement::OnStart() {
         if (Camera* camera = renderer->mainCamera()) cameraf = &camera->gameObject();
     if (!IsPuppet()) {
         inputManager = w.Find(object_name::kInputManager);
-        inputManScript = inputManager ? inputManager->GetComponent<InputManager>() : nullptr;
-        if (inputManScript) inputManScript->GetPlayer();
+        hudBound_ = inputManager && inputManager->SendMessage(message::kHeroStarted, {}, false);
     }
 
     // 4. the hero and its direct children; every part but the hero starts hidden
@@ -123,20 +137,16 @@ void Movement::OnStart() {
     InstallClassController(w.settings.GetInt(settings_key::kCharacter));
 
     // 7. class values
-    exp = 0;
-    level = 1;
+    progression.Reset();
     ApplyClassValues();
-    timeInvulnerable = 1.0f;
-    maxHealth = Initialhealth;
-    health = static_cast<float>(Initialhealth);
+    vitals.Refill();
 
     // 8. HUD: health, level and the first pick owed (the own hero only)
-    if (inputManScript) {
-        inputManScript->setMaxHealthBar(static_cast<float>(maxHealth));
-        inputManScript->UpdateHealthBar(health);
-        inputManScript->Level = level;
-        inputManScript->remainingLevels += 1;
-        inputManScript->UpdateExp(0.0f);
+    if (HeroEvents* hud = HudEvents()) {
+        hud->maxHealthChanged.Emit(static_cast<float>(vitals.maxHealth));
+        hud->healthChanged.Emit(vitals.health);
+        hud->levelOwed.Emit(progression.level);
+        hud->expChanged.Emit(0.0f);
     }
 
     // 9.
@@ -177,8 +187,8 @@ void Movement::BecomeClass(int character) {
 }
 
 void Movement::ShowOwnerHealth(float ownerHealth, int ownerMaxHealth, bool hitFlash) {
-    health = ownerHealth;
-    maxHealth = ownerMaxHealth;
+    vitals.health = ownerHealth;
+    vitals.maxHealth = ownerMaxHealth;
     if (hitFlash && !transparent) GoTransparent();
     else if (!hitFlash && transparent) GoOpaque();
 }
@@ -190,51 +200,9 @@ void Movement::SetClassPartsActive() {
 }
 
 void Movement::ApplyClassValues() {
-    // Shared by every class.
-    speed = 3.7f;
-    healthRegen = 0.005f;
-    recoveryDelay = 3.0f;
-    removedPercent = 0.0f;
-    timeInvulnerable = 1.0f;
-    switch (currentChar) {
-        case 1:  // Warrior: the rest is the template's
-            Initialhealth = 130;
-            basicCooldown = 0.9f;
-            basicDamage = 75;
-            basicPush = 0;
-            spell1Push = 0;
-            spell2Push = 0;
-            break;
-        case 2:  // Archer: the first skill pick sets the basic values
-            Initialhealth = 120;
-            basicPush = 0;
-            spell1Push = 0;
-            spell2Cooldown = 10.0f;
-            spell2Damage = 120;
-            spell2Stun = 3.0f;
-            spell2Push = 3;
-            trapDuration = 90.0f;
-            break;
-        default:  // Mage
-            Initialhealth = 100;
-            basicCooldown = 0.9f;
-            basicDamage = 50;
-            basicRange = 8.0f;
-            basicPush = 15;
-            skillshotDamage = 30;
-            AOEDamage = 4.0f;
-            AOEDuration = 6.0f;
-            SpellSlowDuration = 1.5f;
-            SpellSlowAmount = 0.2f;
-            spellRange = 9.0f;
-            spell1Cooldown = 14.0f;
-            spell1Push = 30;
-            spell2Cooldown = 20.0f;
-            spell2Damage = 100;
-            spell2Stun = 3.0f;
-            spell2Push = 30;
-            break;
-    }
+    speed = 3.7f;  // every class walks alike
+    vitals.ApplyClass(currentChar);
+    abilities.stats.ApplyClass(currentChar);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -256,11 +224,12 @@ void Movement::OnPhysicsTick() {
     // 1-2. death and regeneration: a puppet's health is its owner's, and it dies on its owner's
     // phone only (which then removes it everywhere)
     if (!IsPuppet()) {
-        if (health <= 0.0f) {
+        if (vitals.health <= 0.0f) {
             Die();
             return;
         }
-        Regenerate();
+        if (vitals.Regenerate(now))
+            if (HeroEvents* hud = HudEvents()) hud->healthChanged.Emit(vitals.health);
     }
     // 3. end of the red flash and the blur
     if (now > timeToRemoveRed && redTexture) SetRedFlash(false);
@@ -275,18 +244,6 @@ void Movement::OnPhysicsTick() {
     }
 }
 
-void Movement::Regenerate() {
-    if (!(health < static_cast<float>(maxHealth)) ||
-        !(world().clock.time() > timeSinceAttacked + recoveryDelay))
-        return;
-    if (previousHealth > health + 0.4f) previousHealth = health;  // hit since the last display
-    health += healthRegen;
-    if (health > previousHealth + 0.3f) {
-        previousHealth = health;
-        if (inputManScript) inputManScript->UpdateHealthBar(health);
-    }
-}
-
 void Movement::Die() {
     World& w = world();
     if (replication_) replication_->OwnHeroDied();
@@ -295,7 +252,7 @@ void Movement::Die() {
         if (auto* script = spawner->GetComponent<SpawnerScript>()) script->PlayerKilled(owner);
     // The camera stops only for this phone's own hero.
     if (owner == w.settings.GetInt(settings_key::kCurrentPlayer) && cameraf)
-        if (auto* follow = cameraf->GetComponent<camerafollow>()) follow->follow = false;
+        if (HeroEvents* events = HeroEvents::Find(w)) events->ownHeroFell.Emit();
     // A flash whose hero is gone would never end.
     if (redTexture) SetRedFlash(false);
     w.Destroy(&gameObject());
@@ -317,15 +274,13 @@ void Movement::MovePlayer(glm::vec2 moveVector) {
 void Movement::ApplyDamage(float damage, glm::vec2 direction) {
     if (IsPuppet()) return;  // its owner's phone decides what hits it
     const float now = world().clock.time();
-    if (!(now > timeSinceAttacked + timeInvulnerable)) return;
-    health -= (1.0f - removedPercent) * damage;
+    if (!vitals.TakeHit(damage, now)) return;
     PlaySoundAt(world(), sound_name::kHeroHurt, transform().position());
-    if (inputManScript) inputManScript->UpdateHealthBar(health);
-    timeSinceAttacked = now;
+    if (HeroEvents* hud = HudEvents()) hud->healthChanged.Emit(vitals.health);
     GoTransparent();
     SetRedFlash(true);
-    timeToRemoveRed = now + timeInvulnerable * 0.5f;
-    timeOpacity = now + timeInvulnerable;
+    timeToRemoveRed = now + vitals.timeInvulnerable * 0.5f;
+    timeOpacity = now + vitals.timeInvulnerable;
     Push(kHitPushForce, direction, kHitPushDuration);
 }
 
@@ -342,8 +297,8 @@ void Movement::Push(float force, glm::vec2 direction, float pushDuration) {
 }
 
 void Movement::Heal(float amount) {
-    health = std::min(health + amount, static_cast<float>(maxHealth));
-    if (inputManScript) inputManScript->UpdateHealthBar(health);
+    vitals.Heal(amount);
+    if (HeroEvents* hud = HudEvents()) hud->healthChanged.Emit(vitals.health);
 }
 
 void Movement::SetSpriteAlpha(float alpha) {
@@ -379,12 +334,12 @@ void Movement::AutoAimDetected(GameObject* zombie) {
         // A teammate's attack is aimed at the zombies of its owner's phone; here its aiming light
         // turns the cast it replays towards this phone's zombie in the beam, as the owner's light
         // turned the owner's.
-        if (ToBasic || ToSp1 || ToSp2) replayYaw_ = YawTowards(d.x, d.z);
+        if (abilities.AnyPending()) replayYaw_ = YawTowards(d.x, d.z);
         return;
     }
-    if (stunned || !(now > timeToAutoAim)) return;
+    if (stunned || !(now > abilities.timeToAutoAim)) return;
     Face(YawTowards(d.x, d.z));
-    timeToAutoAim = now + kAutoAimInterval;
+    abilities.timeToAutoAim = now + kAutoAimInterval;
 }
 
 void Movement::AimAt(glm::vec2 direction) {
@@ -401,9 +356,9 @@ void Movement::OnTriggerEnter(Collider& other) {
     if (o.CompareTag(tag::kVentanaInhabilitada)) {
         ventana = &o;
         repairOffered_ = true;
-        if (inputManScript) inputManScript->ActivarBotonArreglar();
+        if (HeroEvents* hud = HudEvents()) hud->repairOffered.Emit();
     } else if (o.CompareTag(tag::kPuerta)) {
-        if (inputManScript) inputManScript->ActivarTextBox(&o);
+        if (HeroEvents* hud = HudEvents()) hud->doorNoteShown.Emit(o);
     }
 }
 
@@ -412,10 +367,10 @@ void Movement::OnTriggerExit(Collider& other) {
     if (windowInReach == &o) windowInReach.Reset();
     if (ventana == &o) {
         repairOffered_ = false;
-        if (inputManScript) inputManScript->DesactivarBotonArreglar();
+        if (HeroEvents* hud = HudEvents()) hud->repairWithdrawn.Emit();
     }
     if (o.CompareTag(tag::kPuerta)) {
-        if (inputManScript) inputManScript->DesactivarTextBox();
+        if (HeroEvents* hud = HudEvents()) hud->doorNoteHidden.Emit();
     }
 }
 
@@ -423,17 +378,17 @@ void Movement::ArreglarVentana() {
     if (ventana)
         if (auto* window = ventana->GetComponent<VentanaScript>()) window->Arreglar();
     repairOffered_ = false;
-    if (inputManScript) inputManScript->DesactivarBotonArreglar();
+    if (HeroEvents* hud = HudEvents()) hud->repairWithdrawn.Emit();
 }
 
 void Movement::OfferRepair() {
     // Boards that zombies start to break while the hero stands there can be mended at once.
-    if (repairOffered_ || !windowInReach || !inputManScript) return;
+    if (repairOffered_ || !windowInReach || !hudBound()) return;
     const auto* window = windowInReach->GetComponent<VentanaScript>();
     if (window == nullptr || !window->Breaking()) return;
     ventana = windowInReach;
     repairOffered_ = true;
-    inputManScript->ActivarBotonArreglar();
+    if (HeroEvents* hud = HudEvents()) hud->repairOffered.Emit();
 }
 
 // ---------------------------------------------------------------------------------------------

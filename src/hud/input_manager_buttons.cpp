@@ -1,59 +1,26 @@
-// The HUD's action buttons as the hero's picks and presses use them: skill picks show the buttons
-// of the own class, presses put the matching buttons on cooldown.
+// The HUD's buttons as the own hero's picks and presses use them (the buttons' part does the work).
+#include "heroes/movement.h"
 #include "hud/input_manager.h"
-
-#include "shared/codes.h"
 
 namespace lf {
 
-namespace {
-void Show(const Ref<GameObject>& button) {
-    if (button) button->SetActive(true);
-}
-// Hands the cooldown to the button's cooldown behaviour. A button that is not shown (another
-// class's, or a skill not picked yet) is inactive and takes no cooldown.
-void Cool(const Ref<GameObject>& button, float seconds) {
-    if (button && button->activeInHierarchy())
-        button->SendMessage(InputManager::kPonerEnCd, seconds, false);
-}
-}  // namespace
+void InputManager::ActivarBotonBasic() { buttons.ShowBasic(currentChar); }
+void InputManager::UnlockBotonSpell1(const char* icon) { buttons.ShowSpell1(currentChar, icon); }
+void InputManager::UnlockBotonSpellPoison() { buttons.ShowPoison(currentChar); }
+void InputManager::UnlockBotonSpell2(const char* icon) { buttons.ShowSpell2(currentChar, icon); }
 
-void InputManager::ActivarBotonBasic() {
-    switch (static_cast<Character>(currentChar)) {
-        case Character::Warrior: Show(botonBasicWarr); break;
-        case Character::Archer: Show(botonBasicArcher); break;
-        default: Show(botonBasicMage); break;
-    }
-}
+void InputManager::DesactivarBotonBasic(float cd) { buttons.CoolBasic(cd); }
+void InputManager::DesactivarBotonSpell1(float cd) { buttons.CoolSpell1(cd); }
+void InputManager::DesactivarBotonSpell2(float cd) { buttons.CoolSpell2(cd); }
 
-void InputManager::UnlockBotonSpell1() {
-    if (static_cast<Character>(currentChar) == Character::Archer) Show(botonSpell1Archer);
-    else if (static_cast<Character>(currentChar) != Character::Warrior) Show(botonSpell1Mage);
-}
+void InputManager::ActivarLevelUP(int /*level*/) { buttons.ShowLevelUp(true); }
+void InputManager::DesactivarLevelUP() { buttons.ShowLevelUp(false); }
 
-void InputManager::UnlockBotonSpellPoison() {
-    if (static_cast<Character>(currentChar) == Character::Mage) Show(botonPoisonMage);
-}
+void InputManager::ActivarBotonArreglar() { buttons.ShowRepair(true); }
+void InputManager::DesactivarBotonArreglar() { buttons.ShowRepair(false); }
 
-void InputManager::UnlockBotonSpell2() {
-    if (static_cast<Character>(currentChar) == Character::Archer) Show(botonSpell2Archer);
-    else if (static_cast<Character>(currentChar) != Character::Warrior) Show(botonSpell2Mage);
-}
-
-void InputManager::DesactivarBotonBasic(float cd) {
-    Cool(botonBasicMage, cd);
-    Cool(botonBasicArcher, cd);
-}
-
-void InputManager::DesactivarBotonSpell1(float cd) {
-    Cool(botonSpell1Mage, cd);
-    Cool(botonPoisonMage, cd);
-    Cool(botonSpell1Archer, cd);
-}
-
-void InputManager::DesactivarBotonSpell2(float cd) {
-    Cool(botonSpell2Mage, cd);
-    Cool(botonSpell2Archer, cd);
+void InputManager::ArreglarVentana() {
+    if (playerScript) playerScript->ArreglarVentana();
 }
 
 }  // namespace lf

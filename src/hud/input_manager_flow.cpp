@@ -11,7 +11,6 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/label.h"
 #include "shared/names.h"
-#include "shared/plural.h"
 #include "shared/settings_keys.h"
 
 namespace lf {
@@ -29,10 +28,9 @@ void PlayOn(const Ref<GameObject>& object, std::string_view state) {
 void InputManager::RealStart() {
     Shown(TextBox, false);
     Shown(player, false);
-    Shown(TopBars, false);
-    Shown(ExitButton, false);
-    Realstarted = true;
-    StartSequence(waitTime(kFirstWaitSeconds, 0.0f, 1));
+    flow.ShowTopBars(false);
+    flow.Realstarted = true;
+    StartSequence(waitTime(MatchFlow::kFirstWaitSeconds, 0.0f, 1));
 }
 
 Sequence InputManager::waitTime(float time, float /*freezeTime*/, int starting) {
@@ -42,64 +40,51 @@ Sequence InputManager::waitTime(float time, float /*freezeTime*/, int starting) 
 }
 
 void InputManager::FinishStart() {
-    Shown(Blackness, false);
-    started = false;
+    Shown(flow.Blackness, false);
+    flow.started = false;
     Shown(player, false);
     LevelUPPressed();
 }
 
 void InputManager::FinishStart2() {
-    started = true;
+    flow.started = true;
     Shown(player, true);
-    Shown(Spawner, true);
-    if (Spawner)
-        if (auto* spawner = Spawner->GetComponent<SpawnerScript>()) spawner->IncrementarRonda();
-    Shown(joystick, true);
-    Shown(TopBars, true);
-    Shown(ExitButton, true);
+    Shown(flow.Spawner, true);
+    if (flow.Spawner)
+        if (auto* spawner = flow.Spawner->GetComponent<SpawnerScript>()) spawner->IncrementarRonda();
+    Shown(flow.joystick, true);
+    flow.ShowTopBars(true);
 }
 
 void InputManager::Pause() {
-    Shown(joystick, false);
-    Shown(ExitButton, false);
-    PlayOn(pausePopUP, "DeathPopup");
+    flow.ShowPlayingControls(false);
+    PlayOn(flow.pausePopUP, "DeathPopup");
     world().clock.timeScale = 0.0f;
-    paused_ = true;
+    flow.paused = true;
     // A panel already open stays the thing the player is using: it goes above the popup.
-    if (levelPanelOpen_) RaisePanelAbovePause();
+    if (flow.levelPanelOpen) flow.RaiseAbovePause(panel.levelUPMenu.get());
 }
 
 void InputManager::Unpause() {
-    PlayOn(pausePopUP, "DeathPopupBack");
-    paused_ = false;
-    if (levelPanelOpen_) {
+    PlayOn(flow.pausePopUP, "DeathPopupBack");
+    flow.paused = false;
+    if (flow.levelPanelOpen) {
         // The open panel still holds the game: single player stays stopped, no playing controls.
         world().clock.timeScale = world().settings.GetInt(settings_key::kMultiplayer) == 0 ? 0.0f : 1.0f;
         return;
     }
-    ShowPlayingControls();
+    flow.ShowPlayingControls(true);
     world().clock.timeScale = 1.0f;
 }
 
-void InputManager::ShowPlayingControls() {
-    Shown(joystick, true);
-    Shown(ExitButton, true);
-}
-
-void InputManager::RaisePanelAbovePause() {
-    if (!levelUPMenu || !pausePopUP || levelUPMenu->parent() != pausePopUP->parent()) return;
-    if (levelUPMenu->GetSiblingIndex() < pausePopUP->GetSiblingIndex())
-        levelUPMenu->SetSiblingIndex(pausePopUP->GetSiblingIndex());
-}
-
 void InputManager::TogglePause() {
-    if (paused_) Unpause();
-    else if (ExitButton && ExitButton->activeInHierarchy()) Pause();
+    if (flow.paused) Unpause();
+    else if (flow.ExitButton && flow.ExitButton->activeInHierarchy()) Pause();
 }
 
 void InputManager::FocusLost() {
     if (world().settings.GetInt(settings_key::kMultiplayer) != 0) return;  // LAN play goes on
-    if (!started || paused_ || defeated_) return;
+    if (!flow.started || flow.paused || flow.defeated) return;
     Pause();
 }
 
@@ -109,22 +94,13 @@ void InputManager::OnTick() {
 }
 
 void InputManager::LostGame(int round, int zombieskilled) {
-    defeated_ = true;
-    if (MaxRoundText)
-        if (auto* label = MaxRoundText->GetComponent<Label>())
-            label->text = fmt::format("You got to round {}!", round);
-    if (MaxZombieKillsText)
-        if (auto* label = MaxZombieKillsText->GetComponent<Label>())
-            label->text = fmt::format("You killed {} {}!", zombieskilled, Plural(zombieskilled, "zombie", "zombies"));
-    // Retry replays a single-player match; a LAN match is restarted from the lobby.
-    Shown(RetryButton, world().settings.GetInt(settings_key::kMultiplayer) == 0);
-    World& w = world();
-    for (Ref<GameObject>* control :
-         {&botonSpell1Mage, &botonPoisonMage, &botonSpell2Mage, &botonSpell1Archer, &botonSpell2Archer,
-          &botonBasicArcher, &botonBasicWarr, &botonBasicMage, &botonArreglar, &joystick, &ExitButton,
-          &TopBars})
-        if (*control) w.Destroy(control->get());
-    PlayOn(deathPopUp, "DeathPopup");
+    flow.defeated = true;
+    flow.ShowDefeat(round, zombieskilled, world().settings.GetInt(settings_key::kMultiplayer) == 0);
+    // Every control of the playing HUD goes: the action and repair buttons, then the joystick,
+    // the pause button and the top bars.
+    buttons.DestroyAll(world());
+    flow.DestroyPlayingControls(world());
+    PlayOn(flow.deathPopUp, "DeathPopup");
 }
 
 void InputManager::ExitPressed() {
@@ -158,8 +134,8 @@ bool InputManager::TakeScreenshot() {
         return false;
     }
     screenshotPath_ = (world().settings.folder() / file).string();
-    if (ScreenshotSavedText)
-        if (auto* label = ScreenshotSavedText->GetComponent<Label>()) label->text = "Saved to " + screenshotPath_;
+    if (flow.ScreenshotSavedText)
+        if (auto* label = flow.ScreenshotSavedText->GetComponent<Label>()) label->text = "Saved to " + screenshotPath_;
     return true;
 }
 

@@ -11,7 +11,7 @@
 // Work per frame is driven by dirty flags. The late tick finds the colliders in range, compares
 // the light's pose (only while colliders are in range), the collider count and one signature per
 // collider with the previous frame, and rebuilds the mesh only when one changed and the light is
-// visible. A light marked static is frozen after frame 4. See docs/design-notes.md (Lights).
+// visible. A light marked static is frozen after frame 4. See docs/design/lights.md.
 //
 // Settings are public fields (scene data, set by builders before activation); the properties set
 // them with their clamps and dirty flags at run time. The working state below them is public for

@@ -34,7 +34,7 @@ protected:
         ASSERT_NE(o, nullptr);
         hero = o->GetComponent<Movement>();
         tw.StepPhysicsTicks(1);
-        hero->health = hero->maxHealth = 100000;  // this scenario is about the attacks
+        hero->vitals.health = hero->vitals.maxHealth = 100000;  // this scenario is about the attacks
         StepUntil(Now() + 1.2f);                    // the spawn animation
         ASSERT_TRUE(hero->spawneo);
     }
@@ -122,7 +122,7 @@ TEST_F(AttackScenario, AnArcherKillsWithArrowsTheVolleyAndTheTrap) {
     hero->SkillUpgraded(skill::kFirstSpellA);
     hero->SkillUpgraded(skill::kSecondPassiveB);  // fire arrows
     hero->SkillUpgraded(skill::kSecondSpellA);    // shows the trap
-    EXPECT_TRUE(hud->botonSpell2Archer->activeSelf());
+    EXPECT_TRUE(hud->buttons.botonSpell2Archer->activeSelf());
     const glm::vec3 at = hero->transform().position();
 
     Zombie& a = Walker(at + glm::vec3(6, 0, 0), 80.0f);
