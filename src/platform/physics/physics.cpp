@@ -71,7 +71,6 @@ Physics::Physics(World& world) : world_(world) {
     sweepFilter_ = std::make_unique<SweepFilter>();
     tracker_ = std::make_unique<TouchTracker>(*this);
     touching_.reserve(256);
-    merged_.reserve(256);
     began_.reserve(64);
     ended_.reserve(64);
     CreateWorld();

@@ -92,11 +92,15 @@ void Physics::ApplyTouchChanges() {
         ended_.clear();
     }
     if (!began_.empty()) {
+        // Merged in place from the back: what sorts before the first start is not moved.
         std::sort(began_.begin(), began_.end(), RawBefore<RawContact>);
-        merged_.clear();
-        std::merge(touching_.begin(), touching_.end(), began_.begin(), began_.end(), std::back_inserter(merged_),
-                   RawBefore<RawContact>);
-        touching_.swap(merged_);
+        size_t i = touching_.size();
+        size_t j = began_.size();
+        touching_.resize(i + j);
+        for (size_t k = touching_.size(); j > 0;) {
+            if (i > 0 && RawBefore(began_[j - 1], touching_[i - 1])) touching_[--k] = touching_[--i];
+            else touching_[--k] = began_[--j];
+        }
         began_.clear();
     }
 }
@@ -144,25 +148,15 @@ const GameObject::ContactTakers& TakersOf(const GameObject& obj) {
     return t;
 }
 
+// Whether `obj` has the tag `tag` (not empty): the first letter told apart without a call.
+bool Tagged(const GameObject& obj, std::string_view tag) {
+    return obj.tag.size() == tag.size() && obj.tag[0] == tag[0] && obj.CompareTag(tag);
+}
+
 // Whether a behaviour's filter lets through a contact with a collider on `other`.
 bool Lets(const ContactFilter& f, bool trigger, const GameObject& other) {
     const std::string_view tag = trigger ? f.triggersWithTag : f.collisionsWithTag;
-    return tag.empty() || other.CompareTag(tag);
-}
-
-// Whether a behaviour of `obj` that reads contact points may take a collision with `other`.
-bool ReadsPointsOf(const GameObject& obj, const GameObject& other) {
-    const auto& comps = obj.components();
-    if (comps.size() > 64) return true;
-    const GameObject::ContactTakers& t = TakersOf(obj);
-    uint64_t readers = (t.byCallback[0] | t.byCallback[1] | t.byCallback[2]) & t.readsPoints;
-    if (readers == 0 || (!t.onlyTag[0].empty() && !other.CompareTag(t.onlyTag[0]))) return false;
-    while (readers != 0) {
-        const size_t c = static_cast<size_t>(std::countr_zero(readers));
-        readers &= readers - 1;
-        if (Lets(comps[c]->asBehaviour()->contactFilter(), false, other)) return true;
-    }
-    return false;
+    return tag.empty() || Tagged(other, tag);
 }
 
 }  // namespace
@@ -176,16 +170,47 @@ bool Physics::SideMayTake(const Collider& self, const GameObject& other, int cal
         const GameObject::ContactTakers& t = TakersOf(*obj);
         if (t.byCallback[callback] == 0) continue;
         const std::string_view tag = t.onlyTag[trigger ? 1 : 0];
-        if (tag.empty() || other.CompareTag(tag)) return true;
+        if (tag.empty() || Tagged(other, tag)) return true;
     }
     return false;
 }
 
-bool Physics::PointsWanted(const Collider& self, const Collider& other) const {
-    const GameObject& them = other.gameObject();
-    if (ReadsPointsOf(self.gameObject(), them)) return true;
-    const GameObject* body = self.body_ != nullptr ? &self.body_->gameObject() : nullptr;
-    return body != nullptr && body != &self.gameObject() && ReadsPointsOf(*body, them);
+Physics::SideInterest Physics::InterestOf(const Collider& self, const GameObject& other, bool trigger) const {
+    const GameObject* objects[2] = {&self.gameObject(), self.body_ != nullptr ? &self.body_->gameObject() : nullptr};
+    if (objects[1] == objects[0]) objects[1] = nullptr;
+    const int kind = trigger ? 1 : 0;
+    SideInterest in;
+    for (const GameObject* obj : objects) {
+        if (obj == nullptr) continue;
+        const auto& comps = obj->components();
+        if (comps.size() > 64) return {true, true};
+        const GameObject::ContactTakers& t = TakersOf(*obj);
+        uint64_t takers = t.byCallback[3 * kind] | t.byCallback[3 * kind + 1] | t.byCallback[3 * kind + 2];
+        if (takers == 0) continue;
+        const std::string_view tag = t.onlyTag[kind];
+        if (!tag.empty()) {  // one tag asked by all (a zombie, the boards)
+            if (!Tagged(other, tag)) continue;
+            in.takes = true;
+            in.readsPoints = in.readsPoints || (!trigger && (takers & t.readsPoints) != 0);
+            continue;
+        }
+        while (takers != 0) {
+            const size_t c = static_cast<size_t>(std::countr_zero(takers));
+            takers &= takers - 1;
+            const ContactFilter& f = comps[c]->asBehaviour()->contactFilter();
+            if (!Lets(f, trigger, other)) continue;
+            in.takes = true;
+            in.readsPoints = in.readsPoints || (!trigger && f.readsContactPoints);
+        }
+    }
+    return in;
+}
+
+bool Physics::SideMayTakeNow(const Pair& p, bool sideA, int callback) const {
+    const Collider& self = sideA ? *p.a : *p.b;
+    const Collider& other = sideA ? *p.b : *p.a;
+    if (self.gameObject().componentsVersion() == (sideA ? p.versionA : p.versionB)) return sideA ? p.takesA : p.takesB;
+    return SideMayTake(self, other.gameObject(), callback, p.trigger);
 }
 
 void Physics::CollectContacts() {
@@ -207,8 +232,17 @@ void Physics::CollectContacts() {
             ++j;
         Pair p{raw_[i].serialA, raw_[i].serialB, raw_[i].trigger, false, false, false, false,
                raw_[i].a,       raw_[i].b,       static_cast<uint32_t>(nextPoints_.size()), 0};
+        const SideInterest inA = InterestOf(*p.a, p.b->gameObject(), p.trigger);
+        const SideInterest inB = InterestOf(*p.b, p.a->gameObject(), p.trigger);
+        p.takesA = inA.takes;
+        p.takesB = inB.takes;
+        p.versionA = p.a->gameObject().componentsVersion();
+        p.versionB = p.b->gameObject().componentsVersion();
+        // A side on an object apart from its body's is looked up at each call.
+        if (p.a->body_ != nullptr && &p.a->body_->gameObject() != &p.a->gameObject()) p.versionA = ~p.versionA;
+        if (p.b->body_ != nullptr && &p.b->body_->gameObject() != &p.b->gameObject()) p.versionB = ~p.versionB;
         // Points only for pairs a behaviour that reads them may take (exits read the last ones).
-        if (!p.trigger && (PointsWanted(*p.a, *p.b) || PointsWanted(*p.b, *p.a))) {
+        if (inA.readsPoints || inB.readsPoints) {
             const float ya = objectY(p.a);
             for (size_t r = i; r < j; ++r) {
                 b2Contact* k = raw_[r].contact;
@@ -290,13 +324,12 @@ void Physics::DeliverContacts() {
         const Phase phaseA = pairs_[k].knownA ? Phase::Stay : Phase::Enter;
         pairs_[k].knownA = true;
         const bool trigger = pairs_[k].trigger;
-        if (SideMayTake(*pairs_[k].a, pairs_[k].b->gameObject(), CallbackOf(trigger, phaseA), trigger) &&
+        if (SideMayTakeNow(pairs_[k], true, CallbackOf(trigger, phaseA)) &&
             !DeliverToSide(pairs_, k, points_, true, phaseA))
             continue;
         const Phase phaseB = pairs_[k].knownB ? Phase::Stay : Phase::Enter;
         pairs_[k].knownB = true;
-        if (SideMayTake(*pairs_[k].b, pairs_[k].a->gameObject(), CallbackOf(trigger, phaseB), trigger))
-            DeliverToSide(pairs_, k, points_, false, phaseB);
+        if (SideMayTakeNow(pairs_[k], false, CallbackOf(trigger, phaseB))) DeliverToSide(pairs_, k, points_, false, phaseB);
     }
 }
 
