@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "attacks/attack_values.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "shared/stuck_in_zombie.h"
@@ -22,12 +23,9 @@ public:
     static constexpr float kPierceFalloff = 0.75f;  // chance and damage kept at each pierce
     static constexpr float kStickDepth = 0.5f;      // how far a sticking arrow sinks in
 
-    // Written by the hero before activation.
-    int damage = 0;
-    int owner = 0;
-    int spell = 0;
-    int pushForce = 0;
-    float distance = 0.0f;
+    // Written by the hero before activation. The damage changes with the critical roll, the
+    // black-arrow bonus and each pierce; kind 0 for the single arrow, 3 for volley arrows.
+    AttackValues attack;
     bool piercing = false;
     float initialPiercingChance = 0.0f;
     float critChance = 0.0f;

@@ -142,11 +142,7 @@ void Movement::ShootMageBasic() {
     if (o == nullptr) return;
     if (auto* b = o->GetComponent<BasicProyectile>()) {
         const AbilityStats& s = abilities.stats;
-        b->damage = s.Powered(s.basicDamage);
-        b->owner = owner;
-        b->spell = attack_kind::kBasic;
-        b->pushForce = s.basicPush;
-        b->distance = s.basicRange;
+        b->attack = s.BoltValues(owner);
         b->slowAmount = s.boltSlowAmount;
         b->slowDuration = s.boltSlowDuration;
     }
@@ -199,11 +195,7 @@ void Movement::FireArrow(int position, int kind, int damage, int push, bool pier
     }
     BasicFlecha* arrow = o->GetComponent<BasicFlecha>();
     if (arrow != nullptr) {
-        arrow->damage = damage;
-        arrow->owner = owner;
-        arrow->spell = kind;
-        arrow->pushForce = push;
-        arrow->distance = abilities.stats.basicRange;
+        arrow->attack = abilities.stats.ArrowValues(owner, kind, damage, push);
         arrow->piercing = piercing;
         arrow->initialPiercingChance = piercingChance;
         arrow->critChance = abilities.stats.critChance;
@@ -234,12 +226,8 @@ void Movement::CastFireSpell() {
     if (o == nullptr) return;
     PlaceAtPIP(*o);
     if (auto* s = o->GetComponent<SpellScript>()) {
-        s->SkillshotDamage = abilities.stats.Powered(abilities.stats.skillshotDamage);
+        s->attack = abilities.stats.FireSpellValues(owner);
         s->AOEDamage = abilities.stats.Powered(abilities.stats.AOEDamage);
-        s->owner = owner;
-        s->spell = attack_kind::kFireSpellHit;
-        s->pushForce = abilities.stats.spell1Push;
-        s->distance = abilities.stats.spellRange;
         s->duration = abilities.stats.AOEDuration;
         s->slowDuration = abilities.stats.SpellSlowDuration;
         s->slowAmount = abilities.stats.SpellSlowAmount;
@@ -256,11 +244,9 @@ void Movement::CastPoisonSpell() {
     PlaceAtPIP(*o);
     if (auto* p = o->GetComponent<PoisonMagoScript>()) {
         p->PoisonPercentage = abilities.stats.Powered(abilities.stats.AOEDamage);
-        p->owner = owner;
-        p->pushForce = abilities.stats.spell1Push;
+        p->attack = abilities.stats.PoisonValues(owner);
         p->slowDuration = abilities.stats.SpellSlowDuration;
         p->slowAmount = abilities.stats.SpellSlowAmount;
-        p->distance = abilities.stats.spellRange;
     }
     o->SetActive(true);
     Launch(*o, abilities.stats.spellSpeed);
@@ -273,10 +259,7 @@ void Movement::CastFreezeSpell() {
     if (o == nullptr) return;
     PlaceAtPIP(*o);
     if (auto* f = o->GetComponent<FreezeScript>()) {
-        f->Damage = abilities.stats.Powered(abilities.stats.spell2Damage);
-        f->owner = owner;
-        f->spell = attack_kind::kFreezeOrTrap;
-        f->pushForce = abilities.stats.spell2Push;
+        f->attack = abilities.stats.SecondSpellValues(owner);
         f->StunDuration = abilities.stats.spell2Stun;
     }
     o->SetActive(true);
@@ -290,10 +273,7 @@ void Movement::SetTrap() {
     o->transform().SetPosition(transform().position());
     o->transform().SetRotation(transform().rotation());
     if (auto* t = o->GetComponent<TrapScript>()) {
-        t->Damage = abilities.stats.Powered(abilities.stats.spell2Damage);
-        t->owner = owner;
-        t->spell = attack_kind::kFreezeOrTrap;
-        t->pushForce = abilities.stats.spell2Push;
+        t->attack = abilities.stats.SecondSpellValues(owner);
         t->StunDuration = abilities.stats.spell2Stun;
         t->TrapDuration = abilities.stats.trapDuration;
     }

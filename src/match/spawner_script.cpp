@@ -211,7 +211,7 @@ void SpawnerScript::PlayerKilled(int playerID) {
     findScratch_.clear();
     world().FindAllWithTag(tag::kPet, findScratch_);
     for (GameObject* pet : findScratch_)
-        if (PetScript* p = pet->GetComponent<PetScript>(); p != nullptr && p->owner == playerID) world().Destroy(pet);
+        if (PetScript* p = pet->GetComponent<PetScript>(); p != nullptr && p->attack.owner == playerID) world().Destroy(pet);
 
     // The HUD shows the defeat with the round reached and this player's kills.
     if (inputMan)

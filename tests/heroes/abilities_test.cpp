@@ -136,10 +136,10 @@ TEST_F(AbilityTest, MageIsStunnedUntilTheBoltLeavesAlongItsFacing) {
     const glm::vec3 v = bolts[0]->gameObject().GetComponent<RigidBody>()->velocity();
     EXPECT_GT(v.z, 0.0f);
     EXPECT_LT(std::abs(v.x), 0.002f * v.z) << "along +Z (the stored degree factor is 0.01745)";
-    EXPECT_EQ(bolts[0]->damage, 50);
-    EXPECT_EQ(bolts[0]->spell, 0);
-    EXPECT_EQ(bolts[0]->pushForce, 15);
-    EXPECT_FLOAT_EQ(bolts[0]->distance, 8.0f);
+    EXPECT_EQ(bolts[0]->attack.damage, 50);
+    EXPECT_EQ(bolts[0]->attack.spell, 0);
+    EXPECT_EQ(bolts[0]->attack.pushForce, 15);
+    EXPECT_FLOAT_EQ(bolts[0]->attack.distance, 8.0f);
     EXPECT_EQ(m.lastProyectil.get(), &bolts[0]->gameObject());
 }
 
@@ -162,8 +162,8 @@ TEST_F(AbilityTest, VolleyGivesNineArrowsOfKindThreeWithSmallSpreads) {
     for (int i = 0; i < 9; ++i) {
         BasicFlecha& a = *arrows[static_cast<size_t>(i)];
         SCOPED_TRACE(i);
-        EXPECT_EQ(a.spell, 3);
-        EXPECT_EQ(a.damage, 90 + 30) << "current damage and the black-arrow bonus";
+        EXPECT_EQ(a.attack.spell, 3);
+        EXPECT_EQ(a.attack.damage, 90 + 30) << "current damage and the black-arrow bonus";
         EXPECT_TRUE(a.blackArrow);
         const float spawnYaw = m.PIPObj->GetChild(i)->transform().eulerAngles().y;
         EXPECT_NEAR(AngleDiff(a.transform().eulerAngles().y, spawnYaw), 0.0f, 0.5f)
@@ -230,18 +230,18 @@ TEST_F(AbilityTest, SpellsCarryTheHeroValuesFromTheirActivation) {
     EXPECT_FLOAT_EQ(fire[0]->slowInfo[1], 0.5f);
     EXPECT_NEAR(fire[0]->AOEDamage, 0.01f, 1e-6);
     EXPECT_FLOAT_EQ(fire[0]->duration, 8.0f);
-    EXPECT_EQ(fire[0]->pushForce, 20);
-    EXPECT_EQ(fire[0]->owner, 2);
-    EXPECT_EQ(fire[0]->spell, 1);
+    EXPECT_EQ(fire[0]->attack.pushForce, 20);
+    EXPECT_EQ(fire[0]->attack.owner, 2);
+    EXPECT_EQ(fire[0]->attack.spell, 1);
 
     StepUntil(Now() + 0.5f);  // the cast stun is over
     m.AbilityUse(2);
     StepUntil(Now() + 0.42f);
     auto freeze = InPlay<FreezeScript>(object_name::kMageFreezePooler);
     ASSERT_EQ(freeze.size(), 1u);
-    EXPECT_EQ(freeze[0]->Damage, 150);
+    EXPECT_EQ(freeze[0]->attack.damage, 150);
     EXPECT_FLOAT_EQ(freeze[0]->StunDuration, 4.0f);
-    EXPECT_EQ(freeze[0]->pushForce, 40);
+    EXPECT_EQ(freeze[0]->attack.pushForce, 40);
     EXPECT_NEAR(glm::distance(freeze[0]->transform().position(), m.PIPObj->transform().position()),
                 0.0f, 1e-4) << "placed at the spawn point, not launched";
     EXPECT_NEAR(glm::length(freeze[0]->gameObject().GetComponent<RigidBody>()->velocity()), 0.0f, 1e-5);
@@ -256,11 +256,11 @@ TEST_F(AbilityTest, TrapIsSetAtTheHerosFeetWithItsRotation) {
     ASSERT_EQ(traps.size(), 1u);
     EXPECT_NEAR(glm::distance(traps[0]->transform().position(), m.transform().position()), 0.0f, 1e-4);
     EXPECT_NEAR(AngleDiff(traps[0]->transform().eulerAngles().y, 45.0f), 0.0f, 1e-3);
-    EXPECT_EQ(traps[0]->Damage, 120);
+    EXPECT_EQ(traps[0]->attack.damage, 120);
     EXPECT_FLOAT_EQ(traps[0]->StunDuration, 3.0f);
-    EXPECT_EQ(traps[0]->pushForce, 3);
+    EXPECT_EQ(traps[0]->attack.pushForce, 3);
     EXPECT_FLOAT_EQ(traps[0]->TrapDuration, 90.0f);
-    EXPECT_EQ(traps[0]->spell, 2);
+    EXPECT_EQ(traps[0]->attack.spell, 2);
 }
 
 TEST_F(AbilityTest, AutoAimTurnsAtMostEveryFourTenthsOfASecond) {

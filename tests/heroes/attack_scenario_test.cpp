@@ -171,7 +171,7 @@ TEST_F(AttackScenario, AWarriorsBladeShovesAlwaysAndHurtsOnlyInTheSwingsWindow) 
     ASSERT_TRUE(sword->attacking) << "opened by the swing's animation event";
     Zombie& struck = Walker(blade->transform().position(), 500.0f);
     tw.StepPhysicsTicks(2);
-    EXPECT_FLOAT_EQ(struck.health, 500.0f - static_cast<float>(sword->damage));
+    EXPECT_FLOAT_EQ(struck.health, 500.0f - static_cast<float>(sword->attack.damage));
     StepUntil(Now() + 0.5f);
     EXPECT_FALSE(sword->attacking) << "closed at the end of the swing";
 }
