@@ -32,7 +32,7 @@ lf::Movement* MakeHero(lf::World& world, int character, glm::vec3 at) {
     lf::Movement* m = o->GetComponent<lf::Movement>();
     m->localHero = false;
     for (int i = 0; i < 3; ++i) world.RunFrame(0.02);  // its start
-    m->timeInvulnerable = 1e9f;
+    m->vitals.timeInvulnerable = 1e9f;
     return m;
 }
 

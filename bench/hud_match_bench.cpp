@@ -47,7 +47,7 @@ struct BotMatchAtRound20 {
         while (spawner->ronda < 20) spawner->IncrementarRonda();
         // The hero cannot fall while measured; the zombies fill up to their cap.
         for (int i = 0; i < 60 * 30; ++i) {
-            if (hud->playerScript) hud->playerScript->health = 1e6f;
+            if (hud->playerScript) hud->playerScript->vitals.health = 1e6f;
             world.RunFrame(1.0 / 60.0);
         }
     }
@@ -68,7 +68,7 @@ void Measure(benchmark::State& state, bool draw) {
     const uint64_t before = lf::bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
-        if (m.hud->playerScript) m.hud->playerScript->health = 1e6f;
+        if (m.hud->playerScript) m.hud->playerScript->vitals.health = 1e6f;
         m.world.RunFrame(1.0 / 60.0);
         if (draw) renderer->RenderFrame();
         ++frames;

@@ -83,8 +83,8 @@ void HeadlessMatch::LightsOff() {
 
 void HeadlessMatch::Frame(double seconds) {
     if (hud != nullptr && hud->playerScript) {
-        hud->playerScript->health = 1e6f;
-        hud->playerScript->timeInvulnerable = 1e9f;
+        hud->playerScript->vitals.health = 1e6f;
+        hud->playerScript->vitals.timeInvulnerable = 1e9f;
     }
     world.RunFrame(seconds);
 }

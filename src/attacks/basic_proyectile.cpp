@@ -32,6 +32,7 @@ void BasicProyectile::OnCollisionEnter(const Collision& collision) {
             z->ApplyDamage(owner, spell, static_cast<float>(damage));
             z->Push(static_cast<float>(pushForce),
                     FlatDelta(transform().position(), other->transform().position()), owner, spell);
+            if (slowAmount > 0.0f) z->Slow(slowDuration, slowAmount);
         }
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The Mage's air bolt (pool "MageBasicPooler"): flies until it touches anything, hurts and pushes
-// the first zombie it meets, plays its impact and returns to the pool.
+// the first zombie it meets (and slows it, with the Mage's Starlight), plays its impact and
+// returns to the pool.
 
 #include <glm/glm.hpp>
 
@@ -22,6 +23,9 @@ public:
     int spell = 0;
     int pushForce = 0;
     float distance = 0.0f;
+    // The Mage's Starlight: the zombie hit is slowed by this fraction for slowDuration s (0: none).
+    float slowAmount = 0.0f;
+    float slowDuration = 0.0f;
     float destroyTime = 0.0f;
     bool collisioned = false;
     glm::vec3 initialposition{0.0f};

@@ -62,24 +62,25 @@ GameObject& BuildPlayer(World& world) {
     m.mageController = kMageAnimationSet;
     m.warriorController = kWarriorAnimationSet;
     m.archerController = kArcherAnimationSet;
-    m.basicSpeed = 70.0f;
-    m.spellSpeed = 75.0f;
-    m.critChance = 0.0f;
+    AbilityStats& stats = m.abilities.stats;
+    stats.basicSpeed = 70.0f;
+    stats.spellSpeed = 75.0f;
+    stats.critChance = 0.0f;
     // Values the class table leaves to the template (the first skill pick replaces the Archer's).
-    m.basicCooldown = 0.7f;
-    m.basicDamage = 60;
-    m.basicRange = 17.0f;
-    m.skillshotDamage = 60;
-    m.AOEDamage = 0.007f;
-    m.AOEDuration = 6.0f;
-    m.SpellSlowDuration = 2.5f;
-    m.SpellSlowAmount = 0.3f;
-    m.spellRange = 9.0f;
-    m.spell1Cooldown = 10.0f;
-    m.spell2Cooldown = 10.0f;
-    m.spell2Damage = 120;
-    m.spell2Stun = 3.0f;
-    m.trapDuration = 90.0f;
+    stats.basicCooldown = 0.7f;
+    stats.basicDamage = 60;
+    stats.basicRange = 17.0f;
+    stats.skillshotDamage = 60;
+    stats.AOEDamage = 0.007f;
+    stats.AOEDuration = 6.0f;
+    stats.SpellSlowDuration = 2.5f;
+    stats.SpellSlowAmount = 0.3f;
+    stats.spellRange = 9.0f;
+    stats.spell1Cooldown = 10.0f;
+    stats.spell2Cooldown = 10.0f;
+    stats.spell2Damage = 120;
+    stats.spell2Stun = 3.0f;
+    stats.trapDuration = 90.0f;
 
     // A soft light around the hero so the dark map shows what is close.
     GameObject& glow = Child(world, "Glow", hero);

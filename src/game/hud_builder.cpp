@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "game/options_builder.h"
 #include "hud/boton_levelear.h"
 #include "hud/boton_select_skill.h"
@@ -177,7 +175,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     Button& levelUpButton = levelUp.AddComponent<Button>();
     levelUpButton.navigable = false;
     OnClick(levelUpButton, ref, [](InputManager& h) { h.LevelUPPressed(); });
-    Keys(levelUp, SDL_SCANCODE_TAB, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_BACK);
+    Keys(levelUp, Key::Tab, Key::Unknown, PadButton::Back);
     levelUp.SetActive(false);
     hud.levelUPButton = &levelUp;
 
@@ -192,7 +190,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     // Escape and start toggle the pause through an always-present, invisible control.
     GameObject& pauseKey = Element(w, "PauseKey", canvas, {0.0f, 0.0f}, {0.0f, 0.0f});
     OnClick(pauseKey.AddComponent<Button>(), ref, [](InputManager& h) { h.TogglePause(); });
-    Keys(pauseKey, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_START);
+    Keys(pauseKey, Key::Escape, Key::Unknown, PadButton::Start);
 
     // Door hint box.
     GameObject& box = Element(w, "TextBox", canvas, {0.5f, 1.0f}, {620.0f, 76.0f}, {0.0f, -200.0f});
@@ -218,32 +216,32 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     hud.joystick = &stick;
 
     // Round action buttons on the right; keys and gamepad buttons follow README.md.
-    const SDL_GameControllerButton padA = SDL_CONTROLLER_BUTTON_A, padX = SDL_CONTROLLER_BUTTON_X,
-                                   padY = SDL_CONTROLLER_BUTTON_Y, padB = SDL_CONTROLLER_BUTTON_B;
+    const PadButton padA = PadButton::A, padX = PadButton::X,
+                                   padY = PadButton::Y, padB = PadButton::B;
     auto action = [&](Ref<GameObject>& slot, const char* name, ActionSlot place, const char* icon, const char* hint,
-                      void (InputManager::*wrapper)(), SDL_Scancode key, SDL_Scancode alt,
-                      SDL_GameControllerButton pad, bool hold) {
+                      void (InputManager::*wrapper)(), Key key, Key alt,
+                      PadButton pad, bool hold) {
         GameObject& o = ActionButton(w, name, canvas, place, icon, hint, ref, wrapper, hold);
         Keys(o, key, alt, pad);
         slot = &o;
     };
     action(hud.botonBasicMage, "botonBasicMage", kBasicSlot, "ui/icon_bolt", "Space", &InputManager::Shoot,
-           SDL_SCANCODE_SPACE, SDL_SCANCODE_J, padA, true);
+           Key::Space, Key::J, padA, true);
     // The sword has no cooldown on its button: a press is one swing.
     action(hud.botonBasicWarr, "botonBasicWarr", kBasicSlot, "hud/icon_sword", "Space", &InputManager::Swing,
-           SDL_SCANCODE_SPACE, SDL_SCANCODE_J, padA, false);
+           Key::Space, Key::J, padA, false);
     action(hud.botonBasicArcher, "botonBasicArcher", kBasicSlot, "hud/icon_arrow", "Space",
-           &InputManager::ShootArrow, SDL_SCANCODE_SPACE, SDL_SCANCODE_J, padA, true);
+           &InputManager::ShootArrow, Key::Space, Key::J, padA, true);
     action(hud.botonSpell1Mage, "botonSpell1Mage", kSpell1Slot, "hud/icon_fire", "K", &InputManager::CastFire,
-           SDL_SCANCODE_K, SDL_SCANCODE_UNKNOWN, padX, false);
+           Key::K, Key::Unknown, padX, false);
     action(hud.botonPoisonMage, "botonPoisonMage", kSpell1Slot, "hud/icon_poison", "K", &InputManager::CastPoison,
-           SDL_SCANCODE_K, SDL_SCANCODE_UNKNOWN, padX, false);
+           Key::K, Key::Unknown, padX, false);
     action(hud.botonSpell1Archer, "botonSpell1Archer", kSpell1Slot, "hud/icon_volley", "K",
-           &InputManager::ShootVolley, SDL_SCANCODE_K, SDL_SCANCODE_UNKNOWN, padX, false);
+           &InputManager::ShootVolley, Key::K, Key::Unknown, padX, false);
     action(hud.botonSpell2Mage, "botonSpell2Mage", kSpell2Slot, "hud/icon_freeze", "L", &InputManager::CastFreeze,
-           SDL_SCANCODE_L, SDL_SCANCODE_UNKNOWN, padY, false);
+           Key::L, Key::Unknown, padY, false);
     action(hud.botonSpell2Archer, "botonSpell2Archer", kSpell2Slot, "hud/icon_trap", "L", &InputManager::SetTrap,
-           SDL_SCANCODE_L, SDL_SCANCODE_UNKNOWN, padY, false);
+           Key::L, Key::Unknown, padY, false);
 
     // Repair button: repeats while held, like holding a hammer to the boards.
     GameObject& repair = Element(w, "botonArreglar", canvas, {1.0f, 0.0f}, {kRepairSlot.size, kRepairSlot.size},
@@ -262,7 +260,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     AddImage(prompt, kPanelSprite, {0.55f, 0.5f, 0.45f, 0.9f});
     TextIn(w, prompt, "Text", "E / B to repair", 24, TextAlign::MiddleCenter, true);
     repair.AddComponent<KeyPrompt>().text = &prompt;
-    Keys(repair, SDL_SCANCODE_E, SDL_SCANCODE_UNKNOWN, padB);
+    Keys(repair, Key::E, Key::Unknown, padB);
     repair.SetActive(false);
     hud.botonArreglar = &repair;
 

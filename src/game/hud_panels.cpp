@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "game/options_builder.h"
 #include "hud/boton_levelear.h"
 #include "hud/boton_select_skill.h"
@@ -210,7 +208,7 @@ GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, C
     confirm.gameObject().FindChild("Text")->SetAsLastSibling();  // the label over the glow
     auto& look = confirm.gameObject().AddComponent<BotonLevelear>();
     look.Particulas = &sparkle;
-    Keys(confirm.gameObject(), SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_CONTROLLER_BUTTON_INVALID);
+    Keys(confirm.gameObject(), Key::Return, Key::KeypadEnter, PadButton::None);
     hud.LevelItButton = &confirm.gameObject();
 
     Button& close = TextButton(w, hud_object::kExitLevelUpButton, panel, {1.0f, 1.0f}, {76.0f, 76.0f},
@@ -218,7 +216,7 @@ GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, C
     close.interactable = false;  // usable once the first pick is made
     close.backAction = true;
     OnClick(close, ref, [](InputManager& h) { h.LevelUPClose(); });
-    Keys(close.gameObject(), SDL_SCANCODE_TAB, SDL_SCANCODE_UNKNOWN, SDL_CONTROLLER_BUTTON_BACK);
+    Keys(close.gameObject(), Key::Tab, Key::Unknown, PadButton::Back);
     hud.ExitLevelUpButton = &close.gameObject();
     return panel;
 }

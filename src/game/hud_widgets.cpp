@@ -69,7 +69,7 @@ Button& TextButton(World& w, const char* name, GameObject& parent, glm::vec2 anc
     return o.AddComponent<Button>();
 }
 
-void Keys(GameObject& o, SDL_Scancode key, SDL_Scancode alt, SDL_GameControllerButton pad) {
+void Keys(GameObject& o, Key key, Key alt, PadButton pad) {
     auto& binding = o.AddComponent<KeyBinding>();
     binding.key = key;
     binding.altKey = alt;

@@ -4,10 +4,9 @@
 
 #include <string>
 
-#include <SDL.h>
-
 #include "hud/input_manager.h"
 #include "platform/color.h"
+#include "platform/input/keys.h"
 #include "platform/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -55,7 +54,7 @@ Animator& AddAnimator(GameObject& o, const char* set);
 Button& TextButton(World& w, const char* name, GameObject& parent, glm::vec2 anchor, glm::vec2 size,
                    glm::vec2 position, const char* text, int fontSize = 28);
 // The key, the second key and the gamepad button that press `o`.
-void Keys(GameObject& o, SDL_Scancode key, SDL_Scancode alt, SDL_GameControllerButton pad);
+void Keys(GameObject& o, Key key, Key alt, PadButton pad);
 
 // Calls f(hud) on a click while the HUD controller exists.
 template <class F>

@@ -19,12 +19,15 @@ namespace {
 using namespace ui_kit;
 
 constexpr glm::vec2 kCenter{0.5f, 0.5f};
-constexpr glm::vec2 kPanelSize{840.0f, 590.0f};
-constexpr float kRowHeight = 60.0f;
-constexpr float kFirstRowY = 178.0f;
+// Ten rows on a desktop between the title and the bottom buttons, within the 644 canvas units a
+// 2400 x 1080 window is high.
+constexpr glm::vec2 kPanelSize{840.0f, 620.0f};
+constexpr float kRowHeight = 46.0f;
+constexpr float kFirstRowY = 212.0f;
 constexpr float kLabelX = -270.0f;
-constexpr glm::vec2 kSmall{56.0f, 46.0f};  // the - + < > buttons
-constexpr glm::vec2 kChoice{200.0f, 46.0f};
+constexpr float kControlHeight = 40.0f;
+constexpr glm::vec2 kSmall{56.0f, kControlHeight};  // the - + < > buttons
+constexpr glm::vec2 kChoice{200.0f, kControlHeight};
 const Color kBackTint = Color::Hex(0x5A4A3AFF);
 
 // The controls of the game, as the README lists them (a test keeps the two alike).
@@ -60,7 +63,7 @@ float RowY(int row) { return kFirstRowY - kRowHeight * static_cast<float>(row); 
 GameObject& MakeRow(World& w, GameObject* page, const char* name, const char* caption, int row) {
     RectTransform& rt = CreateUiElement(w, name, page);
     rt.Anchor(kCenter, {kPanelSize.x - 40.0f, kRowHeight}, {0.0f, RowY(row)});
-    Label& label = MakeLabel(w, "Caption", &rt.gameObject(), caption, 24, kCenter, {250, 46}, {kLabelX, 0});
+    Label& label = MakeLabel(w, "Caption", &rt.gameObject(), caption, 24, kCenter, {250, kControlHeight}, {kLabelX, 0});
     label.alignment = TextAlign::MiddleLeft;
     return rt.gameObject();
 }
@@ -77,7 +80,7 @@ Button& Choice(World& w, GameObject* row, const char* name, const char* caption,
 }
 
 Label& Value(World& w, GameObject* row, const char* name, float x, float width) {
-    return MakeLabel(w, name, row, "", 24, kCenter, {width, 46}, {x, 0});
+    return MakeLabel(w, name, row, "", 24, kCenter, {width, kControlHeight}, {x, 0});
 }
 
 // An interactable slider 0..100 with a fill and a handle.
@@ -92,7 +95,7 @@ Slider& VolumeSlider(World& w, GameObject* row, float x, Ref<Slider>& out) {
     fillImage.color = Color::Hex(0xE8B04AFF);
     fillImage.raycastTarget = false;
     RectTransform& handle = CreateUiElement(w, "Handle", &o);
-    handle.Anchor({0.0f, 0.5f}, {18, 40});
+    handle.Anchor({0.0f, 0.5f}, {18, 10});  // the slider's height and 5 units above and below: inside its row
     Image& handleImage = handle.gameObject().AddComponent<Image>();
     handleImage.color = kText;
     handleImage.raycastTarget = false;
@@ -120,6 +123,15 @@ void VolumeRow(World& w, GameObject* page, OptionsPanel& panel, const char* name
     value = &Value(w, row, "Value", 320, 100);
 }
 
+// A switch: one button whose caption says the state ("Shown", "On"...); returns the caption.
+Label& Toggle(World& w, GameObject* page, OptionsPanel& panel, const char* name, const char* caption, int index,
+              void (OptionsPanel::*toggle)()) {
+    GameObject* row = &MakeRow(w, page, name, caption, index);
+    Button& button = MakeButton(w, "Toggle", row, "", kCenter, kChoice, {0, 0},
+        OnPanel(panel, [toggle](OptionsPanel& p) { (p.*toggle)(); }));
+    return *button.gameObject().FindChild("Text")->GetComponent<Label>();
+}
+
 void BuildMainPage(World& w, GameObject* page, OptionsPanel& panel) {
     MakeLabel(w, "Title", page, "Options", 40, {0.5f, 1.0f}, {600, 60}, {0, -45}).bold = true;
 
@@ -145,15 +157,12 @@ void BuildMainPage(World& w, GameObject* page, OptionsPanel& panel) {
     GameObject* light = &MakeRow(w, page, "LightQuality", "Light quality", next++);
     const char* levels[] = {"Low", "Medium", "High"};
     for (int level = 0; level < 3; ++level) {
-        Choice(w, light, levels[level], levels[level], -60.0f + 170.0f * static_cast<float>(level), {150, 46},
+        Choice(w, light, levels[level], levels[level], -60.0f + 170.0f * static_cast<float>(level), {150, kControlHeight},
             OnPanel(panel, [level](OptionsPanel& p) { p.ChooseLightQuality(level); }),
             panel.qualityChoice[static_cast<size_t>(level)]);
     }
 
-    GameObject* fps = &MakeRow(w, page, "FrameRate", "Frame rate", next++);
-    Button& fpsButton = MakeButton(w, "Toggle", fps, "Hidden", kCenter, kChoice, {0, 0},
-        OnPanel(panel, [](OptionsPanel& p) { p.ToggleFps(); }));
-    panel.fpsCaption = fpsButton.gameObject().FindChild("Text")->GetComponent<Label>();
+    panel.fpsCaption = &Toggle(w, page, panel, "FrameRate", "Frame rate", next++, &OptionsPanel::ToggleFps);
 
     GameObject* difficulty = &MakeRow(w, page, "Difficulty", "Difficulty", next++);
     Choice(w, difficulty, "Normal", "Normal", 0, kChoice,
@@ -163,9 +172,18 @@ void BuildMainPage(World& w, GameObject* page, OptionsPanel& panel) {
         OnPanel(panel, [](OptionsPanel& p) { p.ChooseDifficulty(static_cast<int>(Difficulty::Easy)); }),
         panel.easyChoice);
 
-    MakeButton(w, "Controls", page, "Controls", {0.5f, 0.0f}, {220, 56}, {-130, 48},
+    // A mouse is a desktop's; phones aim with the aiming light alone.
+    if (GameOptions::HasWindowOptions())
+        panel.aimCaption = &Toggle(w, page, panel, "AimWithMouse", "Aim with the mouse", next++,
+                                   &OptionsPanel::ToggleAimWithMouse);
+    panel.damageNumbersCaption =
+        &Toggle(w, page, panel, "DamageNumbers", "Damage numbers", next++, &OptionsPanel::ToggleDamageNumbers);
+    panel.screenShakeCaption =
+        &Toggle(w, page, panel, "ScreenShake", "Screen shake", next++, &OptionsPanel::ToggleScreenShake);
+
+    MakeButton(w, "Controls", page, "Controls", {0.5f, 0.0f}, {220, 52}, {-130, 44},
         OnPanel(panel, [](OptionsPanel& p) { p.ShowControls(true); }));
-    MakeButton(w, "Back", page, "Back", {0.5f, 0.0f}, {220, 56}, {130, 48},
+    MakeButton(w, "Back", page, "Back", {0.5f, 0.0f}, {220, 52}, {130, 44},
         OnPanel(panel, [](OptionsPanel& p) { p.Close(); }), kBackTint).backAction = true;
 }
 

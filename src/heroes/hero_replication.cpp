@@ -97,8 +97,8 @@ void HeroReplication::SendState() {
     const RigidBody* body = gameObject().GetComponent<RigidBody>();
     const glm::vec3 v = body != nullptr ? body->velocity() : glm::vec3(0.0f);
     s.velocity = {v.x, v.z};
-    s.health = m->health;
-    s.maxHealth = m->maxHealth;
+    s.health = m->vitals.health;
+    s.maxHealth = m->vitals.maxHealth;
     s.hitFlash = m->transparent;
     scratchName_.clear();
     if (m->animat) scratchName_.append(m->animat->currentStateName());
@@ -130,12 +130,12 @@ void HeroReplication::SendToOthers(uint32_t rpcId, const char* rpcName, uint32_t
 
 void HeroReplication::OwnAbilityUsed(int ability) {
     if (netId() == 0) return;
-    SendAbility(ability, hero()->CurrentAttackValues());
+    SendAbility(ability, hero()->CurrentCast());
 }
 
-void HeroReplication::SendAbility(int ability, const AttackValues& v) {
+void HeroReplication::SendAbility(int ability, const AbilityCast& c) {
     SendToOthers(kRpcHeroAbilityId, "RpcHeroAbility", kCmdHeroAbilityId, "CmdHeroAbility", net_limits::kChannel,
-                 [&](NetWriter& w) { WriteAbility(w, ability, v); });
+                 [&](NetWriter& w) { WriteAbility(w, ability, c); });
 }
 
 void HeroReplication::OwnHeroDied() {
@@ -184,23 +184,23 @@ bool HeroReplication::RpcHeroState(NetReader& args) {
 
 bool HeroReplication::CmdHeroAbility(NetReader& args, int /*fromConnection*/) {
     int ability = 0;
-    if (!ReadAbility(args, ability, scratchValues_) || !args.Done()) return false;
+    if (!ReadAbility(args, ability, scratchCast_) || !args.Done()) return false;
     const int owner = OwnerConnectionOnServer();
     const std::string from = "connection " + std::to_string(owner);
-    if (!ReceiveAbility(ability, scratchValues_, from.c_str())) return true;
+    if (!ReceiveAbility(ability, scratchCast_, from.c_str())) return true;
     NetWriter& w = messageWriter();
     w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
     w.WritePackedUInt32(kRpcHeroAbilityId);
     w.WriteNetId(netId());
-    WriteAbility(w, ability, scratchValues_);
+    WriteAbility(w, ability, scratchCast_);
     SendClientCallToRemotesMessage(w, net_limits::kChannel, "RpcHeroAbility", owner);
     return true;
 }
 
 bool HeroReplication::RpcHeroAbility(NetReader& args) {
     int ability = 0;
-    if (!ReadAbility(args, ability, scratchValues_) || !args.Done()) return false;
-    ReceiveAbility(ability, scratchValues_, "the server");
+    if (!ReadAbility(args, ability, scratchCast_) || !args.Done()) return false;
+    ReceiveAbility(ability, scratchCast_, "the server");
     return true;
 }
 
@@ -258,7 +258,7 @@ bool HeroReplication::ReceiveState(const State& s, const std::string& animationS
     return true;
 }
 
-bool HeroReplication::ReceiveAbility(int ability, const AttackValues& v, const char* from) {
+bool HeroReplication::ReceiveAbility(int ability, const AbilityCast& v, const char* from) {
     Movement* m = hero();
     if (m == nullptr) return false;
     auto drop = [&](const std::string& why) {
@@ -395,46 +395,18 @@ bool HeroReplication::ReadState(NetReader& r, State& s, std::string& animationSt
            r.ReadInt(s.maxHealth) && r.ReadBool(s.hitFlash) && r.ReadString(animationState, kMaxStateName, true);
 }
 
-void HeroReplication::WriteAbility(NetWriter& w, int ability, const AttackValues& v) {
+void HeroReplication::WriteAbility(NetWriter& w, int ability, const AbilityCast& c) {
     w.WriteInt(ability);
-    w.WriteInt(v.character);
-    w.WriteInt(v.active2);
-    w.WriteFloat(v.yaw);
-    w.WriteInt(v.basicDamage);
-    w.WriteInt(v.basicPush);
-    w.WriteFloat(v.basicRange);
-    w.WriteFloat(v.basicSpeed);
-    w.WriteFloat(v.spellSpeed);
-    w.WriteInt(v.skillshotDamage);
-    w.WriteFloat(v.AOEDamage);
-    w.WriteFloat(v.AOEDuration);
-    w.WriteFloat(v.SpellSlowDuration);
-    w.WriteFloat(v.SpellSlowAmount);
-    w.WriteFloat(v.spellRange);
-    w.WriteInt(v.spell1Push);
-    w.WriteInt(v.spell2Damage);
-    w.WriteFloat(v.spell2Stun);
-    w.WriteInt(v.spell2Push);
-    w.WriteFloat(v.trapDuration);
-    w.WriteFloat(v.critChance);
-    w.WriteBool(v.piercingArrows);
-    w.WriteFloat(v.piercingChance);
-    w.WriteBool(v.blackArrows);
-    w.WriteInt(v.blackArrowBonus);
-    w.WriteBool(v.fireArrows);
-    w.WriteFloat(v.fireArrowDPS);
+    w.WriteInt(c.character);
+    w.WriteInt(c.active2);
+    w.WriteFloat(c.yaw);
+    WriteAbilityStats(w, c.stats);
+    w.WriteInt(c.active3);
 }
 
-bool HeroReplication::ReadAbility(NetReader& r, int& ability, AttackValues& v) {
-    return r.ReadInt(ability) && r.ReadInt(v.character) && r.ReadInt(v.active2) && r.ReadFloat(v.yaw) &&
-           r.ReadInt(v.basicDamage) && r.ReadInt(v.basicPush) && r.ReadFloat(v.basicRange) &&
-           r.ReadFloat(v.basicSpeed) && r.ReadFloat(v.spellSpeed) && r.ReadInt(v.skillshotDamage) &&
-           r.ReadFloat(v.AOEDamage) && r.ReadFloat(v.AOEDuration) && r.ReadFloat(v.SpellSlowDuration) &&
-           r.ReadFloat(v.SpellSlowAmount) && r.ReadFloat(v.spellRange) && r.ReadInt(v.spell1Push) &&
-           r.ReadInt(v.spell2Damage) && r.ReadFloat(v.spell2Stun) && r.ReadInt(v.spell2Push) &&
-           r.ReadFloat(v.trapDuration) && r.ReadFloat(v.critChance) && r.ReadBool(v.piercingArrows) &&
-           r.ReadFloat(v.piercingChance) && r.ReadBool(v.blackArrows) && r.ReadInt(v.blackArrowBonus) &&
-           r.ReadBool(v.fireArrows) && r.ReadFloat(v.fireArrowDPS);
+bool HeroReplication::ReadAbility(NetReader& r, int& ability, AbilityCast& c) {
+    return r.ReadInt(ability) && r.ReadInt(c.character) && r.ReadInt(c.active2) && r.ReadFloat(c.yaw) &&
+           ReadAbilityStats(r, c.stats) && r.ReadInt(c.active3);
 }
 
 }  // namespace lf

@@ -21,6 +21,7 @@
 
 #include <glm/glm.hpp>
 
+#include "heroes/ability_stats.h"
 #include "platform/net/net_behaviour.h"
 #include "platform/object.h"
 
@@ -49,34 +50,15 @@ public:
         bool hitFlash = false;  // drawn half transparent after a hit
     };
 
-    // The attack values of the moment an ability is used (what the pooled attacks copy).
-    struct AttackValues {
+    // An ability use as the owner's phone saw it: the class, the first-spell choice (1 fire
+    // spell, 2 poison cloud), the facing and the stats of that moment, which the teammates'
+    // copies fire the same attack with.
+    struct AbilityCast {
         int character = 0;
-        int active2 = 0;  // 1 fire spell, 2 poison cloud
+        int active2 = 0;  // the first spell picked: 1 or 2
         float yaw = 0.0f;
-        int basicDamage = 0;
-        int basicPush = 0;
-        float basicRange = 0.0f;
-        float basicSpeed = 0.0f;
-        float spellSpeed = 0.0f;
-        int skillshotDamage = 0;
-        float AOEDamage = 0.0f;
-        float AOEDuration = 0.0f;
-        float SpellSlowDuration = 0.0f;
-        float SpellSlowAmount = 0.0f;
-        float spellRange = 0.0f;
-        int spell1Push = 0;
-        int spell2Damage = 0;
-        float spell2Stun = 0.0f;
-        int spell2Push = 0;
-        float trapDuration = 0.0f;
-        float critChance = 0.0f;
-        bool piercingArrows = false;
-        float piercingChance = 0.0f;
-        bool blackArrows = false;
-        int blackArrowBonus = 0;
-        bool fireArrows = false;
-        float fireArrowDPS = 0.0f;
+        AbilityStats stats;
+        int active3 = 0;  // the second spell picked: 3 or 4
     };
 
     // --- the owner's side (Movement calls these on its own hero)
@@ -86,7 +68,7 @@ public:
     // --- receiving. Each checks what it gets and drops it with a log line naming why; `from` is
     // who sent it, for that line. True when it was applied.
     bool ReceiveState(const State& state, const std::string& animationState, const char* from);
-    bool ReceiveAbility(int ability, const AttackValues& values, const char* from);
+    bool ReceiveAbility(int ability, const AbilityCast& cast, const char* from);
 
     // --- what a puppet shows (diagnostics and tests)
     bool isPuppet() const;
@@ -108,8 +90,8 @@ public:
     // Wire forms (shared by the command, the relay and the tests' hostile messages).
     static void WriteState(NetWriter& w, const State& s, const std::string& animationState);
     static bool ReadState(NetReader& r, State& s, std::string& animationState);
-    static void WriteAbility(NetWriter& w, int ability, const AttackValues& v);
-    static bool ReadAbility(NetReader& r, int& ability, AttackValues& v);
+    static void WriteAbility(NetWriter& w, int ability, const AbilityCast& c);
+    static bool ReadAbility(NetReader& r, int& ability, AbilityCast& c);
 
     // Identifiers of the hero's messages.
     static constexpr uint32_t kCmdHeroStateId = 0x6A1E53C1;
@@ -129,7 +111,7 @@ private:
     Movement* hero() const;
     bool CheckState(const State& s, const char* from);
     void SendState();
-    void SendAbility(int ability, const AttackValues& v);
+    void SendAbility(int ability, const AbilityCast& c);
     // The host's own hero calls every client; a client's hero commands the server, which relays.
     template <class WriteArgs>
     void SendToOthers(uint32_t rpcId, const char* rpcName, uint32_t cmdId, const char* cmdName, int channel,
@@ -152,7 +134,7 @@ private:
     std::string shownAnimation_;
     std::string scratchName_;
     State scratch_{};
-    AttackValues scratchValues_{};
+    AbilityCast scratchCast_{};
     uint32_t statesApplied_ = 0;
     uint32_t statesShown_ = 0;  // frames the puppet was placed from samples
     Ref<GameObject> bar_;

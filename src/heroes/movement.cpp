@@ -123,18 +123,15 @@ void Movement::OnStart() {
     InstallClassController(w.settings.GetInt(settings_key::kCharacter));
 
     // 7. class values
-    exp = 0;
-    level = 1;
+    progression.Reset();
     ApplyClassValues();
-    timeInvulnerable = 1.0f;
-    maxHealth = Initialhealth;
-    health = static_cast<float>(Initialhealth);
+    vitals.Refill();
 
     // 8. HUD: health, level and the first pick owed (the own hero only)
     if (inputManScript) {
-        inputManScript->setMaxHealthBar(static_cast<float>(maxHealth));
-        inputManScript->UpdateHealthBar(health);
-        inputManScript->Level = level;
+        inputManScript->setMaxHealthBar(static_cast<float>(vitals.maxHealth));
+        inputManScript->UpdateHealthBar(vitals.health);
+        inputManScript->Level = progression.level;
         inputManScript->remainingLevels += 1;
         inputManScript->UpdateExp(0.0f);
     }
@@ -177,8 +174,8 @@ void Movement::BecomeClass(int character) {
 }
 
 void Movement::ShowOwnerHealth(float ownerHealth, int ownerMaxHealth, bool hitFlash) {
-    health = ownerHealth;
-    maxHealth = ownerMaxHealth;
+    vitals.health = ownerHealth;
+    vitals.maxHealth = ownerMaxHealth;
     if (hitFlash && !transparent) GoTransparent();
     else if (!hitFlash && transparent) GoOpaque();
 }
@@ -190,51 +187,9 @@ void Movement::SetClassPartsActive() {
 }
 
 void Movement::ApplyClassValues() {
-    // Shared by every class.
-    speed = 3.7f;
-    healthRegen = 0.005f;
-    recoveryDelay = 3.0f;
-    removedPercent = 0.0f;
-    timeInvulnerable = 1.0f;
-    switch (currentChar) {
-        case 1:  // Warrior: the rest is the template's
-            Initialhealth = 130;
-            basicCooldown = 0.9f;
-            basicDamage = 75;
-            basicPush = 0;
-            spell1Push = 0;
-            spell2Push = 0;
-            break;
-        case 2:  // Archer: the first skill pick sets the basic values
-            Initialhealth = 120;
-            basicPush = 0;
-            spell1Push = 0;
-            spell2Cooldown = 10.0f;
-            spell2Damage = 120;
-            spell2Stun = 3.0f;
-            spell2Push = 3;
-            trapDuration = 90.0f;
-            break;
-        default:  // Mage
-            Initialhealth = 100;
-            basicCooldown = 0.9f;
-            basicDamage = 50;
-            basicRange = 8.0f;
-            basicPush = 15;
-            skillshotDamage = 30;
-            AOEDamage = 4.0f;
-            AOEDuration = 6.0f;
-            SpellSlowDuration = 1.5f;
-            SpellSlowAmount = 0.2f;
-            spellRange = 9.0f;
-            spell1Cooldown = 14.0f;
-            spell1Push = 30;
-            spell2Cooldown = 20.0f;
-            spell2Damage = 100;
-            spell2Stun = 3.0f;
-            spell2Push = 30;
-            break;
-    }
+    speed = 3.7f;  // every class walks alike
+    vitals.ApplyClass(currentChar);
+    abilities.stats.ApplyClass(currentChar);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -256,11 +211,11 @@ void Movement::OnPhysicsTick() {
     // 1-2. death and regeneration: a puppet's health is its owner's, and it dies on its owner's
     // phone only (which then removes it everywhere)
     if (!IsPuppet()) {
-        if (health <= 0.0f) {
+        if (vitals.health <= 0.0f) {
             Die();
             return;
         }
-        Regenerate();
+        if (vitals.Regenerate(now) && inputManScript) inputManScript->UpdateHealthBar(vitals.health);
     }
     // 3. end of the red flash and the blur
     if (now > timeToRemoveRed && redTexture) SetRedFlash(false);
@@ -272,18 +227,6 @@ void Movement::OnPhysicsTick() {
     if (now > timeToUnStun && stunned) {
         stunned = false;
         if (body_ && body_->drag != kWalkingDrag) body_->drag = kWalkingDrag;
-    }
-}
-
-void Movement::Regenerate() {
-    if (!(health < static_cast<float>(maxHealth)) ||
-        !(world().clock.time() > timeSinceAttacked + recoveryDelay))
-        return;
-    if (previousHealth > health + 0.4f) previousHealth = health;  // hit since the last display
-    health += healthRegen;
-    if (health > previousHealth + 0.3f) {
-        previousHealth = health;
-        if (inputManScript) inputManScript->UpdateHealthBar(health);
     }
 }
 
@@ -317,15 +260,13 @@ void Movement::MovePlayer(glm::vec2 moveVector) {
 void Movement::ApplyDamage(float damage, glm::vec2 direction) {
     if (IsPuppet()) return;  // its owner's phone decides what hits it
     const float now = world().clock.time();
-    if (!(now > timeSinceAttacked + timeInvulnerable)) return;
-    health -= (1.0f - removedPercent) * damage;
+    if (!vitals.TakeHit(damage, now)) return;
     PlaySoundAt(world(), sound_name::kHeroHurt, transform().position());
-    if (inputManScript) inputManScript->UpdateHealthBar(health);
-    timeSinceAttacked = now;
+    if (inputManScript) inputManScript->UpdateHealthBar(vitals.health);
     GoTransparent();
     SetRedFlash(true);
-    timeToRemoveRed = now + timeInvulnerable * 0.5f;
-    timeOpacity = now + timeInvulnerable;
+    timeToRemoveRed = now + vitals.timeInvulnerable * 0.5f;
+    timeOpacity = now + vitals.timeInvulnerable;
     Push(kHitPushForce, direction, kHitPushDuration);
 }
 
@@ -342,8 +283,8 @@ void Movement::Push(float force, glm::vec2 direction, float pushDuration) {
 }
 
 void Movement::Heal(float amount) {
-    health = std::min(health + amount, static_cast<float>(maxHealth));
-    if (inputManScript) inputManScript->UpdateHealthBar(health);
+    vitals.Heal(amount);
+    if (inputManScript) inputManScript->UpdateHealthBar(vitals.health);
 }
 
 void Movement::SetSpriteAlpha(float alpha) {
@@ -379,12 +320,12 @@ void Movement::AutoAimDetected(GameObject* zombie) {
         // A teammate's attack is aimed at the zombies of its owner's phone; here its aiming light
         // turns the cast it replays towards this phone's zombie in the beam, as the owner's light
         // turned the owner's.
-        if (ToBasic || ToSp1 || ToSp2) replayYaw_ = YawTowards(d.x, d.z);
+        if (abilities.AnyPending()) replayYaw_ = YawTowards(d.x, d.z);
         return;
     }
-    if (stunned || !(now > timeToAutoAim)) return;
+    if (stunned || !(now > abilities.timeToAutoAim)) return;
     Face(YawTowards(d.x, d.z));
-    timeToAutoAim = now + kAutoAimInterval;
+    abilities.timeToAutoAim = now + kAutoAimInterval;
 }
 
 void Movement::AimAt(glm::vec2 direction) {

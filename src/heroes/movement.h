@@ -2,15 +2,18 @@
 // The hero controller: one per hero object (tagged "Player") on every phone. Sets the hero up as
 // its class at start, moves it from the joystick, takes zombie hits with knock-back, a short
 // invulnerability and a hit flash, regenerates, reports its death, and handles windows and doors.
-// Attacks and progression extend the same behaviour (their fields and operations sit below the
-// controller's own).
+// Attacks and progression are operations of the same behaviour; their data, with the health and
+// recovery rules, lives in the parts it owns (hero_vitals.h, hero_abilities.h, hero_progression.h).
 
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "heroes/hero_abilities.h"
+#include "heroes/hero_progression.h"
 #include "heroes/hero_replication.h"
+#include "heroes/hero_vitals.h"
 #include "platform/net/net_behaviour.h"
 #include "platform/world.h"
 
@@ -47,10 +50,12 @@ public:
     std::string mageController;     // animation set installed for the Mage
     std::string warriorController;  // ... for the Warrior
     std::string archerController;   // ... for the Archer
-    float basicSpeed = 0.0f;        // launch force of the basic projectile
-    float spellSpeed = 0.0f;        // launch force of the Mage's spells
-    float critChance = 0.0f;        // Archer critical chance handed to each arrow
-    float previousHealth = 0.0f;    // last health shown by the regeneration step
+
+    // --- the hero's parts, one job each: health and recovery, the ability slots with the stats
+    // they fire with, and experience, levels and skill picks
+    HeroVitals vitals;
+    HeroAbilities abilities;
+    HeroProgression progression;
 
     // --- identity and references (set at start)
     int currentChar = 0;  // 0 Mage, 1 Warrior, 2 Archer
@@ -72,15 +77,7 @@ public:
     Ref<ObjectPoolerScript> basicProyectilPoolerScript, spell1MagePoolerScript,
         spell2MagePoolerScript, PoisonMagePoolerScript, basicFlechaPoolerScript, trapPoolerScript;
 
-    // --- health and recovery
-    int Initialhealth = 100;
-    int maxHealth = 100;
-    float health = 100.0f;
-    float healthRegen = 0.005f;     // per physics tick
-    float recoveryDelay = 3.0f;     // seconds after the last accepted hit
-    float removedPercent = 0.0f;    // damage reduction
-    float timeSinceAttacked = 0.0f;  // game time of the last accepted hit
-    float timeInvulnerable = 1.0f;
+    // --- hit response (the red flash and the half transparency after an accepted hit)
     float timeToRemoveRed = 0.0f;
     bool redTexture = false;
     float timeOpacity = 0.0f;
@@ -93,65 +90,15 @@ public:
     bool stunned = false;
     float timeToUnStun = 0.0f;
 
-    // --- attack values the class set-up writes (the attacks use them)
-    int basicDamage = 0;
-    float basicCooldown = 0.0f;
-    float basicRange = 0.0f;
-    int basicPush = 0;
-    int skillshotDamage = 0;
-    float AOEDamage = 0.0f;
-    float AOEDuration = 0.0f;
-    float SpellSlowDuration = 0.0f;
-    float SpellSlowAmount = 0.0f;
-    float spellRange = 0.0f;
-    float spell1Cooldown = 0.0f;
-    int spell1Push = 0;
-    float spell2Cooldown = 0.0f;
-    int spell2Damage = 0;
-    float spell2Stun = 0.0f;
-    int spell2Push = 0;
-    float trapDuration = 0.0f;
-    float timeToAutoAim = 0.0f;  // earliest next auto-aim turn
-
-    // --- progression
-    int exp = 0;
-    int level = 1;
-
-    // --- abilities (pending slots and the Archer's arrow modifiers)
-    bool piercingArrows = false;
-    float piercingChance = 0.0f;
-    bool blackArrows = false;
-    int blackArrowBonus = 0;
-    bool fireArrows = false;
-    float fireArrowDPS = 0.0f;
-    float timeToBasic = 0.0f;
-    bool ToBasic = false;
-    float timeToSpell1 = 0.0f;
-    bool ToSp1 = false;
-    float timeToSpell2 = 0.0f;
-    bool ToSp2 = false;
-    float randomNumb = 0.0f;  // the last arrow's spread, degrees
-
-    // --- skill choices: -1 (and 0 for the spells) until the slot is picked
-    int lifesteal = 0;
-    int active1 = -1;
-    int active2 = 0;
-    int active3 = 0;
-    int pasive1 = -1;
-    int pasive2 = -1;
-
-    static constexpr float kLevelUpHealth = 5.0f;
-    static constexpr float kLevelUpRegen = 0.001f;
-
     // A press of an action button: 0 basic, 1 first spell, 2 second spell (others do nothing).
     void AbilityUse(int ability);
     // Ability uses of this hero so far (the own hero's presses; a puppet's replays).
     int abilitiesUsed = 0;
 
     // --- LAN: what HeroReplication reads from the owner's hero and plays on a puppet
-    HeroReplication::AttackValues CurrentAttackValues() const;
-    // A puppet uses `ability` as its owner did: with the owner's class, facing and values.
-    void ReplayAbility(int ability, const HeroReplication::AttackValues& values);
+    HeroReplication::AbilityCast CurrentCast() const;
+    // A puppet uses `ability` as its owner did: with the owner's class, facing and stats.
+    void ReplayAbility(int ability, const HeroReplication::AbilityCast& cast);
     // A puppet takes its owner's class: animation set and class parts (values come with each use).
     void BecomeClass(int character);
     // A puppet shows its owner's health and hit flash.
@@ -161,13 +108,12 @@ public:
     void SwingSword();
     void ShootArrow(int position);
     void ShootVolley();
+    void ShootPowerShot();  // the Archer's first spell when option B (id 2) was picked
     void CastFireSpell();
     void CastPoisonSpell();
     void CastFreezeSpell();
     void SetTrap();
 
-    // Points needed to leave `level`, computed in single precision and rounded down.
-    static int ExpNeeded(int level);
     void GainExp();
     void LevelUp();
     void SkillUpgraded(int skill);
@@ -219,14 +165,14 @@ private:
     glm::vec3 FacingDirection() const;
     void PlaceAtPIP(GameObject& attack) const;
     void Launch(GameObject& attack, float force) const;
-    void MageSkill(int id);
-    void ArcherSkill(int id);
+    // One arrow from spawn point `position` (0 the bow, 1..9 the volley's) with these values and
+    // the Archer's other arrow modifiers.
+    void FireArrow(int position, int kind, int damage, int push, bool piercing, float piercingChance);
     void CollectHierarchy(GameObject& object);
     void ApplyClassValues();
     void SetClassPartsActive();
     void SetSpriteAlpha(float alpha);
     void SetRedFlash(bool on);
-    void Regenerate();
     void Die();
     void Face(float yaw);
 

@@ -24,12 +24,6 @@ namespace lf {
 
 namespace {
 constexpr float kDegToRad = 0.01745f;  // as the facing formulas store it
-constexpr float kMageBasicCast = 0.25f;
-constexpr float kWarriorBasicCast = 0.25f;
-constexpr float kArcherDraw = 0.15f;
-constexpr float kArcherDrawSlow = 0.5f;
-constexpr float kSpell1Cast = 0.3f;
-constexpr float kSpell2Cast = 0.4f;
 constexpr float kMaxSpread = 2.0f;  // degrees either way
 constexpr int kVolleyArrows = 9;
 
@@ -40,107 +34,48 @@ GameObject* Take(const Ref<ObjectPoolerScript>& pool) {
 }  // namespace
 
 void Movement::AbilityUse(int ability) {
+    if (ability < ability::kBasic || ability > ability::kSecondSpell) return;
     const float now = world().clock.time();
-    Animator* anim = animat.get();
-    InputManager* hud = inputManScript.get();
-    const Character cls = static_cast<Character>(currentChar);
-    switch (ability) {
-        case ability::kBasic:
-            if (cls == Character::Archer) {
-                timeToBasic = now + kArcherDraw;
-                // One slow per drawn arrow: a press while a shot is pending only moves its time.
-                if (!ToBasic) speedMultiplier -= kArcherDrawSlow;
-            } else {
-                const float cast = cls == Character::Warrior ? kWarriorBasicCast : kMageBasicCast;
-                timeToBasic = now + cast;
-                SelfStun(now + cast);
-                if (cls == Character::Mage && anim != nullptr) anim->Play("MagoShooting");
-            }
-            if (hud != nullptr) hud->DesactivarBotonBasic(basicCooldown);
-            ToBasic = true;
-            break;
-        case ability::kFirstSpell:
-            timeToSpell1 = now + kSpell1Cast;
-            SelfStun(timeToSpell1);
-            if (cls == Character::Mage && anim != nullptr) anim->Play("MagoCasting");
-            if (hud != nullptr) hud->DesactivarBotonSpell1(spell1Cooldown);
-            ToSp1 = true;
-            break;
-        case ability::kSecondSpell:
-            timeToSpell2 = now + kSpell2Cast;
-            SelfStun(timeToSpell2);
-            if (cls == Character::Mage && anim != nullptr) anim->Play("MagoFreezing");
-            if (hud != nullptr) hud->DesactivarBotonSpell2(spell2Cooldown);
-            ToSp2 = true;
-            break;
-        default:
-            return;
+    const HeroAbilities::CastTiming cast = HeroAbilities::CastOf(ability, currentChar);
+    const float at = now + cast.delay;
+    // One slow per drawn arrow: a press while a shot is pending only moves its time.
+    if (ability == ability::kBasic && currentChar == static_cast<int>(Character::Archer) && !abilities.ToBasic)
+        speedMultiplier -= HeroAbilities::kArcherDrawSlow;
+    if (cast.stuns) SelfStun(at);
+    if (cast.animation != nullptr)
+        if (Animator* anim = animat.get()) anim->Play(cast.animation);
+    if (InputManager* hud = inputManScript.get()) {
+        const float cd = abilities.Cooldown(ability);
+        switch (ability) {
+            case ability::kBasic: hud->DesactivarBotonBasic(cd); break;
+            case ability::kFirstSpell: hud->DesactivarBotonSpell1(cd); break;
+            default: hud->DesactivarBotonSpell2(cd); break;
+        }
     }
+    abilities.Schedule(ability, at);
     ++abilitiesUsed;
     // Teammates' phones play the same use on this hero's puppet.
     if (!IsPuppet() && replication_) replication_->OwnAbilityUsed(ability);
 }
 
-HeroReplication::AttackValues Movement::CurrentAttackValues() const {
-    HeroReplication::AttackValues v;
-    v.character = currentChar;
-    v.active2 = active2;
-    v.yaw = transform().eulerAngles().y;
-    v.basicDamage = basicDamage;
-    v.basicPush = basicPush;
-    v.basicRange = basicRange;
-    v.basicSpeed = basicSpeed;
-    v.spellSpeed = spellSpeed;
-    v.skillshotDamage = skillshotDamage;
-    v.AOEDamage = AOEDamage;
-    v.AOEDuration = AOEDuration;
-    v.SpellSlowDuration = SpellSlowDuration;
-    v.SpellSlowAmount = SpellSlowAmount;
-    v.spellRange = spellRange;
-    v.spell1Push = spell1Push;
-    v.spell2Damage = spell2Damage;
-    v.spell2Stun = spell2Stun;
-    v.spell2Push = spell2Push;
-    v.trapDuration = trapDuration;
-    v.critChance = critChance;
-    v.piercingArrows = piercingArrows;
-    v.piercingChance = piercingChance;
-    v.blackArrows = blackArrows;
-    v.blackArrowBonus = blackArrowBonus;
-    v.fireArrows = fireArrows;
-    v.fireArrowDPS = fireArrowDPS;
-    return v;
+HeroReplication::AbilityCast Movement::CurrentCast() const {
+    HeroReplication::AbilityCast c;
+    c.character = currentChar;
+    c.active2 = progression.active2;
+    c.active3 = progression.active3;
+    c.yaw = transform().eulerAngles().y;
+    c.stats = abilities.stats;
+    return c;
 }
 
-void Movement::ReplayAbility(int ability, const HeroReplication::AttackValues& v) {
+void Movement::ReplayAbility(int ability, const HeroReplication::AbilityCast& c) {
     if (!IsPuppet()) return;
-    BecomeClass(v.character);
-    active2 = v.active2;
-    basicDamage = v.basicDamage;
-    basicPush = v.basicPush;
-    basicRange = v.basicRange;
-    basicSpeed = v.basicSpeed;
-    spellSpeed = v.spellSpeed;
-    skillshotDamage = v.skillshotDamage;
-    AOEDamage = v.AOEDamage;
-    AOEDuration = v.AOEDuration;
-    SpellSlowDuration = v.SpellSlowDuration;
-    SpellSlowAmount = v.SpellSlowAmount;
-    spellRange = v.spellRange;
-    spell1Push = v.spell1Push;
-    spell2Damage = v.spell2Damage;
-    spell2Stun = v.spell2Stun;
-    spell2Push = v.spell2Push;
-    trapDuration = v.trapDuration;
-    critChance = v.critChance;
-    piercingArrows = v.piercingArrows;
-    piercingChance = v.piercingChance;
-    blackArrows = v.blackArrows;
-    blackArrowBonus = v.blackArrowBonus;
-    fireArrows = v.fireArrows;
-    fireArrowDPS = v.fireArrowDPS;
-    replayYaw_ = v.yaw;
-    Face(v.yaw);
+    BecomeClass(c.character);
+    progression.active2 = c.active2;
+    progression.active3 = c.active3;
+    abilities.stats = c.stats;
+    replayYaw_ = c.yaw;
+    Face(c.yaw);
     AbilityUse(ability);
 }
 
@@ -152,33 +87,41 @@ void Movement::SelfStun(float until) {
 void Movement::FirePendingAttacks() {
     const float now = world().clock.time();
     const Character cls = static_cast<Character>(currentChar);
+    HeroAbilities& a = abilities;
     // A puppet's samples keep turning it; its attack leaves the way its owner's did.
-    if (IsPuppet() && ((now > timeToBasic && ToBasic) || (now > timeToSpell1 && ToSp1) || (now > timeToSpell2 && ToSp2)))
-        Face(replayYaw_);
-    if (now > timeToBasic && ToBasic) {
-        ToBasic = false;
+    if (IsPuppet() && a.AnyDue(now)) Face(replayYaw_);
+    if (a.BasicDue(now)) {
+        a.ToBasic = false;
         switch (cls) {
             case Character::Warrior: SwingSword(); break;
             case Character::Archer:
                 ShootArrow(0);
-                speedMultiplier += kArcherDrawSlow;
+                speedMultiplier += HeroAbilities::kArcherDrawSlow;
                 break;
             default: ShootMageBasic(); break;
         }
     }
-    if (now > timeToSpell1 && ToSp1) {
+    // The spell slots fire the option picked for them (option B: `active2` 2, `active3` 4).
+    if (a.Spell1Due(now)) {
         if (cls == Character::Archer) {
-            ShootVolley();
+            if (progression.active2 == 2) ShootPowerShot();
+            else ShootVolley();
         } else if (cls != Character::Warrior) {
-            if (active2 == 1) CastFireSpell();
-            else if (active2 == 2) CastPoisonSpell();
+            if (progression.active2 == 1) CastFireSpell();
+            else if (progression.active2 == 2) CastPoisonSpell();
         }
-        ToSp1 = false;
+        a.ToSp1 = false;
     }
-    if (now > timeToSpell2 && ToSp2) {
-        if (cls == Character::Archer) SetTrap();
-        else if (cls != Character::Warrior) CastFreezeSpell();
-        ToSp2 = false;
+    if (a.Spell2Due(now)) {
+        const bool optionB = progression.active3 == 4;
+        if (cls == Character::Archer) {
+            if (optionB) CastFreezeSpell();  // Frost Nova
+            else SetTrap();
+        } else if (cls != Character::Warrior) {
+            if (optionB) SetTrap();  // Rune Trap
+            else CastFreezeSpell();
+        }
+        a.ToSp2 = false;
     }
 }
 
@@ -204,15 +147,18 @@ void Movement::ShootMageBasic() {
     lastProyectil = o;
     if (o == nullptr) return;
     if (auto* b = o->GetComponent<BasicProyectile>()) {
-        b->damage = basicDamage;
+        const AbilityStats& s = abilities.stats;
+        b->damage = s.Powered(s.basicDamage);
         b->owner = owner;
         b->spell = attack_kind::kBasic;
-        b->pushForce = basicPush;
-        b->distance = basicRange;
+        b->pushForce = s.basicPush;
+        b->distance = s.basicRange;
+        b->slowAmount = s.boltSlowAmount;
+        b->slowDuration = s.boltSlowDuration;
     }
     PlaceAtPIP(*o);
     o->SetActive(true);
-    Launch(*o, basicSpeed);
+    Launch(*o, abilities.stats.basicSpeed);
     PlaySoundAt(world(), sound_name::kBoltCast, transform().position());
 }
 
@@ -222,6 +168,20 @@ void Movement::SwingSword() {
 }
 
 void Movement::ShootArrow(int position) {
+    const AbilityStats& s = abilities.stats;
+    FireArrow(position, position == 0 ? attack_kind::kBasic : attack_kind::kVolleyArrow, s.basicDamage, s.basicPush,
+              s.piercingArrows, s.piercingChance);
+}
+
+// The power shot: one arrow from the bow that passes the first zombie for certain and goes on
+// through the line as long as its piercing rolls hold; it keeps the Archer's other modifiers.
+void Movement::ShootPowerShot() {
+    const AbilityStats& s = abilities.stats;
+    FireArrow(0, attack_kind::kVolleyArrow, s.powerShotDamage, s.powerShotPush, true, 1.0f);
+    PlaySoundAt(world(), sound_name::kArrowShot, transform().position());
+}
+
+void Movement::FireArrow(int position, int kind, int damage, int push, bool piercing, float piercingChance) {
     GameObject* o = Take(basicFlechaPoolerScript);
     lastProyectil = o;
     if (o == nullptr) return;
@@ -245,28 +205,28 @@ void Movement::ShootArrow(int position) {
     }
     BasicFlecha* arrow = o->GetComponent<BasicFlecha>();
     if (arrow != nullptr) {
-        arrow->damage = basicDamage;
+        arrow->damage = damage;
         arrow->owner = owner;
-        arrow->spell = position == 0 ? attack_kind::kBasic : attack_kind::kVolleyArrow;
-        arrow->pushForce = basicPush;
-        arrow->distance = basicRange;
-        arrow->piercing = piercingArrows;
+        arrow->spell = kind;
+        arrow->pushForce = push;
+        arrow->distance = abilities.stats.basicRange;
+        arrow->piercing = piercing;
         arrow->initialPiercingChance = piercingChance;
-        arrow->critChance = critChance;
-        arrow->blackArrow = blackArrows;
-        arrow->blackArrowBonus = blackArrowBonus;
-        arrow->fireArrows = fireArrows;
-        arrow->fireArrowDps = fireArrowDPS;
+        arrow->critChance = abilities.stats.critChance;
+        arrow->blackArrow = abilities.stats.blackArrows;
+        arrow->blackArrowBonus = abilities.stats.blackArrowBonus;
+        arrow->fireArrows = abilities.stats.fireArrows;
+        arrow->fireArrowDps = abilities.stats.fireArrowDPS;
     }
     const float arrowYaw = o->transform().eulerAngles().y;
     o->SetActive(true);
-    if (position == 0) PlaySoundAt(world(), sound_name::kArrowShot, transform().position());
-    randomNumb = world().random.Range(0.0f, 2.0f * kMaxSpread) - kMaxSpread;
+    if (kind == attack_kind::kBasic) PlaySoundAt(world(), sound_name::kArrowShot, transform().position());
+    abilities.randomNumb = world().random.Range(0.0f, 2.0f * kMaxSpread) - kMaxSpread;
     // Only the flight carries the spread; the drawn rotation stays the spawn rotation.
-    const float a = (randomNumb - arrowYaw) * kDegToRad;
+    const float a = (abilities.randomNumb - arrowYaw) * kDegToRad;
     if (arrow != nullptr) arrow->direction = glm::vec2(std::cos(a), std::sin(a));
     if (rb != nullptr)
-        rb->AddForce(glm::vec3(std::cos(a) * basicSpeed, 0.0f, std::sin(a) * basicSpeed));
+        rb->AddForce(glm::vec3(std::cos(a) * abilities.stats.basicSpeed, 0.0f, std::sin(a) * abilities.stats.basicSpeed));
 }
 
 void Movement::ShootVolley() {
@@ -280,18 +240,18 @@ void Movement::CastFireSpell() {
     if (o == nullptr) return;
     PlaceAtPIP(*o);
     if (auto* s = o->GetComponent<SpellScript>()) {
-        s->SkillshotDamage = skillshotDamage;
-        s->AOEDamage = AOEDamage;
+        s->SkillshotDamage = abilities.stats.Powered(abilities.stats.skillshotDamage);
+        s->AOEDamage = abilities.stats.Powered(abilities.stats.AOEDamage);
         s->owner = owner;
         s->spell = attack_kind::kFireSpellHit;
-        s->pushForce = spell1Push;
-        s->distance = spellRange;
-        s->duration = AOEDuration;
-        s->slowDuration = SpellSlowDuration;
-        s->slowAmount = SpellSlowAmount;
+        s->pushForce = abilities.stats.spell1Push;
+        s->distance = abilities.stats.spellRange;
+        s->duration = abilities.stats.AOEDuration;
+        s->slowDuration = abilities.stats.SpellSlowDuration;
+        s->slowAmount = abilities.stats.SpellSlowAmount;
     }
     o->SetActive(true);
-    Launch(*o, spellSpeed);
+    Launch(*o, abilities.stats.spellSpeed);
     PlaySoundAt(world(), sound_name::kFireCast, transform().position());
 }
 
@@ -301,15 +261,15 @@ void Movement::CastPoisonSpell() {
     if (o == nullptr) return;
     PlaceAtPIP(*o);
     if (auto* p = o->GetComponent<PoisonMagoScript>()) {
-        p->PoisonPercentage = AOEDamage;
+        p->PoisonPercentage = abilities.stats.Powered(abilities.stats.AOEDamage);
         p->owner = owner;
-        p->pushForce = spell1Push;
-        p->slowDuration = SpellSlowDuration;
-        p->slowAmount = SpellSlowAmount;
-        p->distance = spellRange;
+        p->pushForce = abilities.stats.spell1Push;
+        p->slowDuration = abilities.stats.SpellSlowDuration;
+        p->slowAmount = abilities.stats.SpellSlowAmount;
+        p->distance = abilities.stats.spellRange;
     }
     o->SetActive(true);
-    Launch(*o, spellSpeed);
+    Launch(*o, abilities.stats.spellSpeed);
     PlaySoundAt(world(), sound_name::kPoisonCloud, transform().position());
 }
 
@@ -319,11 +279,11 @@ void Movement::CastFreezeSpell() {
     if (o == nullptr) return;
     PlaceAtPIP(*o);
     if (auto* f = o->GetComponent<FreezeScript>()) {
-        f->Damage = spell2Damage;
+        f->Damage = abilities.stats.Powered(abilities.stats.spell2Damage);
         f->owner = owner;
         f->spell = attack_kind::kFreezeOrTrap;
-        f->pushForce = spell2Push;
-        f->StunDuration = spell2Stun;
+        f->pushForce = abilities.stats.spell2Push;
+        f->StunDuration = abilities.stats.spell2Stun;
     }
     o->SetActive(true);
     PlaySoundAt(world(), sound_name::kFreeze, o->transform().position());
@@ -336,12 +296,12 @@ void Movement::SetTrap() {
     o->transform().SetPosition(transform().position());
     o->transform().SetRotation(transform().rotation());
     if (auto* t = o->GetComponent<TrapScript>()) {
-        t->Damage = spell2Damage;
+        t->Damage = abilities.stats.Powered(abilities.stats.spell2Damage);
         t->owner = owner;
         t->spell = attack_kind::kFreezeOrTrap;
-        t->pushForce = spell2Push;
-        t->StunDuration = spell2Stun;
-        t->TrapDuration = trapDuration;
+        t->pushForce = abilities.stats.spell2Push;
+        t->StunDuration = abilities.stats.spell2Stun;
+        t->TrapDuration = abilities.stats.trapDuration;
     }
     o->SetActive(true);
     PlaySoundAt(world(), sound_name::kTrapSet, transform().position());

@@ -1,188 +1,55 @@
-// Experience, levels and skill picks of the hero controller.
-#include <cmath>
+// Experience, levels and skill picks of the hero controller: the rules are the progression
+// part's (hero_progression.h); here they meet the HUD.
 #include <string>
 
 #include "heroes/movement.h"
+#include "heroes/skill_table.h"
 #include "hud/input_manager.h"
-#include "shared/codes.h"
 #include "platform/audio/sound_effects.h"
 #include "shared/sound_names.h"
 
 namespace lf {
 
-int Movement::ExpNeeded(int level) {
-    // Single precision on purpose: the rounding of the float result is what lands need(5) on 24
-    // and need(7) on 41.
-    const float l = static_cast<float>(level);
-    const float need = 1.3f * l + 0.6f * l * l + 2.5f;
-    return static_cast<int>(std::floor(need));
-}
-
 void Movement::GainExp() {
     if (IsPuppet()) return;  // a teammate's progress is made on their own phone
-    exp += 1;
-    Heal(static_cast<float>(lifesteal));
+    const bool leveled = progression.GainExp();
+    Heal(static_cast<float>(progression.lifesteal));
     InputManager* hud = inputManScript.get();
-    if (exp == ExpNeeded(level)) {
-        exp = 0;
-        level += 1;
-        if (hud != nullptr) {
-            PlaySound(world(), sound_name::kLevelUp);
-            hud->Level = level;
-            hud->remainingLevels += 1;
-            hud->ActivarLevelUP(level);
-        }
+    if (leveled && hud != nullptr) {
+        PlaySound(world(), sound_name::kLevelUp);
+        hud->Level = progression.level;
+        hud->remainingLevels += 1;
+        hud->ActivarLevelUP(progression.level);
     }
-    const int need = ExpNeeded(level);
-    world().log.Debug("Hay " + std::to_string(exp) + " exp y el obj es " + std::to_string(need));
-    if (hud != nullptr) hud->UpdateExp(static_cast<float>(exp) / static_cast<float>(need));
+    world().log.Debug("Hay " + std::to_string(progression.exp) + " exp y el obj es " +
+                      std::to_string(HeroProgression::ExpNeeded(progression.level)));
+    if (hud != nullptr) hud->UpdateExp(progression.ExpFraction());
 }
 
 void Movement::LevelUp() {
-    health += kLevelUpHealth;
-    maxHealth += static_cast<int>(kLevelUpHealth);
-    healthRegen += kLevelUpRegen;
+    vitals.LevelBonus();
     if (InputManager* hud = inputManScript.get()) {
-        hud->setMaxHealthBar(static_cast<float>(maxHealth));
-        hud->UpdateHealthBar(health);
+        hud->setMaxHealthBar(static_cast<float>(vitals.maxHealth));
+        hud->UpdateHealthBar(vitals.health);
     }
 }
 
 void Movement::SkillUpgraded(int skillId) {
     PlaySound(world(), sound_name::kPickConfirm);
-    switch (static_cast<Character>(currentChar)) {
-        case Character::Mage: MageSkill(skillId); break;
-        case Character::Archer: ArcherSkill(skillId); break;
-        default: break;  // the Warrior's picks count but change nothing
-    }
-}
-
-void Movement::MageSkill(int id) {
+    const int healthBefore = vitals.maxHealth;
+    const SkillEffect* effect = progression.ApplySkill(currentChar, skillId, abilities.stats, vitals);
     InputManager* hud = inputManScript.get();
-    switch (id) {
-        case skill::kBasicAttack:
-            if (hud != nullptr) hud->ActivarBotonBasic();
-            basicDamage = 50;
-            basicCooldown = 0.9f;
-            basicSpeed = 70.0f;
-            active1 = 0;
-            break;
-        case skill::kFirstSpellA:
-            if (hud != nullptr) hud->UnlockBotonSpell1();
-            skillshotDamage = 60;
-            AOEDamage = 0.007f;
-            AOEDuration = 6.0f;
-            SpellSlowDuration = 2.5f;
-            SpellSlowAmount = 0.3f;
-            spell1Push = 10;
-            spell1Cooldown = 15.0f;
-            spellSpeed = 75.0f;
-            spellRange = 9.0f;
-            active2 = 1;
-            break;
-        case skill::kFirstSpellB:
-            if (hud != nullptr) hud->UnlockBotonSpellPoison();
-            AOEDamage = 0.00375f;
-            SpellSlowAmount = 0.5f;
-            SpellSlowDuration = 4.0f;
-            spell1Cooldown = 20.0f;
-            spell1Push = 30;
-            spellRange = 20.0f;
-            spellSpeed = 50.0f;
-            active2 = 2;
-            break;
-        case skill::kSecondSpellA:
-            if (hud != nullptr) hud->UnlockBotonSpell2();
-            active3 = 3;
-            break;
-        case skill::kBasicUpgrade:
-            if (active1 == 0) {
-                basicDamage += 30;
-                basicPush += 10;
-            }
-            break;
-        case skill::kFirstSpellUpgrade:
-            if (active2 == 2) {
-                AOEDamage += 0.00075f;
-            } else if (active2 == 1) {
-                AOEDuration += 2.0f;
-                AOEDamage += 0.003f;
-                SpellSlowAmount += 0.2f;
-                spell1Push += 10;
-            }
-            break;
-        case skill::kSecondSpellUpgrade:
-            if (active3 == 3) {
-                spell2Damage += 50;
-                spell2Stun += 1.0f;
-                spell2Push += 10;
-            }
-            break;
-        default: break;  // 4 and the passives: nothing for the Mage
+    if (hud == nullptr || effect == nullptr) return;
+    if (vitals.maxHealth != healthBefore) {  // Vitality
+        hud->setMaxHealthBar(static_cast<float>(vitals.maxHealth));
+        hud->UpdateHealthBar(vitals.health);
     }
-}
-
-void Movement::ArcherSkill(int id) {
-    InputManager* hud = inputManScript.get();
-    switch (id) {
-        case skill::kBasicAttack:
-            basicDamage = 60;
-            basicSpeed = 110.0f;
-            basicPush = 30;
-            basicRange = 17.0f;
-            basicCooldown = 0.7f;
-            if (hud != nullptr) hud->ActivarBotonBasic();
-            active1 = 0;
-            break;
-        case skill::kFirstSpellA:
-            active2 = 1;
-            spell1Cooldown = 10.0f;
-            if (hud != nullptr) hud->UnlockBotonSpell1();
-            break;
-        case skill::kFirstSpellB: active2 = 2; break;
-        case skill::kSecondSpellA:
-            active3 = 3;
-            // The trap is the Archer's second spell: this pick puts its button on screen.
-            if (hud != nullptr) hud->UnlockBotonSpell2();
-            break;
-        case skill::kSecondSpellB: active3 = 4; break;
-        case skill::kBasicUpgrade:
-            if (active1 == 0) {
-                basicCooldown -= 0.1f;
-                basicDamage += 30;
-            }
-            break;
-        case skill::kFirstSpellUpgrade:
-            if (active2 == 1) spell1Cooldown -= 2.0f;
-            break;
-        case skill::kFirstPassiveA:
-            pasive1 = 0;
-            blackArrows = true;
-            blackArrowBonus = 30;
-            break;
-        case skill::kFirstPassiveB:
-            pasive1 = 1;
-            critChance += 0.2f;
-            break;
-        case skill::kSecondPassiveA:
-            pasive2 = 2;
-            piercingArrows = true;
-            piercingChance = 0.7f;
-            break;
-        case skill::kSecondPassiveB:
-            pasive2 = 3;
-            fireArrows = true;
-            fireArrowDPS = 0.007f;
-            break;
-        case skill::kFirstPassiveUpgrade:
-            if (pasive1 == 1) critChance += 0.2f;
-            else if (pasive1 == 0) blackArrowBonus += 30;
-            break;
-        case skill::kSecondPassiveUpgrade:
-            if (pasive2 == 3) fireArrowDPS += 0.003f;
-            else if (pasive2 == 2) piercingChance += 0.4f;
-            break;
-        default: break;  // 7: nothing
+    switch (effect->button) {
+        case SkillButton::Basic: hud->ActivarBotonBasic(); break;
+        case SkillButton::Spell1: hud->UnlockBotonSpell1(effect->icon); break;
+        case SkillButton::SpellPoison: hud->UnlockBotonSpellPoison(); break;
+        case SkillButton::Spell2: hud->UnlockBotonSpell2(effect->icon); break;
+        case SkillButton::None: break;
     }
 }
 

@@ -198,7 +198,7 @@ void Autopilot::CastSpells(Movement& hero, glm::vec2 here, glm::vec2 toTarget, f
         }
         // The poison cloud flies far and through the crowd; the fire spell bursts on the first.
         const bool crowd = CountWithin(here + toTarget * std::min(targetDistance, 6.0f), 4.0f) >= 2;
-        const bool fire = Ready(hud.botonSpell1Mage) && targetDistance < hero.spellRange - rangeMargin;
+        const bool fire = Ready(hud.botonSpell1Mage) && targetDistance < hero.abilities.stats.spellRange - rangeMargin;
         if ((crowd || targetDistance < 4.0f) && (Ready(hud.botonPoisonMage) || fire)) {
             shotSlot_ = ability::kFirstSpell;
             aimTicks_ = 0;
@@ -248,9 +248,9 @@ void Autopilot::PlanRanged(Movement& hero, glm::vec2 here) {
     }
     CastSpells(hero, here, toTarget, targetDistance);
     if (shotSlot_ >= 0) return;
-    const float reach = std::min(hero.basicRange - rangeMargin, sightDistance);
+    const float reach = std::min(hero.abilities.stats.basicRange - rangeMargin, sightDistance);
     const Ref<GameObject>& basic = mage ? hud.botonBasicMage : hud.botonBasicArcher;
-    if (targetDistance <= reach && Ready(basic) && !hero.ToBasic) {
+    if (targetDistance <= reach && Ready(basic) && !hero.abilities.ToBasic) {
         shotSlot_ = ability::kBasic;
         aimTicks_ = 0;
         Aim(toTarget);
@@ -273,7 +273,7 @@ void Autopilot::PlanWarrior(Movement& hero, glm::vec2 here) {
     const glm::vec2 toTarget = (zombies_[target] - here) / std::max(targetDistance, 1e-4f);
     // One press per swing: a press while one is pending only pushes it back and stuns again.
     const Animator* animator = hero.animat.get();
-    const bool swinging = hero.ToBasic || hero.stunned ||
+    const bool swinging = hero.abilities.ToBasic || hero.stunned ||
                           (animator != nullptr && animator->IsInState(SwordScript::kSwingState));
     if (swinging) {
         Aim(toTarget);
@@ -323,7 +323,7 @@ void Autopilot::OnPhysicsTick() {
     }
     if (ticks_++ % 2 == 0) Plan(hero, here);
     if (drawing_) {
-        if (!hero.ToBasic) drawing_ = false;  // the arrow has flown
+        if (!hero.abilities.ToBasic) drawing_ = false;  // the arrow has flown
     } else if (shotSlot_ >= 0 && ++aimTicks_ > kAimTicks && !hero.stunned) {
         // Turned to the target: press. The Archer keeps facing it until the arrow has flown.
         bool pressed = false;

@@ -95,9 +95,11 @@ public:
     void ActivarLevelUP(int level);
     // Skill picks: show the own class's button of the slot.
     void ActivarBotonBasic();
-    void UnlockBotonSpell1();
+    // `icon` (a sprite name; null keeps the built one) shows which of the slot's two options the
+    // button fires: the Archer's volley or power shot, either class's freeze or trap.
+    void UnlockBotonSpell1(const char* icon = nullptr);
     void UnlockBotonSpellPoison();
-    void UnlockBotonSpell2();
+    void UnlockBotonSpell2(const char* icon = nullptr);
     // Presses: cooldown of `cd` seconds on the shown buttons of the slot.
     void DesactivarBotonBasic(float cd);
     void DesactivarBotonSpell1(float cd);

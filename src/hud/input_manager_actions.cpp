@@ -7,6 +7,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 #include "shared/codes.h"
+#include "shared/options_keys.h"
 
 namespace lf {
 
@@ -48,11 +49,16 @@ void InputManager::AimOwnHero() {
         playerScript->AimAt(stick);
         return;
     }
-    if (!devices->mouseInUse()) return;  // facing follows movement; the aiming light auto-aims
+    // A resting mouse, one outside the window, or the option off: the facing follows movement
+    // and the aiming light auto-aims, as designed.
+    if (!devices->mouseAiming() || world().settings.GetInt(options_key::kAimWithMouse, 1) == 0) return;
     const glm::vec2 pointer = devices->mousePosition();
     auto* ui = world().GetService<Ui>();
+    if (ui == nullptr) return;
+    const glm::vec2 screen(ui->screenSize());
+    if (pointer.x < 0.0f || pointer.y < 0.0f || pointer.x >= screen.x || pointer.y >= screen.y) return;
     // On a button the pointer presses it; the joystick's catch area is the map for a mouse.
-    if (GameObject* hit = ui != nullptr ? ui->Raycast(pointer) : nullptr; hit != nullptr && !hit->IsChildOf(joystick.get()) && hit != joystick.get())
+    if (GameObject* hit = ui->Raycast(pointer); hit != nullptr && !hit->IsChildOf(joystick.get()) && hit != joystick.get())
         return;
     auto* renderer = world().GetService<Renderer>();
     const Camera* camera = renderer != nullptr ? renderer->mainCamera() : nullptr;

@@ -2,13 +2,18 @@
 // of the own class, presses put the matching buttons on cooldown.
 #include "hud/input_manager.h"
 
+#include "platform/ui/image.h"
 #include "shared/codes.h"
 
 namespace lf {
 
 namespace {
-void Show(const Ref<GameObject>& button) {
-    if (button) button->SetActive(true);
+void Show(const Ref<GameObject>& button, const char* icon = nullptr) {
+    if (!button) return;
+    button->SetActive(true);
+    if (icon != nullptr)
+        if (GameObject* face = button->FindChild("Icon"))
+            if (auto* image = face->GetComponent<Image>()) image->sprite = icon;
 }
 // Hands the cooldown to the button's cooldown behaviour. A button that is not shown (another
 // class's, or a skill not picked yet) is inactive and takes no cooldown.
@@ -26,18 +31,18 @@ void InputManager::ActivarBotonBasic() {
     }
 }
 
-void InputManager::UnlockBotonSpell1() {
-    if (static_cast<Character>(currentChar) == Character::Archer) Show(botonSpell1Archer);
-    else if (static_cast<Character>(currentChar) != Character::Warrior) Show(botonSpell1Mage);
+void InputManager::UnlockBotonSpell1(const char* icon) {
+    if (static_cast<Character>(currentChar) == Character::Archer) Show(botonSpell1Archer, icon);
+    else if (static_cast<Character>(currentChar) != Character::Warrior) Show(botonSpell1Mage, icon);
 }
 
 void InputManager::UnlockBotonSpellPoison() {
     if (static_cast<Character>(currentChar) == Character::Mage) Show(botonPoisonMage);
 }
 
-void InputManager::UnlockBotonSpell2() {
-    if (static_cast<Character>(currentChar) == Character::Archer) Show(botonSpell2Archer);
-    else if (static_cast<Character>(currentChar) != Character::Warrior) Show(botonSpell2Mage);
+void InputManager::UnlockBotonSpell2(const char* icon) {
+    if (static_cast<Character>(currentChar) == Character::Archer) Show(botonSpell2Archer, icon);
+    else if (static_cast<Character>(currentChar) != Character::Warrior) Show(botonSpell2Mage, icon);
 }
 
 void InputManager::DesactivarBotonBasic(float cd) {

@@ -87,8 +87,8 @@ void InputManager::LevelUPPressed() {
     if (world().settings.GetInt(settings_key::kMultiplayer) == 0) world().clock.timeScale = 0.0f;
     SetPanelTexts();
     if (!started && playerScript)
-        Write(YouAlsoGetText, fmt::format("+{} HP\n+{} HP/s", playerScript->Initialhealth,
-                                          playerScript->healthRegen * 50.0f));
+        Write(YouAlsoGetText, fmt::format("+{} HP\n+{} HP/s", playerScript->vitals.Initialhealth,
+                                          playerScript->vitals.healthRegen * 50.0f));
     if (levelUPMenu) {
         std::vector<ButtonSelectorParent*> rows;
         levelUPMenu->GetComponentsInChildren<ButtonSelectorParent>(rows, false);
@@ -119,8 +119,8 @@ bool InputManager::SkillAllowed(int skill) const {
 
 const char* InputManager::SkillDescription(int skill) const {
     const Movement* hero = playerScript.get();
-    const int a1 = hero ? hero->active1 : -1, a2 = hero ? hero->active2 : 0, a3 = hero ? hero->active3 : 0;
-    const int p1 = hero ? hero->pasive1 : -1, p2 = hero ? hero->pasive2 : -1;
+    const int a1 = hero ? hero->progression.active1 : -1, a2 = hero ? hero->progression.active2 : 0, a3 = hero ? hero->progression.active3 : 0;
+    const int p1 = hero ? hero->progression.pasive1 : -1, p2 = hero ? hero->progression.pasive2 : -1;
     if (currentChar == static_cast<int>(Character::Mage)) {
         switch (skill) {
             case 0: return "Mage basic air spell, it hits and pushes zombies";

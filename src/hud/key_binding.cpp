@@ -9,9 +9,9 @@ void KeyBinding::OnActivate() {
     auto* input = world().GetService<Input>();
     auto* button = gameObject().GetComponent<Button>();
     if (input == nullptr || button == nullptr) return;
-    if (key != SDL_SCANCODE_UNKNOWN) input->BindKey(key, *button);
-    if (altKey != SDL_SCANCODE_UNKNOWN) input->BindKey(altKey, *button);
-    if (padButton != SDL_CONTROLLER_BUTTON_INVALID) input->BindGamepadButton(padButton, *button);
+    if (key != Key::Unknown) input->BindKey(key, *button);
+    if (altKey != Key::Unknown) input->BindKey(altKey, *button);
+    if (padButton != PadButton::None) input->BindGamepadButton(padButton, *button);
 }
 
 }  // namespace lf

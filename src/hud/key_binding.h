@@ -3,17 +3,16 @@
 // keys and gamepad button, so they press exactly this button (its cooldown and visibility apply).
 // Two buttons sharing a key (the Mage's fire and poison buttons) hand it to the one shown last.
 
-#include <SDL.h>
-
+#include "platform/input/keys.h"
 #include "platform/world.h"
 
 namespace lf {
 
 class KeyBinding : public Behaviour {
 public:
-    SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
-    SDL_Scancode altKey = SDL_SCANCODE_UNKNOWN;
-    SDL_GameControllerButton padButton = SDL_CONTROLLER_BUTTON_INVALID;
+    Key key = Key::Unknown;
+    Key altKey = Key::Unknown;
+    PadButton padButton = PadButton::None;
 
     void OnActivate() override;
 };

@@ -3,8 +3,6 @@
 // shadows nor show up in beam events); rays that start inside a collider miss it (the physics'
 // own rule).
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -108,18 +106,18 @@ public:
         const float len = glm::length(direction);
         if (!(len > 0.0f) || !(length > 0.0f)) return;
         const glm::vec3 d = direction / len;
-        b2Vec2 dxz(d.x, d.z);
-        const float dl = dxz.Length();
+        const glm::vec2 dxz(d.x, d.z);
+        const float dl = glm::length(dxz);
         if (dl < 1e-6f) return;
         // Every ray must stay inside the searched circle, or a collider outside it could be hit.
-        const b2Vec2 c(queryCenter.x, queryCenter.z);
+        const glm::vec2 c(queryCenter.x, queryCenter.z);
         const float reach = std::min(length, Physics::kMaxRayDistance);
         for (glm::vec3 q : {start, end, start + d * reach, end + d * reach})
-            if ((b2Vec2(q.x, q.z) - c).Length() > queryRadius - kMargin) return;
+            if (glm::length(glm::vec2(q.x, q.z) - c) > queryRadius - kMargin) return;
         rayOrigin_ = {start.x, start.z};
         lane_ = {-dxz.y / dl, dxz.x / dl};  // across the rays
         laneLo_ = 0.0f;
-        laneHi_ = b2Dot(b2Vec2(end.x, end.z) - rayOrigin_, lane_);
+        laneHi_ = glm::dot(glm::vec2(end.x, end.z) - rayOrigin_, lane_);
         if (laneHi_ < laneLo_) std::swap(laneLo_, laneHi_);
         laneLo_ -= kMargin;
         laneHi_ += kMargin;
@@ -157,21 +155,15 @@ private:
         return std::clamp(b, 0, kBuckets - 1);
     }
 
-    static bool StartsInside(const Collider& c, const b2Vec2& p) {
-        for (int i = 0; i < c.fixtureCount(); ++i)
-            if (c.fixture(i)->TestPoint(p)) return true;
-        return false;
-    }
-
     // The fan buckets of the directions from `o` that meet the box (min, max) on X-Z.
-    static Span FanSpan(const b2Vec2& o, const glm::vec3& mn, const glm::vec3& mx) {
+    static Span FanSpan(const glm::vec2& o, const glm::vec3& mn, const glm::vec3& mx) {
         const float x0 = mn.x - kMargin, x1 = mx.x + kMargin, z0 = mn.z - kMargin, z1 = mx.z + kMargin;
         if (o.x >= x0 && o.x <= x1 && o.y >= z0 && o.y <= z1) return {0, kBuckets};  // around the origin
         // Outside the box its corners span less than half a turn: measure them from the first.
-        const b2Vec2 corners[4] = {{x0, z0}, {x1, z0}, {x0, z1}, {x1, z1}};
+        const glm::vec2 corners[4] = {{x0, z0}, {x1, z0}, {x0, z1}, {x1, z1}};
         const float a0 = Diamond(corners[0].x - o.x, corners[0].y - o.y);
         float lo = 0.0f, hi = 0.0f;
-        for (const b2Vec2& q : corners) {
+        for (const glm::vec2& q : corners) {
             float d = Diamond(q.x - o.x, q.y - o.y) - a0;
             if (d > kTurn / 2) d -= kTurn;
             if (d < -kTurn / 2) d += kTurn;
@@ -186,8 +178,8 @@ private:
     // The beam buckets of the lanes that meet the box (min, max) on X-Z.
     Span BeamSpan(const glm::vec3& mn, const glm::vec3& mx) const {
         float lo = 1e30f, hi = -1e30f;
-        for (b2Vec2 q : {b2Vec2(mn.x, mn.z), b2Vec2(mx.x, mn.z), b2Vec2(mn.x, mx.z), b2Vec2(mx.x, mx.z)}) {
-            const float l = b2Dot(q - rayOrigin_, lane_);
+        for (glm::vec2 q : {glm::vec2(mn.x, mn.z), glm::vec2(mx.x, mn.z), glm::vec2(mn.x, mx.z), glm::vec2(mx.x, mx.z)}) {
+            const float l = glm::dot(q - rayOrigin_, lane_);
             lo = std::min(lo, l);
             hi = std::max(hi, l);
         }
@@ -205,7 +197,7 @@ private:
             auto* c = FastCast<Collider>(comp);
             if (c == nullptr || c->fixtureCount() == 0) continue;
             // A fan's rays all start inside such a collider and miss it.
-            if (mode == Mode::Fan && c->fixtureCount() > 1 && StartsInside(*c, rayOrigin_)) continue;
+            if (mode == Mode::Fan && c->fixtureCount() > 1 && c->ContainsPoint(rayOrigin_)) continue;
             glm::vec3 mn, mx;
             if (!c->GetBounds(mn, mx)) continue;
             const Span span = mode == Mode::Fan ? FanSpan(rayOrigin_, mn, mx) : BeamSpan(mn, mx);
@@ -231,7 +223,7 @@ private:
         if (mode_ == Mode::None || layerMask != mask_ || !(maxDistance <= length_)) return false;
         if (mode_ == Mode::Fan) return origin == origin_;
         if (direction != direction_) return false;
-        const float lane = b2Dot(b2Vec2(origin.x, origin.z) - rayOrigin_, lane_);
+        const float lane = glm::dot(glm::vec2(origin.x, origin.z) - rayOrigin_, lane_);
         return lane >= laneLo_ && lane <= laneHi_;
     }
 
@@ -242,29 +234,24 @@ private:
         const float dist = std::min(maxDistance, Physics::kMaxRayDistance);
         if (!(len > 0.0f) || !(dist > 0.0f)) return false;
         const glm::vec3 d = dir / len;
-        const b2Vec2 dxz(d.x, d.z);
-        if (dxz.LengthSquared() < 1e-12f) return false;
-        b2RayCastInput in;
-        in.p1.Set(origin.x, origin.z);
-        in.p2 = in.p1 + dist * dxz;
-        in.maxFraction = 1.0f;
+        const glm::vec2 dxz(d.x, d.z);
+        if (glm::dot(dxz, dxz) < 1e-12f) return false;
+        const glm::vec2 from(origin.x, origin.z);
+        const glm::vec2 to = from + dist * dxz;
         const size_t b = static_cast<size_t>(
             mode_ == Mode::Fan ? Wrap(FanBucket(Diamond(dxz.x, dxz.y)))
-                               : LaneBucket(b2Dot(b2Vec2(origin.x, origin.z) - rayOrigin_, lane_)));
+                               : LaneBucket(glm::dot(from - rayOrigin_, lane_)));
         const Collider* found = nullptr;
         float best = 1.0f;
         for (int k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k) {
             const Collider* c = candidates_[static_cast<size_t>(bucketItems_[static_cast<size_t>(k)])];
             // As in the world's casts: a ray that starts inside a collider of several shapes
             // misses all of it (a fan left those out already).
-            if (mode_ == Mode::Beam && c->fixtureCount() > 1 && StartsInside(*c, in.p1)) continue;
-            for (int f = 0; f < c->fixtureCount(); ++f) {
-                b2RayCastOutput out;
-                if (c->fixture(f)->RayCast(&out, in, 0) && (found == nullptr || out.fraction < best)) {
-                    best = out.fraction;
-                    found = c;
-                    in.maxFraction = best;
-                }
+            if (mode_ == Mode::Beam && c->fixtureCount() > 1 && c->ContainsPoint(from)) continue;
+            float fraction = 1.0f;
+            if (c->RaycastSegment(from, to, best, fraction) && (found == nullptr || fraction < best)) {
+                best = fraction;
+                found = c;
             }
         }
         if (found == nullptr) return false;
@@ -297,8 +284,8 @@ private:
     glm::vec3 direction_{0.0f};  // beam
     float length_ = 0.0f;
     uint32_t mask_ = 0;
-    b2Vec2 rayOrigin_{0.0f, 0.0f};  // on X-Z: the fan's origin, the beam's first ray
-    b2Vec2 lane_{0.0f, 0.0f};       // beam: unit, across the rays
+    glm::vec2 rayOrigin_{0.0f, 0.0f};  // on X-Z: the fan's origin, the beam's first ray
+    glm::vec2 lane_{0.0f, 0.0f};       // beam: unit, across the rays
     float laneLo_ = 0.0f, laneHi_ = 0.0f;
     std::vector<Collider*> candidates_;
     std::vector<Span> spans_;

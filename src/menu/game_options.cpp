@@ -46,6 +46,9 @@ void GameOptions::Load(bool applyWindow) {
                          renderer != nullptr ? renderer->qualityLevel() : Renderer::kMaxQuality);
     showFps_ = Read(options_key::kShowFps, 0, 1, 0) == 1;
     difficulty_ = DifficultyFromValue(Read(options_key::kDifficulty, 0, 1, 0));
+    aimWithMouse_ = Read(options_key::kAimWithMouse, 0, 1, 1) == 1;
+    damageNumbers_ = Read(options_key::kDamageNumbers, 0, 1, 1) == 1;
+    screenShake_ = Read(options_key::kScreenShake, 0, 1, 1) == 1;
     ApplyVolumes();
     ApplyLightQuality();
     const bool storedWindow = world_.settings.HasKey(options_key::kFullscreen) || world_.settings.HasKey(options_key::kWindowSize);
@@ -113,6 +116,21 @@ void GameOptions::SetShowFps(bool on) {
 void GameOptions::SetDifficulty(Difficulty d) {
     difficulty_ = d;
     Store(options_key::kDifficulty, static_cast<int>(d));
+}
+
+void GameOptions::SetAimWithMouse(bool on) {
+    aimWithMouse_ = on;
+    Store(options_key::kAimWithMouse, on ? 1 : 0);
+}
+
+void GameOptions::SetDamageNumbers(bool on) {
+    damageNumbers_ = on;
+    Store(options_key::kDamageNumbers, on ? 1 : 0);
+}
+
+void GameOptions::SetScreenShake(bool on) {
+    screenShake_ = on;
+    Store(options_key::kScreenShake, on ? 1 : 0);
 }
 
 void GameOptions::OnFrameStart() {

@@ -7,7 +7,8 @@
 // What each one drives: the volumes the mixer's music and effects categories; the window the
 // renderer's resolution (desktop windows only); the light quality the renderer's quality level;
 // the overlay a frame-rate display kept across scenes; the difficulty the stats the round
-// controller gives each zombie it sends (read there from the store).
+// controller gives each zombie it sends (read there from the store); the mouse aiming, the damage
+// numbers and the screen shake their HUD pieces (read there from the store, as the difficulty).
 
 #include <array>
 
@@ -46,6 +47,9 @@ public:
     int lightQuality() const { return lightQuality_; }
     bool showFps() const { return showFps_; }
     Difficulty difficulty() const { return difficulty_; }
+    bool aimWithMouse() const { return aimWithMouse_; }
+    bool damageNumbers() const { return damageNumbers_; }
+    bool screenShake() const { return screenShake_; }
     // Whether the window options mean anything here (a desktop; phones are always full screen).
     static bool HasWindowOptions();
 
@@ -56,6 +60,9 @@ public:
     void SetLightQuality(int level);
     void SetShowFps(bool on);
     void SetDifficulty(Difficulty d);
+    void SetAimWithMouse(bool on);
+    void SetDamageNumbers(bool on);
+    void SetScreenShake(bool on);
 
     // The frame-rate overlay follows the option (made on the first frame it is asked for).
     void OnFrameStart() override;
@@ -75,6 +82,9 @@ private:
     int lightQuality_ = 2;
     bool showFps_ = false;
     Difficulty difficulty_ = Difficulty::Normal;
+    bool aimWithMouse_ = true;
+    bool damageNumbers_ = true;
+    bool screenShake_ = true;
     Ref<GameObject> fpsOverlay_;
 };
 

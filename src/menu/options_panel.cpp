@@ -111,6 +111,21 @@ void OptionsPanel::ChooseDifficulty(int difficulty) {
     Refresh();
 }
 
+void OptionsPanel::ToggleAimWithMouse() {
+    Options().SetAimWithMouse(!Options().aimWithMouse());
+    Refresh();
+}
+
+void OptionsPanel::ToggleDamageNumbers() {
+    Options().SetDamageNumbers(!Options().damageNumbers());
+    Refresh();
+}
+
+void OptionsPanel::ToggleScreenShake() {
+    Options().SetScreenShake(!Options().screenShake());
+    Refresh();
+}
+
 void OptionsPanel::Refresh() {
     GameOptions& o = Options();
     refreshing_ = true;
@@ -122,6 +137,9 @@ void OptionsPanel::Refresh() {
     const WindowSize size = GameOptions::kWindowSizes[static_cast<size_t>(o.windowSize())];
     Write(windowSizeValue, fmt::format("{} x {}", size.width, size.height));
     Write(fpsCaption, o.showFps() ? "Shown" : "Hidden");
+    Write(aimCaption, o.aimWithMouse() ? "On" : "Off");
+    Write(damageNumbersCaption, o.damageNumbers() ? "Shown" : "Hidden");
+    Write(screenShakeCaption, o.screenShake() ? "On" : "Off");
     Tint(windowedChoice, !o.fullscreen());
     Tint(fullscreenChoice, o.fullscreen());
     for (size_t i = 0; i < qualityChoice.size(); ++i) Tint(qualityChoice[i], o.lightQuality() == static_cast<int>(i));

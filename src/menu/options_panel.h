@@ -1,7 +1,7 @@
 #pragma once
 // The Options panel, opened from the main menu and from the pause popup: music and effects
 // volume, window mode and size (desktop), light quality, the frame-rate overlay, the difficulty,
-// and a page listing the controls. Every control changes its option at once (GameOptions saves
+// aiming with the mouse (desktop), damage numbers, screen shake, and a page listing the controls. Every control changes its option at once (GameOptions saves
 // and applies it); the panel only shows the options and passes the player's choices on.
 //
 // Mouse and touch work through the controls themselves; keys and a gamepad through the
@@ -34,6 +34,7 @@ public:
     // --- set by the builder
     Ref<Slider> musicSlider, effectsSlider;  // 0..100 whole numbers
     Ref<Label> musicValue, effectsValue, windowSizeValue, fpsCaption;
+    Ref<Label> aimCaption, damageNumbersCaption, screenShakeCaption;  // the switches' states
     Ref<Image> windowedChoice, fullscreenChoice, normalChoice, easyChoice;
     std::array<Ref<Image>, 3> qualityChoice;
     Ref<GameObject> mainPage, controlsPage;
@@ -53,6 +54,9 @@ public:
     void ChooseLightQuality(int level);
     void ToggleFps();
     void ChooseDifficulty(int difficulty);
+    void ToggleAimWithMouse();
+    void ToggleDamageNumbers();
+    void ToggleScreenShake();
     void MusicSliderMoved(float value);
     void EffectsSliderMoved(float value);
 

@@ -213,7 +213,7 @@ void LanAutopilot::ReportPositions(Movement* own) {
             lastOwnSecond_ = second;
             const glm::vec3 p = own->transform().position();
             w.log.Info(fmt::format("LAN autopilot: own hero at ({:.3f}, {:.3f}) at time {}; health {:.0f}.", p.x, p.z,
-                                   second, own->health));
+                                   second, own->vitals.health));
         }
     }
     // Teammates' puppets, at their owner's time (each sample carries the owner's game time).

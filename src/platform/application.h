@@ -1,5 +1,6 @@
 #pragma once
-// Application services: quitting, and opening a web address or a file with the system's handler.
+// Application services: quitting, opening a web address or a file with the system's handler, and
+// sharing a picture.
 
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ public:
     // relative string, another scheme) is refused with a log line, so a setting can never turn
     // into something other than a page or a picture to show.
     bool OpenURL(std::string_view target);
+    // Offers the picture at `imageFileName` (an absolute path) to the system: the share sheet on
+    // a phone, the picture opened with the system's handler on a desktop (as OpenURL).
+    void ShareImage(const std::string& imageFileName);
 
     // Headless worlds keep the recording shell; the windowed program installs the system's.
     void SetShell(SystemShell* shell) { shell_ = shell != nullptr ? shell : &recording_; }

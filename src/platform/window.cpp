@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <SDL.h>
 #include <strings.h>
 
 #include <cstdlib>

@@ -2,13 +2,15 @@
 // The desktop window: created with SDL, pumps the system's events at the start of every frame and
 // hands each to the listeners (input, interface, renderer). Closing the window quits.
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/service.h"
+
+// The device library's window and event, opaque here (only the engine's sources see them whole).
+struct SDL_Window;
+union SDL_Event;
 
 namespace lf {
 

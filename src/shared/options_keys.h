@@ -27,6 +27,11 @@ inline constexpr const char* kWindowSize = "Options.WindowSize";        // index
 inline constexpr const char* kLightQuality = "Options.LightQuality";    // 0 low .. 2 high
 inline constexpr const char* kShowFps = "Options.ShowFps";              // 0 hidden, 1 shown
 inline constexpr const char* kDifficulty = "Options.Difficulty";        // a Difficulty
+// The switches below are on when absent (1 on, 0 off). The features they drive read the store's
+// value where they act, so a change in the Options panel applies at once.
+inline constexpr const char* kAimWithMouse = "Options.AimWithMouse";    // the moving mouse turns the hero
+inline constexpr const char* kDamageNumbers = "Options.DamageNumbers";  // numbers float off hit zombies
+inline constexpr const char* kScreenShake = "Options.ScreenShake";      // the view shakes when the hero is hit
 
 }  // namespace options_key
 

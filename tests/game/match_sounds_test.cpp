@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,9 +86,9 @@ struct Event {
 TEST(MatchSounds, EachEventPlaysItsSoundOnce) {
     const Event events[] = {
         {"the bolt is cast", 0, [](Match& m) { m.hero->AbilityUse(ability::kBasic); }, sn::kBoltCast},
-        {"the fire spell is cast", 0, [](Match& m) { m.hero->active2 = 1; m.hero->AbilityUse(ability::kFirstSpell); }, sn::kFireCast},
-        {"the fire spell bursts at its range", 0, [](Match& m) { m.hero->active2 = 1; m.hero->AbilityUse(ability::kFirstSpell); m.Seconds(2.5); }, sn::kFireExplosion},
-        {"the poison cloud is cast", 0, [](Match& m) { m.hero->active2 = 2; m.hero->AbilityUse(ability::kFirstSpell); }, sn::kPoisonCloud},
+        {"the fire spell is cast", 0, [](Match& m) { m.hero->progression.active2 = 1; m.hero->AbilityUse(ability::kFirstSpell); }, sn::kFireCast},
+        {"the fire spell bursts at its range", 0, [](Match& m) { m.hero->progression.active2 = 1; m.hero->AbilityUse(ability::kFirstSpell); m.Seconds(2.5); }, sn::kFireExplosion},
+        {"the poison cloud is cast", 0, [](Match& m) { m.hero->progression.active2 = 2; m.hero->AbilityUse(ability::kFirstSpell); }, sn::kPoisonCloud},
         {"the freeze is cast", 0, [](Match& m) { m.hero->AbilityUse(ability::kSecondSpell); }, sn::kFreeze},
         {"an arrow is shot", 2, [](Match& m) { m.hero->AbilityUse(ability::kBasic); }, sn::kArrowShot},
         {"a volley is shot", 2, [](Match& m) { m.hero->AbilityUse(ability::kFirstSpell); }, sn::kVolley},
@@ -95,9 +97,9 @@ TEST(MatchSounds, EachEventPlaysItsSoundOnce) {
         {"a zombie is hit", 0, [](Match& m) { m.Send()->ApplyDamage(0, attack_kind::kBasic, 1.0f); }, sn::kZombieHit},
         {"a zombie dies", 0, [](Match& m) { m.Send()->ApplyDamage(0, attack_kind::kBasic, 1e6f); }, sn::kZombieDeath},
         {"the hero is hurt", 0, [](Match& m) { m.hero->ApplyDamage(10.0f, {1.0f, 0.0f}); }, sn::kHeroHurt},
-        {"the hero dies", 0, [](Match& m) { m.hero->health = 0.0f; m.tw.StepPhysicsTicks(2); }, sn::kHeroDeath},
-        {"the match is lost", 0, [](Match& m) { m.hero->health = 0.0f; m.tw.StepPhysicsTicks(2); }, sn::kDefeat},
-        {"a level is earned", 0, [](Match& m) { for (int i = Movement::ExpNeeded(m.hero->level); i > 0; --i) m.hero->GainExp(); }, sn::kLevelUp},
+        {"the hero dies", 0, [](Match& m) { m.hero->vitals.health = 0.0f; m.tw.StepPhysicsTicks(2); }, sn::kHeroDeath},
+        {"the match is lost", 0, [](Match& m) { m.hero->vitals.health = 0.0f; m.tw.StepPhysicsTicks(2); }, sn::kDefeat},
+        {"a level is earned", 0, [](Match& m) { for (int i = HeroProgression::ExpNeeded(m.hero->progression.level); i > 0; --i) m.hero->GainExp(); }, sn::kLevelUp},
         {"a pick is confirmed", 0, [](Match& m) { m.hero->SkillUpgraded(skill::kBasicAttack); }, sn::kPickConfirm},
         {"a round starts", 0, [](Match& m) { m.spawner->IncrementarRonda(); m.Seconds(3.0); }, sn::kRoundStart},
         {"a window is repaired", 0, [](Match& m) { m.All<VentanaScript>().front()->Arreglar(); }, sn::kWindowRepair},

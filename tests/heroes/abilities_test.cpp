@@ -19,22 +19,22 @@ TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
         float multiplierDuringCast;
         const char* animation;  // null: none played
         Ref<GameObject> InputManager::*button;
-        float Movement::*cooldown;
+        float AbilityStats::*cooldown;
         const char* pool;
     };
     const Row rows[] = {
         {Character::Mage, 0, 0.25f, true, 1.0f, "MagoShooting", &InputManager::botonBasicMage,
-         &Movement::basicCooldown, object_name::kMageBasicPooler},
+         &AbilityStats::basicCooldown, object_name::kMageBasicPooler},
         {Character::Archer, 0, 0.15f, false, 0.5f, nullptr, &InputManager::botonBasicArcher,
-         &Movement::basicCooldown, object_name::kFlechasPooler},
+         &AbilityStats::basicCooldown, object_name::kFlechasPooler},
         {Character::Mage, 1, 0.3f, true, 1.0f, "MagoCasting", &InputManager::botonSpell1Mage,
-         &Movement::spell1Cooldown, object_name::kMageFirePooler},
+         &AbilityStats::spell1Cooldown, object_name::kMageFirePooler},
         {Character::Archer, 1, 0.3f, true, 1.0f, nullptr, &InputManager::botonSpell1Archer,
-         &Movement::spell1Cooldown, object_name::kFlechasPooler},
+         &AbilityStats::spell1Cooldown, object_name::kFlechasPooler},
         {Character::Mage, 2, 0.4f, true, 1.0f, "MagoFreezing", &InputManager::botonSpell2Mage,
-         &Movement::spell2Cooldown, object_name::kMageFreezePooler},
+         &AbilityStats::spell2Cooldown, object_name::kMageFreezePooler},
         {Character::Archer, 2, 0.4f, true, 1.0f, nullptr, &InputManager::botonSpell2Archer,
-         &Movement::spell2Cooldown, object_name::kTrapPooler},
+         &AbilityStats::spell2Cooldown, object_name::kTrapPooler},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "class " << static_cast<int>(row.cls) << " ability "
@@ -59,7 +59,7 @@ TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
             EXPECT_TRUE(m.animat->IsInState(row.animation));
         }
         ASSERT_EQ(Cooldowns(hud->*row.button).size(), 1u);
-        EXPECT_FLOAT_EQ(Cooldowns(hud->*row.button)[0], m.*row.cooldown);
+        EXPECT_FLOAT_EQ(Cooldowns(hud->*row.button)[0], m.abilities.stats.*row.cooldown);
 
         StepUntil(t + row.delay - 0.025f);
         EXPECT_EQ(InPlay<Behaviour>(row.pool).size(), before) << "not yet";
@@ -83,8 +83,8 @@ TEST_F(AbilityTest, TheWarriorSwingsWithoutACooldownAndItsSpellsFireNothing) {
     m.AbilityUse(1);
     m.AbilityUse(2);
     StepUntil(Now() + 0.45f);
-    EXPECT_FALSE(m.ToSp1);
-    EXPECT_FALSE(m.ToSp2);
+    EXPECT_FALSE(m.abilities.ToSp1);
+    EXPECT_FALSE(m.abilities.ToSp2);
     for (const auto& [name, pool] : pools) EXPECT_TRUE(InPlay<Behaviour>(name.c_str()).empty()) << name;
 }
 
@@ -99,7 +99,7 @@ TEST_F(AbilityTest, ArcherDrawSlowsTheWalkUntilTheArrowFliesAndStaysPaired) {
     EXPECT_FLOAT_EQ(m.speedMultiplier, 0.5f);
     StepUntil(t + 0.125f);
     EXPECT_TRUE(InPlay<BasicFlecha>(object_name::kFlechasPooler).empty());
-    StepUntil(m.timeToBasic + 0.015f);
+    StepUntil(m.abilities.timeToBasic + 0.015f);
     EXPECT_EQ(InPlay<BasicFlecha>(object_name::kFlechasPooler).size(), 1u) << "one arrow";
     EXPECT_FLOAT_EQ(m.speedMultiplier, 1.0f);
     // Many quick presses never drift the multiplier.
@@ -185,7 +185,7 @@ TEST_F(AbilityTest, AMissingPoolObjectSkipsOnlyThatAttack) {
     StepUntil(Now() + 0.45f);
     EXPECT_EQ(InPlay<BasicFlecha>(object_name::kFlechasPooler).size(), 12u);
     EXPECT_TRUE(tw.LogContains("WHAT"));
-    EXPECT_FALSE(m.ToSp1);
+    EXPECT_FALSE(m.abilities.ToSp1);
     EXPECT_EQ(InPlay<TrapScript>(object_name::kTrapPooler).size(), 1u);
 
     // An empty bolt pool: the press still stuns and cools down; nothing flies.
@@ -195,7 +195,7 @@ TEST_F(AbilityTest, AMissingPoolObjectSkipsOnlyThatAttack) {
     tw.StepFrames(1);
     mage.AbilityUse(0);
     StepUntil(Now() + 0.3f);
-    EXPECT_FALSE(mage.ToBasic);
+    EXPECT_FALSE(mage.abilities.ToBasic);
     EXPECT_EQ(mage.lastProyectil.get(), nullptr);
 }
 
@@ -210,7 +210,7 @@ TEST_F(AbilityTest, MageFirstSpellBeforeAnyPickOnlyStunsAndCoolsDown) {
     EXPECT_TRUE(InPlay<PoisonMagoScript>(object_name::kMagePoisonPooler).empty());
     m.AbilityUse(7);  // any other index does nothing
     m.AbilityUse(-1);
-    EXPECT_FALSE(m.ToBasic || m.ToSp1 || m.ToSp2);
+    EXPECT_FALSE(m.abilities.ToBasic || m.abilities.ToSp1 || m.abilities.ToSp2);
 }
 
 TEST_F(AbilityTest, SpellsCarryTheHeroValuesFromTheirActivation) {

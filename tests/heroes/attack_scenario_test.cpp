@@ -34,7 +34,7 @@ protected:
         ASSERT_NE(o, nullptr);
         hero = o->GetComponent<Movement>();
         tw.StepPhysicsTicks(1);
-        hero->health = hero->maxHealth = 100000;  // this scenario is about the attacks
+        hero->vitals.health = hero->vitals.maxHealth = 100000;  // this scenario is about the attacks
         StepUntil(Now() + 1.2f);                    // the spawn animation
         ASSERT_TRUE(hero->spawneo);
     }

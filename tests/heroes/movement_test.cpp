@@ -33,19 +33,19 @@ TEST_F(HeroTest, ClassSetUpFollowsTheCharacterSetting) {
         SCOPED_TRACE(row.character);
         w.settings.SetInt(settings_key::kCharacter, row.character);
         Movement& m = MakeHero();
-        m.basicDamage = 7;  // a template value the Archer keeps
+        m.abilities.stats.basicDamage = 7;  // a template value the Archer keeps
         tw.StepPhysicsTicks(1);
         EXPECT_EQ(m.currentChar, row.expectChar);
-        EXPECT_EQ(m.Initialhealth, row.health);
-        EXPECT_EQ(m.maxHealth, row.health);
-        EXPECT_FLOAT_EQ(m.health, static_cast<float>(row.health));
-        EXPECT_EQ(m.basicDamage, row.basicDamage);
-        EXPECT_EQ(m.basicPush, row.basicPush);
+        EXPECT_EQ(m.vitals.Initialhealth, row.health);
+        EXPECT_EQ(m.vitals.maxHealth, row.health);
+        EXPECT_FLOAT_EQ(m.vitals.health, static_cast<float>(row.health));
+        EXPECT_EQ(m.abilities.stats.basicDamage, row.basicDamage);
+        EXPECT_EQ(m.abilities.stats.basicPush, row.basicPush);
         EXPECT_FLOAT_EQ(m.speed, 3.7f);
-        EXPECT_FLOAT_EQ(m.healthRegen, 0.005f);
-        EXPECT_FLOAT_EQ(m.timeInvulnerable, 1.0f);
-        EXPECT_EQ(m.exp, 0);
-        EXPECT_EQ(m.level, 1);
+        EXPECT_FLOAT_EQ(m.vitals.healthRegen, 0.005f);
+        EXPECT_FLOAT_EQ(m.vitals.timeInvulnerable, 1.0f);
+        EXPECT_EQ(m.progression.exp, 0);
+        EXPECT_EQ(m.progression.level, 1);
         EXPECT_STREQ(m.IdleState(), row.idle);
         EXPECT_EQ(m.cantchild, 6);
         ASSERT_TRUE(m.PIPObj);
@@ -70,33 +70,33 @@ TEST_F(HeroTest, TheMageAndArcherValuesOfTheClassTable) {
     w.settings.SetInt(settings_key::kCharacter, 0);
     Movement& mage = MakeHero();
     tw.StepPhysicsTicks(1);
-    EXPECT_FLOAT_EQ(mage.basicCooldown, 0.9f);
-    EXPECT_FLOAT_EQ(mage.basicRange, 8.0f);
-    EXPECT_EQ(mage.skillshotDamage, 30);
-    EXPECT_FLOAT_EQ(mage.AOEDamage, 4.0f);
-    EXPECT_FLOAT_EQ(mage.AOEDuration, 6.0f);
-    EXPECT_FLOAT_EQ(mage.SpellSlowDuration, 1.5f);
-    EXPECT_FLOAT_EQ(mage.SpellSlowAmount, 0.2f);
-    EXPECT_FLOAT_EQ(mage.spellRange, 9.0f);
-    EXPECT_FLOAT_EQ(mage.spell1Cooldown, 14.0f);
-    EXPECT_EQ(mage.spell1Push, 30);
-    EXPECT_FLOAT_EQ(mage.spell2Cooldown, 20.0f);
-    EXPECT_EQ(mage.spell2Damage, 100);
-    EXPECT_FLOAT_EQ(mage.spell2Stun, 3.0f);
-    EXPECT_EQ(mage.spell2Push, 30);
+    EXPECT_FLOAT_EQ(mage.abilities.stats.basicCooldown, 0.9f);
+    EXPECT_FLOAT_EQ(mage.abilities.stats.basicRange, 8.0f);
+    EXPECT_EQ(mage.abilities.stats.skillshotDamage, 30);
+    EXPECT_FLOAT_EQ(mage.abilities.stats.AOEDamage, 4.0f);
+    EXPECT_FLOAT_EQ(mage.abilities.stats.AOEDuration, 6.0f);
+    EXPECT_FLOAT_EQ(mage.abilities.stats.SpellSlowDuration, 1.5f);
+    EXPECT_FLOAT_EQ(mage.abilities.stats.SpellSlowAmount, 0.2f);
+    EXPECT_FLOAT_EQ(mage.abilities.stats.spellRange, 9.0f);
+    EXPECT_FLOAT_EQ(mage.abilities.stats.spell1Cooldown, 14.0f);
+    EXPECT_EQ(mage.abilities.stats.spell1Push, 30);
+    EXPECT_FLOAT_EQ(mage.abilities.stats.spell2Cooldown, 20.0f);
+    EXPECT_EQ(mage.abilities.stats.spell2Damage, 100);
+    EXPECT_FLOAT_EQ(mage.abilities.stats.spell2Stun, 3.0f);
+    EXPECT_EQ(mage.abilities.stats.spell2Push, 30);
 
     w.settings.SetInt(settings_key::kCharacter, 2);
     Movement& archer = MakeHero();
-    archer.basicCooldown = 1.25f;  // template values stay
-    archer.spell1Cooldown = 12.0f;
+    archer.abilities.stats.basicCooldown = 1.25f;  // template values stay
+    archer.abilities.stats.spell1Cooldown = 12.0f;
     tw.StepPhysicsTicks(1);
-    EXPECT_FLOAT_EQ(archer.basicCooldown, 1.25f);
-    EXPECT_FLOAT_EQ(archer.spell1Cooldown, 12.0f);
-    EXPECT_FLOAT_EQ(archer.spell2Cooldown, 10.0f);
-    EXPECT_EQ(archer.spell2Damage, 120);
-    EXPECT_FLOAT_EQ(archer.spell2Stun, 3.0f);
-    EXPECT_EQ(archer.spell2Push, 3);
-    EXPECT_FLOAT_EQ(archer.trapDuration, 90.0f);
+    EXPECT_FLOAT_EQ(archer.abilities.stats.basicCooldown, 1.25f);
+    EXPECT_FLOAT_EQ(archer.abilities.stats.spell1Cooldown, 12.0f);
+    EXPECT_FLOAT_EQ(archer.abilities.stats.spell2Cooldown, 10.0f);
+    EXPECT_EQ(archer.abilities.stats.spell2Damage, 120);
+    EXPECT_FLOAT_EQ(archer.abilities.stats.spell2Stun, 3.0f);
+    EXPECT_EQ(archer.abilities.stats.spell2Push, 3);
+    EXPECT_FLOAT_EQ(archer.abilities.stats.trapDuration, 90.0f);
 }
 
 TEST_F(HeroTest, TheOwnHeroTakesThePlayerIndexAndStandsThreeUnitsApart) {
@@ -169,8 +169,8 @@ TEST_F(HeroTest, AHitFlashesKnocksBackAndGivesOneSecondOfInvulnerability) {
     const float t = Now();
     m.ApplyDamage(25.0f, {-1, 0});  // zombie on the -X side
     m.ApplyDamage(25.0f, {0, 1});   // a second zombie in the same tick: absorbed
-    EXPECT_FLOAT_EQ(m.health, 75.0f);
-    EXPECT_FLOAT_EQ(m.timeSinceAttacked, t);
+    EXPECT_FLOAT_EQ(m.vitals.health, 75.0f);
+    EXPECT_FLOAT_EQ(m.vitals.timeSinceAttacked, t);
     EXPECT_TRUE(m.stunned);
     EXPECT_FLOAT_EQ(Body(m).drag, Movement::kPushedDrag);
     EXPECT_NEAR(Body(m).velocity().x, 7.0f, 1e-4f);
@@ -191,12 +191,12 @@ TEST_F(HeroTest, AHitFlashesKnocksBackAndGivesOneSecondOfInvulnerability) {
     EXPECT_TRUE(m.transparent);
     StepUntil(t + 0.999f);
     m.ApplyDamage(25.0f, {1, 0});
-    EXPECT_FLOAT_EQ(m.health, 75.0f);
+    EXPECT_FLOAT_EQ(m.vitals.health, 75.0f);
     StepUntil(t + 1.03f);
     EXPECT_FALSE(m.transparent);
     EXPECT_FLOAT_EQ(m.gameObject().GetComponent<SpriteRenderer>()->color.a, 1.0f);
     m.ApplyDamage(25.0f, {1, 0});
-    EXPECT_FLOAT_EQ(m.health, 50.0f);
+    EXPECT_FLOAT_EQ(m.vitals.health, 50.0f);
 }
 
 TEST_F(HeroTest, ANewStunMovesTheEndAndDragReturnsOnlyAfterTheLast) {
@@ -226,9 +226,9 @@ TEST_F(HeroTest, DeathComesAtTheNextTickAndReportsTheHerosOwner) {
     Movement& m = MakeHero();
     StepUntil(2.0f);
     cameraObject->GetComponent<camerafollow>()->follow = true;
-    m.health = 10.0f;
+    m.vitals.health = 10.0f;
     m.ApplyDamage(25.0f, {1, 0});
-    EXPECT_FLOAT_EQ(m.health, -15.0f);
+    EXPECT_FLOAT_EQ(m.vitals.health, -15.0f);
     Ref<GameObject> hero = &m.gameObject();
     EXPECT_FALSE(spawner->ended);
     tw.StepPhysicsTicks(1);
@@ -248,13 +248,13 @@ TEST_F(HeroTest, AnotherPlayersHeroNeitherDiesHereNorEndsThisMatch) {
     cameraObject->GetComponent<camerafollow>()->follow = true;
     Ref<GameObject> kept = &other.gameObject();
     other.ApplyDamage(500.0f, {1, 0});
-    EXPECT_FLOAT_EQ(other.health, 100.0f) << "a puppet takes no damage here";
-    other.health = 0.0f;
+    EXPECT_FLOAT_EQ(other.vitals.health, 100.0f) << "a puppet takes no damage here";
+    other.vitals.health = 0.0f;
     tw.StepPhysicsTicks(2);
     EXPECT_TRUE(kept);
     EXPECT_FALSE(spawner->ended);
     EXPECT_TRUE(cameraObject->GetComponent<camerafollow>()->follow);
-    EXPECT_GT(own.health, 0.0f);
+    EXPECT_GT(own.vitals.health, 0.0f);
 }
 
 TEST_F(HeroTest, RegenerationStartsAfterTheDelayAndStopsAtTheMaximum) {
@@ -262,17 +262,17 @@ TEST_F(HeroTest, RegenerationStartsAfterTheDelayAndStopsAtTheMaximum) {
     StepUntil(2.0f);
     m.ApplyDamage(0.5f, {1, 0});
     const float hit = Now();
-    EXPECT_FLOAT_EQ(m.health, 99.5f);
+    EXPECT_FLOAT_EQ(m.vitals.health, 99.5f);
     StepUntil(hit + 2.9f);
-    EXPECT_FLOAT_EQ(m.health, 99.5f);
+    EXPECT_FLOAT_EQ(m.vitals.health, 99.5f);
     StepUntil(hit + 3.1f);
-    EXPECT_GT(m.health, 99.5f);
+    EXPECT_GT(m.vitals.health, 99.5f);
     StepUntil(hit + 6.0f);  // 0.5 HP at 0.25 HP/s takes 2 s
-    EXPECT_GE(m.health, 100.0f);
-    EXPECT_LT(m.health, 100.0f + m.healthRegen);
-    const float top = m.health;
+    EXPECT_GE(m.vitals.health, 100.0f);
+    EXPECT_LT(m.vitals.health, 100.0f + m.vitals.healthRegen);
+    const float top = m.vitals.health;
     tw.StepPhysicsTicks(20);
-    EXPECT_FLOAT_EQ(m.health, top);
+    EXPECT_FLOAT_EQ(m.vitals.health, top);
 }
 
 TEST_F(HeroTest, RegenerationRedrawsTheBarInStepsOfJustOverAThirdOfAPoint) {
@@ -292,19 +292,19 @@ TEST_F(HeroTest, RegenerationRedrawsTheBarInStepsOfJustOverAThirdOfAPoint) {
     ASSERT_GE(shown.size(), 3u);
     for (size_t i = 1; i < shown.size(); ++i) {
         EXPECT_GT(shown[i] - shown[i - 1], 0.3f);
-        EXPECT_LT(shown[i] - shown[i - 1], 0.3f + 2 * m.healthRegen);
+        EXPECT_LT(shown[i] - shown[i - 1], 0.3f + 2 * m.vitals.healthRegen);
     }
 }
 
 TEST_F(HeroTest, HealCapsAtTheMaximum) {
     Movement& m = MakeHero();
     tw.StepPhysicsTicks(1);
-    m.health = 95.0f;
+    m.vitals.health = 95.0f;
     m.Heal(20.0f);
-    EXPECT_FLOAT_EQ(m.health, 100.0f);
-    m.health = 50.0f;
+    EXPECT_FLOAT_EQ(m.vitals.health, 100.0f);
+    m.vitals.health = 50.0f;
     m.Heal(20.0f);
-    EXPECT_FLOAT_EQ(m.health, 70.0f);
+    EXPECT_FLOAT_EQ(m.vitals.health, 70.0f);
     EXPECT_EQ(hud->healthText->GetComponent<Label>()->text, "70/100");
 }
 
@@ -324,7 +324,7 @@ TEST_F(HeroTest, AutoAimTurnsTowardsZombiesAtMostEveryPointFourSeconds) {
     m.AutoAimDetected(&zombie);
     EXPECT_NEAR(m.transform().eulerAngles().y, 180.0f, 1e-2f);
     // Stunned heroes and the Warrior do not turn.
-    m.timeToAutoAim = 0.0f;
+    m.abilities.timeToAutoAim = 0.0f;
     zombie.transform().SetPosition({3, 0, 0});
     m.stunned = true;
     m.AutoAimDetected(&zombie);

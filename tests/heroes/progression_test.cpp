@@ -8,7 +8,7 @@ namespace {
 TEST_F(AbilityTest, PointsNeededPerLevelAreRoundedInSinglePrecision) {
     const int need[] = {4, 7, 11, 17, 24, 31, 41, 51, 62, 75, 89, 104};
     for (int level = 1; level <= 12; ++level)
-        EXPECT_EQ(Movement::ExpNeeded(level), need[level - 1]) << "level " << level;
+        EXPECT_EQ(HeroProgression::ExpNeeded(level), need[level - 1]) << "level " << level;
 }
 
 TEST_F(AbilityTest, FourKillsGiveLevelTwoWithTheBarBackAtZero) {
@@ -16,30 +16,30 @@ TEST_F(AbilityTest, FourKillsGiveLevelTwoWithTheBarBackAtZero) {
     const int owed = hud->remainingLevels;
     for (int i = 0; i < 3; ++i) m.GainExp();
     EXPECT_TRUE(tw.LogContains("Hay 3 exp y el obj es 4"));
-    EXPECT_EQ(m.level, 1);
+    EXPECT_EQ(m.progression.level, 1);
     EXPECT_FALSE(hud->levelUPButton->activeSelf());
     m.GainExp();
-    EXPECT_EQ(m.level, 2);
-    EXPECT_EQ(m.exp, 0);
+    EXPECT_EQ(m.progression.level, 2);
+    EXPECT_EQ(m.progression.exp, 0);
     EXPECT_EQ(hud->Level, 2);
     EXPECT_EQ(hud->remainingLevels, owed + 1);
     EXPECT_TRUE(hud->levelUPButton->activeSelf());
     EXPECT_TRUE(tw.LogContains("Hay 0 exp y el obj es 7"));
     // Level 5 after 4 + 7 + 11 + 17 kills in all, level 7 after 24 + 31 more.
     for (int i = 0; i < 7 + 11 + 17; ++i) m.GainExp();
-    EXPECT_EQ(m.level, 5);
+    EXPECT_EQ(m.progression.level, 5);
     for (int i = 0; i < 24 + 31; ++i) m.GainExp();
-    EXPECT_EQ(m.level, 7);
-    EXPECT_EQ(m.exp, 0);
+    EXPECT_EQ(m.progression.level, 7);
+    EXPECT_EQ(m.progression.exp, 0);
 }
 
 TEST_F(AbilityTest, LevelUpRaisesHealthAndRegeneration) {
     Movement& m = Hero(Character::Archer);
-    m.health = 50.0f;
+    m.vitals.health = 50.0f;
     m.LevelUp();
-    EXPECT_FLOAT_EQ(m.health, 55.0f);
-    EXPECT_EQ(m.maxHealth, 125);
-    EXPECT_FLOAT_EQ(m.healthRegen, 0.006f);
+    EXPECT_FLOAT_EQ(m.vitals.health, 55.0f);
+    EXPECT_EQ(m.vitals.maxHealth, 125);
+    EXPECT_FLOAT_EQ(m.vitals.healthRegen, 0.006f);
 }
 
 TEST_F(AbilityTest, MageValuesAfterUpgrades) {
@@ -52,43 +52,43 @@ TEST_F(AbilityTest, MageValuesAfterUpgrades) {
     const Row rows[] = {
         {skill::kBasicAttack, skill::kBasicUpgrade, 3,
          [](const Movement& m, int n) {
-             EXPECT_EQ(m.basicDamage, 50 + 30 * n);
-             EXPECT_EQ(m.basicPush, 15 + 10 * n);
-             EXPECT_FLOAT_EQ(m.basicRange, 8.0f);
-             EXPECT_FLOAT_EQ(m.basicSpeed, 70.0f);
-             EXPECT_FLOAT_EQ(m.basicCooldown, 0.9f);
+             EXPECT_EQ(m.abilities.stats.basicDamage, 50 + 30 * n);
+             EXPECT_EQ(m.abilities.stats.basicPush, 15 + 10 * n);
+             EXPECT_FLOAT_EQ(m.abilities.stats.basicRange, 8.0f);
+             EXPECT_FLOAT_EQ(m.abilities.stats.basicSpeed, 70.0f);
+             EXPECT_FLOAT_EQ(m.abilities.stats.basicCooldown, 0.9f);
          }},
         {skill::kFirstSpellA, skill::kFirstSpellUpgrade, 2,
          [](const Movement& m, int n) {
-             EXPECT_EQ(m.skillshotDamage, 60);
-             EXPECT_NEAR(m.AOEDamage, 0.007f + 0.003f * n, 1e-6);
-             EXPECT_FLOAT_EQ(m.AOEDuration, 6.0f + 2.0f * n);
-             EXPECT_NEAR(m.SpellSlowAmount, 0.3f + 0.2f * n, 1e-6);
-             EXPECT_FLOAT_EQ(m.SpellSlowDuration, 2.5f);
-             EXPECT_EQ(m.spell1Push, 10 + 10 * n);
-             EXPECT_FLOAT_EQ(m.spellRange, 9.0f);
-             EXPECT_FLOAT_EQ(m.spellSpeed, 75.0f);
-             EXPECT_FLOAT_EQ(m.spell1Cooldown, 15.0f);
+             EXPECT_EQ(m.abilities.stats.skillshotDamage, 60);
+             EXPECT_NEAR(m.abilities.stats.AOEDamage, 0.007f + 0.003f * n, 1e-6);
+             EXPECT_FLOAT_EQ(m.abilities.stats.AOEDuration, 6.0f + 2.0f * n);
+             EXPECT_NEAR(m.abilities.stats.SpellSlowAmount, 0.3f + 0.2f * n, 1e-6);
+             EXPECT_FLOAT_EQ(m.abilities.stats.SpellSlowDuration, 2.5f);
+             EXPECT_EQ(m.abilities.stats.spell1Push, 10 + 10 * n);
+             EXPECT_FLOAT_EQ(m.abilities.stats.spellRange, 9.0f);
+             EXPECT_FLOAT_EQ(m.abilities.stats.spellSpeed, 75.0f);
+             EXPECT_FLOAT_EQ(m.abilities.stats.spell1Cooldown, 15.0f);
          }},
         {skill::kFirstSpellB, skill::kFirstSpellUpgrade, 3,
          [](const Movement& m, int n) {
-             EXPECT_NEAR(m.AOEDamage, 0.00375f + 0.00075f * n, 1e-7);
+             EXPECT_NEAR(m.abilities.stats.AOEDamage, 0.00375f + 0.00075f * n, 1e-7);
              if (n == 3) {
-                 EXPECT_NEAR(m.AOEDamage, 0.006f, 1e-7);
+                 EXPECT_NEAR(m.abilities.stats.AOEDamage, 0.006f, 1e-7);
              }
-             EXPECT_FLOAT_EQ(m.SpellSlowAmount, 0.5f);
-             EXPECT_FLOAT_EQ(m.SpellSlowDuration, 4.0f);
-             EXPECT_EQ(m.spell1Push, 30);
-             EXPECT_FLOAT_EQ(m.spellRange, 20.0f);
-             EXPECT_FLOAT_EQ(m.spellSpeed, 50.0f);
-             EXPECT_FLOAT_EQ(m.spell1Cooldown, 20.0f);
+             EXPECT_FLOAT_EQ(m.abilities.stats.SpellSlowAmount, 0.5f);
+             EXPECT_FLOAT_EQ(m.abilities.stats.SpellSlowDuration, 4.0f);
+             EXPECT_EQ(m.abilities.stats.spell1Push, 30);
+             EXPECT_FLOAT_EQ(m.abilities.stats.spellRange, 20.0f);
+             EXPECT_FLOAT_EQ(m.abilities.stats.spellSpeed, 50.0f);
+             EXPECT_FLOAT_EQ(m.abilities.stats.spell1Cooldown, 20.0f);
          }},
         {skill::kSecondSpellA, skill::kSecondSpellUpgrade, 2,
          [](const Movement& m, int n) {
-             EXPECT_EQ(m.spell2Damage, 100 + 50 * n);
-             EXPECT_FLOAT_EQ(m.spell2Stun, 3.0f + n);
-             EXPECT_EQ(m.spell2Push, 30 + 10 * n);
-             EXPECT_FLOAT_EQ(m.spell2Cooldown, 20.0f);
+             EXPECT_EQ(m.abilities.stats.spell2Damage, 100 + 50 * n);
+             EXPECT_FLOAT_EQ(m.abilities.stats.spell2Stun, 3.0f + n);
+             EXPECT_EQ(m.abilities.stats.spell2Push, 30 + 10 * n);
+             EXPECT_FLOAT_EQ(m.abilities.stats.spell2Cooldown, 20.0f);
          }},
     };
     for (const Row& row : rows) {
@@ -108,41 +108,41 @@ TEST_F(AbilityTest, MageValuesAfterUpgrades) {
 TEST_F(AbilityTest, ArcherValuesAfterUpgrades) {
     Movement& m = Hero(Character::Archer);
     m.SkillUpgraded(skill::kBasicAttack);
-    EXPECT_EQ(m.basicDamage, 60);
-    EXPECT_EQ(m.basicPush, 30);
-    EXPECT_FLOAT_EQ(m.basicRange, 17.0f);
-    EXPECT_FLOAT_EQ(m.basicSpeed, 110.0f);
-    EXPECT_FLOAT_EQ(m.basicCooldown, 0.7f);
+    EXPECT_EQ(m.abilities.stats.basicDamage, 60);
+    EXPECT_EQ(m.abilities.stats.basicPush, 30);
+    EXPECT_FLOAT_EQ(m.abilities.stats.basicRange, 17.0f);
+    EXPECT_FLOAT_EQ(m.abilities.stats.basicSpeed, 110.0f);
+    EXPECT_FLOAT_EQ(m.abilities.stats.basicCooldown, 0.7f);
     m.SkillUpgraded(skill::kFirstPassiveB);
     m.SkillUpgraded(skill::kFirstPassiveUpgrade);
     m.SkillUpgraded(skill::kFirstPassiveUpgrade);
-    EXPECT_NEAR(m.critChance, 0.6f, 1e-6) << "0.2 per upgrade, not the panel's 10%";
+    EXPECT_NEAR(m.abilities.stats.critChance, 0.6f, 1e-6) << "0.2 per upgrade, not the panel's 10%";
     m.SkillUpgraded(skill::kFirstSpellA);
     m.SkillUpgraded(skill::kFirstSpellUpgrade);
-    EXPECT_FLOAT_EQ(m.spell1Cooldown, 8.0f);
+    EXPECT_FLOAT_EQ(m.abilities.stats.spell1Cooldown, 8.0f);
     m.SkillUpgraded(skill::kSecondPassiveA);
     m.SkillUpgraded(skill::kSecondPassiveUpgrade);
-    EXPECT_TRUE(m.piercingArrows);
-    EXPECT_NEAR(m.piercingChance, 1.1f, 1e-6);
-    EXPECT_FALSE(m.fireArrows);
+    EXPECT_TRUE(m.abilities.stats.piercingArrows);
+    EXPECT_NEAR(m.abilities.stats.piercingChance, 1.1f, 1e-6);
+    EXPECT_FALSE(m.abilities.stats.fireArrows);
 
     // Seven arrow upgrades bring the cooldown to 0, the eighth below it.
     for (int i = 0; i < 7; ++i) m.SkillUpgraded(skill::kBasicUpgrade);
-    EXPECT_NEAR(m.basicCooldown, 0.0f, 1e-6);
-    EXPECT_EQ(m.basicDamage, 60 + 7 * 30);
+    EXPECT_NEAR(m.abilities.stats.basicCooldown, 0.0f, 1e-6);
+    EXPECT_EQ(m.abilities.stats.basicDamage, 60 + 7 * 30);
     m.SkillUpgraded(skill::kBasicUpgrade);
-    EXPECT_LT(m.basicCooldown, 0.0f);
+    EXPECT_LT(m.abilities.stats.basicCooldown, 0.0f);
 
     Movement& fire = Hero(Character::Archer, {5, 0, 0});
     fire.SkillUpgraded(skill::kFirstPassiveA);
     fire.SkillUpgraded(skill::kFirstPassiveUpgrade);
-    EXPECT_TRUE(fire.blackArrows);
-    EXPECT_EQ(fire.blackArrowBonus, 60);
+    EXPECT_TRUE(fire.abilities.stats.blackArrows);
+    EXPECT_EQ(fire.abilities.stats.blackArrowBonus, 60);
     fire.SkillUpgraded(skill::kSecondPassiveB);
     fire.SkillUpgraded(skill::kSecondPassiveUpgrade);
-    EXPECT_TRUE(fire.fireArrows);
-    EXPECT_NEAR(fire.fireArrowDPS, 0.01f, 1e-6);
-    EXPECT_FALSE(fire.piercingArrows);
+    EXPECT_TRUE(fire.abilities.stats.fireArrows);
+    EXPECT_NEAR(fire.abilities.stats.fireArrowDPS, 0.01f, 1e-6);
+    EXPECT_FALSE(fire.abilities.stats.piercingArrows);
 }
 
 TEST_F(AbilityTest, UpgradesOfTheOptionNotTakenChangeNothingButStillCount) {
@@ -151,21 +151,21 @@ TEST_F(AbilityTest, UpgradesOfTheOptionNotTakenChangeNothingButStillCount) {
         Movement& m = Hero(cls);
         auto snapshot = [&] {
             return std::vector<float>{
-                static_cast<float>(m.basicDamage), m.basicCooldown, static_cast<float>(m.basicPush),
-                m.AOEDamage, m.AOEDuration, m.SpellSlowAmount, static_cast<float>(m.spell1Push),
-                m.spell1Cooldown, static_cast<float>(m.spell2Damage), m.spell2Stun,
-                static_cast<float>(m.spell2Push), m.critChance, static_cast<float>(m.blackArrowBonus),
-                m.piercingChance, m.fireArrowDPS};
+                static_cast<float>(m.abilities.stats.basicDamage), m.abilities.stats.basicCooldown, static_cast<float>(m.abilities.stats.basicPush),
+                m.abilities.stats.AOEDamage, m.abilities.stats.AOEDuration, m.abilities.stats.SpellSlowAmount, static_cast<float>(m.abilities.stats.spell1Push),
+                m.abilities.stats.spell1Cooldown, static_cast<float>(m.abilities.stats.spell2Damage), m.abilities.stats.spell2Stun,
+                static_cast<float>(m.abilities.stats.spell2Push), m.abilities.stats.critChance, static_cast<float>(m.abilities.stats.blackArrowBonus),
+                m.abilities.stats.piercingChance, m.abilities.stats.fireArrowDPS};
         };
         const auto before = snapshot();
-        const int maxHealth = m.maxHealth;
+        const int maxHealth = m.vitals.maxHealth;
         for (int id : {skill::kBasicUpgrade, skill::kFirstSpellUpgrade, skill::kSecondSpellUpgrade,
                        skill::kFirstPassiveUpgrade, skill::kSecondPassiveUpgrade}) {
             m.LevelUp();
             m.SkillUpgraded(id);
         }
         EXPECT_EQ(snapshot(), before);
-        EXPECT_EQ(m.maxHealth, maxHealth + 25) << "every pick still gives the level-up bonus";
+        EXPECT_EQ(m.vitals.maxHealth, maxHealth + 25) << "every pick still gives the level-up bonus";
         w.Destroy(&m.gameObject());
         tw.StepFrames(1);
     }

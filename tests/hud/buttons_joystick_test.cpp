@@ -1,4 +1,6 @@
 // Cooldown buttons, the floating joystick, the camera zoom, the health warning and the overlay.
+#include <SDL.h>
+
 #include "hud/botonconcd.h"
 #include "hud/color_change.h"
 #include "hud/damage_texture.h"

@@ -44,7 +44,7 @@ TEST_F(HudTest, SavedPicksSpendInTurnAndTheUpgradeBoxesSwap) {
     Build();
     ToRoundOne();
     Movement& hero = Hero();
-    const int health = hero.maxHealth;
+    const int health = hero.vitals.maxHealth;
     // Picks 1..4 (one level each), then two picks saved at k = 5.
     const int picks[] = {10, 1, 12, 3};
     for (int id : picks) {
@@ -90,7 +90,7 @@ TEST_F(HudTest, SavedPicksSpendInTurnAndTheUpgradeBoxesSwap) {
     EXPECT_FALSE(hud->levelUPButton->activeSelf());
     EXPECT_EQ(Text(hud->levelText), std::to_string(hud->Level));
     EXPECT_EQ(Text(hud->YouAlsoGetText), "+5 HP\n+0.05 HP/s");
-    EXPECT_EQ(hero.maxHealth, health + 6 * 5) << "every pick after the first gives the level bonus";
+    EXPECT_EQ(hero.vitals.maxHealth, health + 6 * 5) << "every pick after the first gives the level bonus";
     hud->Level += 1;
     hud->remainingLevels += 1;
     hud->SkillInfoPressed(15);
@@ -111,20 +111,20 @@ TEST_F(HudTest, AWarriorsPicksChangeNoBoxButShowTheSword) {
     tw.StepSeconds(0.6);
     hud->Level = 2;
     hud->remainingLevels = 1;
-    const int health = Hero().maxHealth;
+    const int health = Hero().vitals.maxHealth;
     hud->SkillInfoPressed(10);
     Click(hud->LevelItButton);
-    EXPECT_EQ(Hero().maxHealth, health + 5);
+    EXPECT_EQ(Hero().vitals.maxHealth, health + 5);
     EXPECT_EQ(Text(hud->levelText), "2");
 }
 
 TEST_F(HudTest, ArcherDescriptionsFollowThePickedSlots) {
     Build(Character::Archer);
     ToRoundOne();
-    Hero().pasive1 = 1;
+    Hero().progression.pasive1 = 1;
     hud->SkillInfoPressed(14);
     EXPECT_EQ(Text(hud->DescriptionText), "Increase Critical Chance by 10%");
-    Hero().pasive2 = -1;
+    Hero().progression.pasive2 = -1;
     hud->SkillInfoPressed(15);
     EXPECT_EQ(Text(hud->DescriptionText), "Increase Critical Chance by 10%") << "no text: unchanged";
     hud->SkillInfoPressed(0);

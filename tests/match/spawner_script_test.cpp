@@ -205,7 +205,7 @@ TEST_F(Match, TimeOutEndsAWaveWithoutAKill) {
     tw.StepSeconds(2.0 + 7 * 2.4 + 0.5);
     ASSERT_EQ(Alive().size(), 8u);
     for (GameObject* z : Alive()) Leave(*z, kKilledByTimeOut);
-    EXPECT_EQ(hero.exp, 0) << "a time-out gives no experience";
+    EXPECT_EQ(hero.progression.exp, 0) << "a time-out gives no experience";
     EXPECT_EQ(spawner->ronda, 2) << "the cleared wave starts round 2";
     EXPECT_EQ(spawner->kills, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(killLabel->text, "");
@@ -230,8 +230,8 @@ TEST_F(Match, KillsCountForEveryPlayerAndTheLabelShowsThisPhonesOwn) {
     EXPECT_EQ(spawner->basicAttackKills, (std::array<int, 4>{1, 0, 1, 0}));  // bolts and arrows among them
     EXPECT_EQ(killLabel->text, "Kills: 2");
     // Only this phone's player's kills give experience, to every hero object on the phone.
-    EXPECT_EQ(hero.exp, 2);
-    EXPECT_EQ(otherHero.exp, 2);
+    EXPECT_EQ(hero.progression.exp, 2);
+    EXPECT_EQ(otherHero.progression.exp, 2);
 }
 
 TEST_F(Match, EndOfTheMatchOnlyForThisPhonesPlayer) {

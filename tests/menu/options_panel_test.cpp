@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -114,6 +115,10 @@ TEST(OptionsPanel, TheMenuOpensItAndEveryControlChangesWhatItNames) {
         {"LightQuality", "Low", [&] { return renderer.qualityLevel(); }, 0, options_key::kLightQuality},
         {"LightQuality", "Medium", [&] { return renderer.qualityLevel(); }, 1, options_key::kLightQuality},
         {"Difficulty", "Easy", [&] { return static_cast<int>(options.difficulty()); }, 1, options_key::kDifficulty},
+        // The switches start on and a press turns them off, in the store the match reads.
+        {"AimWithMouse", "Toggle", [&] { return w.settings.GetInt(options_key::kAimWithMouse, 1); }, 0, options_key::kAimWithMouse},
+        {"DamageNumbers", "Toggle", [&] { return w.settings.GetInt(options_key::kDamageNumbers, 1); }, 0, options_key::kDamageNumbers},
+        {"ScreenShake", "Toggle", [&] { return w.settings.GetInt(options_key::kScreenShake, 1); }, 0, options_key::kScreenShake},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.row) + "/" + c.button);
@@ -121,6 +126,11 @@ TEST(OptionsPanel, TheMenuOpensItAndEveryControlChangesWhatItNames) {
         EXPECT_EQ(c.read(), c.expected);
         EXPECT_TRUE(w.settings.HasKey(c.key));
     }
+    EXPECT_FALSE(options.aimWithMouse());
+    EXPECT_FALSE(options.damageNumbers());
+    EXPECT_FALSE(options.screenShake());
+    EXPECT_EQ(FindUnder(w, "ScreenShake", "Toggle")->GetComponentInChildren<Label>()->text, "Off");
+    EXPECT_EQ(FindUnder(w, "DamageNumbers", "Toggle")->GetComponentInChildren<Label>()->text, "Hidden");
     EXPECT_EQ(w.settings.GetInt(options_key::kMusicVolume), 60);
     EXPECT_EQ(w.settings.GetInt(options_key::kWindowSize), 0);
     EXPECT_EQ(w.settings.GetInt(options_key::kDifficulty), static_cast<int>(Difficulty::Easy));
@@ -297,6 +307,24 @@ TEST(OptionsPanel, FitsTheWindowAtThreeShapes) {
         EXPECT_GE(r.min.y, 0.0f);
         EXPECT_LE(r.max.x, canvas.x);
         EXPECT_LE(r.max.y, canvas.y);
+        // Every row's controls lie inside the frame and clear of the next row.
+        const char* rows[] = {"Music", "Effects", "Display", "WindowSize", "LightQuality", "FrameRate",
+                              "Difficulty", "AimWithMouse", "DamageNumbers", "ScreenShake"};
+        float above = r.max.y;
+        for (const char* row : rows) {
+            SCOPED_TRACE(row);
+            GameObject* o = FindUnder(w, "MainPage", row);
+            ASSERT_NE(o, nullptr);
+            float top = -1e9f, bottom = 1e9f;
+            for (GameObject* c : o->children())
+                if (auto* crt = c->GetComponent<RectTransform>()) {
+                    top = std::max(top, crt->canvasRect().max.y);
+                    bottom = std::min(bottom, crt->canvasRect().min.y);
+                }
+            EXPECT_LE(top, above);
+            EXPECT_GE(bottom, r.min.y);
+            above = bottom;
+        }
         renderer.RenderFrame();
         if (const char* keep = std::getenv("LF_SHOT")) {
             renderer.CaptureScreenshot(std::filesystem::path(keep) / ("options_" + std::to_string(s.width) + ".png"));
@@ -318,6 +346,7 @@ TEST(OptionsPanel, OptionsSurviveARestartOfTheRealProgram) {
         ASSERT_TRUE(ClickButton(w, "LightQuality", "Low"));
         ASSERT_TRUE(ClickButton(w, "FrameRate", "Toggle"));
         ASSERT_TRUE(ClickButton(w, "Difficulty", "Easy"));
+        ASSERT_TRUE(ClickButton(w, "ScreenShake", "Toggle"));
     }
     auto stored = [&] {
         std::ifstream in(data.path() / "settings.json");
@@ -351,6 +380,8 @@ TEST(OptionsPanel, OptionsSurviveARestartOfTheRealProgram) {
     EXPECT_EQ(again->GetService<Renderer>()->qualityLevel(), 0);
     EXPECT_EQ(again->GetService<GameOptions>()->difficulty(), Difficulty::Easy);
     EXPECT_EQ(again->GetService<GameOptions>()->musicVolume(), GameOptions::kMaxVolume);
+    EXPECT_FALSE(again->GetService<GameOptions>()->screenShake());
+    EXPECT_TRUE(again->GetService<GameOptions>()->damageNumbers()) << "absent: on";
     ASSERT_NE(again->Find("FPSDisplay"), nullptr) << "the frame rate shows from the start";
     EXPECT_TRUE(std::filesystem::exists(shot));
 }

@@ -137,8 +137,8 @@ TEST(LanMatch, EveryPeerOwesOneFirstPickMadeWithItsOwnHeroWhateverOrderTheHeroes
         // had set its class already.
         EXPECT_EQ(hud->Level, 1) << "peer " << i;
         EXPECT_EQ(hud->remainingLevels, 1) << "peer " << i;
-        EXPECT_EQ(own->basicPush, 15) << "peer " << i;
-        EXPECT_FLOAT_EQ(own->health, 100.0f);
+        EXPECT_EQ(own->abilities.stats.basicPush, 15) << "peer " << i;
+        EXPECT_FLOAT_EQ(own->vitals.health, 100.0f);
         for (Movement* m : HeroesOf(p))
             if (m != own) {
                 EXPECT_TRUE(m->IsPuppet()) << "peer " << i;
@@ -154,8 +154,8 @@ TEST(LanMatch, EveryPeerOwesOneFirstPickMadeWithItsOwnHeroWhateverOrderTheHeroes
         EXPECT_FALSE(g.peer(i).world().log.Contains("compulsory first pick refused")) << "peer " << i;
         EXPECT_EQ(hud->LevelBeforeSkills, 1);
         EXPECT_EQ(hud->Level - hud->remainingLevels, 1) << "the pick stays made, peer " << i;
-        EXPECT_EQ(own->active1, 0) << "the basic attack stays picked, peer " << i;
-        EXPECT_EQ(own->basicPush, 15) << "its start did not run again, peer " << i;
+        EXPECT_EQ(own->progression.active1, 0) << "the basic attack stays picked, peer " << i;
+        EXPECT_EQ(own->abilities.stats.basicPush, 15) << "its start did not run again, peer " << i;
         EXPECT_TRUE(own->gameObject().activeInHierarchy());
     }
 }
@@ -248,7 +248,7 @@ TEST(LanMatch, AHeroThatDiesOnItsOwnersPhoneLeavesEveryPhone) {
                 Movement* puppet = HeroOfPlayer(g.peer(i), owner);
                 ASSERT_NE(puppet, nullptr);
                 puppet->ApplyDamage(500.0f, {1, 0});
-                EXPECT_GT(puppet->health, 0.0f);
+                EXPECT_GT(puppet->vitals.health, 0.0f);
             }
         // A hit on its owner's phone shows on every other phone: the teammate's health bar.
         own->ApplyDamage(30.0f, {1, 0});
@@ -258,11 +258,11 @@ TEST(LanMatch, AHeroThatDiesOnItsOwnersPhoneLeavesEveryPhone) {
                 ASSERT_TRUE(g.Pump([&] {
                     GameObject* bar = rep->healthBar();
                     auto* fill = bar != nullptr ? bar->GetChild(0)->GetComponent<Image>() : nullptr;
-                    return fill != nullptr && std::abs(fill->fillAmount - own->health / own->maxHealth) < 0.01f;
+                    return fill != nullptr && std::abs(fill->fillAmount - own->vitals.health / own->vitals.maxHealth) < 0.01f;
                 })) << "player " << owner << "'s bar on peer " << i;
                 Shot(g.peer(i), "teammate_bar_" + std::to_string(owner) + "_on_" + std::to_string(i));
             }
-        own->health = 0.0f;
+        own->vitals.health = 0.0f;
         ASSERT_TRUE(g.Pump([&] {
             for (auto& p : g.peers)
                 if (HeroOfPlayer(*p, owner) != nullptr) return false;
@@ -326,7 +326,7 @@ TEST(LanMatch, HostileReplicationIsDroppedWithALogLine) {
          net_limits::kStateChannel, "is off the map"},
         {"an ability index out of range",
          command(HeroReplication::kCmdHeroAbilityId, *puppet,
-                 [&](NetWriter& w) { HeroReplication::WriteAbility(w, 7, HeroReplication::AttackValues{}); }),
+                 [&](NetWriter& w) { HeroReplication::WriteAbility(w, 7, HeroReplication::AbilityCast{}); }),
          net_limits::kChannel, "ability index 7 is out of range"},
         {"a death of a hero it does not own",
          command(HeroReplication::kCmdHeroDiedId, *hostHero, [](NetWriter&) {}), net_limits::kChannel,
@@ -343,7 +343,7 @@ TEST(LanMatch, HostileReplicationIsDroppedWithALogLine) {
         EXPECT_EQ(rep->abilitiesReplayed(), 0u) << c.what;
         EXPECT_LT(glm::distance(puppet->transform().position(), shown), 0.5f) << c.what;
         EXPECT_NE(HeroOfPlayer(g.host(), 0), nullptr) << c.what;
-        EXPECT_GT(hostHero->health, 0.0f) << c.what;
+        EXPECT_GT(hostHero->vitals.health, 0.0f) << c.what;
     }
     // The same message with a sound position is taken: the cases above failed for their fault.
     const NetWriter sound = command(HeroReplication::kCmdHeroStateId, *puppet, [&](NetWriter& w) {

@@ -86,14 +86,14 @@ TEST(CastleScenario, ZombiesComeInThroughWindowsAndDoorsAndKillTheHero) {
     for (int tick = 0; tick < 50 * 240 && hero; ++tick) {
         tw.StepPhysicsTicks(1);
         if (!hero) break;
-        if (m->health < static_cast<float>(m->maxHealth)) wasHit = true;
+        if (m->vitals.health < static_cast<float>(m->vitals.maxHealth)) wasHit = true;
         for (const Ref<GameObject>& b : boards)
             if (b && !b->activeSelf()) brokeIn = true;
         zombies.clear();
         w.FindAllWithTag(tag::kZombie, zombies);
         mostAlive = std::max(mostAlive, static_cast<int>(zombies.size()));
         // The picture: zombies around the hero, the hero hurt but alive and not flashing.
-        if (!shot && wasHit && !m->redTexture && m->health > 0.0f) {
+        if (!shot && wasHit && !m->redTexture && m->vitals.health > 0.0f) {
             int near = 0;
             for (GameObject* z : zombies)
                 near += glm::length(z->transform().position() - hero->transform().position()) < 4.0f;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/ui/ui.h"
 #include "shared/codes.h"
 #include "shared/names.h"
+#include "shared/options_keys.h"
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
 #include "support/player_input.h"
@@ -206,9 +208,82 @@ TEST_F(MatchFeedback, TheRightStickAndTheMouseTurnTheHero) {
     Send(motion);
     tw.StepPhysicsTicks(2);
     EXPECT_GT(facing().y, 0.9f) << facing().x << ", " << facing().y;
-    // Then the mouse rests: after a while the facing is the movement's and the aiming light's again.
-    tw.StepSeconds(Input::kMouseInUseSeconds + 0.5);
-    EXPECT_FALSE(w.GetService<Input>()->mouseInUse());
+}
+
+// The mouse turns the hero only while it moves over the window and the option is on; otherwise
+// the aiming light's auto-aim turns it towards a zombie in its beam.
+TEST_F(MatchFeedback, TheMouseAimsOnlyWhileItMovesInsideTheWindow) {
+    Movement& hero = *hud->playerScript;
+    tw.StepSeconds(0.5);  // the hero's spawn animation
+    auto facingUp = [&] {
+        const glm::vec3 f = hero.transform().rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+        return glm::normalize(glm::vec2(f.x, f.z)).y > 0.9f;
+    };
+    const Camera* camera = w.GetService<Renderer>()->mainCamera();
+    const glm::vec2 heroOnScreen = camera->WorldToScreenPoint(hero.transform().position());
+    auto moveAbove = [&] {  // the pointer over the map, above the hero
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = static_cast<int>(heroOnScreen.x);
+        motion.motion.y = static_cast<int>(heroOnScreen.y) - 150;
+        Send(motion);
+    };
+    auto windowEvent = [&](SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(id);
+        Send(e);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool aims;
+    };
+    const Case cases[] = {
+        {"moved just now", [&] { moveAbove(); }, true},
+        {"moved, then rested 2 s", [&] {
+             moveAbove();
+             tw.StepSeconds(Input::kMouseAimSeconds + 0.1);
+             hero.AimAt({0.0f, -1.0f});  // the mouse had turned it; something else turns it now
+         }, false},
+        {"moved, then left the window", [&] { moveAbove(); windowEvent(SDL_WINDOWEVENT_LEAVE); }, false},
+        {"dragged out past the window's edge", [&] {
+             SDL_Event motion{};
+             motion.type = SDL_MOUSEMOTION;
+             motion.motion.x = static_cast<int>(heroOnScreen.x);
+             motion.motion.y = -40;  // a captured mouse reports where it is, above the window
+             Send(motion);
+         }, false},
+        {"the option off", [&] { w.settings.SetInt(options_key::kAimWithMouse, 0); moveAbove(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.settings.SetInt(options_key::kAimWithMouse, 1);
+        windowEvent(SDL_WINDOWEVENT_ENTER);
+        tw.StepSeconds(Input::kMouseAimSeconds + 0.1);  // any earlier motion has gone stale
+        hero.AimAt({0.0f, -1.0f});
+        ASSERT_FALSE(facingUp());
+        c.act();
+        tw.StepPhysicsTicks(2);
+        EXPECT_EQ(facingUp(), c.aims);
+    }
+
+    // A resting mouse leaves the hero to the aiming light: a zombie in its beam above the hero
+    // turns it there, and the pointer resting elsewhere does not turn it back.
+    w.settings.SetInt(options_key::kAimWithMouse, 1);
+    SDL_Event below{};
+    below.type = SDL_MOUSEMOTION;
+    below.motion.x = static_cast<int>(heroOnScreen.x);
+    below.motion.y = static_cast<int>(heroOnScreen.y) + 150;
+    Send(below);
+    tw.StepPhysicsTicks(2);
+    ASSERT_FALSE(facingUp()) << "the moving mouse aims down";
+    tw.StepSeconds(Input::kMouseAimSeconds + 0.1);
+    GameObject& zombie = w.CreateObject("ZombieAbove");
+    zombie.transform().SetPosition(hero.transform().position() + glm::vec3(0.0f, 0.0f, 3.0f));
+    hero.AutoAimDetected(&zombie);
+    tw.StepPhysicsTicks(5);
+    EXPECT_TRUE(facingUp()) << "auto-aim turned the hero and the resting mouse left it so";
 }
 
 }  // namespace

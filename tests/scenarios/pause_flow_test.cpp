@@ -149,7 +149,7 @@ TEST_F(KeyboardMatch, RetryOnTheDefeatPopupStartsTheSameMatchAgain) {
     Start();
     PlayToRoundOne(tw, *hud);
     ASSERT_TRUE(hud->started);
-    hud->playerScript->health = 0.0f;
+    hud->playerScript->vitals.health = 0.0f;
     tw.StepSeconds(0.5);
     ASSERT_TRUE(Shown(hud->deathPopUp, "DeathPopup"));
     ASSERT_TRUE(hud->RetryButton->activeInHierarchy());

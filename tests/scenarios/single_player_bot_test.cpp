@@ -101,7 +101,7 @@ TEST_P(BotMatch, PlaysFromTheStartThroughRoundsToTheDefeatPopup) {
     EXPECT_GT(spawner->OwnKills(), 10);
     EXPECT_GT(hud->LevelBeforeSkills, 2) << "picks are spent as levels come";
     EXPECT_EQ(hud->remainingLevels, 0);
-    EXPECT_EQ(hud->playerScript->active2, 1) << "the third pick took the fire spell or the volley";
+    EXPECT_EQ(hud->playerScript->progression.active2, 1) << "the third pick took the fire spell or the volley";
 
     // The player lets go: the hero stands, the zombies get it, the defeat popup shows the round
     // and the kills.
@@ -128,7 +128,7 @@ TEST_P(BotMatch, PlaysFromTheStartThroughRoundsToTheDefeatPopup) {
 TEST_P(BotMatch, AfterADefeatItGoesOnToTheNextMatchAndPlaysIt) {
     Start(GetParam());
     ASSERT_TRUE(RunUntil([&] { return hud->started && Spawner()->ronda == 1; }, 5.0));
-    hud->playerScript->health = 0.0f;  // a zombie's last strike
+    hud->playerScript->vitals.health = 0.0f;  // a zombie's last strike
     ASSERT_TRUE(RunUntil([&] { return !hud->playerScript; }, 1.0));
     tw.StepFrames(30);
     EXPECT_TRUE(hud->deathPopUp->GetComponent<Animator>()->IsInState("DeathPopup")) << "the popup shows first";

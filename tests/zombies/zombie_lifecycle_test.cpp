@@ -125,17 +125,17 @@ TEST_F(ZombieTest, StrikesHurtTouchingHeroesOnceThroughTheirInvulnerability) {
         z->AAdelay = 100.0f;
     }
     tw.StepPhysicsTicks(1);
-    const float before = hero.health;
+    const float before = hero.vitals.health;
     // Not striking: contacts are harmless.
     Touch t1(z1, hero), t2(z2, hero);
     z1.OnCollisionStay(t1.collision);
-    EXPECT_FLOAT_EQ(hero.health, before);
+    EXPECT_FLOAT_EQ(hero.vitals.health, before);
     // Both zombies strike in the same tick: the first hit counts, the second is absorbed.
     StepUntil(2.0f);
     z1.attacking = z2.attacking = true;
     z1.OnCollisionEnter(t1.collision);
     z2.OnCollisionStay(t2.collision);
-    EXPECT_FLOAT_EQ(hero.health, before - 25.0f);
+    EXPECT_FLOAT_EQ(hero.vitals.health, before - 25.0f);
     EXPECT_TRUE(hero.stunned);
     // Thrown away from the first zombie (it stands on the hero's -X side).
     EXPECT_GT(hero.gameObject().GetComponent<RigidBody>()->velocity().x, 0.0f);
@@ -154,7 +154,7 @@ TEST_F(ZombieTest, AStunnedZombieIsHarmlessEvenMidStrike) {
     z.attacking = true;  // even a strike flagged after the stun does nothing while frozen
     Touch t(z, hero);
     z.OnCollisionStay(t.collision);
-    EXPECT_FLOAT_EQ(hero.health, 100.0f);
+    EXPECT_FLOAT_EQ(hero.vitals.health, 100.0f);
     // A stunned zombie queues nothing and stands still.
     z.attacking = false;
     z.attackQueued = false;
@@ -312,9 +312,9 @@ TEST_F(ZombieTest, ZombiesInAnAimingLightTurnItsHero) {
     StepUntil(0.5f);
     light.TriggerBeamEvent(LightEventListenerType::OnStay, &z.gameObject());
     EXPECT_NEAR(hero.transform().eulerAngles().y, 270.0f, 1e-2f);  // facing +Z
-    EXPECT_FLOAT_EQ(hero.timeToAutoAim, Now() + 0.4f);
+    EXPECT_FLOAT_EQ(hero.abilities.timeToAutoAim, Now() + 0.4f);
     // Events about objects that are not zombies are ignored.
-    hero.timeToAutoAim = 0.0f;
+    hero.abilities.timeToAutoAim = 0.0f;
     GameObject& crate = w.CreateObject("Crate");
     crate.transform().SetPosition({5, 0, 0});
     light.TriggerBeamEvent(LightEventListenerType::OnStay, &crate);

@@ -1,6 +1,7 @@
 #include "platform/audio/audio.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
 

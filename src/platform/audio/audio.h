@@ -15,9 +15,8 @@
 // effects) whose volume multiplies its own; a category's volume applies at once to what is
 // playing.
 
-#include <SDL_mixer.h>
-
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,6 +26,8 @@
 #include "platform/audio/mix_meter.h"
 #include "platform/audio/sound_sink.h"
 #include "platform/service.h"
+
+struct Mix_Chunk;  // the sound library's loaded clip, opaque here
 
 namespace lf {
 
@@ -77,7 +78,7 @@ private:
     struct LoadedClip {
         Mix_Chunk* chunk = nullptr;  // null: failed, reported
         std::array<Mix_Chunk*, kPanSteps> panned{};  // made on demand; the middle one is `chunk`
-        std::array<Uint8*, kPanSteps> pannedData{};
+        std::array<uint8_t*, kPanSteps> pannedData{};
     };
     struct ChannelState {
         SoundCategory category = SoundCategory::Effects;

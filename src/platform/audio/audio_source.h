@@ -2,12 +2,12 @@
 // Plays a clip (assets/sounds/<clip>) on its object: the menu music, effects. It stops when its
 // object is switched off or destroyed.
 
-#include <SDL_mixer.h>
-
 #include <string>
 
 #include "platform/audio/sound_sink.h"
 #include "platform/component.h"
+
+struct Mix_Chunk;  // the sound library's loaded clip, opaque here
 
 namespace lf {
 

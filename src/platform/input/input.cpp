@@ -1,5 +1,7 @@
 #include "platform/input/input.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -12,17 +14,36 @@
 
 namespace lf {
 
-Input::Input(World& world, Ui* ui) : world_(world), ui_(ui) { bindings_.reserve(16); }
+// The engine's key and button numbers are the device library's own, so they convert by value.
+static_assert(static_cast<int>(Key::A) == SDL_SCANCODE_A && static_cast<int>(Key::Z) == SDL_SCANCODE_Z);
+static_assert(static_cast<int>(Key::Num1) == SDL_SCANCODE_1 && static_cast<int>(Key::Num0) == SDL_SCANCODE_0);
+static_assert(static_cast<int>(Key::Return) == SDL_SCANCODE_RETURN && static_cast<int>(Key::Space) == SDL_SCANCODE_SPACE);
+static_assert(static_cast<int>(Key::F1) == SDL_SCANCODE_F1 && static_cast<int>(Key::F12) == SDL_SCANCODE_F12);
+static_assert(static_cast<int>(Key::Right) == SDL_SCANCODE_RIGHT && static_cast<int>(Key::Up) == SDL_SCANCODE_UP);
+static_assert(static_cast<int>(Key::KeypadEnter) == SDL_SCANCODE_KP_ENTER);
+static_assert(static_cast<int>(Key::LeftCtrl) == SDL_SCANCODE_LCTRL && static_cast<int>(Key::RightGui) == SDL_SCANCODE_RGUI);
+static_assert(static_cast<int>(PadButton::None) == SDL_CONTROLLER_BUTTON_INVALID);
+static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A);
+static_assert(static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START);
+static_assert(static_cast<int>(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(static_cast<int>(MouseButton::Left) == SDL_BUTTON_LEFT && static_cast<int>(MouseButton::Right) == SDL_BUTTON_RIGHT);
+
+Input::Input(World& world, Ui* ui) : world_(world), ui_(ui) {
+    static_assert(kKeyCodes == SDL_NUM_SCANCODES && kPadAxes == SDL_CONTROLLER_AXIS_MAX &&
+                  kPadButtons == SDL_CONTROLLER_BUTTON_MAX);
+    bindings_.reserve(16);
+}
 
 Input::~Input() {
     for (Pad& p : pads_)
-        if (p.handle != nullptr) SDL_GameControllerClose(p.handle);
+        if (p.opened) SDL_GameControllerClose(SDL_GameControllerFromInstanceID(p.id));
 }
 
 // --- devices --------------------------------------------------------------------------------
 
-bool Input::GetMouseButton(int sdlButton) const {
-    return sdlButton >= 1 && sdlButton <= 32 && (mouseButtons_ & SDL_BUTTON(sdlButton)) != 0;
+bool Input::GetMouseButton(MouseButton button) const {
+    const int b = static_cast<int>(button);
+    return b >= 1 && b <= 32 && (mouseButtons_ & SDL_BUTTON(b)) != 0;
 }
 
 int Input::touchCount() const {
@@ -51,10 +72,10 @@ glm::vec2 StickValue(int16_t x, int16_t y) {
 }
 }  // namespace
 
-glm::vec2 Input::Stick(SDL_GameControllerAxis x, SDL_GameControllerAxis y) const {
+glm::vec2 Input::Stick(int xAxis, int yAxis) const {
     for (const Pad& p : pads_) {
         if (p.id < 0) continue;
-        const glm::vec2 v = StickValue(p.axes[x], p.axes[y]);
+        const glm::vec2 v = StickValue(p.axes[static_cast<size_t>(xAxis)], p.axes[static_cast<size_t>(yAxis)]);
         if (v != glm::vec2(0.0f)) return v;
     }
     return glm::vec2(0.0f);
@@ -68,23 +89,29 @@ bool Input::mouseInUse() const {
     return mouseUsedAt_ > padUsedAt_ && now - mouseUsedAt_ <= kMouseInUseSeconds;
 }
 
-bool Input::GetGamepadButton(SDL_GameControllerButton button) const {
-    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
+bool Input::mouseAiming() const {
+    const float now = world_.clock.realtimeSinceStartup();
+    return mouseInWindow_ && mouseMovedAt_ > padUsedAt_ && now - mouseMovedAt_ <= kMouseAimSeconds;
+}
+
+bool Input::GetGamepadButton(PadButton button) const {
+    const int b = static_cast<int>(button);
+    if (b < 0 || b >= kPadButtons) return false;
     return std::any_of(pads_.begin(), pads_.end(),
-                       [&](const Pad& p) { return p.id >= 0 && p.buttons[static_cast<size_t>(button)]; });
+                       [&](const Pad& p) { return p.id >= 0 && p.buttons[static_cast<size_t>(b)]; });
 }
 
 glm::vec2 Input::MovementVector() const {
     glm::vec2 k{0.0f};
-    if (GetKey(SDL_SCANCODE_D) || GetKey(SDL_SCANCODE_RIGHT)) k.x += 1.0f;
-    if (GetKey(SDL_SCANCODE_A) || GetKey(SDL_SCANCODE_LEFT)) k.x -= 1.0f;
-    if (GetKey(SDL_SCANCODE_W) || GetKey(SDL_SCANCODE_UP)) k.y += 1.0f;
-    if (GetKey(SDL_SCANCODE_S) || GetKey(SDL_SCANCODE_DOWN)) k.y -= 1.0f;
+    if (GetKey(Key::D) || GetKey(Key::Right)) k.x += 1.0f;
+    if (GetKey(Key::A) || GetKey(Key::Left)) k.x -= 1.0f;
+    if (GetKey(Key::W) || GetKey(Key::Up)) k.y += 1.0f;
+    if (GetKey(Key::S) || GetKey(Key::Down)) k.y -= 1.0f;
     if (k != glm::vec2(0.0f)) return glm::normalize(k);  // diagonals as fast as straight lines
     return LeftStick();
 }
 
-Input::Pad* Input::FindPad(SDL_JoystickID id, bool create) {
+Input::Pad* Input::FindPad(int32_t id, bool create) {
     for (Pad& p : pads_)
         if (p.id == id) return &p;
     if (!create) return nullptr;
@@ -97,14 +124,14 @@ Input::Pad* Input::FindPad(SDL_JoystickID id, bool create) {
     return nullptr;
 }
 
-void Input::RemovePad(SDL_JoystickID id) {
+void Input::RemovePad(int32_t id) {
     if (Pad* p = FindPad(id, false)) {
-        if (p->handle != nullptr) SDL_GameControllerClose(p->handle);
+        if (p->opened) SDL_GameControllerClose(SDL_GameControllerFromInstanceID(id));
         *p = Pad{};
     }
 }
 
-int Input::FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool create) {
+int Input::FingerSlot(int64_t touch, int64_t finger, bool create) {
     for (size_t i = 0; i < fingers_.size(); ++i)
         if (fingers_[i].used && fingers_[i].touch == touch && fingers_[i].finger == finger)
             return static_cast<int>(i);
@@ -122,7 +149,7 @@ glm::vec2 Input::TouchPixels(float x, float y) const {
     return {x * screen.x, y * screen.y};
 }
 
-glm::vec2 Input::MousePixels(Uint32 windowId, int x, int y) const {
+glm::vec2 Input::MousePixels(uint32_t windowId, int x, int y) const {
     glm::vec2 p{static_cast<float>(x), static_cast<float>(y)};
     // High-density displays draw more pixels than the window's coordinates count.
     if (ui_ != nullptr && SDL_WasInit(SDL_INIT_VIDEO) != 0)
@@ -179,7 +206,8 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the same touch comes as a finger
             mouse_ = MousePixels(e.motion.windowID, e.motion.x, e.motion.y);
-            mouseUsedAt_ = world_.clock.realtimeSinceStartup();
+            mouseUsedAt_ = mouseMovedAt_ = world_.clock.realtimeSinceStartup();
+            mouseInWindow_ = true;  // a motion the window reports is over it
             if (ui_ != nullptr) ui_->PointerMove(kMousePointerId, mouse_);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -240,7 +268,7 @@ void Input::HandleEvent(const SDL_Event& e) {
                 SDL_GameControllerClose(gc);
                 break;
             }
-            p->handle = gc;
+            p->opened = true;
             world_.log.Debug(std::string("Gamepad connected: ") + (SDL_GameControllerName(gc) ? SDL_GameControllerName(gc) : "unnamed") + ".");
             break;
         }
@@ -250,7 +278,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX)
                 if (Pad* p = FindPad(e.caxis.which, true)) {
-                    StickFlick(*p, static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
+                    StickFlick(*p, e.caxis.axis, e.caxis.value);
                     p->axes[e.caxis.axis] = e.caxis.value;
                     if (std::abs(static_cast<int>(e.caxis.value)) > static_cast<int>(kStickDeadZone * 32767.0f))
                         padUsedAt_ = world_.clock.realtimeSinceStartup();
@@ -274,6 +302,8 @@ void Input::HandleEvent(const SDL_Event& e) {
             focusLost_ = true;
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseInWindow_ = false;
+            if (e.window.event == SDL_WINDOWEVENT_ENTER) mouseInWindow_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 focusLost_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -330,12 +360,12 @@ bool Input::BoundButtonOnTop(bool gamepad, int code) {
     return false;
 }
 
-void Input::StickFlick(const Pad& pad, SDL_GameControllerAxis axis, int16_t value) {
+void Input::StickFlick(const Pad& pad, int axis, int16_t value) {
     if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
     if (ui_ == nullptr || ui_->focusedField() != nullptr) return;
     // The left stick pushed past half its travel counts as one d-pad press in menus.
     constexpr int kFlick = 16384;
-    const int before = pad.axes[axis], now = value;
+    const int before = pad.axes[static_cast<size_t>(axis)], now = value;
     if (std::abs(now) < kFlick || std::abs(before) >= kFlick) return;
     const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
     const SDL_GameControllerButton dpad = x ? (now > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)
@@ -364,10 +394,10 @@ void Input::Unbind(bool gamepad, int code) {
     std::erase_if(bindings_, [&](const Binding& b) { return b.gamepad == gamepad && b.code == code; });
 }
 
-void Input::BindKey(SDL_Scancode key, Button& button) { Bind(false, key, button); }
-void Input::BindGamepadButton(SDL_GameControllerButton b, Button& button) { Bind(true, b, button); }
-void Input::UnbindKey(SDL_Scancode key) { Unbind(false, key); }
-void Input::UnbindGamepadButton(SDL_GameControllerButton b) { Unbind(true, b); }
+void Input::BindKey(Key key, Button& button) { Bind(false, Code(key), button); }
+void Input::BindGamepadButton(PadButton b, Button& button) { Bind(true, static_cast<int>(b), button); }
+void Input::UnbindKey(Key key) { Unbind(false, Code(key)); }
+void Input::UnbindGamepadButton(PadButton b) { Unbind(true, static_cast<int>(b)); }
 void Input::ClearBindings() { bindings_.clear(); }
 
 void Input::PressBindings(bool gamepad, int code, bool down) {

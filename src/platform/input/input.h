@@ -10,14 +10,14 @@
 // Bindings are ignored while an input field has the keyboard. Navigation keys (arrows, Enter,
 // Escape, the d-pad, A, B) go to the interface's navigation first (platform/ui/ui_navigation.h).
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/input/keys.h"
 #include "platform/object.h"
 #include "platform/service.h"
 #include "platform/window.h"
@@ -40,14 +40,14 @@ public:
     void HandleEvent(const SDL_Event& event);
     void OnWindowEvent(const SDL_Event& event) override { HandleEvent(event); }
 
-    // --- keyboard (scan codes: positions on the keyboard, whatever its layout)
-    bool GetKey(SDL_Scancode key) const { return Valid(key) && keys_[key]; }
-    bool GetKeyDown(SDL_Scancode key) const { return Valid(key) && keysDown_[key]; }  // this frame
-    bool GetKeyUp(SDL_Scancode key) const { return Valid(key) && keysUp_[key]; }      // this frame
+    // --- keyboard (keys are positions on the keyboard, whatever its layout: keys.h)
+    bool GetKey(Key key) const { return Valid(Code(key)) && keys_[Code(key)]; }
+    bool GetKeyDown(Key key) const { return Valid(Code(key)) && keysDown_[Code(key)]; }  // this frame
+    bool GetKeyUp(Key key) const { return Valid(Code(key)) && keysUp_[Code(key)]; }      // this frame
 
     // --- mouse (window pixels, y down)
     glm::vec2 mousePosition() const { return mouse_; }
-    bool GetMouseButton(int sdlButton) const;
+    bool GetMouseButton(MouseButton button) const;
     // Wheel movement this frame (y: away from the player is positive), in notches.
     glm::vec2 mouseScrollDelta() const { return scroll_; }
 
@@ -67,10 +67,18 @@ public:
     // kMouseInUseSeconds of real time, later than any gamepad stick or d-pad use.
     bool mouseInUse() const;
     static constexpr float kMouseInUseSeconds = 3.0f;
+    // Whether the mouse pointer may aim a hero now: it is inside the window and moved within the
+    // last kMouseAimSeconds of real time, later than any gamepad stick or d-pad use. A resting
+    // mouse leaves the facing to the game.
+    bool mouseAiming() const;
+    static constexpr float kMouseAimSeconds = 2.0f;
+    // Whether the pointer is over the window (it left through an edge, or the window lost the
+    // mouse); true until the window says otherwise.
+    bool mouseInWindow() const { return mouseInWindow_; }
     // Whether a finger touched the screen more recently than any key, mouse button or gamepad
     // button was pressed: the player plays by touch, so hints name no keys.
     bool touchInUse() const { return touchUsedAt_ > std::max({keyUsedAt_, mouseUsedAt_, padUsedAt_}); }
-    bool GetGamepadButton(SDL_GameControllerButton button) const;  // any gamepad
+    bool GetGamepadButton(PadButton button) const;  // any gamepad
 
     // The movement the devices ask for (y up, length at most 1): the keyboard's WASD and arrows
     // when any is held, otherwise a gamepad's left stick.
@@ -90,21 +98,25 @@ public:
     bool anyPressThisFrame() const { return anyPress_; }
 
     // --- bindings
-    void BindKey(SDL_Scancode key, Button& button);
-    void BindGamepadButton(SDL_GameControllerButton padButton, Button& button);
-    void UnbindKey(SDL_Scancode key);
-    void UnbindGamepadButton(SDL_GameControllerButton padButton);
+    void BindKey(Key key, Button& button);
+    void BindGamepadButton(PadButton padButton, Button& button);
+    void UnbindKey(Key key);
+    void UnbindGamepadButton(PadButton padButton);
     void ClearBindings();
 
     void OnEndFrame() override;
     void OnSceneUnloaded() override;
 
 private:
+    // Sizes of the device library's key, axis and button numbering (checked in input.cpp).
+    static constexpr int kKeyCodes = 512;
+    static constexpr int kPadAxes = 6;
+    static constexpr int kPadButtons = 21;
     struct Pad {
-        SDL_JoystickID id = -1;
-        SDL_GameController* handle = nullptr;
-        std::array<int16_t, SDL_CONTROLLER_AXIS_MAX> axes{};
-        std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
+        int32_t id = -1;       // the device library's instance id of the gamepad
+        bool opened = false;   // opened by us when it was plugged in: closed by us
+        std::array<int16_t, kPadAxes> axes{};
+        std::array<bool, kPadButtons> buttons{};
     };
     struct Binding {
         bool gamepad;
@@ -114,19 +126,20 @@ private:
     };
     struct Finger {
         bool used = false;
-        SDL_TouchID touch = 0;
-        SDL_FingerID finger = 0;
+        int64_t touch = 0;
+        int64_t finger = 0;
         glm::vec2 pixels{0.0f};
     };
 
-    static bool Valid(SDL_Scancode k) { return k > SDL_SCANCODE_UNKNOWN && k < SDL_NUM_SCANCODES; }
+    static int Code(Key k) { return static_cast<int>(k); }
+    static bool Valid(int k) { return k > 0 && k < kKeyCodes; }
     // The first gamepad's stick of these two axes out of its dead zone.
-    glm::vec2 Stick(SDL_GameControllerAxis x, SDL_GameControllerAxis y) const;
-    Pad* FindPad(SDL_JoystickID id, bool create);
-    void RemovePad(SDL_JoystickID id);
-    int FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool create);
+    glm::vec2 Stick(int xAxis, int yAxis) const;
+    Pad* FindPad(int32_t id, bool create);
+    void RemovePad(int32_t id);
+    int FingerSlot(int64_t touch, int64_t finger, bool create);
     glm::vec2 TouchPixels(float x, float y) const;
-    glm::vec2 MousePixels(Uint32 windowId, int x, int y) const;
+    glm::vec2 MousePixels(uint32_t windowId, int x, int y) const;
     void Bind(bool gamepad, int code, Button& button);
     void Unbind(bool gamepad, int code);
     void PressBindings(bool gamepad, int code, bool down);
@@ -134,24 +147,26 @@ private:
     // Arrows, Enter, Escape, the d-pad, A and B move and press the interface's selection first;
     // true when it used the key (bindings then do not get it).
     bool Navigate(bool gamepad, int code);
-    void StickFlick(const Pad& pad, SDL_GameControllerAxis axis, int16_t value);
+    void StickFlick(const Pad& pad, int axis, int16_t value);
     bool BoundButtonOnTop(bool gamepad, int code);
 
     World& world_;
     Ui* ui_;
     Device lastDevice_ = Device::None;
-    std::array<bool, SDL_NUM_SCANCODES> keys_{};
-    std::array<bool, SDL_NUM_SCANCODES> keysDown_{};
-    std::array<bool, SDL_NUM_SCANCODES> keysUp_{};
+    std::array<bool, kKeyCodes> keys_{};
+    std::array<bool, kKeyCodes> keysDown_{};
+    std::array<bool, kKeyCodes> keysUp_{};
     glm::vec2 mouse_{0.0f};
     glm::vec2 scroll_{0.0f};
     bool focusLost_ = false;
     bool anyPress_ = false;
     float mouseUsedAt_ = -1000.0f;  // real time of the last mouse motion or click
+    float mouseMovedAt_ = -1000.0f; // real time of the last mouse motion
+    bool mouseInWindow_ = true;
     float padUsedAt_ = -1000.0f;    // real time of the last gamepad stick or button use
     float keyUsedAt_ = -1000.0f;    // real time of the last key press
     float touchUsedAt_ = -2000.0f;  // real time of the last finger down
-    Uint32 mouseButtons_ = 0;
+    uint32_t mouseButtons_ = 0;
     std::array<Finger, 10> fingers_{};
     std::array<Pad, kMaxGamepads> pads_{};
     std::vector<Binding> bindings_;

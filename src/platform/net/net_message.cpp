@@ -9,7 +9,7 @@ namespace lf {
 
 namespace {
 // Raised whenever the byte forms of the messages change, so old and new builds refuse each other.
-constexpr uint32_t kProtocolVersion = 1;
+constexpr uint32_t kProtocolVersion = 2;  // 2: the hero ability message carries the picks' fields
 
 uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t size) {
     crc = ~crc;

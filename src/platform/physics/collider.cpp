@@ -158,4 +158,28 @@ bool Collider::GetBounds(glm::vec3& min, glm::vec3& max) const {
     return true;
 }
 
+bool Collider::ContainsPoint(glm::vec2 xz) const {
+    const b2Vec2 p(xz.x, xz.y);
+    for (int i = 0; i < fixtureCount_; ++i)
+        if (fixtures_[i]->TestPoint(p)) return true;
+    return false;
+}
+
+bool Collider::RaycastSegment(glm::vec2 from, glm::vec2 to, float maxFraction, float& fraction) const {
+    b2RayCastInput in;
+    in.p1.Set(from.x, from.y);
+    in.p2.Set(to.x, to.y);
+    in.maxFraction = maxFraction;
+    bool hit = false;
+    for (int i = 0; i < fixtureCount_; ++i) {
+        b2RayCastOutput out;
+        if (fixtures_[i]->RayCast(&out, in, 0) && (!hit || out.fraction < fraction)) {
+            fraction = out.fraction;
+            hit = true;
+            in.maxFraction = fraction;
+        }
+    }
+    return hit;
+}
+
 }  // namespace lf

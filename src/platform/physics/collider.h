@@ -75,6 +75,14 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
 
+    // For queries that test a few known colliders themselves, with the same shape tests the
+    // physics world runs (both false when the collider is not in the physics world):
+    // whether the point (x, z) lies inside any of the collider's shapes;
+    bool ContainsPoint(glm::vec2 xz) const;
+    // the nearest hit of the segment from `from` to `to` (x, z) on its shapes, as the fraction of
+    // the way, at most `maxFraction`.
+    bool RaycastSegment(glm::vec2 from, glm::vec2 to, float maxFraction, float& fraction) const;
+
     // Engine side: the Box2D fixtures of this collider (a capsule lying down has three).
     int fixtureCount() const { return fixtureCount_; }
     b2Fixture* fixture(int i) const { return fixtures_[i]; }

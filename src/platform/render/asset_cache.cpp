@@ -1,5 +1,6 @@
 #include "platform/render/asset_cache.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 #include <fmt/format.h>
 
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "platform/render/render_internal.h"
 
 namespace lf {
 

@@ -4,8 +4,6 @@
 // life. A missing or broken file is reported once, as one log line naming the file; the caller
 // gets null and draws nothing, the game goes on.
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <deque>
 #include <map>
@@ -18,6 +16,8 @@
 #include "platform/render/font.h"
 #include "platform/render/material.h"
 #include "platform/render/render_types.h"
+
+struct SDL_Renderer;  // opaque here, like the pictures in render_types.h
 
 namespace lf {
 

@@ -1,5 +1,8 @@
 #include "platform/render/font.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -160,6 +163,8 @@ bool Font::Grow() {
     dirty_ = true;
     return true;
 }
+
+int Font::atlasHeight() const { return pixels_->h; }
 
 const Texture& Font::atlas() {
     if (!dirty_) return atlas_;

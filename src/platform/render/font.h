@@ -3,9 +3,6 @@
 // an atlas texture, so text of any content is drawn as textured quads without per-frame
 // rasterising or allocation. The game's face is DejaVu Sans (package fonts-dejavu-core).
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -15,6 +12,11 @@
 #include <vector>
 
 #include "platform/render/render_types.h"
+
+// The device library's renderer and the text library's face, opaque here (the second is the
+// library's own name for it, declared the way the library declares it).
+struct SDL_Renderer;
+typedef struct _TTF_Font TTF_Font;
 
 namespace lf {
 
@@ -67,7 +69,7 @@ public:
     const Texture& atlas();
     // Address of the atlas record (stable), and the CPU atlas height (it doubles when full).
     const Texture* atlasRecord() const { return &atlas_; }
-    int atlasHeight() const { return pixels_->h; }
+    int atlasHeight() const;
 
 private:
     Font(SDL_Renderer* renderer, TTF_Font* face, int pixelSize);

@@ -1,5 +1,7 @@
 #include "platform/render/light_map.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 

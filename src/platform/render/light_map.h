@@ -11,14 +11,17 @@
 // usual light) adds a value looked up per alpha level, stepping its texel position in fixed
 // point; any other is blended per pixel.
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "platform/color.h"
 #include "platform/render/render_types.h"
+
+// The device library's colour, rectangle and vertex, opaque here.
+struct SDL_Color;
+struct SDL_Rect;
+struct SDL_Vertex;
 
 namespace lf {
 

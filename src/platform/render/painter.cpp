@@ -5,6 +5,7 @@
 
 #include "platform/render/asset_cache.h"
 #include "platform/render/font.h"
+#include "platform/render/render_internal.h"
 
 namespace lf {
 
@@ -72,8 +73,11 @@ Painter::Painter(SDL_Renderer* renderer, AssetCache& assets) : renderer_(rendere
     vertices_.reserve(4096);
     indices_.reserve(6144);
     lines_.reserve(64);
+    clips_.resize(kMaxClipDepth);
     softwareRaster_ = IsSoftwareRenderer(renderer_);
 }
+
+Painter::~Painter() = default;
 
 void Painter::Begin(glm::ivec2 targetSize, const Camera* camera) {
     targetSize_ = targetSize;

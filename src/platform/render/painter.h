@@ -7,8 +7,6 @@
 // Draw calls are batched: consecutive shapes with the same texture and blend mode become one
 // SDL_RenderGeometry call. Nothing here allocates once its buffers have grown to the frame's size.
 
-#include <SDL.h>
-
 #include <glm/glm.hpp>
 #include <span>
 #include <string_view>
@@ -16,6 +14,11 @@
 
 #include "platform/color.h"
 #include "platform/render/render_types.h"
+
+// The device library's renderer and its vertex and rectangle, opaque here.
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Vertex;
 
 namespace lf {
 
@@ -42,6 +45,9 @@ struct Vertex2D {
 class Painter {
 public:
     Painter(SDL_Renderer* renderer, AssetCache& assets);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
     AssetCache& assets() const { return assets_; }
     SDL_Renderer* sdl() const { return renderer_; }
@@ -121,7 +127,7 @@ private:
     std::vector<int> indices_;
     std::vector<Line> lines_;
     static constexpr int kMaxClipDepth = 32;
-    SDL_Rect clips_[kMaxClipDepth]{};
+    std::vector<SDL_Rect> clips_;  // kMaxClipDepth of them, made with the painter
     int clipDepth_ = 0;
     int drawCalls_ = 0;
     bool softwareRaster_ = false;  // SDL's software renderer: large triangles are cut (see SplitDepth)

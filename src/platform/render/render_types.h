@@ -5,9 +5,12 @@
 // y downwards (the same space as pointer positions). Angles in screen space are degrees,
 // counter-clockwise as seen on screen.
 
-#include <SDL.h>
-
 #include <glm/glm.hpp>
+
+// The device library's pictures, opaque here: only the renderer's sources see them whole
+// (render_internal.h).
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace lf {
 
@@ -66,22 +69,5 @@ struct CpuTexels {
     const SDL_Surface* surface = nullptr;
     bool white = false;
 };
-
-inline SDL_BlendMode ToSdl(BlendMode mode) {
-    switch (mode) {
-        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
-        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Modulate: return SDL_BLENDMODE_MOD;
-    }
-    return SDL_BLENDMODE_BLEND;
-}
-
-// Whether `renderer` is SDL's software renderer (it says so in its flags), whatever was asked for
-// when it was made.
-inline bool IsSoftwareRenderer(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
 
 }  // namespace lf

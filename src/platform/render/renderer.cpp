@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fmt/format.h>
@@ -15,8 +16,10 @@
 #include "platform/game_object.h"
 #include "platform/render/blur_effect.h"
 #include "platform/render/camera.h"
+#include "platform/render/light_map.h"
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_internal.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/world.h"
 
@@ -111,6 +114,7 @@ Renderer::Renderer(World& world, const RendererConfig& config) : world_(world), 
     lightList_.reserve(64);
     meshVertices_.reserve(2048);
     cameraOrder_.reserve(8);
+    cpuLight_ = std::make_unique<LightMapRaster>();
 }
 
 Renderer::~Renderer() {
@@ -508,8 +512,8 @@ void Renderer::DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* targe
     const View map = MakeView(camera, view, k, {view.x, view.y});
     SDL_Texture* lm = nullptr;
     if (lightMapOnCpu) {
-        cpuLight_.Resize(w, h);
-        cpuLight_.Clear(amb);
+        cpuLight_->Resize(w, h);
+        cpuLight_->Clear(amb);
     } else {
         lm = Target(lightMap_, w, h);
         if (lm == nullptr) return;
@@ -540,7 +544,7 @@ void Renderer::DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* targe
             meshVertices_.push_back(SDL_Vertex{{p.x, p.y}, Byte(c), {t.x, 1.0f - t.y}});
         }
         if (lightMapOnCpu) {
-            cpuLight_.AddTriangles(meshVertices_, mesh.triangles, assets_->MaterialPixels(*m->material));
+            cpuLight_->AddTriangles(meshVertices_, mesh.triangles, assets_->MaterialPixels(*m->material));
         } else {
             const Texture* tex = assets_->MaterialTexture(*m->material);
             painter_->DrawGeometry(tex, std::span<const SDL_Vertex>(meshVertices_), std::span<const int>(mesh.triangles),
@@ -556,7 +560,7 @@ void Renderer::DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* targe
             const SDL_Rect r{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(std::ceil(view.w)),
                              static_cast<int>(std::ceil(view.h))};
             SDL_RenderFlush(renderer_);  // SDL may still hold queued drawing for the picture
-            cpuLight_.MultiplyOnto(picture, r);
+            cpuLight_->MultiplyOnto(picture, r);
         } else {
             if (lightUpload_ != nullptr) {
                 int tw = 0, th = 0;
@@ -571,7 +575,7 @@ void Renderer::DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* targe
                 if (lightUpload_ == nullptr) return;
                 SDL_SetTextureScaleMode(lightUpload_, SDL_ScaleModeLinear);
             }
-            cpuLight_.Upload(lightUpload_);
+            cpuLight_->Upload(lightUpload_);
             SDL_SetRenderTarget(renderer_, target);
             SDL_SetTextureBlendMode(lightUpload_, SDL_BLENDMODE_MOD);
             SDL_RenderCopyF(renderer_, lightUpload_, nullptr, &dst);

@@ -18,8 +18,6 @@
 // logic tests stepping thousands of frames pay nothing for pictures nobody looks at. Windowed
 // worlds draw and present every frame.
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,16 +28,20 @@
 
 #include "platform/color.h"
 #include "platform/render/asset_cache.h"
-#include "platform/render/light_map.h"
 #include "platform/render/painter.h"
 #include "platform/render/render_types.h"
 #include "platform/service.h"
 #include "platform/window.h"
 
+// The device library's renderer and vertex, opaque here (see render_internal.h).
+struct SDL_Renderer;
+struct SDL_Vertex;
+
 namespace lf {
 
 class World;
 class Camera;
+class LightMapRaster;
 class SpriteRenderer;
 class MeshRenderer;
 class ParticleSystem;
@@ -206,7 +208,7 @@ private:
 
     SDL_Texture* lightMap_ = nullptr;
     SDL_Texture* lightUpload_ = nullptr;  // streaming copy of the CPU light map
-    LightMapRaster cpuLight_;
+    std::unique_ptr<LightMapRaster> cpuLight_;  // made with the renderer
     SDL_Texture* blurScene_ = nullptr;
     SDL_Texture* blurSteps_[4] = {};
     SDL_Texture* blurTemp_ = nullptr;

@@ -68,9 +68,10 @@ Selectable* UiNavigation::Step(glm::vec2 from, glm::vec2 direction) const {
         const glm::vec2 d = c.center - from;
         const float along = glm::dot(d, direction);
         if (along <= 1.0f) continue;
-        // Straight ahead wins over the side: a control off the line counts twice its offset.
+        // Straight ahead wins over the side: a control off the line counts four times its offset,
+        // so Right stays in a row of controls even when the next row's first one is nearer.
         const float across = std::abs(direction.x * d.y - direction.y * d.x);
-        const float score = along + 2.0f * across;
+        const float score = along + 4.0f * across;
         if (score < bestScore) {
             bestScore = score;
             best = c.control;

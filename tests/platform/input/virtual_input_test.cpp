@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
 #include "support/test_world.h"
@@ -96,14 +98,14 @@ TEST(VirtualInput, KeyStateCountsDownAndUpForOneFrame) {
     Devices d;
     SDL_Event e{};
     d.Key(SDL_SCANCODE_E, true);
-    EXPECT_TRUE(d.input.GetKey(SDL_SCANCODE_E));
-    EXPECT_TRUE(d.input.GetKeyDown(SDL_SCANCODE_E));
+    EXPECT_TRUE(d.input.GetKey(Key::E));
+    EXPECT_TRUE(d.input.GetKeyDown(Key::E));
     d.tw.StepFrames(1);
-    EXPECT_TRUE(d.input.GetKey(SDL_SCANCODE_E));
-    EXPECT_FALSE(d.input.GetKeyDown(SDL_SCANCODE_E));
+    EXPECT_TRUE(d.input.GetKey(Key::E));
+    EXPECT_FALSE(d.input.GetKeyDown(Key::E));
     d.Key(SDL_SCANCODE_E, false);
-    EXPECT_TRUE(d.input.GetKeyUp(SDL_SCANCODE_E));
-    EXPECT_FALSE(d.input.GetKey(SDL_SCANCODE_E));
+    EXPECT_TRUE(d.input.GetKeyUp(Key::E));
+    EXPECT_FALSE(d.input.GetKey(Key::E));
     // The wheel counts notches for one frame.
     e = {};
     e.type = SDL_MOUSEWHEEL;
@@ -119,7 +121,7 @@ TEST(VirtualInput, KeyStateCountsDownAndUpForOneFrame) {
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     d.input.HandleEvent(e);
-    EXPECT_FALSE(d.input.GetKey(SDL_SCANCODE_W));
+    EXPECT_FALSE(d.input.GetKey(Key::W));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <functional>
 #include <string>
 

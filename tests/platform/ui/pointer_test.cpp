@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
@@ -203,8 +205,8 @@ TEST(UiPointer, AKeyBindingPressesTheButtonLikeAFinger) {
     Button& b = s.AddButton("Fire", {0.9f, 0.1f}, {100, 100});
     b.onClick.AddListener([&] { ++clicks; });
     s.Record(b.gameObject(), calls, "fire");
-    input.BindKey(SDL_SCANCODE_SPACE, b);
-    input.BindGamepadButton(SDL_CONTROLLER_BUTTON_A, b);
+    input.BindKey(Key::Space, b);
+    input.BindGamepadButton(PadButton::A, b);
 
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "platform/input/input.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
