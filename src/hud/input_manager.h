@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/run_record.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -51,6 +52,8 @@ public:
     Ref<GameObject> MaxRoundText, MaxZombieKillsText;       // the defeat popup's two lines
     Ref<GameObject> ScreenshotSavedText;                    // where the defeat screenshot went
     Ref<GameObject> RetryButton;                            // single player only
+    Ref<GameObject> ShareButtonObject, OpenFolderButton;    // where each can serve (see LostGame)
+    RunRecord run;                                          // round 1's start and the picks made
     Ref<GameObject> RoundBanner;                            // "Round N", RoundBannerScript
     Ref<GameObject> Blackness;                              // fade while the match loads
     Ref<GameObject> Spawner;                                // the round controller's object
@@ -141,8 +144,11 @@ public:
     void FocusLost();
     bool levelPanelOpen() const { return levelPanelOpen_; }
     // Saves the screen as "Game<MatchNumber>.png" in the data folder and shows where on the
-    // defeat popup; false when it failed.
+    // defeat popup; false when it failed. After a defeat the picture is the last frame of play
+    // (kept by LostGame), not the popup over it.
     bool TakeScreenshot();
+    // Shows the data folder, where the screenshots are, with the system's file browser.
+    bool OpenScreenshotFolder();
     // The full path of the last saved screenshot; empty before one is saved.
     const std::string& screenshotPath() const { return screenshotPath_; }
 

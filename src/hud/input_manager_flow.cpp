@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include "heroes/movement.h"
+#include "hud/defeat_summary.h"
 #include "hud/input_manager.h"
 #include "match/spawner_script.h"
 #include "net/my_network_manager.h"
+#include "platform/application.h"
 #include "platform/animation/animator.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
@@ -50,6 +52,7 @@ void InputManager::FinishStart() {
 
 void InputManager::FinishStart2() {
     started = true;
+    run.Begin(world().clock.time());
     Shown(player, true);
     Shown(Spawner, true);
     if (Spawner)
@@ -109,6 +112,10 @@ void InputManager::OnTick() {
 }
 
 void InputManager::LostGame(int round, int zombieskilled) {
+    // The picture a screenshot saves: the match as it was, before its controls go and the popup
+    // covers it (what is destroyed here goes at the end of the frame).
+    if (!defeated_)
+        if (auto* renderer = world().GetService<Renderer>()) renderer->KeepFrame();
     defeated_ = true;
     if (MaxRoundText)
         if (auto* label = MaxRoundText->GetComponent<Label>())
@@ -116,8 +123,15 @@ void InputManager::LostGame(int round, int zombieskilled) {
     if (MaxZombieKillsText)
         if (auto* label = MaxZombieKillsText->GetComponent<Label>())
             label->text = fmt::format("You killed {} {}!", zombieskilled, Plural(zombieskilled, "zombie", "zombies"));
+    if (deathPopUp)
+        if (auto* summary = deathPopUp->GetComponent<DefeatSummary>())
+            summary->Show({currentChar, round, zombieskilled, Level, run.Survived(world().clock.time())}, run);
     // Retry replays a single-player match; a LAN match is restarted from the lobby.
     Shown(RetryButton, world().settings.GetInt(settings_key::kMultiplayer) == 0);
+    // Share only where something takes the picture (a phone's share sheet); a desktop shows the
+    // folder the picture is saved in instead.
+    Shown(ShareButtonObject, Application::CanShareImages());
+    Shown(OpenFolderButton, !Application::CanShareImages() && Application::CanOpenFolders());
     World& w = world();
     for (Ref<GameObject>* control :
          {&botonSpell1Mage, &botonPoisonMage, &botonSpell2Mage, &botonSpell1Archer, &botonSpell2Archer,
@@ -152,7 +166,7 @@ bool InputManager::TakeScreenshot() {
     auto* renderer = world().GetService<Renderer>();
     if (renderer == nullptr) return false;
     const std::string file = fmt::format("Game{}.png", world().settings.GetInt(settings_key::kMatchNumber));
-    const bool saved = renderer->CaptureScreenshot(file);
+    const bool saved = renderer->hasKeptFrame() ? renderer->SaveKeptFrame(file) : renderer->CaptureScreenshot(file);
     if (!saved) {
         world().log.Error(fmt::format("The screenshot {} could not be saved.", file));
         return false;
@@ -161,6 +175,11 @@ bool InputManager::TakeScreenshot() {
     if (ScreenshotSavedText)
         if (auto* label = ScreenshotSavedText->GetComponent<Label>()) label->text = "Saved to " + screenshotPath_;
     return true;
+}
+
+bool InputManager::OpenScreenshotFolder() {
+    // Only ever the game's own data folder: nothing a player or a peer sends names the path.
+    return world().app.OpenFolder(world().settings.folder().string());
 }
 
 }  // namespace lf

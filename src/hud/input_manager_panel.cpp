@@ -190,6 +190,7 @@ void InputManager::SkillInfoPressed(int skill) {
 void InputManager::LevelItPressed() {
     // The confirm button is enabled only for an allowed pick; a call from elsewhere is checked.
     if (!SkillAllowed(selectedUpgrade)) return;
+    run.Picked(selectedUpgrade);
     LevelBeforeSkills += 1;
     remainingLevels -= 1;
     SetPanelTexts();

@@ -96,7 +96,7 @@ bool Audio::Open() {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
-    meter_ = std::make_unique<MixMeter>(format);
+    meter_ = std::make_unique<MixMeter>(format == AUDIO_F32SYS ? MixMeter::Samples::Float32 : MixMeter::Samples::Int16);
     Mix_SetPostMix(&MixMeter::PostMix, meter_.get());
     return true;
 }

@@ -5,17 +5,17 @@
 
 namespace lf {
 
-void MixMeter::Measure(const Uint8* stream, int len) {
+void MixMeter::Measure(const uint8_t* stream, int len) {
     uint64_t clipped = 0;
-    if (format_ == AUDIO_S16SYS) {
+    if (samples_ == Samples::Int16) {
         // The mixer saturates 16-bit sums at the rails, so a clipped sample sits on one.
-        const int n = len / static_cast<int>(sizeof(Sint16));
+        const int n = len / static_cast<int>(sizeof(int16_t));
         for (int i = 0; i < n; ++i) {
-            Sint16 s;
-            std::memcpy(&s, stream + i * sizeof(Sint16), sizeof(s));
+            int16_t s;
+            std::memcpy(&s, stream + i * sizeof(int16_t), sizeof(s));
             if (s >= 32767 || s <= -32768) ++clipped;
         }
-    } else if (format_ == AUDIO_F32SYS) {
+    } else {
         const int n = len / static_cast<int>(sizeof(float));
         for (int i = 0; i < n; ++i) {
             float s;
@@ -26,6 +26,6 @@ void MixMeter::Measure(const Uint8* stream, int len) {
     if (clipped > 0) clipped_.fetch_add(clipped, std::memory_order_relaxed);
 }
 
-void MixMeter::PostMix(void* self, Uint8* stream, int len) { static_cast<MixMeter*>(self)->Measure(stream, len); }
+void MixMeter::PostMix(void* self, uint8_t* stream, int len) { static_cast<MixMeter*>(self)->Measure(stream, len); }
 
 }  // namespace lf

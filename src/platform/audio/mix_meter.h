@@ -4,8 +4,6 @@
 // distorted. It runs on the audio thread as the mixer's post-mix effect; the count is read from
 // the game thread.
 
-#include <SDL_audio.h>
-
 #include <atomic>
 #include <cstdint>
 
@@ -13,20 +11,20 @@ namespace lf {
 
 class MixMeter {
 public:
-    // The output format the device was opened with (AUDIO_S16SYS or AUDIO_F32SYS).
-    explicit MixMeter(SDL_AudioFormat format) : format_(format) {}
+    enum class Samples { Int16, Float32 };  // the mixer's output format (native byte order)
+    explicit MixMeter(Samples samples) : samples_(samples) {}
 
     // Samples (left and right count apart) that reached full scale since the device opened.
     uint64_t clippedSamples() const { return clipped_.load(std::memory_order_relaxed); }
 
     // Counts the full-scale samples of `len` bytes of mixed output.
-    void Measure(const Uint8* stream, int len);
+    void Measure(const uint8_t* stream, int len);
 
     // The mixer's post-mix callback; `self` is a MixMeter.
-    static void PostMix(void* self, Uint8* stream, int len);
+    static void PostMix(void* self, uint8_t* stream, int len);
 
 private:
-    SDL_AudioFormat format_;
+    Samples samples_;
     std::atomic<uint64_t> clipped_{0};
 };
 
