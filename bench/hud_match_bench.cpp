@@ -42,8 +42,8 @@ struct BotMatchAtRound20 {
         world.scenes.BuildNow(*world.scenes.FindScene(lf::scene_name::kMatch));
         hud = world.Find(lf::object_name::kInputManager)->GetComponent<lf::InputManager>();
         // The start sequence and the first pick (the autopilot makes it), then round 20.
-        for (int i = 0; i < 200 && !hud->started; ++i) world.RunFrame(1.0 / 60.0);
-        spawner = hud->Spawner->GetComponent<lf::SpawnerScript>();
+        for (int i = 0; i < 200 && !hud->flow.started; ++i) world.RunFrame(1.0 / 60.0);
+        spawner = hud->flow.Spawner->GetComponent<lf::SpawnerScript>();
         while (spawner->ronda < 20) spawner->IncrementarRonda();
         // The hero cannot fall while measured; the zombies fill up to their cap.
         for (int i = 0; i < 60 * 30; ++i) {
@@ -75,7 +75,7 @@ void Measure(benchmark::State& state, bool draw) {
     }
     const uint64_t allocs = lf::bench::AllocationCount() - before;
     // The work timed: the match running (the autopilot made the first pick) with its wave.
-    if (!m.hud->started || m.world.clock.timeExact() - time0 < 0.9 * static_cast<double>(frames) / 60.0) {
+    if (!m.hud->flow.started || m.world.clock.timeExact() - time0 < 0.9 * static_cast<double>(frames) / 60.0) {
         state.SkipWithError("game time stood still");
         return;
     }

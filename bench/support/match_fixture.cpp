@@ -55,16 +55,16 @@ HeadlessMatch::HeadlessMatch(bool bot, uint64_t seed) : dir(MakeDataFolder()), w
     }
     // The start sequence opens the level-up panel for the first pick; game time stands still
     // until the pick is made and the panel closed, as a player does it.
-    for (int i = 0; i < 600 && !hud->started; ++i) {
-        if (!bot && hud->remainingLevels > 0 && world.clock.timeScale == 0.0f) {
+    for (int i = 0; i < 600 && !hud->flow.started; ++i) {
+        if (!bot && hud->panel.remainingLevels > 0 && world.clock.timeScale == 0.0f) {
             hud->SkillInfoPressed(0);
-            Click(hud->LevelItButton);
-            Click(hud->ExitLevelUpButton);
+            Click(hud->panel.LevelItButton);
+            Click(hud->panel.ExitLevelUpButton);
         }
         Frame();
     }
-    spawner = hud->Spawner ? hud->Spawner->GetComponent<SpawnerScript>() : nullptr;
-    if (!hud->started || spawner == nullptr) Fail("the first pick was not made: the match never started");
+    spawner = hud->flow.Spawner ? hud->flow.Spawner->GetComponent<SpawnerScript>() : nullptr;
+    if (!hud->flow.started || spawner == nullptr) Fail("the first pick was not made: the match never started");
 }
 
 HeadlessMatch::~HeadlessMatch() {

@@ -39,10 +39,10 @@ void BasicFlecha::OnActivate() {
     const float r = world().random.Value();
     Color tint = kPlainTint;
     if (r < critChance) {
-        damage *= 2;
+        attack.damage *= 2;
         tint = kCriticalTint;
     } else if (blackArrow) {
-        damage += blackArrowBonus;
+        attack.damage += blackArrowBonus;
         tint = kBlackTint;
     }
     if (sprite_ != nullptr) sprite_->color = tint;
@@ -59,7 +59,7 @@ void BasicFlecha::CalcPiercing() {
     }
     if (piercingChance != 0.0f) {  // a pierce just happened: weaker from now on
         piercingChance *= kPierceFalloff;
-        damage = static_cast<int>(static_cast<float>(damage) * kPierceFalloff);
+        attack.damage = static_cast<int>(static_cast<float>(attack.damage) * kPierceFalloff);
     } else {
         piercingChance = initialPiercingChance;
     }
@@ -76,9 +76,9 @@ void BasicFlecha::OnTriggerEnter(Collider& other) {
         if (!piercing || zombiePierced == &o) return;
         zombiePierced = &o;
         if (Zombie* z = ZombieOf(o)) {
-            z->ApplyDamage(owner, spell, static_cast<float>(damage));
-            z->Push(static_cast<float>(pushForce), -direction, owner, spell);
-            if (fireArrows) z->Burn(fireArrowDps, owner);
+            z->ApplyDamage(attack.owner, attack.spell, static_cast<float>(attack.damage));
+            z->Push(static_cast<float>(attack.pushForce), -direction, attack.owner, attack.spell);
+            if (fireArrows) z->Burn(fireArrowDps, attack.owner);
         }
         PlaySoundAt(world(), sound_name::kArrowHitZombie, transform().position());
         CalcPiercing();
@@ -119,7 +119,7 @@ void BasicFlecha::OnCollisionEnter(const Collision& collision) {
 // Sticks into the zombie's sprite so the arrow rides along with it, and hurts it once.
 void BasicFlecha::HitZombie(GameObject& zombieObject) {
     Zombie* z = ZombieOf(zombieObject);
-    if (z != nullptr) z->Push(static_cast<float>(pushForce), -direction, owner, spell);
+    if (z != nullptr) z->Push(static_cast<float>(attack.pushForce), -direction, attack.owner, attack.spell);
     GameObject* carrier =
         zombieObject.childCount() > 0 ? zombieObject.GetChild(0) : &zombieObject;
     gameObject().SetParent(carrier, true);
@@ -129,13 +129,13 @@ void BasicFlecha::HitZombie(GameObject& zombieObject) {
     transform().Translate(glm::vec3(kStickDepth * std::cos(-kDegToRad * yaw), 0.0f,
                                     kStickDepth * std::sin(-kDegToRad * yaw)));
     if (z != nullptr) {
-        z->ApplyDamage(owner, spell, static_cast<float>(damage));
-        if (fireArrows) z->Burn(fireArrowDps, owner);
+        z->ApplyDamage(attack.owner, attack.spell, static_cast<float>(attack.damage));
+        if (fireArrows) z->Burn(fireArrowDps, attack.owner);
     }
 }
 
 void BasicFlecha::OnPhysicsTick() {
-    if (!collisioned && glm::distance(initialposition, transform().position()) > distance) {
+    if (!collisioned && glm::distance(initialposition, transform().position()) > attack.distance) {
         Destroy();
         return;
     }

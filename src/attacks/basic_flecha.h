@@ -6,8 +6,10 @@
 
 #include <glm/glm.hpp>
 
+#include "attacks/attack_values.h"
 #include "platform/component.h"
 #include "platform/object.h"
+#include "shared/stuck_in_zombie.h"
 
 namespace lf {
 
@@ -15,18 +17,15 @@ class BoxCollider;
 class RigidBody;
 class SpriteRenderer;
 
-class BasicFlecha : public Behaviour {
+class BasicFlecha : public Behaviour, public StuckInZombie {
 public:
     static constexpr float kStuckSeconds = 3.5f;
     static constexpr float kPierceFalloff = 0.75f;  // chance and damage kept at each pierce
     static constexpr float kStickDepth = 0.5f;      // how far a sticking arrow sinks in
 
-    // Written by the hero before activation.
-    int damage = 0;
-    int owner = 0;
-    int spell = 0;
-    int pushForce = 0;
-    float distance = 0.0f;
+    // Written by the hero before activation. The damage changes with the critical roll, the
+    // black-arrow bonus and each pierce; kind 0 for the single arrow, 3 for volley arrows.
+    AttackValues attack;
     bool piercing = false;
     float initialPiercingChance = 0.0f;
     float critChance = 0.0f;
@@ -56,7 +55,8 @@ public:
     void StickToTheWallGoddamit();
     void Destroy();
     // A zombie that carried this arrow detaches it (at its death or reuse) and calls this.
-    void DestroyByZombie();
+    void DestroyByZombie() override;
+    GameObject& stuckObject() override { return gameObject(); }
 
 private:
     void HitZombie(GameObject& zombieObject);

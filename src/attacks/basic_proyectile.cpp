@@ -29,9 +29,9 @@ void BasicProyectile::OnCollisionEnter(const Collision& collision) {
         GameObject* other = ContactObject(contact, collision);
         if (other == nullptr || !other->CompareTag(tag::kZombie) || collisioned) continue;
         if (Zombie* z = ZombieOf(*other)) {
-            z->ApplyDamage(owner, spell, static_cast<float>(damage));
-            z->Push(static_cast<float>(pushForce),
-                    FlatDelta(transform().position(), other->transform().position()), owner, spell);
+            z->ApplyDamage(attack.owner, attack.spell, static_cast<float>(attack.damage));
+            z->Push(static_cast<float>(attack.pushForce),
+                    FlatDelta(transform().position(), other->transform().position()), attack.owner, attack.spell);
             if (slowAmount > 0.0f) z->Slow(slowDuration, slowAmount);
         }
         break;
@@ -54,7 +54,7 @@ void BasicProyectile::Collided() {
 
 void BasicProyectile::OnPhysicsTick() {
     const float now = world().clock.time();
-    if (!collisioned && glm::distance(initialposition, transform().position()) > distance) {
+    if (!collisioned && glm::distance(initialposition, transform().position()) > attack.distance) {
         Stop();
         destroyTime = now + kRangeLinger;
         if (animator_ != nullptr) animator_->Play("BasicDisappear");

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "attacks/attack_values.h"
 #include "platform/component.h"
 
 namespace lf {
@@ -18,11 +19,7 @@ public:
     static constexpr float kHitLinger = 0.18f;     // impact animation after a hit
     static constexpr float kRangeLinger = 0.22f;   // fade-out after flying its range
 
-    int damage = 0;
-    int owner = 0;
-    int spell = 0;
-    int pushForce = 0;
-    float distance = 0.0f;
+    AttackValues attack;  // kind 0
     // The Mage's Starlight: the zombie hit is slowed by this fraction for slowDuration s (0: none).
     float slowAmount = 0.0f;
     float slowDuration = 0.0f;

@@ -3,6 +3,7 @@
 // hurts, pushes and stuns every zombie inside (the slow that follows waits for the stun to end),
 // then only its effect lingers for 1.1 s before it returns to the pool.
 
+#include "attacks/attack_values.h"
 #include "platform/component.h"
 
 namespace lf {
@@ -18,10 +19,7 @@ public:
     static constexpr float kLingerSeconds = 1.1f;
     static constexpr float kSlowAmount = 0.8f;
 
-    int Damage = 0;
-    int spell = 2;
-    int owner = 0;
-    int pushForce = 0;
+    AttackValues attack{.spell = attack_kind::kFreezeOrTrap};  // damage per accepted hit
     float StunDuration = 0.0f;
     float effectTime = 0.0f;
     bool onlyEffects = false;

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "attacks/attack_util.h"
-#include "heroes/movement.h"
 #include "platform/nav/path_agent.h"
 #include "platform/world.h"
+#include "shared/names.h"
 #include "shared/tags.h"
 #include "zombies/zombie.h"
 
@@ -19,8 +19,7 @@ void PetScript::OnStart() {
     players.reserve(scratch_.size());
     for (GameObject* p : scratch_) {
         players.emplace_back(p);
-        const Movement* m = p->GetComponent<Movement>();
-        if (m != nullptr && m->owner == owner) player = p;  // the last match wins
+        if (p->SendMessage(message::kHeroOfPlayer, attack.owner, false)) player = p;  // the last match wins
     }
     timeToCheck = world().clock.time() + timeBetweenChecks;
 }
@@ -74,7 +73,7 @@ void PetScript::OnTriggerStay(Collider& other) {
     if (!o.CompareTag(tag::kZombie)) return;
     Zombie* z = ZombieOf(o);
     if (z == nullptr) return;
-    z->ApplyDamage(owner, spell, static_cast<float>(damage));
+    z->ApplyDamage(attack.owner, attack.spell, static_cast<float>(attack.damage));
     z->Slow(kSlowDuration, kSlowAmount);
 }
 

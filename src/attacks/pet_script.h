@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "attacks/attack_values.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "shared/codes.h"
@@ -22,15 +23,14 @@ public:
 
     float speed = 4.5f;                      // template value
     Ref<PathAgent> navi;
-    int damage = 20;                         // template value
+    // Template damage; the owner is set by whoever creates the pet, before its start. No push.
+    AttackValues attack{.damage = 20, .spell = attack_kind::kPet};
     float distanciaMinimaParaAtacar = 6.0f;  // template value
     Ref<GameObject> player;
     Ref<GameObject> objective;
     std::vector<Ref<GameObject>> players;
     bool alAtaque = false;
     float minDistance = std::numeric_limits<float>::infinity();
-    int owner = 0;  // set by whoever creates the pet, before its start
-    int spell = attack_kind::kPet;
     float timeBetweenChecks = 0.5f;  // template value
     float timeToCheck = 0.0f;
 

@@ -24,16 +24,16 @@ void PoisonMagoScript::OnTriggerStay(Collider& other) {
     if (!o.CompareTag(tag::kZombie)) return;
     Zombie* z = ZombieOf(o);
     if (z == nullptr) return;
-    z->Poison(PoisonPercentage, owner);
+    z->Poison(PoisonPercentage, attack.owner);
     // The zombie is thrown away from the direction given, so hand it the cloud's travel reversed.
     const glm::vec3 v = body_ != nullptr ? body_->velocity() : glm::vec3(0.0f);
-    z->Push(static_cast<float>(pushForce), glm::vec2(-v.x, -v.z), owner,
-            attack_kind::kPoisonCloudPush);
+    z->Push(static_cast<float>(attack.pushForce), glm::vec2(-v.x, -v.z), attack.owner,
+            attack.spell);
     z->Slow(slowDuration, slowAmount);
 }
 
 void PoisonMagoScript::OnPhysicsTick() {
-    if (glm::distance(initialposition, transform().position()) <= distance) return;
+    if (glm::distance(initialposition, transform().position()) <= attack.distance) return;
     if (body_ != nullptr) body_->SetKinematic(true);
     if (collider_ != nullptr) collider_->SetEnabled(false);
     Destroy();

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "attacks/attack_values.h"
 #include "platform/component.h"
 
 namespace lf {
@@ -14,9 +15,8 @@ class RigidBody;
 class PoisonMagoScript : public Behaviour {
 public:
     float PoisonPercentage = 0.0f;
-    int owner = 0;
-    int pushForce = 0;
-    float distance = 0.0f;
+    // The cloud deals no hit damage (its harm is PoisonPercentage); its pushes are of kind 7.
+    AttackValues attack{.spell = attack_kind::kPoisonCloudPush};
     float slowDuration = 0.0f;
     float slowAmount = 0.0f;
     glm::vec3 initialposition{0.0f};

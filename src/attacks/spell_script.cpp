@@ -23,7 +23,7 @@ void SpellScript::OnCreate() {
 }
 
 void SpellScript::OnActivate() {
-    damage = static_cast<float>(SkillshotDamage);
+    damage = static_cast<float>(attack.damage);
     slowInfo = {slowDuration, slowAmount};
     if (collider_ != nullptr) collider_->SetTrigger(false);
     initialposition = transform().position();
@@ -37,10 +37,10 @@ void SpellScript::OnCollisionEnter(const Collision& collision) {
         if (other != nullptr && other->CompareTag(tag::kZombie)) {
             world().log.Debug("Explota en Zombie");
             if (Zombie* z = ZombieOf(*other)) {
-                z->ApplyDamage(owner, spell, static_cast<float>(SkillshotDamage));
-                z->Push(static_cast<float>(pushForce),
-                        FlatDelta(transform().position(), other->transform().position()), owner,
-                        spell);
+                z->ApplyDamage(attack.owner, attack.spell, static_cast<float>(attack.damage));
+                z->Push(static_cast<float>(attack.pushForce),
+                        FlatDelta(transform().position(), other->transform().position()), attack.owner,
+                        attack.spell);
             }
         } else {
             world().log.Debug("Explota en pared");
@@ -59,7 +59,7 @@ void SpellScript::Explode() {
         body_->SetVelocity(glm::vec3(0.0f));
     }
     damage = AOEDamage;
-    pushForce = 0;
+    attack.pushForce = 0;
     if (collider_ != nullptr) {
         collider_->SetTrigger(true);
         collider_->SetSize(areaSize);
@@ -80,14 +80,14 @@ void SpellScript::OnTriggerStay(Collider& other) {
     if (!o.CompareTag(tag::kZombie)) return;
     Zombie* z = ZombieOf(o);
     if (z == nullptr) return;
-    z->Burn(AOEDamage, owner);
-    z->ApplyDamage(owner, attack_kind::kFireArea, AOEDamage * kAreaDamageFactor);
+    z->Burn(AOEDamage, attack.owner);
+    z->ApplyDamage(attack.owner, attack_kind::kFireArea, AOEDamage * kAreaDamageFactor);
     z->Slow(slowInfo);
 }
 
 void SpellScript::OnPhysicsTick() {
     const float now = world().clock.time();
-    if (!exploded && spawned && glm::distance(initialposition, transform().position()) > distance) {
+    if (!exploded && spawned && glm::distance(initialposition, transform().position()) > attack.distance) {
         world().log.Debug("Exploto por distancia");
         Explode();
     }
@@ -108,7 +108,7 @@ void SpellScript::Destroy() {
     done = false;
     spawned = false;
     exploded = false;
-    distance = kPooledDistance;
+    attack.distance = kPooledDistance;
     if (body_ != nullptr) body_->SetKinematic(false);
     if (collider_ != nullptr) {
         collider_->SetSize(flyingSize);

@@ -6,6 +6,7 @@
 #include <array>
 #include <glm/glm.hpp>
 
+#include "attacks/attack_values.h"
 #include "platform/component.h"
 
 namespace lf {
@@ -21,12 +22,10 @@ public:
     static constexpr float kClosingSeconds = 0.25f;
     static constexpr float kPooledDistance = 1000.0f;
 
-    int SkillshotDamage = 0;
+    // The direct hit's damage (the design's SkillshotDamage), kind 1; the push is set to 0 when
+    // the spell explodes and the range to kPooledDistance when it returns to the pool.
+    AttackValues attack{.spell = attack_kind::kFireSpellHit, .distance = kPooledDistance};
     float AOEDamage = 0.0f;
-    int spell = 1;
-    int owner = 0;
-    int pushForce = 0;
-    float distance = kPooledDistance;
     float duration = 0.0f;
     float slowDuration = 0.0f;
     float slowAmount = 0.0f;

@@ -12,7 +12,7 @@
 namespace lf {
 
 void SwordScript::OnStart() {
-    owner = world().settings.GetInt(settings_key::kCurrentPlayer);
+    attack.owner = world().settings.GetInt(settings_key::kCurrentPlayer);
     GameObject* hero = gameObject().parent();
     if (hero != nullptr) heroAnimator_ = hero->GetComponentInParent<Animator>();
 }
@@ -44,10 +44,10 @@ bool SwordScript::OnMessage(std::string_view name, const MessageArg& arg) {
 void SwordScript::ZombieHit(GameObject& zombie) {
     Zombie* z = ZombieOf(zombie);
     if (z == nullptr) return;
-    if (attacking) z->ApplyDamage(owner, spell, static_cast<float>(damage));
+    if (attacking) z->ApplyDamage(attack.owner, attack.spell, static_cast<float>(attack.damage));
     if (attacking) PlaySoundAt(world(), sound_name::kSwordHit, zombie.transform().position());
-    z->Push(static_cast<float>(pushForce),
-            FlatDelta(transform().position(), zombie.transform().position()), owner, spell);
+    z->Push(static_cast<float>(attack.pushForce),
+            FlatDelta(transform().position(), zombie.transform().position()), attack.owner, attack.spell);
 }
 
 }  // namespace lf

@@ -3,6 +3,7 @@
 // sends "ZombieHit"; the sword hurts it while a swing's hit window is open and shoves it away in any
 // case. The hit window is opened and closed by events of the "Warrior Atacando" animation.
 
+#include "attacks/attack_values.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "shared/codes.h"
@@ -19,10 +20,8 @@ public:
     static constexpr const char* kHitWindowClose = "SwordHitClose";
     static constexpr const char* kSwingState = "Warrior Atacando";
 
-    int damage = 90;     // template value
-    int owner = 0;       // this phone's player index
-    int spell = attack_kind::kSword;  // template value
-    int pushForce = 25;  // template value
+    // Template values, but the owner: this phone's player index, read at set-up.
+    AttackValues attack{.damage = 90, .spell = attack_kind::kSword, .pushForce = 25};
     bool attacking = false;
 
     void OnStart() override;

@@ -40,9 +40,9 @@ void TrapScript::OnTriggerStay(Collider& other) {
     GameObject& o = other.gameObject();
     if (!armed || !o.CompareTag(tag::kZombie)) return;
     if (Zombie* z = ZombieOf(o)) {
-        z->ApplyDamage(owner, spell, static_cast<float>(Damage));
-        z->Push(static_cast<float>(pushForce),
-                FlatDelta(transform().position(), o.transform().position()), owner, spell);
+        z->ApplyDamage(attack.owner, attack.spell, static_cast<float>(attack.damage));
+        z->Push(static_cast<float>(attack.pushForce),
+                FlatDelta(transform().position(), o.transform().position()), attack.owner, attack.spell);
     }
     o.SendMessage(message::kStun, StunDuration, false);
     PlaySoundAt(world(), sound_name::kTrapSnap, transform().position());

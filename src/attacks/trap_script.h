@@ -2,6 +2,7 @@
 // The Archer's trap (pool "TrapPooler"): set at the hero's feet, it arms after 1.5 s, warns in its
 // last 5 s, and springs on the first zombie that touches it while armed: damage, push and stun.
 
+#include "attacks/attack_values.h"
 #include "platform/component.h"
 
 namespace lf {
@@ -13,10 +14,7 @@ public:
     static constexpr float kArmingSeconds = 1.5f;
     static constexpr float kWarningSeconds = 5.0f;
 
-    int Damage = 0;
-    int spell = 2;
-    int owner = 0;
-    int pushForce = 0;
+    AttackValues attack{.spell = attack_kind::kFreezeOrTrap};  // damage when it springs
     float TrapDuration = 0.0f;
     float StunDuration = 0.0f;
     float armedTime = 0.0f;

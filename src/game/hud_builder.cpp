@@ -1,5 +1,6 @@
 #include "game/hud_builder.h"
 
+#include "game/hud_cues.h"
 #include "game/hud_panels.h"
 #include "game/hud_widgets.h"
 
@@ -128,7 +129,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     GameObject& im = w.CreateObject(object_name::kInputManager);
     auto& hud = im.AddComponent<InputManager>();
     Ref<InputManager> ref = &hud;
-    hud.Spawner = spawner;
+    hud.flow.Spawner = spawner;
     hud.currentChar = static_cast<int>(character);
 
     GameObject& canvas = w.CreateObject(hud_object::kHudCanvas);
@@ -146,7 +147,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     if (top == nullptr) {
         top = &Stretched(w, "TopBars", canvas);
     }
-    hud.TopBars = top;
+    hud.flow.TopBars = top;
     GameObject& health = Bar(w, hud_object::kHealthBar, *top, {24.0f, -86.0f}, {380.0f, 34.0f}, kHealth, hud.healthText);
     AddAnimator(health, "hud_health_bar");
     health.AddComponent<colorChange>();
@@ -157,7 +158,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     AddImage(levelBadge, kRoundButton, kGold);
     GameObject& levelNumber = Stretched(w, "LevelText", levelBadge);
     AddLabel(levelNumber, "0", 28, TextAlign::MiddleCenter, true);
-    hud.levelText = &levelNumber;
+    hud.panel.levelText = &levelNumber;
 
     // Level-up button, shown while picks are owed: large, by the right thumb above the spell
     // buttons, and pulsing with a gold glow so that an owed pick is not missed.
@@ -177,7 +178,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     OnClick(levelUpButton, ref, [](InputManager& h) { h.LevelUPPressed(); });
     Keys(levelUp, Key::Tab, Key::Unknown, PadButton::Back);
     levelUp.SetActive(false);
-    hud.levelUPButton = &levelUp;
+    hud.buttons.levelUPButton = &levelUp;
 
     // The pause button, top right under the alive counter.
     GameObject& pause = Element(w, hud_object::kExitButton, canvas, {1.0f, 1.0f}, {72.0f, 72.0f}, {-60.0f, -104.0f});
@@ -186,7 +187,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     Button& pauseButton = pause.AddComponent<Button>();
     pauseButton.navigable = false;
     OnClick(pauseButton, ref, [](InputManager& h) { h.Pause(); });
-    hud.ExitButton = &pause;
+    hud.flow.ExitButton = &pause;
     // Escape and start toggle the pause through an always-present, invisible control.
     GameObject& pauseKey = Element(w, "PauseKey", canvas, {0.0f, 0.0f}, {0.0f, 0.0f});
     OnClick(pauseKey.AddComponent<Button>(), ref, [](InputManager& h) { h.TogglePause(); });
@@ -213,7 +214,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     AddImage(knob, "ui/joystick_tip");
     stick.AddComponent<NewJoystick>().MovementRange = 100;
     stick.SetActive(false);
-    hud.joystick = &stick;
+    hud.flow.joystick = &stick;
 
     // Round action buttons on the right; keys and gamepad buttons follow README.md.
     const PadButton padA = PadButton::A, padX = PadButton::X,
@@ -225,22 +226,22 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
         Keys(o, key, alt, pad);
         slot = &o;
     };
-    action(hud.botonBasicMage, "botonBasicMage", kBasicSlot, "ui/icon_bolt", "Space", &InputManager::Shoot,
+    action(hud.buttons.botonBasicMage, "botonBasicMage", kBasicSlot, "ui/icon_bolt", "Space", &InputManager::Shoot,
            Key::Space, Key::J, padA, true);
     // The sword has no cooldown on its button: a press is one swing.
-    action(hud.botonBasicWarr, "botonBasicWarr", kBasicSlot, "hud/icon_sword", "Space", &InputManager::Swing,
+    action(hud.buttons.botonBasicWarr, "botonBasicWarr", kBasicSlot, "hud/icon_sword", "Space", &InputManager::Swing,
            Key::Space, Key::J, padA, false);
-    action(hud.botonBasicArcher, "botonBasicArcher", kBasicSlot, "hud/icon_arrow", "Space",
+    action(hud.buttons.botonBasicArcher, "botonBasicArcher", kBasicSlot, "hud/icon_arrow", "Space",
            &InputManager::ShootArrow, Key::Space, Key::J, padA, true);
-    action(hud.botonSpell1Mage, "botonSpell1Mage", kSpell1Slot, "hud/icon_fire", "K", &InputManager::CastFire,
+    action(hud.buttons.botonSpell1Mage, "botonSpell1Mage", kSpell1Slot, "hud/icon_fire", "K", &InputManager::CastFire,
            Key::K, Key::Unknown, padX, false);
-    action(hud.botonPoisonMage, "botonPoisonMage", kSpell1Slot, "hud/icon_poison", "K", &InputManager::CastPoison,
+    action(hud.buttons.botonPoisonMage, "botonPoisonMage", kSpell1Slot, "hud/icon_poison", "K", &InputManager::CastPoison,
            Key::K, Key::Unknown, padX, false);
-    action(hud.botonSpell1Archer, "botonSpell1Archer", kSpell1Slot, "hud/icon_volley", "K",
+    action(hud.buttons.botonSpell1Archer, "botonSpell1Archer", kSpell1Slot, "hud/icon_volley", "K",
            &InputManager::ShootVolley, Key::K, Key::Unknown, padX, false);
-    action(hud.botonSpell2Mage, "botonSpell2Mage", kSpell2Slot, "hud/icon_freeze", "L", &InputManager::CastFreeze,
+    action(hud.buttons.botonSpell2Mage, "botonSpell2Mage", kSpell2Slot, "hud/icon_freeze", "L", &InputManager::CastFreeze,
            Key::L, Key::Unknown, padY, false);
-    action(hud.botonSpell2Archer, "botonSpell2Archer", kSpell2Slot, "hud/icon_trap", "L", &InputManager::SetTrap,
+    action(hud.buttons.botonSpell2Archer, "botonSpell2Archer", kSpell2Slot, "hud/icon_trap", "L", &InputManager::SetTrap,
            Key::L, Key::Unknown, padY, false);
 
     // Repair button: repeats while held, like holding a hammer to the boards.
@@ -262,13 +263,14 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     repair.AddComponent<KeyPrompt>().text = &prompt;
     Keys(repair, Key::E, Key::Unknown, padB);
     repair.SetActive(false);
-    hud.botonArreglar = &repair;
-
-    BuildLevelUpPanel(w, canvas, hud, character);
+    hud.buttons.botonArreglar = &repair;
 
     BuildRoundBanner(w, canvas, hud);
+    BuildPlayCues(w, canvas, hud);
     // Markers at the screen edge for windows under attack out of sight (over the banner).
     Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
+    // The level-up panel over the banner and the markers: it can open while "Round N" shows.
+    BuildLevelUpPanel(w, canvas, hud, character);
     BuildPausePopup(w, canvas, hud, pauseKey.GetComponent<Button>());
     BuildDefeatPopup(w, canvas, hud);
 
@@ -279,7 +281,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     AddAnimator(black, kPopupSet);
     GameObject& loading = Element(w, "Loading", black, {0.5f, 0.5f}, {600.0f, 80.0f});
     AddLabel(loading, "Lanternfall", 54, TextAlign::MiddleCenter, true, kGold);
-    hud.Blackness = &black;
+    hud.flow.Blackness = &black;
 
     if (GameObject* camera = w.Find("Main Camera"))
         if (auto* follow = camera->GetComponent<camerafollow>()) follow->inputManager = &im;

@@ -1,6 +1,6 @@
 #include "game/lan_autoplay.h"
 
-#include "net/lan_autopilot.h"
+#include "autopilot/lan_autopilot.h"
 #include "net/overriden_network_discovery.h"
 #include "platform/world.h"
 

@@ -10,7 +10,7 @@
 #include "menu/change_text.h"
 #include "menu/image_changer.h"
 #include "menu/loader.h"
-#include "menu/menu_autopilot.h"
+#include "autopilot/menu_autopilot.h"
 #include "menu/logoappear.h"
 #include "menu/maps_cointainer.h"
 #include "menu/menu_script.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/ui_kit.h"
-#include "menu/game_options.h"
+#include "options/game_options.h"
 #include "menu/options_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

@@ -84,7 +84,7 @@ private:
             std::fputc('\n', out());
             std::fflush(out());
         }
-        if (fallen_ || !hud->started || hud->playerScript) return;
+        if (fallen_ || !hud->flow.started || hud->playerScript) return;
         fallen_ = true;
         std::fprintf(out(), "defeat match=%d round=%d kills=%d frames=%lld wall=%.1f\n", match_,
                      spawner != nullptr ? spawner->ronda : 0, spawner != nullptr ? spawner->OwnKills() : 0,
@@ -94,8 +94,8 @@ private:
 
     const SpawnerScript* Spawner() const {
         InputManager* hud = hud_.get();
-        if (hud == nullptr || !hud->Spawner) return nullptr;
-        return hud->Spawner->GetComponent<SpawnerScript>();
+        if (hud == nullptr || !hud->flow.Spawner) return nullptr;
+        return hud->flow.Spawner->GetComponent<SpawnerScript>();
     }
 
     // Processor time per frame since the last sample: unlike the wall-clock frame time it does not

@@ -2,7 +2,7 @@
 
 #include "game/match_scene.h"
 #include "game/menu_scenes.h"
-#include "hud/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "platform/world.h"
 #include "shared/names.h"
 

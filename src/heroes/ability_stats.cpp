@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/net/net_buffer.h"
+#include "shared/codes.h"
 
 namespace lf {
 
@@ -47,6 +48,31 @@ void AbilityStats::ApplyClass(int character) {
 
 int AbilityStats::Powered(int damage) const {
     return static_cast<int>(std::lround(static_cast<float>(damage) * spellPower));
+}
+
+AttackValues AbilityStats::BoltValues(int owner) const {
+    return {.damage = Powered(basicDamage), .owner = owner, .spell = attack_kind::kBasic, .pushForce = basicPush,
+            .distance = basicRange};
+}
+
+AttackValues AbilityStats::ArrowValues(int owner, int kind, int damage, int push) const {
+    return {.damage = damage, .owner = owner, .spell = kind, .pushForce = push, .distance = basicRange};
+}
+
+AttackValues AbilityStats::FireSpellValues(int owner) const {
+    return {.damage = Powered(skillshotDamage), .owner = owner, .spell = attack_kind::kFireSpellHit,
+            .pushForce = spell1Push, .distance = spellRange};
+}
+
+AttackValues AbilityStats::PoisonValues(int owner) const {
+    // The cloud's harm is its poison fraction, not a hit.
+    return {.damage = 0, .owner = owner, .spell = attack_kind::kPoisonCloudPush, .pushForce = spell1Push,
+            .distance = spellRange};
+}
+
+AttackValues AbilityStats::SecondSpellValues(int owner) const {
+    return {.damage = Powered(spell2Damage), .owner = owner, .spell = attack_kind::kFreezeOrTrap,
+            .pushForce = spell2Push, .distance = 0.0f};
 }
 
 // The order is the wire's: the first LAN build's fields in its order, then the ones the skill

@@ -3,6 +3,8 @@
 // them, skill picks change them, every attack the hero fires copies its share of them, and a LAN
 // teammate's phone receives them with each ability use so that it fires the same attack.
 
+#include "attacks/attack_values.h"
+
 namespace lf {
 
 class NetReader;
@@ -54,6 +56,15 @@ struct AbilityStats {
     // A Mage attack's damage with the spell power applied (rounded to whole points).
     int Powered(int damage) const;
     float Powered(float fraction) const { return fraction * spellPower; }
+
+    // What each slot's attacks carry, dealt by player `owner` (the hero's own index).
+    AttackValues BoltValues(int owner) const;
+    // An arrow of kind `kind` (0 single, 3 volley) with its damage and push.
+    AttackValues ArrowValues(int owner, int kind, int damage, int push) const;
+    AttackValues FireSpellValues(int owner) const;
+    AttackValues PoisonValues(int owner) const;
+    // The freeze and the trap.
+    AttackValues SecondSpellValues(int owner) const;
 
     // The class's starting values (0 Mage, 1 Warrior, 2 Archer; any other code is a Mage).
     // Values a class leaves to the hero's template are not touched.

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "hud/camerafollow.h"
-#include "hud/input_manager.h"
+#include "heroes/hero_events.h"
 #include "match/object_pooler_script.h"
 #include "match/spawner_script.h"
 #include "match/ventana_script.h"
@@ -17,6 +16,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "shared/codes.h"
+#include "shared/match_events.h"
 #include "shared/layers.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
@@ -70,6 +70,21 @@ void Movement::CollectHierarchy(GameObject& object) {
     for (GameObject* child : object.children()) CollectHierarchy(*child);
 }
 
+void Movement::OnCreate() {
+    MatchEvents& events = MatchEvents::Of(world());
+    damaged_ = events.heroDamaged.Connect([this](GameObject& hero, float damage, glm::vec2 direction) {
+        if (&hero == &gameObject()) ApplyDamage(damage, direction);
+    });
+    aimed_ = events.zombieInAim.Connect([this](GameObject& hero, GameObject& zombie) {
+        if (&hero == &gameObject()) AutoAimDetected(&zombie);
+    });
+    experienced_ = events.experienceGained.Connect([this](GameObject& hero) {
+        if (&hero == &gameObject()) GainExp();
+    });
+}
+
+HeroEvents* Movement::HudEvents() const { return hudBound() ? HeroEvents::Find(world()) : nullptr; }
+
 void Movement::OnStart() {
     World& w = world();
     GameObject& self = gameObject();
@@ -90,8 +105,7 @@ void Movement::OnStart() {
         if (Camera* camera = renderer->mainCamera()) cameraf = &camera->gameObject();
     if (!IsPuppet()) {
         inputManager = w.Find(object_name::kInputManager);
-        inputManScript = inputManager ? inputManager->GetComponent<InputManager>() : nullptr;
-        if (inputManScript) inputManScript->GetPlayer();
+        hudBound_ = inputManager && inputManager->SendMessage(message::kHeroStarted, {}, false);
     }
 
     // 4. the hero and its direct children; every part but the hero starts hidden
@@ -128,12 +142,11 @@ void Movement::OnStart() {
     vitals.Refill();
 
     // 8. HUD: health, level and the first pick owed (the own hero only)
-    if (inputManScript) {
-        inputManScript->setMaxHealthBar(static_cast<float>(vitals.maxHealth));
-        inputManScript->UpdateHealthBar(vitals.health);
-        inputManScript->Level = progression.level;
-        inputManScript->remainingLevels += 1;
-        inputManScript->UpdateExp(0.0f);
+    if (HeroEvents* hud = HudEvents()) {
+        hud->maxHealthChanged.Emit(static_cast<float>(vitals.maxHealth));
+        hud->healthChanged.Emit(vitals.health);
+        hud->levelOwed.Emit(progression.level);
+        hud->expChanged.Emit(0.0f);
     }
 
     // 9.
@@ -215,7 +228,8 @@ void Movement::OnPhysicsTick() {
             Die();
             return;
         }
-        if (vitals.Regenerate(now) && inputManScript) inputManScript->UpdateHealthBar(vitals.health);
+        if (vitals.Regenerate(now))
+            if (HeroEvents* hud = HudEvents()) hud->healthChanged.Emit(vitals.health);
     }
     // 3. end of the red flash and the blur
     if (now > timeToRemoveRed && redTexture) SetRedFlash(false);
@@ -238,7 +252,7 @@ void Movement::Die() {
         if (auto* script = spawner->GetComponent<SpawnerScript>()) script->PlayerKilled(owner);
     // The camera stops only for this phone's own hero.
     if (owner == w.settings.GetInt(settings_key::kCurrentPlayer) && cameraf)
-        if (auto* follow = cameraf->GetComponent<camerafollow>()) follow->follow = false;
+        if (HeroEvents* events = HeroEvents::Find(w)) events->ownHeroFell.Emit();
     // A flash whose hero is gone would never end.
     if (redTexture) SetRedFlash(false);
     w.Destroy(&gameObject());
@@ -262,7 +276,7 @@ void Movement::ApplyDamage(float damage, glm::vec2 direction) {
     const float now = world().clock.time();
     if (!vitals.TakeHit(damage, now)) return;
     PlaySoundAt(world(), sound_name::kHeroHurt, transform().position());
-    if (inputManScript) inputManScript->UpdateHealthBar(vitals.health);
+    if (HeroEvents* hud = HudEvents()) hud->healthChanged.Emit(vitals.health);
     GoTransparent();
     SetRedFlash(true);
     timeToRemoveRed = now + vitals.timeInvulnerable * 0.5f;
@@ -284,7 +298,7 @@ void Movement::Push(float force, glm::vec2 direction, float pushDuration) {
 
 void Movement::Heal(float amount) {
     vitals.Heal(amount);
-    if (inputManScript) inputManScript->UpdateHealthBar(vitals.health);
+    if (HeroEvents* hud = HudEvents()) hud->healthChanged.Emit(vitals.health);
 }
 
 void Movement::SetSpriteAlpha(float alpha) {
@@ -342,9 +356,9 @@ void Movement::OnTriggerEnter(Collider& other) {
     if (o.CompareTag(tag::kVentanaInhabilitada)) {
         ventana = &o;
         repairOffered_ = true;
-        if (inputManScript) inputManScript->ActivarBotonArreglar();
+        if (HeroEvents* hud = HudEvents()) hud->repairOffered.Emit();
     } else if (o.CompareTag(tag::kPuerta)) {
-        if (inputManScript) inputManScript->ActivarTextBox(&o);
+        if (HeroEvents* hud = HudEvents()) hud->doorNoteShown.Emit(o);
     }
 }
 
@@ -353,10 +367,10 @@ void Movement::OnTriggerExit(Collider& other) {
     if (windowInReach == &o) windowInReach.Reset();
     if (ventana == &o) {
         repairOffered_ = false;
-        if (inputManScript) inputManScript->DesactivarBotonArreglar();
+        if (HeroEvents* hud = HudEvents()) hud->repairWithdrawn.Emit();
     }
     if (o.CompareTag(tag::kPuerta)) {
-        if (inputManScript) inputManScript->DesactivarTextBox();
+        if (HeroEvents* hud = HudEvents()) hud->doorNoteHidden.Emit();
     }
 }
 
@@ -364,17 +378,17 @@ void Movement::ArreglarVentana() {
     if (ventana)
         if (auto* window = ventana->GetComponent<VentanaScript>()) window->Arreglar();
     repairOffered_ = false;
-    if (inputManScript) inputManScript->DesactivarBotonArreglar();
+    if (HeroEvents* hud = HudEvents()) hud->repairWithdrawn.Emit();
 }
 
 void Movement::OfferRepair() {
     // Boards that zombies start to break while the hero stands there can be mended at once.
-    if (repairOffered_ || !windowInReach || !inputManScript) return;
+    if (repairOffered_ || !windowInReach || !hudBound()) return;
     const auto* window = windowInReach->GetComponent<VentanaScript>();
     if (window == nullptr || !window->Breaking()) return;
     ventana = windowInReach;
     repairOffered_ = true;
-    inputManScript->ActivarBotonArreglar();
+    if (HeroEvents* hud = HudEvents()) hud->repairOffered.Emit();
 }
 
 // ---------------------------------------------------------------------------------------------

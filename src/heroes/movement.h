@@ -15,13 +15,14 @@
 #include "heroes/hero_replication.h"
 #include "heroes/hero_vitals.h"
 #include "platform/net/net_behaviour.h"
+#include "platform/signal.h"
 #include "platform/world.h"
 
 namespace lf {
 
 class Animator;
+class HeroEvents;
 class HeroReplication;
-class InputManager;
 class ObjectPoolerScript;
 class RigidBody;
 class SpriteRenderer;
@@ -60,8 +61,10 @@ public:
     // --- identity and references (set at start)
     int currentChar = 0;  // 0 Mage, 1 Warrior, 2 Archer
     Ref<GameObject> cameraf;
-    Ref<GameObject> inputManager;
-    Ref<InputManager> inputManScript;
+    Ref<GameObject> inputManager;  // the HUD's object, found by name at start
+    // The HUD answered this hero's start (kHeroStarted) and shows it: the hero then emits the
+    // HUD's events (HeroEvents). Only this phone's own hero binds.
+    bool hudBound() const { return hudBound_ && inputManager; }
     Ref<Animator> animat;
     std::vector<Ref<GameObject>> childs;  // the hierarchy, depth-first pre-order, hero first
     int cantchild = 0;                    // direct children + 1
@@ -148,6 +151,8 @@ public:
     // Facing of a top-down sprite looking along (x, z), in degrees: -atan2(z, x).
     static float YawTowards(float x, float z);
 
+    // Listens to the match events about this hero (hit, aim, experience).
+    void OnCreate() override;
     void OnStart() override;
     void OnTick() override;
     void OnPhysicsTick() override;
@@ -158,6 +163,9 @@ public:
     bool OnMessage(std::string_view name, const MessageArg& arg) override;
 
 private:
+    bool hudBound_ = false;
+    HeroEvents* HudEvents() const;  // the HUD's events when bound, else null
+    Connection damaged_, aimed_, experienced_;  // the match events about this hero
     bool repairOffered_ = false;  // the HUD's repair button is shown for windowInReach
     void OfferRepair();
     void FirePendingAttacks();

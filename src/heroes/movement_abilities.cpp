@@ -10,13 +10,14 @@
 #include "attacks/sword_script.h"
 #include "attacks/trap_script.h"
 #include "heroes/movement.h"
-#include "hud/input_manager.h"
+#include "heroes/hero_events.h"
 #include "match/object_pooler_script.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "shared/codes.h"
 #include "shared/layers.h"
+#include "shared/names.h"
 #include "platform/audio/sound_effects.h"
 #include "shared/sound_names.h"
 
@@ -44,14 +45,7 @@ void Movement::AbilityUse(int ability) {
     if (cast.stuns) SelfStun(at);
     if (cast.animation != nullptr)
         if (Animator* anim = animat.get()) anim->Play(cast.animation);
-    if (InputManager* hud = inputManScript.get()) {
-        const float cd = abilities.Cooldown(ability);
-        switch (ability) {
-            case ability::kBasic: hud->DesactivarBotonBasic(cd); break;
-            case ability::kFirstSpell: hud->DesactivarBotonSpell1(cd); break;
-            default: hud->DesactivarBotonSpell2(cd); break;
-        }
-    }
+    if (HeroEvents* hud = HudEvents()) hud->abilityCoolingDown.Emit(ability, abilities.Cooldown(ability));
     abilities.Schedule(ability, at);
     ++abilitiesUsed;
     // Teammates' phones play the same use on this hero's puppet.
@@ -148,11 +142,7 @@ void Movement::ShootMageBasic() {
     if (o == nullptr) return;
     if (auto* b = o->GetComponent<BasicProyectile>()) {
         const AbilityStats& s = abilities.stats;
-        b->damage = s.Powered(s.basicDamage);
-        b->owner = owner;
-        b->spell = attack_kind::kBasic;
-        b->pushForce = s.basicPush;
-        b->distance = s.basicRange;
+        b->attack = s.BoltValues(owner);
         b->slowAmount = s.boltSlowAmount;
         b->slowDuration = s.boltSlowDuration;
     }
@@ -205,11 +195,7 @@ void Movement::FireArrow(int position, int kind, int damage, int push, bool pier
     }
     BasicFlecha* arrow = o->GetComponent<BasicFlecha>();
     if (arrow != nullptr) {
-        arrow->damage = damage;
-        arrow->owner = owner;
-        arrow->spell = kind;
-        arrow->pushForce = push;
-        arrow->distance = abilities.stats.basicRange;
+        arrow->attack = abilities.stats.ArrowValues(owner, kind, damage, push);
         arrow->piercing = piercing;
         arrow->initialPiercingChance = piercingChance;
         arrow->critChance = abilities.stats.critChance;
@@ -240,12 +226,8 @@ void Movement::CastFireSpell() {
     if (o == nullptr) return;
     PlaceAtPIP(*o);
     if (auto* s = o->GetComponent<SpellScript>()) {
-        s->SkillshotDamage = abilities.stats.Powered(abilities.stats.skillshotDamage);
+        s->attack = abilities.stats.FireSpellValues(owner);
         s->AOEDamage = abilities.stats.Powered(abilities.stats.AOEDamage);
-        s->owner = owner;
-        s->spell = attack_kind::kFireSpellHit;
-        s->pushForce = abilities.stats.spell1Push;
-        s->distance = abilities.stats.spellRange;
         s->duration = abilities.stats.AOEDuration;
         s->slowDuration = abilities.stats.SpellSlowDuration;
         s->slowAmount = abilities.stats.SpellSlowAmount;
@@ -262,11 +244,9 @@ void Movement::CastPoisonSpell() {
     PlaceAtPIP(*o);
     if (auto* p = o->GetComponent<PoisonMagoScript>()) {
         p->PoisonPercentage = abilities.stats.Powered(abilities.stats.AOEDamage);
-        p->owner = owner;
-        p->pushForce = abilities.stats.spell1Push;
+        p->attack = abilities.stats.PoisonValues(owner);
         p->slowDuration = abilities.stats.SpellSlowDuration;
         p->slowAmount = abilities.stats.SpellSlowAmount;
-        p->distance = abilities.stats.spellRange;
     }
     o->SetActive(true);
     Launch(*o, abilities.stats.spellSpeed);
@@ -279,10 +259,7 @@ void Movement::CastFreezeSpell() {
     if (o == nullptr) return;
     PlaceAtPIP(*o);
     if (auto* f = o->GetComponent<FreezeScript>()) {
-        f->Damage = abilities.stats.Powered(abilities.stats.spell2Damage);
-        f->owner = owner;
-        f->spell = attack_kind::kFreezeOrTrap;
-        f->pushForce = abilities.stats.spell2Push;
+        f->attack = abilities.stats.SecondSpellValues(owner);
         f->StunDuration = abilities.stats.spell2Stun;
     }
     o->SetActive(true);
@@ -296,10 +273,7 @@ void Movement::SetTrap() {
     o->transform().SetPosition(transform().position());
     o->transform().SetRotation(transform().rotation());
     if (auto* t = o->GetComponent<TrapScript>()) {
-        t->Damage = abilities.stats.Powered(abilities.stats.spell2Damage);
-        t->owner = owner;
-        t->spell = attack_kind::kFreezeOrTrap;
-        t->pushForce = abilities.stats.spell2Push;
+        t->attack = abilities.stats.SecondSpellValues(owner);
         t->StunDuration = abilities.stats.spell2Stun;
         t->TrapDuration = abilities.stats.trapDuration;
     }
@@ -308,6 +282,10 @@ void Movement::SetTrap() {
 }
 
 bool Movement::OnMessage(std::string_view name, const MessageArg& arg) {
+    if (name == message::kHeroOfPlayer) {
+        const int* player = std::get_if<int>(&arg);
+        return player != nullptr && *player == owner;
+    }
     if (name != SwordScript::kHitWindowOpen && name != SwordScript::kHitWindowClose) return false;
     for (GameObject* child : gameObject().children())
         if (child->GetComponent<SwordScript>() != nullptr) child->SendMessage(name, arg, false);

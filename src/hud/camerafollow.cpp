@@ -1,5 +1,6 @@
 #include "hud/camerafollow.h"
 
+#include "heroes/hero_events.h"
 #include "hud/input_manager.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -7,6 +8,10 @@
 #include "shared/names.h"
 
 namespace lf {
+
+void camerafollow::OnCreate() {
+    fell_ = HeroEvents::Of(world()).ownHeroFell.Connect([this] { follow = false; });
+}
 
 void camerafollow::OnStart() {
     if (!inputManager) inputManager = world().Find(object_name::kInputManager);
@@ -57,7 +62,7 @@ void camerafollow::OnTick() {
     if (target == nullptr) return;
     const glm::vec3 t = target->transform().position();
     const glm::vec3 own = transform().position();
-    transform().SetPosition(glm::vec3(t.x, own.y, t.z));
+    transform().SetPosition(glm::vec3(t.x + shakeOffset.x, own.y, t.z + shakeOffset.y));
 }
 
 void camerafollow::ZoomIn() {

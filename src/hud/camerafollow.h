@@ -1,8 +1,9 @@
 #pragma once
 // On the main camera: keeps this phone's own hero in view from above and zooms in and out.
-// Starts disabled; the HUD enables it once it knows the own hero, and the hero clears `follow`
-// when it dies so the camera stays where it was.
+// Starts disabled; the HUD enables it once it knows the own hero, and `follow` clears when that
+// hero falls (the hero's event ownHeroFell) so the camera stays where it was.
 
+#include "platform/signal.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -12,6 +13,8 @@ public:
     Ref<GameObject> inputManager;  // the object carrying the InputManager
     Ref<GameObject> objetivo;      // the followed hero
     bool follow = false;
+    // Added to the followed position on the play field (x, z): the screen shake's.
+    glm::vec2 shakeOffset{0.0f};
 
     static constexpr float kMinZoom = 3.2f;
     static constexpr float kMaxZoom = 11.0f;
@@ -23,10 +26,12 @@ public:
     void ZoomIn();
     void ZoomOut();
 
+    void OnCreate() override;
     void OnStart() override;
     void OnTick() override;
 
 private:
+    Connection fell_;
     // The mouse wheel (away: in) and a two-finger pinch on the open map (apart: in), one step
     // per notch or per kPinchStepPixels; a pinch that begins on a control is no pinch.
     void ZoomFromDevices();

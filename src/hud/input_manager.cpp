@@ -24,9 +24,6 @@ void SetLabel(const Ref<GameObject>& object, std::string_view text) {
         if (auto* label = object->GetComponent<Label>()) label->text.assign(text);
 }
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -49,9 +46,9 @@ void InputManager::OnStart() {
             playerScript = hero->GetComponent<Movement>();
         }
     }
-    if (Blackness) {
-        Blackness->SetActive(true);
-        if (auto* animator = Blackness->GetComponent<Animator>()) animator->Play("Load");
+    if (GameObject* fade = flow.Blackness.get()) {
+        fade->SetActive(true);
+        if (auto* animator = fade->GetComponent<Animator>()) animator->Play("Load");
     }
     currentChar = w.settings.GetInt(settings_key::kCharacter);
     // Realstarted starts false; it is not reset here, so a hero bound before the HUD's start
@@ -61,7 +58,7 @@ void InputManager::OnStart() {
 void InputManager::GetPlayer() {
     if (world().settings.GetInt(settings_key::kMultiplayer) == 1) BindOwnHero();
     EnableCameraFollow();
-    if (!Realstarted) RealStart();
+    if (!flow.Realstarted) RealStart();
 }
 
 void InputManager::BindOwnHero() {
@@ -134,17 +131,7 @@ Sequence InputManager::Updatebar(Ref<GameObject> barra, float Wantedvalue, float
 }
 
 // ---------------------------------------------------------------------------------------------
-// Buttons and the door hint
-
-void InputManager::ActivarLevelUP(int /*level*/) { SetShown(levelUPButton, true); }
-void InputManager::DesactivarLevelUP() { SetShown(levelUPButton, false); }
-
-void InputManager::ActivarBotonArreglar() { SetShown(botonArreglar, true); }
-void InputManager::DesactivarBotonArreglar() { SetShown(botonArreglar, false); }
-
-void InputManager::ArreglarVentana() {
-    if (playerScript) playerScript->ArreglarVentana();
-}
+// The door hint
 
 void InputManager::ActivarTextBox(GameObject* puerta) {
     if (!TextBox || TextBox->activeSelf()) return;

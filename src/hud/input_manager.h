@@ -6,13 +6,19 @@
 //
 // The operations are grouped by what they serve, one source file per group: the own hero, bars
 // and hints (input_manager.cpp), the start sequence, pause, defeat, leaving and the screenshot
-// (input_manager_flow.cpp), the level-up panel (input_manager_panel.cpp) and the action wrappers
-// with the joystick's movement (input_manager_actions.cpp).
+// (input_manager_flow.cpp), the level-up panel (input_manager_panel.cpp), the buttons the hero's
+// picks and presses use (input_manager_buttons.cpp), the action wrappers with the joystick's
+// movement (input_manager_actions.cpp) and what it hears from the own hero and the round
+// controller (input_manager_events.cpp). Their data and the rules that touch only it live in the
+// parts below (action_buttons.h, match_flow.h, level_up_panel.h).
 
 #include <string>
 #include <vector>
 
-#include "hud/run_record.h"
+#include "hud/action_buttons.h"
+#include "hud/level_up_panel.h"
+#include "hud/match_flow.h"
+#include "platform/signal.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -34,54 +40,13 @@ public:
     float hp = 0.0f, maxhp = 0.0f;
     Ref<GameObject> healthBar, expBar;     // objects with a Slider
     Ref<GameObject> healthText, expText;   // objects with a Label
-    Ref<GameObject> levelUPButton;
-    Ref<GameObject> botonArreglar;         // repair button
     Ref<GameObject> TextBox;               // door hint: TextBoxScript and an Animator
 
-    // --- action buttons (scene references), shown by skill picks and cooled by presses
-    Ref<GameObject> botonBasicMage, botonBasicWarr, botonBasicArcher;
-    Ref<GameObject> botonSpell1Mage, botonPoisonMage, botonSpell2Mage;
-    Ref<GameObject> botonSpell1Archer, botonSpell2Archer;
-    // Named message (float seconds) that puts a shown button on cooldown.
-    static constexpr const char* kPonerEnCd = "PonerEnCd";
-
-    // --- start sequence, popups and the playing controls (scene references)
-    bool Realstarted = false;  // the start sequence has begun
-    bool started = false;      // round 1 has been started
-    Ref<GameObject> pausePopUP, deathPopUp;                 // objects with an Animator
-    Ref<GameObject> MaxRoundText, MaxZombieKillsText;       // the defeat popup's two lines
-    Ref<GameObject> ScreenshotSavedText;                    // where the defeat screenshot went
-    Ref<GameObject> RetryButton;                            // single player only
-    Ref<GameObject> ShareButtonObject, OpenFolderButton;    // where each can serve (see LostGame)
-    RunRecord run;                                          // round 1's start and the picks made
-    Ref<GameObject> RoundBanner;                            // "Round N", RoundBannerScript
-    Ref<GameObject> Blackness;                              // fade while the match loads
-    Ref<GameObject> Spawner;                                // the round controller's object
-    Ref<GameObject> TopBars;                                // bars and counters at the top
-    Ref<GameObject> ExitButton;                             // the pause button
-    Ref<GameObject> joystick;                               // the NewJoystick object
-
-    // --- progression mirrors the hero writes (the level-up panel reads them)
-    int Level = 0;
-    int remainingLevels = 0;
-
-    // --- level-up panel
-    int LevelBeforeSkills = 0;  // picks made so far
-    int selectedUpgrade = -1;   // skill selected in the panel; -1 for none
-    std::string Description;
-    // Icons (sprite names) of the skills picked for the five slots, copied into the upgrade boxes.
-    std::string active1, active2, active3, pasive1, pasive2;
-    Ref<GameObject> levelUPMenu;  // Animator: "ShowLvlUp", "HideLvlUp"
-    Ref<GameObject> DescriptionText, CurrentLevelText, PassiveActiveText, RemainingLevelsText,
-        YouAlsoGetText;
-    Ref<GameObject> LevelItButton;      // Button + BotonLevelear
-    Ref<GameObject> ExitLevelUpButton;  // not interactable until the first pick is made
-    Ref<GameObject> levelText;          // the level number on the top bars
-    Ref<GameObject> ParticulasLevelUp;
-    Ref<GameObject> Level1Mage, Level2Mage, Level3Mage, Level4Mage, Level5Mage, Level6Mage, Level7Mage;
-    Ref<GameObject> Level1Archer, Level2Archer, Level3Archer, Level4Archer, Level5Archer,
-        Level6Archer, Level7Archer;
-    Ref<GameObject> Level6MageText, Level7MageText, Level6ArcherText, Level7ArcherText;
+    // --- the HUD's parts, one job each: the action, repair and level-up buttons; where the
+    // match stands (start sequence, pause, defeat) with what each phase shows; the level-up panel
+    ActionButtons buttons;
+    MatchFlow flow;
+    LevelUpPanel panel;
 
     // Seconds a bar takes to slide to a new value (real time).
     static constexpr float kBarSlideSeconds = 0.2f;
@@ -120,8 +85,6 @@ public:
     Sequence Updatebar(Ref<GameObject> barra, float Wantedvalue, float timeToDoIt);
 
     // --- start sequence (real time), pause, defeat, leaving
-    static constexpr float kFirstWaitSeconds = 1.0f;   // loading fade before the first pick
-    static constexpr float kSecondWaitSeconds = 0.5f;  // after the first pick, before round 1
     void RealStart();
     // Waits `time` seconds of real time, then FinishStart (starting 1) or FinishStart2 (2).
     Sequence waitTime(float time, float freezeTime, int starting);
@@ -133,7 +96,7 @@ public:
     void Unpause();
     // Escape / start: pauses while playing, resumes while paused, nothing otherwise.
     void TogglePause();
-    bool paused() const { return paused_; }
+    bool paused() const { return flow.paused; }
     void LostGame(int round, int zombieskilled);
     void ExitPressed();
     void ContinuePressed();
@@ -142,7 +105,7 @@ public:
     // The window lost focus or the app went to the background: a single-player match pauses
     // (a LAN match goes on, its connection kept).
     void FocusLost();
-    bool levelPanelOpen() const { return levelPanelOpen_; }
+    bool levelPanelOpen() const { return flow.levelPanelOpen; }
     // Saves the screen as "Game<MatchNumber>.png" in the data folder and shows where on the
     // defeat popup; false when it failed. After a defeat the picture is the last frame of play
     // (kept by LostGame), not the popup over it.
@@ -154,16 +117,22 @@ public:
 
     // --- level-up panel
     // Picks already made: Level - remainingLevels.
-    int PicksMade() const { return Level - remainingLevels; }
+    int PicksMade() const { return panel.PicksMade(); }
     void LevelUPPressed();
     void SkillInfoPressed(int skill);
     void LevelItPressed();
     void ChangeLevelBox();
     void LevelUPClose();
     // Whether `skill` may be confirmed now (the pick schedule); -1 and unknown ids never.
-    bool SkillAllowed(int skill) const;
-    // The description of `skill` for the own class; null when it keeps the previous text.
-    const char* SkillDescription(int skill) const;
+    bool SkillAllowed(int skill) const { return panel.SkillAllowed(skill); }
+    // The description of `skill` for the own hero's class and picks, from the skill table (the
+    // values before and after the pick); empty when the text stays as it was (the Warrior).
+    std::string SkillDescription(int skill) const;
+    // A skill card pressed: selects it; from the keys or the pad (the card carries the navigation
+    // selection) it also confirms the pick when the schedule allows it.
+    void SkillCardPressed(int skill, bool fromNavigation);
+    // Kills the own hero still needs for its next level (and with it the next pick).
+    int KillsToNextPick() const;
     // Level box `box` (1..7) of the own class; null for the Warrior.
     GameObject* LevelBox(int box) const;
 
@@ -177,28 +146,31 @@ public:
     void CastFreeze();
     void SetTrap();
 
+    // Listens to the own hero's events and the match's defeat (input_manager_events.cpp).
+    void OnCreate() override;
+    // kHeroStarted from this phone's own hero: it is taken as the one shown (GetPlayer).
+    bool OnMessage(std::string_view name, const MessageArg& arg) override;
     void OnStart() override;
     void OnTick() override;
     void OnPhysicsTick() override;
 
 private:
-    bool secondWaitStarted_ = false;  // the 0.5 s wait before round 1 runs only once
-    bool paused_ = false;
-    bool levelPanelOpen_ = false;
+    std::vector<Connection> listening_;
     Input* devices_ = nullptr;
-    bool defeated_ = false;
     std::string screenshotPath_;
-    void ShowPlayingControls();
-    void RaisePanelAbovePause();
     // Desktop aiming: the right stick, or the mouse pointer over the map while the mouse is used.
     void AimOwnHero();
     bool moving_ = false;             // the stick was deflected at the last physics tick
     void UseAbility(int ability);
-    void SetPanelTexts();
     void BindOwnHero();
     void EnableCameraFollow();
 
     std::vector<GameObject*> heroScratch_;
+    // The panel's counters, controls and the selection's text again (the picks owed changed).
+    void RefreshPanel();
+    // The description follows the navigation selection over the skill cards.
+    void FollowCardSelection();
+    const void* followedCard_ = nullptr;
 };
 
 }  // namespace lf

@@ -41,7 +41,7 @@ void InputManager::OnPhysicsTick() {
 
 void InputManager::AimOwnHero() {
     // Only while playing: the joystick is shown exactly then.
-    if (!joystick || !joystick->activeInHierarchy() || !player || !player->activeInHierarchy()) return;
+    if (!flow.joystick || !flow.joystick->activeInHierarchy() || !player || !player->activeInHierarchy()) return;
     auto* devices = world().GetService<Input>();
     if (devices == nullptr) return;
     const glm::vec2 stick = devices->RightStick();
@@ -58,7 +58,7 @@ void InputManager::AimOwnHero() {
     const glm::vec2 screen(ui->screenSize());
     if (pointer.x < 0.0f || pointer.y < 0.0f || pointer.x >= screen.x || pointer.y >= screen.y) return;
     // On a button the pointer presses it; the joystick's catch area is the map for a mouse.
-    if (GameObject* hit = ui->Raycast(pointer); hit != nullptr && !hit->IsChildOf(joystick.get()) && hit != joystick.get())
+    if (GameObject* hit = ui->Raycast(pointer); hit != nullptr && !hit->IsChildOf(flow.joystick.get()) && hit != flow.joystick.get())
         return;
     auto* renderer = world().GetService<Renderer>();
     const Camera* camera = renderer != nullptr ? renderer->mainCamera() : nullptr;

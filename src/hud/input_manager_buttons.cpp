@@ -1,64 +1,30 @@
-// The HUD's action buttons as the hero's picks and presses use them: skill picks show the buttons
-// of the own class, presses put the matching buttons on cooldown.
+// The HUD's buttons as the own hero's picks and presses use them (the buttons' part does the work).
+#include "heroes/movement.h"
 #include "hud/input_manager.h"
-
-#include "platform/ui/image.h"
-#include "shared/codes.h"
 
 namespace lf {
 
-namespace {
-void Show(const Ref<GameObject>& button, const char* icon = nullptr) {
-    if (!button) return;
-    button->SetActive(true);
-    if (icon != nullptr)
-        if (GameObject* face = button->FindChild("Icon"))
-            if (auto* image = face->GetComponent<Image>()) image->sprite = icon;
-}
-// Hands the cooldown to the button's cooldown behaviour. A button that is not shown (another
-// class's, or a skill not picked yet) is inactive and takes no cooldown.
-void Cool(const Ref<GameObject>& button, float seconds) {
-    if (button && button->activeInHierarchy())
-        button->SendMessage(InputManager::kPonerEnCd, seconds, false);
-}
-}  // namespace
+void InputManager::ActivarBotonBasic() { buttons.ShowBasic(currentChar); }
+void InputManager::UnlockBotonSpell1(const char* icon) { buttons.ShowSpell1(currentChar, icon); }
+void InputManager::UnlockBotonSpellPoison() { buttons.ShowPoison(currentChar); }
+void InputManager::UnlockBotonSpell2(const char* icon) { buttons.ShowSpell2(currentChar, icon); }
 
-void InputManager::ActivarBotonBasic() {
-    switch (static_cast<Character>(currentChar)) {
-        case Character::Warrior: Show(botonBasicWarr); break;
-        case Character::Archer: Show(botonBasicArcher); break;
-        default: Show(botonBasicMage); break;
-    }
-}
+void InputManager::DesactivarBotonBasic(float cd) { buttons.CoolBasic(cd); }
+void InputManager::DesactivarBotonSpell1(float cd) { buttons.CoolSpell1(cd); }
+void InputManager::DesactivarBotonSpell2(float cd) { buttons.CoolSpell2(cd); }
 
-void InputManager::UnlockBotonSpell1(const char* icon) {
-    if (static_cast<Character>(currentChar) == Character::Archer) Show(botonSpell1Archer, icon);
-    else if (static_cast<Character>(currentChar) != Character::Warrior) Show(botonSpell1Mage, icon);
+void InputManager::ActivarLevelUP(int /*level*/) {
+    buttons.ShowLevelUp(true);
+    // A level earned with the panel open (a LAN match runs on behind it) is a pick at once.
+    if (flow.levelPanelOpen) RefreshPanel();
 }
+void InputManager::DesactivarLevelUP() { buttons.ShowLevelUp(false); }
 
-void InputManager::UnlockBotonSpellPoison() {
-    if (static_cast<Character>(currentChar) == Character::Mage) Show(botonPoisonMage);
-}
+void InputManager::ActivarBotonArreglar() { buttons.ShowRepair(true); }
+void InputManager::DesactivarBotonArreglar() { buttons.ShowRepair(false); }
 
-void InputManager::UnlockBotonSpell2(const char* icon) {
-    if (static_cast<Character>(currentChar) == Character::Archer) Show(botonSpell2Archer, icon);
-    else if (static_cast<Character>(currentChar) != Character::Warrior) Show(botonSpell2Mage, icon);
-}
-
-void InputManager::DesactivarBotonBasic(float cd) {
-    Cool(botonBasicMage, cd);
-    Cool(botonBasicArcher, cd);
-}
-
-void InputManager::DesactivarBotonSpell1(float cd) {
-    Cool(botonSpell1Mage, cd);
-    Cool(botonPoisonMage, cd);
-    Cool(botonSpell1Archer, cd);
-}
-
-void InputManager::DesactivarBotonSpell2(float cd) {
-    Cool(botonSpell2Mage, cd);
-    Cool(botonSpell2Archer, cd);
+void InputManager::ArreglarVentana() {
+    if (playerScript) playerScript->ArreglarVentana();
 }
 
 }  // namespace lf

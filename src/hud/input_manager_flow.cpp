@@ -7,13 +7,11 @@
 #include "hud/input_manager.h"
 #include "match/spawner_script.h"
 #include "net/my_network_manager.h"
-#include "platform/application.h"
 #include "platform/animation/animator.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/label.h"
 #include "shared/names.h"
-#include "shared/plural.h"
 #include "shared/settings_keys.h"
 
 namespace lf {
@@ -31,10 +29,9 @@ void PlayOn(const Ref<GameObject>& object, std::string_view state) {
 void InputManager::RealStart() {
     Shown(TextBox, false);
     Shown(player, false);
-    Shown(TopBars, false);
-    Shown(ExitButton, false);
-    Realstarted = true;
-    StartSequence(waitTime(kFirstWaitSeconds, 0.0f, 1));
+    flow.ShowTopBars(false);
+    flow.Realstarted = true;
+    StartSequence(waitTime(MatchFlow::kFirstWaitSeconds, 0.0f, 1));
 }
 
 Sequence InputManager::waitTime(float time, float /*freezeTime*/, int starting) {
@@ -44,101 +41,77 @@ Sequence InputManager::waitTime(float time, float /*freezeTime*/, int starting) 
 }
 
 void InputManager::FinishStart() {
-    Shown(Blackness, false);
-    started = false;
+    Shown(flow.Blackness, false);
+    flow.started = false;
     Shown(player, false);
     LevelUPPressed();
 }
 
 void InputManager::FinishStart2() {
-    started = true;
-    run.Begin(world().clock.time());
+    flow.started = true;
+    flow.run.Begin(world().clock.time());
     Shown(player, true);
-    Shown(Spawner, true);
-    if (Spawner)
-        if (auto* spawner = Spawner->GetComponent<SpawnerScript>()) spawner->IncrementarRonda();
-    Shown(joystick, true);
-    Shown(TopBars, true);
-    Shown(ExitButton, true);
+    Shown(flow.Spawner, true);
+    if (flow.Spawner)
+        if (auto* spawner = flow.Spawner->GetComponent<SpawnerScript>()) spawner->IncrementarRonda();
+    Shown(flow.joystick, true);
+    flow.ShowTopBars(true);
 }
 
 void InputManager::Pause() {
-    Shown(joystick, false);
-    Shown(ExitButton, false);
-    PlayOn(pausePopUP, "DeathPopup");
+    flow.ShowPlayingControls(false);
+    PlayOn(flow.pausePopUP, "DeathPopup");
     world().clock.timeScale = 0.0f;
-    paused_ = true;
+    flow.paused = true;
     // A panel already open stays the thing the player is using: it goes above the popup.
-    if (levelPanelOpen_) RaisePanelAbovePause();
+    if (flow.levelPanelOpen) flow.RaiseAbovePause(panel.levelUPMenu.get());
 }
 
 void InputManager::Unpause() {
-    PlayOn(pausePopUP, "DeathPopupBack");
-    paused_ = false;
-    if (levelPanelOpen_) {
+    PlayOn(flow.pausePopUP, "DeathPopupBack");
+    flow.paused = false;
+    if (flow.levelPanelOpen) {
         // The open panel still holds the game: single player stays stopped, no playing controls.
         world().clock.timeScale = world().settings.GetInt(settings_key::kMultiplayer) == 0 ? 0.0f : 1.0f;
         return;
     }
-    ShowPlayingControls();
+    flow.ShowPlayingControls(true);
     world().clock.timeScale = 1.0f;
 }
 
-void InputManager::ShowPlayingControls() {
-    Shown(joystick, true);
-    Shown(ExitButton, true);
-}
-
-void InputManager::RaisePanelAbovePause() {
-    if (!levelUPMenu || !pausePopUP || levelUPMenu->parent() != pausePopUP->parent()) return;
-    if (levelUPMenu->GetSiblingIndex() < pausePopUP->GetSiblingIndex())
-        levelUPMenu->SetSiblingIndex(pausePopUP->GetSiblingIndex());
-}
-
 void InputManager::TogglePause() {
-    if (paused_) Unpause();
-    else if (ExitButton && ExitButton->activeInHierarchy()) Pause();
+    if (flow.paused) Unpause();
+    else if (flow.ExitButton && flow.ExitButton->activeInHierarchy()) Pause();
 }
 
 void InputManager::FocusLost() {
     if (world().settings.GetInt(settings_key::kMultiplayer) != 0) return;  // LAN play goes on
-    if (!started || paused_ || defeated_) return;
+    if (!flow.started || flow.paused || flow.defeated) return;
     Pause();
 }
 
 void InputManager::OnTick() {
     if (devices_ == nullptr) devices_ = world().GetService<Input>();  // the world's, for its life
     if (devices_ != nullptr && devices_->focusLostThisFrame()) FocusLost();
+    if (flow.levelPanelOpen) FollowCardSelection();  // a pointer compare while the panel is open
 }
 
 void InputManager::LostGame(int round, int zombieskilled) {
     // The picture a screenshot saves: the match as it was, before its controls go and the popup
     // covers it (what is destroyed here goes at the end of the frame).
-    if (!defeated_)
+    if (!flow.defeated)
         if (auto* renderer = world().GetService<Renderer>()) renderer->KeepFrame();
-    defeated_ = true;
-    if (MaxRoundText)
-        if (auto* label = MaxRoundText->GetComponent<Label>())
-            label->text = fmt::format("You got to round {}!", round);
-    if (MaxZombieKillsText)
-        if (auto* label = MaxZombieKillsText->GetComponent<Label>())
-            label->text = fmt::format("You killed {} {}!", zombieskilled, Plural(zombieskilled, "zombie", "zombies"));
-    if (deathPopUp)
-        if (auto* summary = deathPopUp->GetComponent<DefeatSummary>())
-            summary->Show({currentChar, round, zombieskilled, Level, run.Survived(world().clock.time())}, run);
-    // Retry replays a single-player match; a LAN match is restarted from the lobby.
-    Shown(RetryButton, world().settings.GetInt(settings_key::kMultiplayer) == 0);
-    // Share only where something takes the picture (a phone's share sheet); a desktop shows the
-    // folder the picture is saved in instead.
-    Shown(ShareButtonObject, Application::CanShareImages());
-    Shown(OpenFolderButton, !Application::CanShareImages() && Application::CanOpenFolders());
-    World& w = world();
-    for (Ref<GameObject>* control :
-         {&botonSpell1Mage, &botonPoisonMage, &botonSpell2Mage, &botonSpell1Archer, &botonSpell2Archer,
-          &botonBasicArcher, &botonBasicWarr, &botonBasicMage, &botonArreglar, &joystick, &ExitButton,
-          &TopBars})
-        if (*control) w.Destroy(control->get());
-    PlayOn(deathPopUp, "DeathPopup");
+    flow.defeated = true;
+    flow.ShowDefeat(round, zombieskilled, world().settings.GetInt(settings_key::kMultiplayer) == 0);
+    if (flow.deathPopUp)
+        if (auto* summary = flow.deathPopUp->GetComponent<DefeatSummary>())
+            summary->Show({currentChar, round, zombieskilled, panel.Level, flow.run.Survived(world().clock.time())},
+                          flow.run);
+    // Every control of the playing HUD goes: the action and repair buttons, then the joystick,
+    // the pause button and the top bars.
+    buttons.DestroyAll(world());
+    flow.DestroyPlayingControls(world());
+    PlayOn(flow.deathPopUp, "DeathPopup");
 }
 
 void InputManager::ExitPressed() {
@@ -172,8 +145,8 @@ bool InputManager::TakeScreenshot() {
         return false;
     }
     screenshotPath_ = (world().settings.folder() / file).string();
-    if (ScreenshotSavedText)
-        if (auto* label = ScreenshotSavedText->GetComponent<Label>()) label->text = "Saved to " + screenshotPath_;
+    if (flow.ScreenshotSavedText)
+        if (auto* label = flow.ScreenshotSavedText->GetComponent<Label>()) label->text = "Saved to " + screenshotPath_;
     return true;
 }
 

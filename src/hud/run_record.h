@@ -4,6 +4,7 @@
 // while a match runs.
 
 #include <array>
+#include <cstddef>
 
 namespace lf {
 
@@ -20,7 +21,7 @@ struct RunRecord {
         beganAt = gameTime;
     }
     void Picked(int skill) {
-        if (pickCount < kMaxPicks) picks[static_cast<size_t>(pickCount++)] = skill;
+        if (pickCount < kMaxPicks) picks[static_cast<std::size_t>(pickCount++)] = skill;
     }
     // Seconds of game time since round 1 began; 0 before it.
     float Survived(float gameTime) const { return begun && gameTime > beganAt ? gameTime - beganAt : 0.0f; }

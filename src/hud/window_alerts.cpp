@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hud/screen_edge.h"
 #include "match/ventana_script.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
@@ -62,16 +63,9 @@ void WindowAlerts::OnTick() {
         const bool show = !inView && now - watched.attackedAt <= kAttackMemorySeconds;
         if (watched.marker->activeSelf() != show) watched.marker->SetActive(show);
         if (!show) continue;
-        // From the middle of the play area towards the window, stopped at the area's edge (the
-        // screen less the margins; more at the top, where the bars are).
         const glm::vec2 target = ui->ScreenToCanvas(camera->WorldToScreenPoint(p), canvas);
-        const glm::vec2 lo(edgeMargin), hi = size - glm::vec2(edgeMargin, topMargin);
-        const glm::vec2 centre = (lo + hi) * 0.5f;
-        const glm::vec2 d = target - centre;
-        const glm::vec2 half = glm::max((hi - lo) * 0.5f, glm::vec2(1.0f));
-        const float k = std::min(std::abs(d.x) > 0.001f ? half.x / std::abs(d.x) : 1e6f,
-                                 std::abs(d.y) > 0.001f ? half.y / std::abs(d.y) : 1e6f);
-        watched.marker->GetComponent<RectTransform>()->anchoredPosition = centre + d * std::min(k, 1.0f);
+        watched.marker->GetComponent<RectTransform>()->anchoredPosition =
+            ScreenEdgePoint(target, size, edgeMargin, topMargin);
     }
 }
 

@@ -5,8 +5,6 @@
 #include <string_view>
 
 #include "attacks/pet_script.h"
-#include "heroes/movement.h"
-#include "hud/input_manager.h"
 #include "match/illum_script.h"
 #include "match/object_pooler_script.h"
 #include "match/puerta_script.h"
@@ -15,6 +13,7 @@
 #include "match/ventana_script.h"
 #include "platform/color.h"
 #include "platform/ui/label.h"
+#include "shared/match_events.h"
 #include "shared/options_keys.h"
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
@@ -43,6 +42,13 @@ void WriteLabel(const Ref<GameObject>& object, std::string_view prefix, int n, c
 }
 
 }  // namespace
+
+// The zombies report their deaths to the round controller that is in play.
+void SpawnerScript::OnActivate() {
+    killed_ = MatchEvents::Of(world()).zombieKilled.Connect(this, &SpawnerScript::ZombieKilled);
+}
+
+void SpawnerScript::OnDeactivate() { killed_.Disconnect(); }
 
 void SpawnerScript::OnCreate() {
     kills.fill(0);
@@ -182,8 +188,8 @@ void SpawnerScript::ZombieKilled(int killedBy, int attackKind) {
     if (killedBy >= 0 && killedBy <= 4 && killedBy == currentPlayer) {
         findScratch_.clear();
         world().FindAllWithTag(tag::kPlayer, findScratch_);
-        for (GameObject* hero : findScratch_)
-            if (Movement* m = hero->GetComponent<Movement>()) m->GainExp();
+        if (MatchEvents* events = MatchEvents::Find(world()))
+            for (GameObject* hero : findScratch_) events->experienceGained.Emit(*hero);
         WriteKillLabel();
     }
     if (cantZombies == 0 && zombiesASpawnearRestantes == 0 && !ended) IncrementarRonda();
@@ -205,11 +211,11 @@ void SpawnerScript::PlayerKilled(int playerID) {
     findScratch_.clear();
     world().FindAllWithTag(tag::kPet, findScratch_);
     for (GameObject* pet : findScratch_)
-        if (PetScript* p = pet->GetComponent<PetScript>(); p != nullptr && p->owner == playerID) world().Destroy(pet);
+        if (PetScript* p = pet->GetComponent<PetScript>(); p != nullptr && p->attack.owner == playerID) world().Destroy(pet);
 
     // The HUD shows the defeat with the round reached and this player's kills.
     if (inputMan)
-        if (auto* hud = inputMan->GetComponent<InputManager>()) hud->LostGame(ronda, OwnKills());
+        if (MatchEvents* events = MatchEvents::Find(world())) events->matchLost.Emit(ronda, OwnKills());
 }
 
 void SpawnerScript::WriteRoundLabel(bool started) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/signal.h"
 #include "platform/world.h"
 #include "shared/codes.h"
 
@@ -55,6 +56,8 @@ public:
     int cantPlayers = 0;  // player indexes 0..cantPlayers-1 whose kills are counted
 
     void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     void OnTick() override;
 
     void IncrementarRonda();
@@ -73,6 +76,7 @@ private:
 
     std::vector<SpawnPointScript*> openScratch_;
     std::vector<GameObject*> findScratch_;
+    Connection killed_;  // zombieKilled, while active
 };
 
 }  // namespace lf

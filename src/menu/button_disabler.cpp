@@ -1,6 +1,6 @@
 #include "menu/button_disabler.h"
 
-#include "menu/playable_selection.h"
+#include "shared/playable_selection.h"
 #include "platform/ui/button.h"
 
 namespace lf {

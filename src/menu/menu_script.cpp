@@ -3,6 +3,7 @@
 #include "menu/options_panel.h"
 #include "net/join_address.h"
 #include "net/join_menu_script.h"
+#include "net/lobby_events.h"
 #include "net/my_network_manager.h"
 #include "net/overriden_network_discovery.h"
 #include "platform/animation/animator.h"
@@ -42,6 +43,18 @@ void MenuScript::ShowPanel(GameObject* panel, const char* state) {
     if (!panel->activeSelf()) panel->SetActive(true);
     Play(panel, state);
 }
+
+void MenuScript::OnActivate() {
+    LobbyEvents& lobby = LobbyEvents::Of(world());
+    lobby_.clear();
+    lobby_.push_back(lobby.joining.Connect(this, &MenuScript::Joined));
+    lobby_.push_back(lobby.joinAddressChosen.Connect([this](const std::string& address) { HostName = address; }));
+    lobby_.push_back(lobby.gameFound.Connect(this, &MenuScript::GameFound));
+    lobby_.push_back(lobby.hostLeft.Connect(this, &MenuScript::BackPressed));
+    lobby_.push_back(lobby.matchStarted.Connect(this, &MenuScript::StartPressed));
+}
+
+void MenuScript::OnDeactivate() { lobby_.clear(); }
 
 void MenuScript::OnStart() {
     world().clock.timeScale = 1.0f;  // the match may have left the game paused

@@ -5,7 +5,9 @@
 // consistent while their show and hide animations play.
 
 #include <string>
+#include <vector>
 
+#include "platform/signal.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -51,6 +53,9 @@ public:
     std::string MapButton;         // template of the lobby map button
     std::string StartButtonMulti;  // template of the lobby start button
 
+    // Listens to the lobby's events (net/lobby_events.h) while the menu is in play.
+    void OnActivate() override;
+    void OnDeactivate() override;
     void OnStart() override;
     void OnTick() override;
 
@@ -76,6 +81,7 @@ public:
     void OpenPrivacyPolicy();
 
 private:
+    std::vector<Connection> lobby_;
     MyNetworkManager* Manager() const;
     OverridenNetworkDiscovery* Discovery() const;
     void SetInteractable(GameObject* control, bool interactable);

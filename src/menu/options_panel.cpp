@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menu/game_options.h"
+#include "options/game_options.h"
 #include "platform/audio/sound_effects.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"

@@ -1,6 +1,6 @@
 #include "menu/selection_lock_note.h"
 
-#include "menu/playable_selection.h"
+#include "shared/playable_selection.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 

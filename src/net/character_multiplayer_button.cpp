@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "menu/playable_selection.h"
+#include "shared/playable_selection.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "net/button_server_script.h"
-#include "menu/menu_script.h"
+#include "net/lobby_events.h"
 #include "net/my_network_manager.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
@@ -65,8 +65,7 @@ void JoinMenuScript::JoinByAddress() {
     world().log.Debug("Joining by address: " + target.address);
     manager->networkAddress = target.address;
     // The lobby shows what the player typed where a listed game shows its name.
-    if (GameObject* controller = world().Find(object_name::kController))
-        if (auto* menu = controller->GetComponent<MenuScript>()) menu->HostName = target.address;
+    if (LobbyEvents* lobby = LobbyEvents::Find(world())) lobby->joinAddressChosen.Emit(target.address);
     manager->JoinFromList();
 }
 

@@ -1,9 +1,9 @@
 #include "net/my_network_manager.h"
 
 #include "heroes/movement.h"
-#include "menu/menu_script.h"
 #include "net/character_multiplayer_button.h"
 #include "net/leave_notice.h"
+#include "net/lobby_events.h"
 #include "platform/net/net_object.h"
 #include "platform/world.h"
 #include "shared/names.h"
@@ -14,8 +14,7 @@ void MyNetworkManager::HostLobby() { StartHost(); }
 
 void MyNetworkManager::JoinFromList() {
     world().log.Debug("TRY1");
-    if (GameObject* controller = world().Find(object_name::kController))
-        if (auto* menu = controller->GetComponent<MenuScript>()) menu->Joined();
+    if (LobbyEvents* lobby = LobbyEvents::Find(world())) lobby->joining.Emit();
     StartClient();
 }
 
@@ -105,8 +104,7 @@ void MyNetworkManager::OnClientDisconnect(DisconnectReason reason) {
         world().scenes.LoadScene(scene_name::kMenu);
         return;
     }
-    if (GameObject* controller = world().Find(object_name::kController))
-        if (auto* menu = controller->GetComponent<MenuScript>()) menu->BackPressed();
+    if (LobbyEvents* lobby = LobbyEvents::Find(world())) lobby->hostLeft.Emit();
 }
 
 }  // namespace lf

@@ -1,6 +1,6 @@
 #include "net/overriden_network_discovery.h"
 
-#include "menu/menu_script.h"
+#include "net/lobby_events.h"
 #include "platform/world.h"
 #include "shared/names.h"
 
@@ -21,8 +21,7 @@ void OverridenNetworkDiscovery::Stop() {
 }
 
 void OverridenNetworkDiscovery::OnBeaconReceived(const std::string& fromAddress, const std::string& data) {
-    if (GameObject* controller = world().Find(object_name::kController))
-        if (auto* menu = controller->GetComponent<MenuScript>()) menu->GameFound(data, fromAddress, heardSameVersion());
+    if (LobbyEvents* lobby = LobbyEvents::Find(world())) lobby->gameFound.Emit(data, fromAddress, heardSameVersion());
 }
 
 }  // namespace lf

@@ -1,7 +1,7 @@
 #include "net/start_button_script.h"
 
-#include "menu/menu_script.h"
-#include "menu/playable_selection.h"
+#include "net/lobby_events.h"
+#include "shared/playable_selection.h"
 #include "net/character_multiplayer_button.h"
 #include "net/overriden_network_discovery.h"
 #include <algorithm>
@@ -141,8 +141,7 @@ void StartButtonScript::RpcStart() {
         for (GameObject* child : container->children())
             if (auto* button = child->GetComponent<CharacterMultiplayerButton>(); button != nullptr && button->isOwnedHere())
                 button->SettlePick();
-    if (GameObject* controller = world().Find(object_name::kController))
-        if (auto* menu = controller->GetComponent<MenuScript>()) menu->StartPressed();
+    if (LobbyEvents* lobby = LobbyEvents::Find(world())) lobby->matchStarted.Emit();
 }
 
 void StartButtonScript::CallRpcStart() {

@@ -23,6 +23,12 @@ namespace message {
 inline constexpr const char* kZombieHit = "ZombieHit";      // argument: the zombie's object
 inline constexpr const char* kStun = "Stun";                // argument: seconds
 inline constexpr const char* kRaycasteado = "Raycasteado";  // a ray of RaycastMaker hit it
+// Argument: a player index. Handled (answered true) only by that player's hero: how the floors
+// below the heroes ask whose hero an object is.
+inline constexpr const char* kHeroOfPlayer = "HeroOfPlayer";
+// To the HUD's object, from this phone's own hero at its start: handled by the HUD's controller,
+// which takes the hero as the one it shows.
+inline constexpr const char* kHeroStarted = "HeroStarted";
 }  // namespace message
 
 namespace scene_name {

@@ -34,6 +34,7 @@ inline constexpr const char* kZombieGroan = "zombie_groan";
 // The hero
 inline constexpr const char* kHeroHurt = "hero_hurt";
 inline constexpr const char* kHeroDeath = "hero_death";
+inline constexpr const char* kHeartbeat = "heartbeat";  // repeated while the hero's health is low
 
 // The map and the round
 inline constexpr const char* kBoardBreak = "board_break";

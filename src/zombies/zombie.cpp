@@ -3,10 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "attacks/basic_flecha.h"
-#include "heroes/movement.h"
 #include "lights/light2d.h"
-#include "match/spawner_script.h"
 #include "platform/animation/animator.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/collider.h"
@@ -14,7 +11,9 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "shared/match_events.h"
 #include "shared/names.h"
+#include "shared/stuck_in_zombie.h"
 #include "shared/tags.h"
 #include "zombies/zombie_feedback.h"
 #include "platform/audio/sound_effects.h"
@@ -146,7 +145,7 @@ void Zombie::OnActivate() {
             w.log.Debug("BornWithArrow");
             flecha = c;
             c->SetParent(nullptr);
-            if (auto* arrow = c->GetComponent<BasicFlecha>()) arrow->DestroyByZombie();
+            if (auto* arrow = c->GetComponent<StuckInZombie>()) arrow->DestroyByZombie();
         }
     }
 
@@ -318,10 +317,10 @@ void Zombie::StrikeHeroes(const Collision& collision) {
         if (!other.CompareTag(tag::kPlayer) ||
             !contact.thisCollider->gameObject().CompareTag(tag::kZombie))
             continue;
-        auto* hero = other.GetComponent<Movement>();
-        if (hero == nullptr) continue;
+        MatchEvents* events = MatchEvents::Find(world());
+        if (events == nullptr) continue;
         const glm::vec3 h = other.transform().position();
-        hero->ApplyDamage(damageToPlayer, glm::vec2(here.x - h.x, here.z - h.z));
+        events->heroDamaged.Emit(other, damageToPlayer, glm::vec2(here.x - h.x, here.z - h.z));
     }
 }
 
@@ -338,7 +337,7 @@ void Zombie::AimHero(Light2D* light, GameObject* go) {
     if (light == nullptr || go == nullptr || !go->CompareTag(tag::kZombie)) return;
     GameObject& lightObject = light->gameObject();
     if (!lightObject.CompareTag(tag::kAutoAimTrigger) || lightObject.parent() == nullptr) return;
-    if (auto* hero = lightObject.parent()->GetComponent<Movement>()) hero->AutoAimDetected(go);
+    if (MatchEvents* events = MatchEvents::Find(world())) events->zombieInAim.Emit(*lightObject.parent(), *go);
 }
 
 void Zombie::OnLightEnter(Light2D* _light, GameObject* _go) { AimHero(_light, _go); }
@@ -358,9 +357,9 @@ void Zombie::Destroy() {
     dieing = true;
     // Arrows stuck in the zombie leave with it, back to their pool.
     flechas.clear();
-    gameObject().GetComponentsInChildren<BasicFlecha>(flechas);
-    for (BasicFlecha* arrow : flechas) {
-        arrow->gameObject().SetParent(nullptr);
+    gameObject().GetComponentsInChildren<StuckInZombie>(flechas);
+    for (StuckInZombie* arrow : flechas) {
+        arrow->stuckObject().SetParent(nullptr);
         world().log.Debug("ArrowFoundByZombieWhenItDied");
         arrow->DestroyByZombie();
     }
@@ -374,8 +373,7 @@ void Zombie::Destroy() {
     if (body_) body_->freezeRotation = false;
     if (animator) animator->SetEnabled(true);
 
-    if (GameObject* spawner = world().FindWithTag(tag::kSpawner))
-        if (auto* script = spawner->GetComponent<SpawnerScript>()) script->ZombieKilled(killedBy, killedWith);
+    if (MatchEvents* events = MatchEvents::Find(world())) events->zombieKilled.Emit(killedBy, killedWith);
 
     gameObject().SetActive(false);
 }
@@ -409,15 +407,15 @@ void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
             // attacks kill too, credited to the teammate.
             world().log.Debug("Zombie killed by player " + std::to_string(damageDealer) + " with attack kind " +
                               std::to_string(spell) + ".");
-            if (feedback != nullptr) feedback->Died();
+            if (feedback != nullptr) feedback->Died(damage);
             PlaySoundAt(world(), sound_name::kZombieDeath, transform().position());
             Destroy();
             return;
         }
-        if (feedback != nullptr) feedback->Hit();
+        const bool tick = spell == attack_kind::kDamageOverTime || spell == attack_kind::kFireArea;
+        if (feedback != nullptr) feedback->Hit(damage, tick);
         // Blows grunt; the steady ticks of burning, poison and the fire area do not.
-        if (spell != attack_kind::kDamageOverTime && spell != attack_kind::kFireArea)
-            PlaySoundAt(world(), sound_name::kZombieHit, transform().position());
+        if (!tick) PlaySoundAt(world(), sound_name::kZombieHit, transform().position());
     }
     // Accepted or not, the bar shows for another second.
     if (myHpbar && !myHpbar->activeSelf() && !dieing) {

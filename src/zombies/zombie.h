@@ -22,12 +22,12 @@
 namespace lf {
 
 class Animator;
-class BasicFlecha;
 class Image;
 class Light2D;
 class PathAgent;
 class RectTransform;
 class RigidBody;
+class StuckInZombie;
 
 class Zombie : public Behaviour {
 public:
@@ -44,7 +44,7 @@ public:
     Ref<GameObject> player;                // current target hero
     std::vector<Ref<GameObject>> players;  // heroes taken at activation
     Ref<GameObject> flecha;                // last arrow found attached at activation
-    std::vector<BasicFlecha*> flechas;     // arrows found attached at death (scratch)
+    std::vector<StuckInZombie*> flechas;   // arrows found attached at death (scratch)
 
     // --- stats (the round controller writes them before activation)
     float speed = 1.5f;
@@ -119,7 +119,8 @@ public:
     void Stun(float stunDuration);
     bool IsStunned() const { return stunned; }
 
-    // Leaves play: reports `killedBy` to the round controller and goes back to the pool.
+    // Leaves play: reports `killedBy` to the round controller (the match event zombieKilled) and
+    // goes back to the pool.
     void Destroy();
 
     // Beam events of the lights: a zombie in a hero's aiming light turns that hero.

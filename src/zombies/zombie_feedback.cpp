@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/sprite_renderer.h"
+#include "zombies/damage_numbers.h"
 
 namespace lf {
 
@@ -10,7 +11,14 @@ namespace {
 constexpr Color kPuffColor{0.75f, 0.85f, 0.7f, 0.8f};
 }  // namespace
 
-void ZombieFeedback::Hit() {
+void ZombieFeedback::OnActivate() {
+    if (!numbers_)
+        if (GameObject* o = world().Find(DamageNumbers::kObjectName)) numbers_ = o->GetComponent<DamageNumbers>();
+}
+
+void ZombieFeedback::Hit(float damage, bool tick) {
+    if (DamageNumbers* n = numbers_.get())
+        n->Show(transform().position(), damage, tick ? DamageNumbers::Kind::Tick : DamageNumbers::Kind::Blow);
     if (!flash || !body) return;
     auto* look = body->GetComponent<SpriteRenderer>();
     auto* glow = flash->GetComponent<SpriteRenderer>();
@@ -21,8 +29,9 @@ void ZombieFeedback::Hit() {
     flashEnd_ = world().clock.time() + kFlashSeconds;
 }
 
-void ZombieFeedback::Died() {
+void ZombieFeedback::Died(float damage) {
     World& w = world();
+    if (DamageNumbers* n = numbers_.get()) n->Show(transform().position(), damage, DamageNumbers::Kind::Fatal);
     auto* look = body ? body->GetComponent<SpriteRenderer>() : nullptr;
     if (look == nullptr) return;
     if (!puff_) {

@@ -1,13 +1,15 @@
 #pragma once
 // What a player sees of a zombie's hits: a brief white flash over its body on every accepted hit,
 // and, at its death, a short fading puff where it fell (the zombie itself leaves play at once,
-// back to its pool). The zombie calls Hit and Died; the flash is a child of the zombie's sprite
+// back to its pool), and the damage as a floating number (DamageNumbers, found once per
+// activation). The zombie calls Hit and Died; the flash is a child of the zombie's sprite
 // drawing the same picture additively, the puff an object of its own made once.
 
 #include "platform/world.h"
 
 namespace lf {
 
+class DamageNumbers;
 class SpriteRenderer;
 
 class ZombieFeedback : public Behaviour {
@@ -18,10 +20,12 @@ public:
     static constexpr float kPuffSeconds = 0.35f;   // game time
     static constexpr float kFlashAlpha = 0.85f;
 
-    void Hit();
-    void Died();
+    // `damage` the hit took; `tick` for damage over time (burning, poison, the fire area).
+    void Hit(float damage = 0.0f, bool tick = false);
+    void Died(float damage = 0.0f);
     bool flashing() const { return flash && flash->activeSelf(); }
 
+    void OnActivate() override;
     void OnTick() override;
     void OnDeactivate() override;
     void OnDestroyed() override;
@@ -29,6 +33,7 @@ public:
 private:
     float flashEnd_ = 0.0f;
     Ref<GameObject> puff_;
+    Ref<DamageNumbers> numbers_;
 };
 
 // The puff left where a zombie died: grows a little and fades, then switches itself off.

@@ -60,8 +60,8 @@ TEST_F(AttackArtTest, EveryAttackReadsOnTheFloor) {
     std::vector<glm::vec3> spots;
     for (int i = 0; i < 4; ++i) {
         BasicFlecha& a = Pooled<BasicFlecha>(template_name::kFlecha);
-        a.damage = 60;
-        a.distance = 100.0f;
+        a.attack.damage = 60;
+        a.attack.distance = 100.0f;
         a.fireArrows = i == 3;
         a.fireArrowDps = 0.007f;
         const glm::vec3 at(-6.5f, 0, 3.2f - 0.8f * i);
@@ -71,19 +71,19 @@ TEST_F(AttackArtTest, EveryAttackReadsOnTheFloor) {
         spots.push_back(at);
     }
     BasicProyectile& bolt = Place<BasicProyectile>(template_name::kMageBolt, {-3.5f, 0, 2.5f});
-    bolt.distance = 100.0f;
+    bolt.attack.distance = 100.0f;
     SpellScript& ball = Place<SpellScript>(template_name::kMageFireSpell, {-0.8f, 0, 2.5f});
-    ball.SkillshotDamage = 60;
-    ball.distance = 100.0f;
+    ball.attack.damage = 60;
+    ball.attack.distance = 100.0f;
     PoisonMagoScript& cloud = Place<PoisonMagoScript>(template_name::kMagePoisonCloud, {2.5f, 0, 2.3f});
-    cloud.distance = 100.0f;
+    cloud.attack.distance = 100.0f;
     PetScript& pet = Place<PetScript>(template_name::kPet, {6.0f, 0, 2.5f});
     (void)pet;
     // Row 2: the burning area, the freeze, the trap setting up, armed and warning.
     SpellScript& area = Place<SpellScript>(template_name::kMageFireSpell, {-5.0f, 0, -2.0f});
     area.duration = 100.0f;
-    area.distance = 100.0f;
-    area.SkillshotDamage = 60;
+    area.attack.distance = 100.0f;
+    area.attack.damage = 60;
     area.Explode();
     FreezeScript& freeze = Place<FreezeScript>(template_name::kMageFreeze, {-0.5f, 0, -2.0f});
     TrapScript& setting = Place<TrapScript>(template_name::kTrap, {3.0f, 0, -1.0f});

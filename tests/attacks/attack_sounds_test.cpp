@@ -28,8 +28,8 @@ protected:
     }
     BasicProyectile& ShootBolt() {
         BasicProyectile& b = Pooled<BasicProyectile>(template_name::kMageBolt);
-        b.damage = 50;
-        b.distance = 8.0f;
+        b.attack.damage = 50;
+        b.attack.distance = 8.0f;
         Fire(b.gameObject(), {0, 0, 0}, 0.0f, 70.0f);
         StepWhile([&] { return !b.collisioned; }, 2.0f);
         EXPECT_TRUE(b.collisioned);
@@ -37,9 +37,9 @@ protected:
     }
     BasicFlecha& ShootArrow() {
         BasicFlecha& a = Pooled<BasicFlecha>(template_name::kFlecha);
-        a.damage = 60;
-        a.pushForce = 30;
-        a.distance = 17.0f;
+        a.attack.damage = 60;
+        a.attack.pushForce = 30;
+        a.attack.distance = 17.0f;
         Fire(a.gameObject(), {0, 0, 0}, 0.0f, 110.0f);
         a.direction = glm::vec2(1.0f, 0.0f);
         StepWhile([&] { return !a.collisioned; }, 1.0f);
@@ -83,9 +83,9 @@ TEST_F(AttackSoundTest, AnArrowHittingAWallOrAZombie) {
 TEST_F(AttackSoundTest, TheFireSpellBurstsOnAZombie) {
     StillZombie({3, 0, 0});
     SpellScript& s = Pooled<SpellScript>(template_name::kMageFireSpell);
-    s.SkillshotDamage = 60;
+    s.attack.damage = 60;
     s.AOEDamage = 0.007f;
-    s.distance = 9.0f;
+    s.attack.distance = 9.0f;
     s.duration = 6.0f;
     Fire(s.gameObject(), {0, 0, 0}, 0.0f, 60.0f);
     StepWhile([&] { return !s.exploded; }, 2.0f);
@@ -96,7 +96,7 @@ TEST_F(AttackSoundTest, TheFireSpellBurstsOnAZombie) {
 
 TEST_F(AttackSoundTest, ATrapSnapsAndASwordHits) {
     TrapScript& t = Pooled<TrapScript>(template_name::kTrap);
-    t.Damage = 120;
+    t.attack.damage = 120;
     t.StunDuration = 3.0f;
     t.TrapDuration = 90.0f;
     Fire(t.gameObject(), {0, 0, 0}, 0.0f);

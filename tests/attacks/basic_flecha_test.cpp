@@ -12,11 +12,11 @@ protected:
     // An arrow configured as the hero configures a basic shot (60 damage, no upgrades).
     BasicFlecha& Arrow() {
         BasicFlecha& a = Pooled<BasicFlecha>(template_name::kFlecha);
-        a.damage = 60;
-        a.owner = 0;
-        a.spell = 0;
-        a.pushForce = 30;
-        a.distance = 17.0f;
+        a.attack.damage = 60;
+        a.attack.owner = 0;
+        a.attack.spell = 0;
+        a.attack.pushForce = 30;
+        a.attack.distance = 17.0f;
         return a;
     }
     // Shoots along +X from `from` with the Archer's force.
@@ -45,7 +45,7 @@ TEST_F(FlechaTest, CriticalAndBlackArrowRollsSetDamageAndTint) {
         a.blackArrow = c.black;
         a.blackArrowBonus = 30;
         Shoot(a);
-        EXPECT_EQ(a.damage, c.expected) << "crit " << c.crit << " black " << c.black;
+        EXPECT_EQ(a.attack.damage, c.expected) << "crit " << c.crit << " black " << c.black;
         EXPECT_EQ(a.gameObject().GetComponent<SpriteRenderer>()->color, c.tint);
         EXPECT_TRUE(a.initialized);
         EXPECT_EQ(a.gameObject().layer, 17);
@@ -56,27 +56,27 @@ TEST_F(FlechaTest, PiercingLosesAQuarterOfChanceAndDamageAtEachZombie) {
     Zombie& first = StillZombie({20, 0, 20});
     Zombie& second = StillZombie({-20, 0, 20});
     BasicFlecha& a = Arrow();
-    a.pushForce = 0;
+    a.attack.pushForce = 0;
     a.piercing = true;
     a.initialPiercingChance = 0.8f;
     Shoot(a);
     EXPECT_FLOAT_EQ(a.piercingChance, 0.8f);
-    EXPECT_EQ(a.damage, 60);
+    EXPECT_EQ(a.attack.damage, 60);
 
     a.OnTriggerEnter(ColliderOf(first));
     EXPECT_FLOAT_EQ(first.health, 940.0f);
     EXPECT_NEAR(a.piercingChance, 0.6f, 1e-6);
-    EXPECT_EQ(a.damage, 45);
+    EXPECT_EQ(a.attack.damage, 45);
 
     tw.StepPhysicsTicks(10);  // well past the damage gate: only the pierced-zombie rule holds
     a.OnTriggerEnter(ColliderOf(first));
     EXPECT_FLOAT_EQ(first.health, 940.0f) << "the same zombie is not hit twice in a row";
-    EXPECT_EQ(a.damage, 45);
+    EXPECT_EQ(a.attack.damage, 45);
 
     a.OnTriggerEnter(ColliderOf(second));
     EXPECT_FLOAT_EQ(second.health, 955.0f);
     EXPECT_NEAR(a.piercingChance, 0.45f, 1e-6);
-    EXPECT_EQ(a.damage, 33) << "truncated at every step";
+    EXPECT_EQ(a.attack.damage, 33) << "truncated at every step";
 }
 
 TEST_F(FlechaTest, ArrowWithoutPiercingSticksInTheZombieAndRidesAlong) {
@@ -152,7 +152,7 @@ TEST_F(FlechaTest, SolidArrowStopsAtAnyContact) {
 
 TEST_F(FlechaTest, ArrowPastItsRangeLeavesAtOnce) {
     BasicFlecha& a = Arrow();
-    a.distance = 2.0f;
+    a.attack.distance = 2.0f;
     const float shotAt = Now();
     Shoot(a);
     StepWhile([&] { return a.gameObject().activeSelf(); }, 1.0f);

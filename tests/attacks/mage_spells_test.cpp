@@ -14,23 +14,23 @@ class MageSpellTest : public AttackTest {
 protected:
     BasicProyectile& Bolt() {
         BasicProyectile& b = Pooled<BasicProyectile>(template_name::kMageBolt);
-        b.damage = 50;
-        b.owner = 0;
-        b.spell = 0;
-        b.pushForce = 15;
-        b.distance = 8.0f;
+        b.attack.damage = 50;
+        b.attack.owner = 0;
+        b.attack.spell = 0;
+        b.attack.pushForce = 15;
+        b.attack.distance = 8.0f;
         return b;
     }
 
     // The fire spell as the Mage's first pick sets it.
     SpellScript& FireSpell(float range = 9.0f) {
         SpellScript& s = Pooled<SpellScript>(template_name::kMageFireSpell);
-        s.SkillshotDamage = 60;
+        s.attack.damage = 60;
         s.AOEDamage = 0.007f;
-        s.owner = 0;
-        s.spell = 1;
-        s.pushForce = 10;
-        s.distance = range;
+        s.attack.owner = 0;
+        s.attack.spell = 1;
+        s.attack.pushForce = 10;
+        s.attack.distance = range;
         s.duration = 6.0f;
         s.slowDuration = 2.5f;
         s.slowAmount = 0.3f;
@@ -39,10 +39,10 @@ protected:
 
     FreezeScript& Freeze() {
         FreezeScript& f = Pooled<FreezeScript>(template_name::kMageFreeze);
-        f.Damage = 100;
-        f.owner = 0;
-        f.spell = 2;
-        f.pushForce = 30;
+        f.attack.damage = 100;
+        f.attack.owner = 0;
+        f.attack.spell = 2;
+        f.attack.pushForce = 30;
         f.StunDuration = 3.0f;
         return f;
     }
@@ -82,7 +82,7 @@ TEST_F(MageSpellTest, BoltHurtsAndPushesTheFirstZombieOnly) {
 
 TEST_F(MageSpellTest, BoltPastItsRangeFadesOut) {
     BasicProyectile& b = Bolt();
-    b.distance = 1.0f;
+    b.attack.distance = 1.0f;
     Fire(b.gameObject(), {0, 0, 0}, 0.0f, 70.0f);
     StepWhile([&] { return !b.collisioned; }, 2.0f);
     ASSERT_TRUE(b.collisioned);
@@ -104,7 +104,7 @@ TEST_F(MageSpellTest, FireSpellFlyingItsRangeExplodesInMidAir) {
     const float explodedAt = Now();
     const glm::vec3 where = s.transform().position();
     EXPECT_TRUE(s.gameObject().GetComponent<BoxCollider>()->isTrigger());
-    EXPECT_EQ(s.pushForce, 0);
+    EXPECT_EQ(s.attack.pushForce, 0);
 
     tw.StepPhysicsTicks(20);
     EXPECT_NEAR(glm::distance(s.transform().position(), where), 0.0f, 1e-4) << "the area stays";
@@ -154,11 +154,11 @@ TEST_F(MageSpellTest, PoisonCloudPoisonsSlowsAndShovesAlongItsPath) {
     Zombie& z = StillZombie({3, 0, 0});
     PoisonMagoScript& p = Pooled<PoisonMagoScript>(template_name::kMagePoisonCloud);
     p.PoisonPercentage = 0.00375f;
-    p.owner = 0;
-    p.pushForce = 30;
+    p.attack.owner = 0;
+    p.attack.pushForce = 30;
     p.slowDuration = 4.0f;
     p.slowAmount = 0.5f;
-    p.distance = 20.0f;
+    p.attack.distance = 20.0f;
     Fire(p.gameObject(), {0, 0, 0}, 0.0f, 50.0f);
     StepWhile([&] { return !z.poisoned; }, 2.0f);
     ASSERT_TRUE(z.poisoned);
@@ -221,12 +221,12 @@ TEST_F(MageSpellTest, PooledSpellsComeBackLikeNew) {
     EXPECT_EQ(box.size, glm::vec3(1.65f, 1.65f, 1.0f));
     EXPECT_FALSE(box.isTrigger());
     EXPECT_TRUE(box.enabled());
-    EXPECT_FLOAT_EQ(s.distance, 1000.0f);
+    EXPECT_FLOAT_EQ(s.attack.distance, 1000.0f);
     EXPECT_FALSE(s.exploded || s.done || s.spawned);
 
-    s.SkillshotDamage = 60;
-    s.distance = 2.0f;
-    s.pushForce = 10;
+    s.attack.damage = 60;
+    s.attack.distance = 2.0f;
+    s.attack.pushForce = 10;
     Fire(s.gameObject(), {10, 0, 10}, 0.0f, 75.0f);
     EXPECT_TRUE(InState(s.gameObject(), "Viajando"));
     tw.StepPhysicsTicks(2);

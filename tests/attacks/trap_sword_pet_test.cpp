@@ -14,10 +14,10 @@ class TrapSwordPetTest : public AttackTest {
 protected:
     TrapScript& Trap(float duration = 90.0f) {
         TrapScript& t = Pooled<TrapScript>(template_name::kTrap);
-        t.Damage = 120;
-        t.owner = 0;
-        t.spell = 2;
-        t.pushForce = 3;
+        t.attack.damage = 120;
+        t.attack.owner = 0;
+        t.attack.spell = 2;
+        t.attack.pushForce = 3;
         t.StunDuration = 3.0f;
         t.TrapDuration = duration;
         return t;
@@ -99,7 +99,7 @@ protected:
 
 TEST_F(SwordTest, ZombieWalkingIntoTheBladeIsPushedButHurtOnlyDuringASwing) {
     tw.StepFrames(1);
-    EXPECT_EQ(sword->owner, 2) << "this phone's player";
+    EXPECT_EQ(sword->attack.owner, 2) << "this phone's player";
     EXPECT_EQ(sword->gameObject().tag, "WarriorOnly");
     Zombie& z = StillZombie({5, 0, 0});  // out of the blade's reach: the test sends the hits
 
@@ -115,7 +115,7 @@ TEST_F(SwordTest, ZombieWalkingIntoTheBladeIsPushedButHurtOnlyDuringASwing) {
     tw.StepPhysicsTicks(10);
     ASSERT_TRUE(sword->attacking);
     sword->ZombieHit(z.gameObject());
-    EXPECT_FLOAT_EQ(z.health, 1000.0f - static_cast<float>(sword->damage));
+    EXPECT_FLOAT_EQ(z.health, 1000.0f - static_cast<float>(sword->attack.damage));
     sword->gameObject().SendMessage(SwordScript::kHitWindowClose, {}, false);
     EXPECT_FALSE(sword->attacking);
 }
@@ -135,9 +135,9 @@ protected:
         def.active = false;
         GameObject* o = w.templates.Instantiate(template_name::kPet, def);
         PetScript& p = *o->GetComponent<PetScript>();
-        p.owner = owner;
+        p.attack.owner = owner;
         p.speed = 5.0f;
-        p.damage = 20;
+        p.attack.damage = 20;
         p.distanciaMinimaParaAtacar = 6.0f;
         p.timeBetweenChecks = 0.5f;
         o->transform().SetPosition(at);

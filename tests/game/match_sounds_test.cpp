@@ -47,7 +47,7 @@ struct Match {
         RegisterGame(w, ProgramOptions{});
         tw.BuildScene([](World& world) { BuildMatchScene(world); });
         hud = w.Find(object_name::kInputManager)->GetComponent<InputManager>();
-        hud->Realstarted = true;
+        hud->flow.Realstarted = true;
         tw.StepFrames(2);
         hero = hud->playerScript.get();
         for (GameObject* o : w.allObjects())

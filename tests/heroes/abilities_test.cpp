@@ -18,22 +18,22 @@ TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
         bool stuns;
         float multiplierDuringCast;
         const char* animation;  // null: none played
-        Ref<GameObject> InputManager::*button;
+        Ref<GameObject> ActionButtons::*button;
         float AbilityStats::*cooldown;
         const char* pool;
     };
     const Row rows[] = {
-        {Character::Mage, 0, 0.25f, true, 1.0f, "MagoShooting", &InputManager::botonBasicMage,
+        {Character::Mage, 0, 0.25f, true, 1.0f, "MagoShooting", &ActionButtons::botonBasicMage,
          &AbilityStats::basicCooldown, object_name::kMageBasicPooler},
-        {Character::Archer, 0, 0.15f, false, 0.5f, nullptr, &InputManager::botonBasicArcher,
+        {Character::Archer, 0, 0.15f, false, 0.5f, nullptr, &ActionButtons::botonBasicArcher,
          &AbilityStats::basicCooldown, object_name::kFlechasPooler},
-        {Character::Mage, 1, 0.3f, true, 1.0f, "MagoCasting", &InputManager::botonSpell1Mage,
+        {Character::Mage, 1, 0.3f, true, 1.0f, "MagoCasting", &ActionButtons::botonSpell1Mage,
          &AbilityStats::spell1Cooldown, object_name::kMageFirePooler},
-        {Character::Archer, 1, 0.3f, true, 1.0f, nullptr, &InputManager::botonSpell1Archer,
+        {Character::Archer, 1, 0.3f, true, 1.0f, nullptr, &ActionButtons::botonSpell1Archer,
          &AbilityStats::spell1Cooldown, object_name::kFlechasPooler},
-        {Character::Mage, 2, 0.4f, true, 1.0f, "MagoFreezing", &InputManager::botonSpell2Mage,
+        {Character::Mage, 2, 0.4f, true, 1.0f, "MagoFreezing", &ActionButtons::botonSpell2Mage,
          &AbilityStats::spell2Cooldown, object_name::kMageFreezePooler},
-        {Character::Archer, 2, 0.4f, true, 1.0f, nullptr, &InputManager::botonSpell2Archer,
+        {Character::Archer, 2, 0.4f, true, 1.0f, nullptr, &ActionButtons::botonSpell2Archer,
          &AbilityStats::spell2Cooldown, object_name::kTrapPooler},
     };
     for (const Row& row : rows) {
@@ -44,8 +44,8 @@ TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
         m.SkillUpgraded(skill::kFirstSpellA);
         if (row.cls == Character::Mage) m.SkillUpgraded(skill::kSecondSpellA);
         if (row.cls == Character::Archer) m.SkillUpgraded(skill::kSecondSpellA);
-        (hud->*row.button)->SetActive(true);
-        Cooldowns(hud->*row.button).clear();
+        (hud->buttons.*row.button)->SetActive(true);
+        Cooldowns(hud->buttons.*row.button).clear();
         const size_t before = InPlay<Behaviour>(row.pool).size();
 
         const float t = Now();
@@ -58,8 +58,8 @@ TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
         if (row.animation != nullptr) {
             EXPECT_TRUE(m.animat->IsInState(row.animation));
         }
-        ASSERT_EQ(Cooldowns(hud->*row.button).size(), 1u);
-        EXPECT_FLOAT_EQ(Cooldowns(hud->*row.button)[0], m.abilities.stats.*row.cooldown);
+        ASSERT_EQ(Cooldowns(hud->buttons.*row.button).size(), 1u);
+        EXPECT_FLOAT_EQ(Cooldowns(hud->buttons.*row.button)[0], m.abilities.stats.*row.cooldown);
 
         StepUntil(t + row.delay - 0.025f);
         EXPECT_EQ(InPlay<Behaviour>(row.pool).size(), before) << "not yet";
@@ -74,10 +74,10 @@ TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
 
 TEST_F(AbilityTest, TheWarriorSwingsWithoutACooldownAndItsSpellsFireNothing) {
     Movement& m = Hero(Character::Warrior);
-    hud->botonBasicWarr->SetActive(true);
+    hud->buttons.botonBasicWarr->SetActive(true);
     m.AbilityUse(0);
     EXPECT_TRUE(m.stunned);
-    EXPECT_TRUE(Cooldowns(hud->botonBasicWarr).empty()) << "its basic button is never cooled";
+    EXPECT_TRUE(Cooldowns(hud->buttons.botonBasicWarr).empty()) << "its basic button is never cooled";
     StepUntil(Now() + 0.27f);
     EXPECT_TRUE(m.animat->IsInState("Warrior Atacando"));
     m.AbilityUse(1);
@@ -136,10 +136,10 @@ TEST_F(AbilityTest, MageIsStunnedUntilTheBoltLeavesAlongItsFacing) {
     const glm::vec3 v = bolts[0]->gameObject().GetComponent<RigidBody>()->velocity();
     EXPECT_GT(v.z, 0.0f);
     EXPECT_LT(std::abs(v.x), 0.002f * v.z) << "along +Z (the stored degree factor is 0.01745)";
-    EXPECT_EQ(bolts[0]->damage, 50);
-    EXPECT_EQ(bolts[0]->spell, 0);
-    EXPECT_EQ(bolts[0]->pushForce, 15);
-    EXPECT_FLOAT_EQ(bolts[0]->distance, 8.0f);
+    EXPECT_EQ(bolts[0]->attack.damage, 50);
+    EXPECT_EQ(bolts[0]->attack.spell, 0);
+    EXPECT_EQ(bolts[0]->attack.pushForce, 15);
+    EXPECT_FLOAT_EQ(bolts[0]->attack.distance, 8.0f);
     EXPECT_EQ(m.lastProyectil.get(), &bolts[0]->gameObject());
 }
 
@@ -162,8 +162,8 @@ TEST_F(AbilityTest, VolleyGivesNineArrowsOfKindThreeWithSmallSpreads) {
     for (int i = 0; i < 9; ++i) {
         BasicFlecha& a = *arrows[static_cast<size_t>(i)];
         SCOPED_TRACE(i);
-        EXPECT_EQ(a.spell, 3);
-        EXPECT_EQ(a.damage, 90 + 30) << "current damage and the black-arrow bonus";
+        EXPECT_EQ(a.attack.spell, 3);
+        EXPECT_EQ(a.attack.damage, 90 + 30) << "current damage and the black-arrow bonus";
         EXPECT_TRUE(a.blackArrow);
         const float spawnYaw = m.PIPObj->GetChild(i)->transform().eulerAngles().y;
         EXPECT_NEAR(AngleDiff(a.transform().eulerAngles().y, spawnYaw), 0.0f, 0.5f)
@@ -201,10 +201,10 @@ TEST_F(AbilityTest, AMissingPoolObjectSkipsOnlyThatAttack) {
 
 TEST_F(AbilityTest, MageFirstSpellBeforeAnyPickOnlyStunsAndCoolsDown) {
     Movement& m = Hero(Character::Mage);
-    hud->botonSpell1Mage->SetActive(true);
+    hud->buttons.botonSpell1Mage->SetActive(true);
     m.AbilityUse(1);
     EXPECT_TRUE(m.stunned);
-    EXPECT_EQ(Cooldowns(hud->botonSpell1Mage).size(), 1u);
+    EXPECT_EQ(Cooldowns(hud->buttons.botonSpell1Mage).size(), 1u);
     StepUntil(Now() + 0.35f);
     EXPECT_TRUE(InPlay<SpellScript>(object_name::kMageFirePooler).empty());
     EXPECT_TRUE(InPlay<PoisonMagoScript>(object_name::kMagePoisonPooler).empty());
@@ -230,18 +230,18 @@ TEST_F(AbilityTest, SpellsCarryTheHeroValuesFromTheirActivation) {
     EXPECT_FLOAT_EQ(fire[0]->slowInfo[1], 0.5f);
     EXPECT_NEAR(fire[0]->AOEDamage, 0.01f, 1e-6);
     EXPECT_FLOAT_EQ(fire[0]->duration, 8.0f);
-    EXPECT_EQ(fire[0]->pushForce, 20);
-    EXPECT_EQ(fire[0]->owner, 2);
-    EXPECT_EQ(fire[0]->spell, 1);
+    EXPECT_EQ(fire[0]->attack.pushForce, 20);
+    EXPECT_EQ(fire[0]->attack.owner, 2);
+    EXPECT_EQ(fire[0]->attack.spell, 1);
 
     StepUntil(Now() + 0.5f);  // the cast stun is over
     m.AbilityUse(2);
     StepUntil(Now() + 0.42f);
     auto freeze = InPlay<FreezeScript>(object_name::kMageFreezePooler);
     ASSERT_EQ(freeze.size(), 1u);
-    EXPECT_EQ(freeze[0]->Damage, 150);
+    EXPECT_EQ(freeze[0]->attack.damage, 150);
     EXPECT_FLOAT_EQ(freeze[0]->StunDuration, 4.0f);
-    EXPECT_EQ(freeze[0]->pushForce, 40);
+    EXPECT_EQ(freeze[0]->attack.pushForce, 40);
     EXPECT_NEAR(glm::distance(freeze[0]->transform().position(), m.PIPObj->transform().position()),
                 0.0f, 1e-4) << "placed at the spawn point, not launched";
     EXPECT_NEAR(glm::length(freeze[0]->gameObject().GetComponent<RigidBody>()->velocity()), 0.0f, 1e-5);
@@ -256,11 +256,11 @@ TEST_F(AbilityTest, TrapIsSetAtTheHerosFeetWithItsRotation) {
     ASSERT_EQ(traps.size(), 1u);
     EXPECT_NEAR(glm::distance(traps[0]->transform().position(), m.transform().position()), 0.0f, 1e-4);
     EXPECT_NEAR(AngleDiff(traps[0]->transform().eulerAngles().y, 45.0f), 0.0f, 1e-3);
-    EXPECT_EQ(traps[0]->Damage, 120);
+    EXPECT_EQ(traps[0]->attack.damage, 120);
     EXPECT_FLOAT_EQ(traps[0]->StunDuration, 3.0f);
-    EXPECT_EQ(traps[0]->pushForce, 3);
+    EXPECT_EQ(traps[0]->attack.pushForce, 3);
     EXPECT_FLOAT_EQ(traps[0]->TrapDuration, 90.0f);
-    EXPECT_EQ(traps[0]->spell, 2);
+    EXPECT_EQ(traps[0]->attack.spell, 2);
 }
 
 TEST_F(AbilityTest, AutoAimTurnsAtMostEveryFourTenthsOfASecond) {

@@ -22,7 +22,7 @@ class CooldownProbe : public Behaviour {
 public:
     std::vector<float> cooldowns;
     bool OnMessage(std::string_view name, const MessageArg& arg) override {
-        if (name != InputManager::kPonerEnCd) return false;
+        if (name != ActionButtons::kPonerEnCd) return false;
         if (const float* cd = std::get_if<float>(&arg)) cooldowns.push_back(*cd);
         return true;
     }
@@ -63,10 +63,10 @@ protected:
     void MakeButtons() {
         World::BuildScope build(w);
         GameObject& im = hud->gameObject();
-        Ref<GameObject>* slots[] = {&hud->botonBasicMage,    &hud->botonBasicWarr,
-                                    &hud->botonBasicArcher,  &hud->botonSpell1Mage,
-                                    &hud->botonPoisonMage,   &hud->botonSpell2Mage,
-                                    &hud->botonSpell1Archer, &hud->botonSpell2Archer};
+        Ref<GameObject>* slots[] = {&hud->buttons.botonBasicMage,    &hud->buttons.botonBasicWarr,
+                                    &hud->buttons.botonBasicArcher,  &hud->buttons.botonSpell1Mage,
+                                    &hud->buttons.botonPoisonMage,   &hud->buttons.botonSpell2Mage,
+                                    &hud->buttons.botonSpell1Archer, &hud->buttons.botonSpell2Archer};
         for (Ref<GameObject>* slot : slots) {
             GameObject& b = w.CreateObject("Button", &im);
             b.AddComponent<CooldownProbe>();

@@ -122,7 +122,7 @@ TEST_F(AttackScenario, AnArcherKillsWithArrowsTheVolleyAndTheTrap) {
     hero->SkillUpgraded(skill::kFirstSpellA);
     hero->SkillUpgraded(skill::kSecondPassiveB);  // fire arrows
     hero->SkillUpgraded(skill::kSecondSpellA);    // shows the trap
-    EXPECT_TRUE(hud->botonSpell2Archer->activeSelf());
+    EXPECT_TRUE(hud->buttons.botonSpell2Archer->activeSelf());
     const glm::vec3 at = hero->transform().position();
 
     Zombie& a = Walker(at + glm::vec3(6, 0, 0), 80.0f);
@@ -171,7 +171,7 @@ TEST_F(AttackScenario, AWarriorsBladeShovesAlwaysAndHurtsOnlyInTheSwingsWindow) 
     ASSERT_TRUE(sword->attacking) << "opened by the swing's animation event";
     Zombie& struck = Walker(blade->transform().position(), 500.0f);
     tw.StepPhysicsTicks(2);
-    EXPECT_FLOAT_EQ(struck.health, 500.0f - static_cast<float>(sword->damage));
+    EXPECT_FLOAT_EQ(struck.health, 500.0f - static_cast<float>(sword->attack.damage));
     StepUntil(Now() + 0.5f);
     EXPECT_FALSE(sword->attacking) << "closed at the end of the swing";
 }

@@ -39,7 +39,7 @@ protected:
         Build();
         // The hero is tested alone: the HUD's start sequence (fade, then the first pick, which
         // stops game time) is held by marking it begun.
-        hud->Realstarted = true;
+        hud->flow.Realstarted = true;
     }
 
     void Build() {
@@ -68,10 +68,10 @@ protected:
         };
         bar("Health", hud->healthBar, hud->healthText);
         bar("Exp", hud->expBar, hud->expText);
-        hud->botonArreglar = &w.CreateObject("Repair", &im);
-        hud->botonArreglar->SetActive(false);
-        hud->levelUPButton = &w.CreateObject("LevelUp", &im);
-        hud->levelUPButton->SetActive(false);
+        hud->buttons.botonArreglar = &w.CreateObject("Repair", &im);
+        hud->buttons.botonArreglar->SetActive(false);
+        hud->buttons.levelUPButton = &w.CreateObject("LevelUp", &im);
+        hud->buttons.levelUPButton->SetActive(false);
         GameObject& box = w.CreateObject("TextBox", &im);
         box.AddComponent<TextBoxScript>();
         w.GetService<AnimationLibrary>()->AddFromJson("test_textbox", R"({"states": {

@@ -352,19 +352,19 @@ TEST_F(HeroTest, ASecondBrokenWindowReplacesTheFirstForRepair) {
     boards.SetActive(false);
     b.AddComponent<VentanaScript>();
     m.OnTriggerEnter(*a.GetComponent<Collider>());
-    EXPECT_TRUE(hud->botonArreglar->activeSelf());
+    EXPECT_TRUE(hud->buttons.botonArreglar->activeSelf());
     m.OnTriggerEnter(*b.GetComponent<Collider>());
     EXPECT_EQ(m.ventana.get(), &b);
     m.OnTriggerExit(*a.GetComponent<Collider>());
-    EXPECT_TRUE(hud->botonArreglar->activeSelf());
+    EXPECT_TRUE(hud->buttons.botonArreglar->activeSelf());
     hud->playerScript = &m;
     hud->ArreglarVentana();  // the repair button
     EXPECT_TRUE(boards.activeSelf());
     EXPECT_TRUE(b.CompareTag(tag::kVentanaHabilitada));
-    EXPECT_FALSE(hud->botonArreglar->activeSelf());
-    hud->botonArreglar->SetActive(true);
+    EXPECT_FALSE(hud->buttons.botonArreglar->activeSelf());
+    hud->buttons.botonArreglar->SetActive(true);
     m.OnTriggerExit(*b.GetComponent<Collider>());
-    EXPECT_FALSE(hud->botonArreglar->activeSelf());
+    EXPECT_FALSE(hud->buttons.botonArreglar->activeSelf());
 }
 
 TEST_F(HeroTest, DoorsShowTheirOpeningRoundWhileTouched) {

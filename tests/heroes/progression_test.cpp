@@ -13,17 +13,17 @@ TEST_F(AbilityTest, PointsNeededPerLevelAreRoundedInSinglePrecision) {
 
 TEST_F(AbilityTest, FourKillsGiveLevelTwoWithTheBarBackAtZero) {
     Movement& m = Hero(Character::Mage);
-    const int owed = hud->remainingLevels;
+    const int owed = hud->panel.remainingLevels;
     for (int i = 0; i < 3; ++i) m.GainExp();
     EXPECT_TRUE(tw.LogContains("Hay 3 exp y el obj es 4"));
     EXPECT_EQ(m.progression.level, 1);
-    EXPECT_FALSE(hud->levelUPButton->activeSelf());
+    EXPECT_FALSE(hud->buttons.levelUPButton->activeSelf());
     m.GainExp();
     EXPECT_EQ(m.progression.level, 2);
     EXPECT_EQ(m.progression.exp, 0);
-    EXPECT_EQ(hud->Level, 2);
-    EXPECT_EQ(hud->remainingLevels, owed + 1);
-    EXPECT_TRUE(hud->levelUPButton->activeSelf());
+    EXPECT_EQ(hud->panel.Level, 2);
+    EXPECT_EQ(hud->panel.remainingLevels, owed + 1);
+    EXPECT_TRUE(hud->buttons.levelUPButton->activeSelf());
     EXPECT_TRUE(tw.LogContains("Hay 0 exp y el obj es 7"));
     // Level 5 after 4 + 7 + 11 + 17 kills in all, level 7 after 24 + 31 more.
     for (int i = 0; i < 7 + 11 + 17; ++i) m.GainExp();
@@ -175,36 +175,36 @@ TEST_F(AbilityTest, PicksShowTheirClassButtons) {
     struct Row {
         Character cls;
         int pick;
-        Ref<GameObject> InputManager::*shown;
+        Ref<GameObject> ActionButtons::*shown;
     };
     const Row rows[] = {
-        {Character::Mage, skill::kBasicAttack, &InputManager::botonBasicMage},
-        {Character::Mage, skill::kFirstSpellA, &InputManager::botonSpell1Mage},
-        {Character::Mage, skill::kFirstSpellB, &InputManager::botonPoisonMage},
-        {Character::Mage, skill::kSecondSpellA, &InputManager::botonSpell2Mage},
-        {Character::Archer, skill::kBasicAttack, &InputManager::botonBasicArcher},
-        {Character::Archer, skill::kFirstSpellA, &InputManager::botonSpell1Archer},
-        {Character::Archer, skill::kSecondSpellA, &InputManager::botonSpell2Archer},  // the trap
+        {Character::Mage, skill::kBasicAttack, &ActionButtons::botonBasicMage},
+        {Character::Mage, skill::kFirstSpellA, &ActionButtons::botonSpell1Mage},
+        {Character::Mage, skill::kFirstSpellB, &ActionButtons::botonPoisonMage},
+        {Character::Mage, skill::kSecondSpellA, &ActionButtons::botonSpell2Mage},
+        {Character::Archer, skill::kBasicAttack, &ActionButtons::botonBasicArcher},
+        {Character::Archer, skill::kFirstSpellA, &ActionButtons::botonSpell1Archer},
+        {Character::Archer, skill::kSecondSpellA, &ActionButtons::botonSpell2Archer},  // the trap
     };
-    Ref<GameObject> InputManager::*all[] = {
-        &InputManager::botonBasicMage,  &InputManager::botonBasicWarr,  &InputManager::botonBasicArcher,
-        &InputManager::botonSpell1Mage, &InputManager::botonPoisonMage, &InputManager::botonSpell2Mage,
-        &InputManager::botonSpell1Archer, &InputManager::botonSpell2Archer};
+    Ref<GameObject> ActionButtons::*all[] = {
+        &ActionButtons::botonBasicMage,  &ActionButtons::botonBasicWarr,  &ActionButtons::botonBasicArcher,
+        &ActionButtons::botonSpell1Mage, &ActionButtons::botonPoisonMage, &ActionButtons::botonSpell2Mage,
+        &ActionButtons::botonSpell1Archer, &ActionButtons::botonSpell2Archer};
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(row.cls) << " pick " << row.pick);
-        for (auto b : all) (hud->*b)->SetActive(false);
+        for (auto b : all) (hud->buttons.*b)->SetActive(false);
         Movement& m = Hero(row.cls);
         hud->currentChar = static_cast<int>(row.cls);
         m.SkillUpgraded(row.pick);
-        for (auto b : all) EXPECT_EQ((hud->*b)->activeSelf(), b == row.shown);
+        for (auto b : all) EXPECT_EQ((hud->buttons.*b)->activeSelf(), b == row.shown);
         w.Destroy(&m.gameObject());
         tw.StepFrames(1);
     }
     // The Warrior's picks show nothing.
-    for (auto b : all) (hud->*b)->SetActive(false);
+    for (auto b : all) (hud->buttons.*b)->SetActive(false);
     Movement& warrior = Hero(Character::Warrior);
     for (int id = 0; id <= 15; ++id) warrior.SkillUpgraded(id);
-    for (auto b : all) EXPECT_FALSE((hud->*b)->activeSelf());
+    for (auto b : all) EXPECT_FALSE((hud->buttons.*b)->activeSelf());
 }
 
 TEST_F(AbilityTest, CooldownsReachOnlyTheShownButtons) {
@@ -213,14 +213,14 @@ TEST_F(AbilityTest, CooldownsReachOnlyTheShownButtons) {
     m.SkillUpgraded(skill::kBasicAttack);
     m.SkillUpgraded(skill::kFirstSpellB);
     hud->DesactivarBotonSpell1(20.0f);
-    EXPECT_EQ(Cooldowns(hud->botonPoisonMage), std::vector<float>{20.0f});
-    EXPECT_TRUE(Cooldowns(hud->botonSpell1Mage).empty()) << "not unlocked: skipped";
-    EXPECT_TRUE(Cooldowns(hud->botonSpell1Archer).empty());
+    EXPECT_EQ(Cooldowns(hud->buttons.botonPoisonMage), std::vector<float>{20.0f});
+    EXPECT_TRUE(Cooldowns(hud->buttons.botonSpell1Mage).empty()) << "not unlocked: skipped";
+    EXPECT_TRUE(Cooldowns(hud->buttons.botonSpell1Archer).empty());
     hud->DesactivarBotonBasic(0.9f);
-    EXPECT_EQ(Cooldowns(hud->botonBasicMage), std::vector<float>{0.9f});
-    hud->botonBasicWarr->SetActive(true);
+    EXPECT_EQ(Cooldowns(hud->buttons.botonBasicMage), std::vector<float>{0.9f});
+    hud->buttons.botonBasicWarr->SetActive(true);
     hud->DesactivarBotonBasic(0.9f);
-    EXPECT_TRUE(Cooldowns(hud->botonBasicWarr).empty());
+    EXPECT_TRUE(Cooldowns(hud->buttons.botonBasicWarr).empty());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(Countdown, FormatsHashPointZeroZeroWithALeadingZeroBelowOneSecond) {
 TEST_F(HudTest, CooldownCountsDownRefillsAndEndsAtTheFirstFrameAfterIt) {
     Build();
     ToRoundOne();
-    GameObject& o = *hud->botonBasicMage;
+    GameObject& o = *hud->buttons.botonBasicMage;
     auto* cd = o.GetComponent<botonconcd>();
     auto* button = o.GetComponent<Button>();
     Image* face = cd->image.get();  // the face that refills over the button's back
@@ -65,16 +65,16 @@ TEST_F(HudTest, AFirstSpellPressCoolsEveryShownFirstSpellButtonOnly) {
     ToRoundOne();
     hud->UnlockBotonSpell1();
     hud->DesactivarBotonSpell1(15.0f);
-    EXPECT_TRUE(hud->botonSpell1Mage->GetComponent<botonconcd>()->enCd);
-    EXPECT_FALSE(hud->botonPoisonMage->GetComponent<botonconcd>()->enCd) << "not picked: hidden";
-    EXPECT_FALSE(hud->botonSpell1Archer->GetComponent<botonconcd>()->enCd) << "another class's";
-    EXPECT_FALSE(hud->botonBasicMage->GetComponent<botonconcd>()->enCd);
+    EXPECT_TRUE(hud->buttons.botonSpell1Mage->GetComponent<botonconcd>()->enCd);
+    EXPECT_FALSE(hud->buttons.botonPoisonMage->GetComponent<botonconcd>()->enCd) << "not picked: hidden";
+    EXPECT_FALSE(hud->buttons.botonSpell1Archer->GetComponent<botonconcd>()->enCd) << "another class's";
+    EXPECT_FALSE(hud->buttons.botonBasicMage->GetComponent<botonconcd>()->enCd);
 }
 
 TEST_F(HudTest, HeldCooldownButtonFiresWhenItsCooldownEnds) {
     Build();
     ToRoundOne();
-    GameObject& o = *hud->botonBasicMage;
+    GameObject& o = *hud->buttons.botonBasicMage;
     int clicks = 0;
     o.GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
     auto* cd = o.GetComponent<botonconcd>();
@@ -94,7 +94,7 @@ protected:
     void SetUp() override {
         Build();
         ToRoundOne();
-        stick = hud->joystick->GetComponent<NewJoystick>();
+        stick = hud->flow.joystick->GetComponent<NewJoystick>();
         input = w.GetService<VirtualInput>();
     }
     static PointerEvent At(glm::vec2 p, int id = 0) {
@@ -140,10 +140,10 @@ TEST_F(JoystickTest, FloatsUnderTheThumbAndDrivesTheAxesWithinItsRange) {
 }
 
 TEST_F(JoystickTest, OnlyHorizontalKeepsTheKnobOnTheStartLineAndHasNoVerticalAxis) {
-    hud->joystick->SetActive(false);
+    hud->flow.joystick->SetActive(false);
     EXPECT_FALSE(input->AxisExists(kHorizontalAxis)) << "deactivation removes the axes";
     stick->axesToUse = NewJoystick::AxisOption::OnlyHorizontal;
-    hud->joystick->SetActive(true);
+    hud->flow.joystick->SetActive(true);
     EXPECT_TRUE(input->AxisExists(kHorizontalAxis));
     EXPECT_FALSE(input->AxisExists(kVerticalAxis));
     stick->OnPointerDown(At({300, 200}));

@@ -21,7 +21,7 @@ namespace {
 
 class Defeat : public HudTest {
 protected:
-    DefeatSummary& Summary() { return *hud->deathPopUp->GetComponent<DefeatSummary>(); }
+    DefeatSummary& Summary() { return *hud->flow.deathPopUp->GetComponent<DefeatSummary>(); }
     bool Shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 };
 
@@ -74,7 +74,7 @@ TEST_F(Defeat, ShowsTimeSurvivedLevelAndSkills) {
     Build();
     ToRoundOne();
     tw.StepSeconds(65.0);
-    hud->Level = 4;
+    hud->panel.Level = 4;
     hud->LostGame(2, 3);
     EXPECT_EQ(Text(Summary().SurvivedText), "Survived 1:05 \u00b7 level 4");
     EXPECT_EQ(Text(Summary().SkillsText), std::string("Skills: ") + SkillCardName(0, skill::kBasicAttack));
@@ -119,7 +119,7 @@ TEST_F(Defeat, TheScreenshotIsTheLastFrameOfPlayNotThePopup) {
     tw.StepSeconds(0.5);
     renderer->RenderFrame();
     ASSERT_NE(renderer->ReadPixel(640, 360), play) << "the popup covers the middle now";
-    Click(hud->deathPopUp->FindChild("Screenshot"));
+    Click(hud->flow.deathPopUp->FindChild("Screenshot"));
     const std::filesystem::path file = tw.dataDir() / "Game0.png";
     SDL_Surface* shot = IMG_Load(file.c_str());
     ASSERT_NE(shot, nullptr) << file;
@@ -138,9 +138,9 @@ TEST_F(Defeat, ADesktopOffersOpenFolderInsteadOfShare) {
     ToRoundOne();
     hud->LostGame(1, 0);
     ASSERT_FALSE(Application::CanShareImages());
-    EXPECT_FALSE(Shown(hud->ShareButtonObject)) << "nothing on a desktop takes a shared picture";
-    ASSERT_TRUE(Shown(hud->OpenFolderButton));
-    Click(hud->OpenFolderButton);
+    EXPECT_FALSE(Shown(hud->flow.ShareButtonObject)) << "nothing on a desktop takes a shared picture";
+    ASSERT_TRUE(Shown(hud->flow.OpenFolderButton));
+    Click(hud->flow.OpenFolderButton);
     ASSERT_EQ(w.app.recording().opened.size(), 1u);
     EXPECT_EQ(w.app.recording().opened[0], "file://" + tw.dataDir().string());
 }

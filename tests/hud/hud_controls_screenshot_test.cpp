@@ -48,11 +48,11 @@ protected:
         // The first pick as a player makes it: the panel's skill, "Level it!", the close button.
         tw.StepSeconds(1.5);
         hud->SkillInfoPressed(0);
-        hud->LevelItButton->GetComponent<Button>()->Click();
-        hud->ExitLevelUpButton->GetComponent<Button>()->Click();
+        hud->panel.LevelItButton->GetComponent<Button>()->Click();
+        hud->panel.ExitLevelUpButton->GetComponent<Button>()->Click();
         tw.StepSeconds(0.6);
-        ASSERT_TRUE(hud->started);
-        ASSERT_TRUE(hud->botonBasicMage->activeInHierarchy());
+        ASSERT_TRUE(hud->flow.started);
+        ASSERT_TRUE(hud->buttons.botonBasicMage->activeInHierarchy());
     }
 
     ScreenBox Box(const Ref<GameObject>& o) {
@@ -97,9 +97,9 @@ protected:
 };
 
 TEST_P(HudControlShots, CoolingButtonKeepsItsShapeAndItsCountdownInside) {
-    GameObject& button = *hud->botonBasicMage;
+    GameObject& button = *hud->buttons.botonBasicMage;
     auto* cd = button.GetComponent<botonconcd>();
-    const ScreenBox box = Box(hud->botonBasicMage);
+    const ScreenBox box = Box(hud->buttons.botonBasicMage);
     const glm::vec2 rim = box.centre - glm::vec2(box.size * 0.39f, 0.0f);  // the bronze rim, left
 
     button.SetActive(false);
@@ -131,7 +131,7 @@ TEST_P(HudControlShots, CoolingButtonKeepsItsShapeAndItsCountdownInside) {
 }
 
 TEST_P(HudControlShots, KeyboardHintsAppearOnlyAfterAKeyIsPressed) {
-    const ScreenBox box = Box(hud->botonBasicMage);
+    const ScreenBox box = Box(hud->buttons.botonBasicMage);
     const float unit = box.size / 170.0f;  // window pixels per canvas unit
     const glm::vec2 hint = box.centre + glm::vec2(0.0f, box.size * 0.5f - 4.0f * unit);
     // The hint's area, pixel by pixel, to compare pictures.
@@ -146,7 +146,7 @@ TEST_P(HudControlShots, KeyboardHintsAppearOnlyAfterAKeyIsPressed) {
         for (size_t i = 0; i < a.size(); ++i) n += Distance(a[i], b[i]) > 60;
         return n;
     };
-    const auto* label = hud->botonBasicMage->FindChild("Key")->GetComponent<Label>();
+    const auto* label = hud->buttons.botonBasicMage->FindChild("Key")->GetComponent<Label>();
     ASSERT_EQ(label->text, "Space");
 
     Draw("hud_hint_none");
@@ -164,12 +164,12 @@ TEST_P(HudControlShots, KeyboardHintsAppearOnlyAfterAKeyIsPressed) {
 
 TEST_P(HudControlShots, LevelUpButtonIsLargeByTheRightThumbAndPulses) {
     hud->ActivarLevelUP(2);
-    GameObject& button = *hud->levelUPButton;
+    GameObject& button = *hud->buttons.levelUPButton;
     ASSERT_TRUE(button.activeInHierarchy());
     const auto* rect = button.GetComponent<RectTransform>();
     EXPECT_GE(rect->canvasRect().size().x, 100.0f) << "canvas units";
     const glm::vec2 screen = GetParam();
-    const ScreenBox box = Box(hud->levelUPButton);
+    const ScreenBox box = Box(hud->buttons.levelUPButton);
     EXPECT_GT(box.centre.x, screen.x * 0.6f) << "on the right, where the action buttons are";
     EXPECT_GT(box.centre.y, screen.y * 0.25f) << "below the top row";
     EXPECT_LT(box.centre.x + box.size * 0.6f, screen.x);

@@ -43,18 +43,18 @@ protected:
     // Runs the start sequence up to the open panel of the first pick.
     void ToFirstPick() {
         tw.StepSeconds(1.1);
-        ASSERT_FALSE(hud->started);
-        ASSERT_EQ(hud->remainingLevels, 1);
+        ASSERT_FALSE(hud->flow.started);
+        ASSERT_EQ(hud->panel.remainingLevels, 1);
     }
 
     // Makes the first pick (skill 0) and closes the panel, then waits for round 1.
     void ToRoundOne() {
         ToFirstPick();
         hud->SkillInfoPressed(0);
-        Click(hud->LevelItButton);
-        Click(hud->ExitLevelUpButton);
+        Click(hud->panel.LevelItButton);
+        Click(hud->panel.ExitLevelUpButton);
         tw.StepSeconds(0.6);
-        ASSERT_TRUE(hud->started);
+        ASSERT_TRUE(hud->flow.started);
     }
 
     static void Click(const Ref<GameObject>& o) {

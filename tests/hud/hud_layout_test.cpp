@@ -42,27 +42,27 @@ TEST(HudLayout, NothingOverlapsOnAnyWindowShape) {
         ASSERT_TRUE(renderer.SetResolution(size.x, size.y, false));
         tw.StepFrames(1);
         shot("hud_panel", size);
-        EXPECT_FLOAT_EQ(hud->levelUPMenu->GetComponent<CanvasGroup>()->alpha, 1.0f) << "shown in full";
-        const glm::vec2 canvas = hud->levelUPMenu->GetComponent<RectTransform>()->rootCanvas()->size();
+        EXPECT_FLOAT_EQ(hud->panel.levelUPMenu->GetComponent<CanvasGroup>()->alpha, 1.0f) << "shown in full";
+        const glm::vec2 canvas = hud->panel.levelUPMenu->GetComponent<RectTransform>()->rootCanvas()->size();
         const UiRect screen{{0, 0}, canvas};
         const auto inside = [&](const UiRect& r, const UiRect& outer) {
             return r.min.x >= outer.min.x && r.min.y >= outer.min.y && r.max.x <= outer.max.x && r.max.y <= outer.max.y;
         };
         // The panel's parts within the panel and apart.
-        const UiRect panel = RectOf(hud->levelUPMenu);
+        const UiRect panel = RectOf(hud->panel.levelUPMenu);
         EXPECT_TRUE(inside(panel, screen));
-        const Ref<GameObject> parts[] = {hud->Level1Mage, Ref<GameObject>(hud->DescriptionText->parent()),
-                                         hud->LevelItButton, hud->ExitLevelUpButton, hud->PassiveActiveText,
-                                         hud->CurrentLevelText};
+        const Ref<GameObject> parts[] = {hud->panel.Level1Mage, Ref<GameObject>(hud->panel.DescriptionText->parent()),
+                                         hud->panel.LevelItButton, hud->panel.ExitLevelUpButton, hud->panel.PassiveActiveText,
+                                         hud->panel.CurrentLevelText};
         for (size_t i = 0; i < std::size(parts); ++i) {
             EXPECT_TRUE(inside(RectOf(parts[i]), panel)) << parts[i]->name;
             for (size_t j = i + 1; j < std::size(parts); ++j)
                 EXPECT_FALSE(Overlap(RectOf(parts[i]), RectOf(parts[j]))) << parts[i]->name << " / " << parts[j]->name;
         }
         // The playing controls on screen and apart (buttons of one slot share it, one is shown).
-        const Ref<GameObject> controls[] = {hud->healthBar, hud->expBar,   hud->levelUPButton,  hud->ExitButton,
-                                            hud->botonBasicMage, hud->botonSpell1Mage, hud->botonSpell2Mage,
-                                            hud->botonArreglar, hud->TextBox};
+        const Ref<GameObject> controls[] = {hud->healthBar, hud->expBar,   hud->buttons.levelUPButton,  hud->flow.ExitButton,
+                                            hud->buttons.botonBasicMage, hud->buttons.botonSpell1Mage, hud->buttons.botonSpell2Mage,
+                                            hud->buttons.botonArreglar, hud->TextBox};
         for (size_t i = 0; i < std::size(controls); ++i) {
             EXPECT_TRUE(inside(RectOf(controls[i]), screen)) << controls[i]->name;
             for (size_t j = i + 1; j < std::size(controls); ++j)
@@ -81,7 +81,7 @@ TEST(HudLayout, NothingOverlapsOnAnyWindowShape) {
             const UiRect r = o->GetComponent<RectTransform>()->canvasRect();
             EXPECT_TRUE(inside(r, screen)) << label;
             EXPECT_GE(r.size().x, 280.0f) << label << ": room for \"Zombies Alive: 100\"";
-            for (const Ref<GameObject>& c : {hud->healthBar, hud->ExitButton, hud->levelUPButton}) {
+            for (const Ref<GameObject>& c : {hud->healthBar, hud->flow.ExitButton, hud->buttons.levelUPButton}) {
                 EXPECT_FALSE(Overlap(r, RectOf(c))) << label;
             }
             for (int i = 0; i < n; ++i) EXPECT_FALSE(Overlap(r, row[i])) << label;

@@ -53,8 +53,8 @@ TEST_F(HudShots, PauseDimsTheGameAndTheSelectionFrameShowsOnAKey) {
     Shot("pause");
     EXPECT_LT(Brightness(At(60, 400)), before * 0.6 + 1) << "the veil dims the match";
     // Resume at the top, Exit at the bottom, and Options between them.
-    EXPECT_TRUE(hud->pausePopUP->FindChild("Resume") && hud->pausePopUP->FindChild("Options") &&
-                hud->pausePopUP->FindChild("Exit"));
+    EXPECT_TRUE(hud->flow.pausePopUP->FindChild("Resume") && hud->flow.pausePopUP->FindChild("Options") &&
+                hud->flow.pausePopUP->FindChild("Exit"));
     EXPECT_GT(std::abs(Brightness(At(640, 420)) - Brightness(At(470, 420))), 12) << "the middle row holds a button";
 
     // No selection before a key; Down shows the gold frame round the first entry.
@@ -80,7 +80,7 @@ TEST_F(HudShots, RoundBannerShowsBrieflyOverThePlayField) {
     ASSERT_GE(rounds.ronda, 1);
     tw.StepSeconds(0.6);
     Shot("round_banner");
-    EXPECT_EQ(Text(hud->RoundBanner->FindChild("Text")), "Round " + std::to_string(rounds.ronda));
+    EXPECT_EQ(Text(hud->flow.RoundBanner->FindChild("Text")), "Round " + std::to_string(rounds.ronda));
     EXPECT_TRUE(GoldInRow(190, 500, 780)) << "gold letters in the banner";
     EXPECT_EQ(w.GetService<Ui>()->Raycast({640.0f, 190.0f}), nullptr) << "it takes no pointer";
     tw.StepSeconds(2.5);
@@ -96,23 +96,23 @@ TEST_F(HudShots, DefeatPopupCountsKillsAndOffersRetry) {
     } cases[] = {{1, "You killed 1 zombie!"}, {0, "You killed 0 zombies!"}, {12, "You killed 12 zombies!"}};
     for (const auto& c : cases) {
         hud->LostGame(3, c.kills);
-        EXPECT_EQ(Text(hud->MaxZombieKillsText), c.line);
+        EXPECT_EQ(Text(hud->flow.MaxZombieKillsText), c.line);
     }
     tw.StepSeconds(0.5);
     hud->LostGame(1, 1);
     Shot("defeat");
-    ASSERT_TRUE(hud->RetryButton && hud->RetryButton->activeInHierarchy()) << "single player";
-    ASSERT_TRUE(hud->deathPopUp->FindChild("Continue"));
+    ASSERT_TRUE(hud->flow.RetryButton && hud->flow.RetryButton->activeInHierarchy()) << "single player";
+    ASSERT_TRUE(hud->flow.deathPopUp->FindChild("Continue"));
     EXPECT_LT(Brightness(At(40, 360)), 40) << "the veil behind the popup";
     // A first match beats the empty bests: the gold "New best" marks right of both lines, and
     // the line of bests under the skills.
     EXPECT_TRUE(GoldInRow(174, 880, 1000)) << "round mark";
     EXPECT_TRUE(GoldInRow(222, 880, 1000)) << "kills mark";
     EXPECT_FALSE(GoldInRow(174, 240, 380)) << "nothing gold left of the round line";
-    EXPECT_EQ(Text(hud->deathPopUp->FindChild("BestText")), "Best as the Mage: round 3 \u00b7 12 kills");
+    EXPECT_EQ(Text(hud->flow.deathPopUp->FindChild("BestText")), "Best as the Mage: round 3 \u00b7 12 kills");
     // The screenshot button says where the picture went.
-    Click(hud->deathPopUp->FindChild("Screenshot"));
-    const std::string saved = Text(hud->ScreenshotSavedText);
+    Click(hud->flow.deathPopUp->FindChild("Screenshot"));
+    const std::string saved = Text(hud->flow.ScreenshotSavedText);
     EXPECT_NE(saved.find("Saved to "), std::string::npos);
     EXPECT_NE(saved.find((tw.dataDir() / "Game0.png").string()), std::string::npos) << saved;
     EXPECT_TRUE(std::filesystem::exists(tw.dataDir() / "Game0.png"));

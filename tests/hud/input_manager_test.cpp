@@ -61,13 +61,13 @@ TEST_F(InputManagerTest, ExperienceShowsWholePercentsAndLogs) {
 TEST_F(InputManagerTest, LevelUpAndRepairButtonsShowAndHide) {
     tw.StepFrames(1);
     hud->ActivarLevelUP(2);
-    EXPECT_TRUE(hud->levelUPButton->activeSelf());
+    EXPECT_TRUE(hud->buttons.levelUPButton->activeSelf());
     hud->DesactivarLevelUP();
-    EXPECT_FALSE(hud->levelUPButton->activeSelf());
+    EXPECT_FALSE(hud->buttons.levelUPButton->activeSelf());
     hud->ActivarBotonArreglar();
-    EXPECT_TRUE(hud->botonArreglar->activeSelf());
+    EXPECT_TRUE(hud->buttons.botonArreglar->activeSelf());
     hud->DesactivarBotonArreglar();
-    EXPECT_FALSE(hud->botonArreglar->activeSelf());
+    EXPECT_FALSE(hud->buttons.botonArreglar->activeSelf());
 }
 
 TEST_F(InputManagerTest, OnlyTheOwnHerosStartSetsTheBarsAndOwesAPick) {
@@ -75,12 +75,13 @@ TEST_F(InputManagerTest, OnlyTheOwnHerosStartSetsTheBarsAndOwesAPick) {
     Movement& b = MakeHero({0, 0, 0}, false);
     Movement& a = MakeHero();
     tw.StepFrames(1);
-    EXPECT_EQ(hud->remainingLevels, 1);
-    EXPECT_EQ(hud->Level, 1);
+    EXPECT_EQ(hud->panel.remainingLevels, 1);
+    EXPECT_EQ(hud->panel.Level, 1);
     EXPECT_FLOAT_EQ(hud->maxhp, 100.0f);
     EXPECT_EQ(hud->expText->GetComponent<Label>()->text, "0%");
-    EXPECT_EQ(a.inputManScript.get(), hud);
-    EXPECT_EQ(b.inputManScript.get(), nullptr);
+    EXPECT_TRUE(a.hudBound());
+    EXPECT_EQ(a.inputManager.get(), &hud->gameObject());
+    EXPECT_FALSE(b.hudBound());
 }
 
 TEST_F(InputManagerTest, ALanMatchBindsTheHeroOfThisPhonesPlayer) {
@@ -111,7 +112,8 @@ TEST_F(InputManagerTest, SinglePlayerMakesTheHeroAtTheMapsStart) {
     ASSERT_TRUE(hud->playerScript);
     EXPECT_EQ(hud->player->transform().position(), glm::vec3(4, 0, -2));
     EXPECT_TRUE(hud->player->activeSelf());
-    EXPECT_EQ(hud->playerScript->inputManScript.get(), hud);
+    EXPECT_TRUE(hud->playerScript->hudBound());
+    EXPECT_EQ(hud->playerScript->inputManager.get(), &hud->gameObject());
     // The camera follow was turned on by the binding and follows the hero from above.
     auto* follow = cameraObject->GetComponent<camerafollow>();
     EXPECT_TRUE(follow->enabled());

@@ -11,54 +11,54 @@ TEST_F(HudTest, StartSequenceFadesThenAsksForTheFirstPickThenStartsRoundOne) {
     Build();
     tw.StepFrames(1);
     ASSERT_TRUE(hud->player) << "single player makes the hero";
-    EXPECT_TRUE(hud->Realstarted);
-    EXPECT_TRUE(hud->Blackness->activeSelf());
-    EXPECT_FALSE(hud->TopBars->activeSelf());
-    EXPECT_FALSE(hud->joystick->activeSelf());
+    EXPECT_TRUE(hud->flow.Realstarted);
+    EXPECT_TRUE(hud->flow.Blackness->activeSelf());
+    EXPECT_FALSE(hud->flow.TopBars->activeSelf());
+    EXPECT_FALSE(hud->flow.joystick->activeSelf());
     tw.StepSeconds(1.1);
-    EXPECT_FALSE(hud->Blackness->activeSelf());
+    EXPECT_FALSE(hud->flow.Blackness->activeSelf());
     EXPECT_FALSE(hud->player->activeSelf()) << "hidden during the first pick";
-    EXPECT_TRUE(hud->levelUPMenu->GetComponent<Animator>()->IsInState("ShowLvlUp"));
+    EXPECT_TRUE(hud->panel.levelUPMenu->GetComponent<Animator>()->IsInState("ShowLvlUp"));
     EXPECT_FLOAT_EQ(w.clock.timeScale, 0.0f) << "the first pick stands still";
-    EXPECT_EQ(Text(hud->YouAlsoGetText), "+100 HP\n+0.25 HP/s");
-    EXPECT_EQ(Text(hud->CurrentLevelText), "Current Level: 1");
-    EXPECT_EQ(Text(hud->RemainingLevelsText), "(1)");
-    EXPECT_FALSE(hud->ExitLevelUpButton->GetComponent<Button>()->interactable);
+    EXPECT_EQ(Text(hud->panel.YouAlsoGetText), "+100 HP\n+0.25 HP/s");
+    EXPECT_EQ(Text(hud->panel.CurrentLevelText), "Current Level: 1");
+    EXPECT_EQ(Text(hud->panel.RemainingLevelsText), "1 pick left");
+    EXPECT_FALSE(hud->panel.ExitLevelUpButton->GetComponent<Button>()->interactable);
 
     hud->SkillInfoPressed(0);
-    Click(hud->LevelItButton);
-    EXPECT_TRUE(hud->ExitLevelUpButton->GetComponent<Button>()->interactable);
-    EXPECT_TRUE(hud->botonBasicMage->activeSelf());
-    Click(hud->ExitLevelUpButton);
+    Click(hud->panel.LevelItButton);
+    EXPECT_TRUE(hud->panel.ExitLevelUpButton->GetComponent<Button>()->interactable);
+    EXPECT_TRUE(hud->buttons.botonBasicMage->activeSelf());
+    Click(hud->panel.ExitLevelUpButton);
     EXPECT_FLOAT_EQ(w.clock.timeScale, 1.0f);
     // Pausing during the 0.5 s wait does not hold it: round 1 starts on real time.
     hud->Pause();
     tw.StepSeconds(0.6);
-    EXPECT_TRUE(hud->started);
+    EXPECT_TRUE(hud->flow.started);
     EXPECT_TRUE(spawner->activeSelf());
     EXPECT_TRUE(hud->player->activeSelf());
-    EXPECT_TRUE(hud->TopBars->activeSelf());
+    EXPECT_TRUE(hud->flow.TopBars->activeSelf());
     EXPECT_FLOAT_EQ(w.clock.timeScale, 0.0f) << "still paused";
-    EXPECT_TRUE(hud->pausePopUP->GetComponent<Animator>()->IsInState("DeathPopup"));
+    EXPECT_TRUE(hud->flow.pausePopUP->GetComponent<Animator>()->IsInState("DeathPopup"));
     hud->TogglePause();
     EXPECT_FLOAT_EQ(w.clock.timeScale, 1.0f);
-    EXPECT_TRUE(hud->joystick->activeSelf());
+    EXPECT_TRUE(hud->flow.joystick->activeSelf());
 }
 
 TEST_F(HudTest, ClosingThePanelTwiceOrDuringTheMatchDoesNotRestartTheSequence) {
     Build();
     ToFirstPick();
     hud->SkillInfoPressed(0);
-    Click(hud->LevelItButton);
+    Click(hud->panel.LevelItButton);
     hud->LevelUPClose();
     hud->LevelUPClose();  // a second close during the wait: one round 1 only
     tw.StepSeconds(0.6);
-    ASSERT_TRUE(hud->started);
-    hud->TopBars->SetActive(false);
+    ASSERT_TRUE(hud->flow.started);
+    hud->flow.TopBars->SetActive(false);
     hud->LevelUPPressed();
     hud->LevelUPClose();
     tw.StepSeconds(0.6);
-    EXPECT_FALSE(hud->TopBars->activeSelf()) << "no second FinishStart2";
+    EXPECT_FALSE(hud->flow.TopBars->activeSelf()) << "no second FinishStart2";
 }
 
 TEST_F(HudTest, DoorBoxKeepsTheFirstDoorsTextAndHidesOnItsTimer) {
@@ -94,12 +94,12 @@ TEST_F(HudTest, DefeatWritesTheTwoLinesAndRemovesThePlayingControls) {
     Build();
     ToRoundOne();
     hud->LostGame(7, 42);
-    EXPECT_EQ(Text(hud->MaxRoundText), "You got to round 7!");
-    EXPECT_EQ(Text(hud->MaxZombieKillsText), "You killed 42 zombies!");
-    EXPECT_TRUE(hud->deathPopUp->GetComponent<Animator>()->IsInState("DeathPopup"));
+    EXPECT_EQ(Text(hud->flow.MaxRoundText), "You got to round 7!");
+    EXPECT_EQ(Text(hud->flow.MaxZombieKillsText), "You killed 42 zombies!");
+    EXPECT_TRUE(hud->flow.deathPopUp->GetComponent<Animator>()->IsInState("DeathPopup"));
     tw.StepFrames(1);
-    for (const Ref<GameObject>* control : {&hud->botonBasicMage, &hud->botonBasicArcher, &hud->botonSpell1Mage,
-                                           &hud->botonArreglar, &hud->joystick, &hud->ExitButton, &hud->TopBars})
+    for (const Ref<GameObject>* control : {&hud->buttons.botonBasicMage, &hud->buttons.botonBasicArcher, &hud->buttons.botonSpell1Mage,
+                                           &hud->buttons.botonArreglar, &hud->flow.joystick, &hud->flow.ExitButton, &hud->flow.TopBars})
         EXPECT_FALSE(*control);
     EXPECT_FLOAT_EQ(w.clock.timeScale, 1.0f) << "the game runs on behind the popup";
     hud->TogglePause();  // Escape after the defeat: nothing to pause

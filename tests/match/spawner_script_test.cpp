@@ -238,9 +238,9 @@ TEST_F(Match, EndOfTheMatchOnlyForThisPhonesPlayer) {
     tw->settings.SetInt(settings_key::kCurrentPlayer, 1);
     Build(/*cap=*/30);
     PetScript& myPet = StandIn<PetScript>(tag::kPet);
-    myPet.owner = 1;
+    myPet.attack.owner = 1;
     PetScript& otherPet = StandIn<PetScript>(tag::kPet);
-    otherPet.owner = 0;
+    otherPet.attack.owner = 0;
     Start();
     tw.StepSeconds(2.0 + 2 * 2.4 + 0.5);
     ASSERT_EQ(Alive().size(), 3u);

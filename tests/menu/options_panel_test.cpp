@@ -23,7 +23,7 @@
 #include "game/hud_builder.h"
 #include "game/match_scene.h"
 #include "hud/input_manager.h"
-#include "menu/game_options.h"
+#include "options/game_options.h"
 #include "menu/menu_script.h"
 #include "menu/options_panel.h"
 #include "platform/audio/audio.h"
@@ -228,7 +228,7 @@ TEST(OptionsPanel, ThePausePopupOpensItAndEscapeLeavesThePauseOn) {
     RegisterGame(w, ProgramOptions{});
     tw.BuildScene([](World& world) { BuildMatchScene(world); });
     auto* hud = w.Find(object_name::kInputManager)->GetComponent<InputManager>();
-    hud->Realstarted = true;
+    hud->flow.Realstarted = true;
     tw.StepSeconds(1.0);
     hud->Pause();
     tw.StepSeconds(0.5);

@@ -101,7 +101,7 @@ struct LanMatch : LanGame {
             for (auto& p : peers) {
                 InputManager* hud = HudOf(*p);
                 if (hud == nullptr || HeroesOf(*p).size() != peers.size()) return false;
-                if (!hud->Blackness || hud->Blackness->activeSelf()) return false;
+                if (!hud->flow.Blackness || hud->flow.Blackness->activeSelf()) return false;
             }
             return true;
         });
@@ -117,7 +117,7 @@ struct LanMatch : LanGame {
         }
         return Pump([&] {
             for (auto& p : peers)
-                if (!HudOf(*p)->started) return false;
+                if (!HudOf(*p)->flow.started) return false;
             return true;
         });
     }
@@ -135,14 +135,14 @@ TEST(LanMatch, EveryPeerOwesOneFirstPickMadeWithItsOwnHeroWhateverOrderTheHeroes
         EXPECT_FALSE(own->IsPuppet());
         // The panel opened with exactly the one compulsory pick owed, and the own hero's start
         // had set its class already.
-        EXPECT_EQ(hud->Level, 1) << "peer " << i;
-        EXPECT_EQ(hud->remainingLevels, 1) << "peer " << i;
+        EXPECT_EQ(hud->panel.Level, 1) << "peer " << i;
+        EXPECT_EQ(hud->panel.remainingLevels, 1) << "peer " << i;
         EXPECT_EQ(own->abilities.stats.basicPush, 15) << "peer " << i;
         EXPECT_FLOAT_EQ(own->vitals.health, 100.0f);
         for (Movement* m : HeroesOf(p))
             if (m != own) {
                 EXPECT_TRUE(m->IsPuppet()) << "peer " << i;
-                EXPECT_EQ(m->inputManScript.get(), nullptr) << "a teammate's hero leaves this HUD alone";
+                EXPECT_FALSE(m->hudBound()) << "a teammate's hero leaves this HUD alone";
             }
     }
     ASSERT_TRUE(g.PickAndPlay());
@@ -152,8 +152,8 @@ TEST(LanMatch, EveryPeerOwesOneFirstPickMadeWithItsOwnHeroWhateverOrderTheHeroes
         Movement* own = hud->playerScript.get();
         ASSERT_NE(own, nullptr);
         EXPECT_FALSE(g.peer(i).world().log.Contains("compulsory first pick refused")) << "peer " << i;
-        EXPECT_EQ(hud->LevelBeforeSkills, 1);
-        EXPECT_EQ(hud->Level - hud->remainingLevels, 1) << "the pick stays made, peer " << i;
+        EXPECT_EQ(hud->panel.LevelBeforeSkills, 1);
+        EXPECT_EQ(hud->panel.Level - hud->panel.remainingLevels, 1) << "the pick stays made, peer " << i;
         EXPECT_EQ(own->progression.active1, 0) << "the basic attack stays picked, peer " << i;
         EXPECT_EQ(own->abilities.stats.basicPush, 15) << "its start did not run again, peer " << i;
         EXPECT_TRUE(own->gameObject().activeInHierarchy());
@@ -217,7 +217,7 @@ TEST(LanMatch, ATeammatesBoltFliesOnTheHostAndItsKillIsCreditedToTheTeammate) {
         return glm::distance(puppet->transform().position(), shooter->transform().position()) < 0.05f &&
                std::abs(puppet->transform().eulerAngles().y) < 1.0f;
     }));
-    SpawnerScript* spawner = HudOf(g.host())->Spawner->GetComponent<SpawnerScript>();
+    SpawnerScript* spawner = HudOf(g.host())->flow.Spawner->GetComponent<SpawnerScript>();
     GameObject* zombieObject = spawner->ZombiePooler->getPooledObject();
     ASSERT_NE(zombieObject, nullptr);
     Zombie* zombie = zombieObject->GetComponent<Zombie>();

@@ -331,12 +331,12 @@ TEST(Lobby, ALanMatchGoesOnWhenAPlayersWindowLosesFocus) {
                     all = false;
                     continue;
                 }
-                if (hud->levelPanelOpen() && hud->remainingLevels > 0 && !hud->started) {
+                if (hud->levelPanelOpen() && hud->panel.remainingLevels > 0 && !hud->flow.started) {
                     hud->SkillInfoPressed(0);
                     hud->LevelItPressed();
                     hud->LevelUPClose();
                 }
-                all = all && hud->started;
+                all = all && hud->flow.started;
             }
             return all;
         },

@@ -48,7 +48,7 @@ TEST(CastleScenario, ZombiesComeInThroughWindowsAndDoorsAndKillTheHero) {
     tw.BuildScene([](World& world) { BuildMatchScene(world); });
     // The scene's HUD holds its start sequence (the fade, then the first pick with game time
     // stopped): this test starts round 1 itself.
-    w.Find(object_name::kInputManager)->GetComponent<InputManager>()->Realstarted = true;
+    w.Find(object_name::kInputManager)->GetComponent<InputManager>()->flow.Realstarted = true;
     ASSERT_FALSE(w.app.failed()) << w.app.failure();
     GameObject* cameraObject = Named(w, match_object::kMainCamera);
     ASSERT_NE(cameraObject, nullptr);

@@ -44,7 +44,7 @@ protected:
         hud = LoadSinglePlayerMatch(tw, Character::Mage);
         ASSERT_NE(hud, nullptr);
         PlayToRoundOne(tw, *hud);
-        ASSERT_TRUE(hud->started);
+        ASSERT_TRUE(hud->flow.started);
     }
     std::vector<VentanaScript*> Windows() {
         std::vector<GameObject*> found;
@@ -155,8 +155,8 @@ TEST_F(MatchFeedback, ABreakingWindowOffersItsRepairAndIsMarkedWhileOutOfSight) 
     hero.transform().SetPosition({p.x, 0.0f, p.z + (p.z > 0.0f ? -0.9f : 0.9f)});
     tw.StepPhysicsTicks(3);
     tw.StepFrames(2);
-    ASSERT_TRUE(hud->botonArreglar->activeSelf()) << "worn boards can be mended";
-    GameObject* prompt = hud->botonArreglar->FindChild("RepairPrompt");
+    ASSERT_TRUE(hud->buttons.botonArreglar->activeSelf()) << "worn boards can be mended";
+    GameObject* prompt = hud->buttons.botonArreglar->FindChild("RepairPrompt");
     ASSERT_NE(prompt, nullptr);
     EXPECT_TRUE(prompt->activeSelf());
     EXPECT_EQ(prompt->GetComponentInChildren<Label>()->text, "E / B to repair");
@@ -164,7 +164,7 @@ TEST_F(MatchFeedback, ABreakingWindowOffersItsRepairAndIsMarkedWhileOutOfSight) 
     TapKey(w, SDL_SCANCODE_E);
     tw.StepFrames(1);
     EXPECT_FLOAT_EQ(Boards(far)->vida, VentanaMaderaScript::kFullLife);
-    EXPECT_FALSE(hud->botonArreglar->activeSelf());
+    EXPECT_FALSE(hud->buttons.botonArreglar->activeSelf());
 
     // On a touch screen the button alone is the prompt.
     Boards(far)->vida -= 10.0f;
@@ -177,7 +177,7 @@ TEST_F(MatchFeedback, ABreakingWindowOffersItsRepairAndIsMarkedWhileOutOfSight) 
     finger.type = SDL_FINGERUP;
     Send(finger);
     tw.StepFrames(2);
-    ASSERT_TRUE(hud->botonArreglar->activeSelf());
+    ASSERT_TRUE(hud->buttons.botonArreglar->activeSelf());
     EXPECT_FALSE(prompt->activeSelf());
 }
 

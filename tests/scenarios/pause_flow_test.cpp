@@ -46,32 +46,30 @@ protected:
 TEST_F(KeyboardMatch, PauseLevelUpCloseAndResumeWithKeysOnly) {
     Start();
     tw.StepSeconds(1.2);
-    ASSERT_TRUE(Shown(hud->levelUPMenu, "ShowLvlUp")) << "the first pick";
+    ASSERT_TRUE(Shown(hud->panel.levelUPMenu, "ShowLvlUp")) << "the first pick";
 
-    // The first pick: a key shows the selection on the only skill, Enter picks it; Down reaches
-    // "Level it!", Enter confirms; Escape closes the panel.
+    // The first pick: a key shows the selection on the only skill, whose description follows it;
+    // Enter confirms it, and the selection moves to Close; Escape closes the panel.
     Key(SDL_SCANCODE_DOWN);
     ASSERT_NE(Selected(), nullptr) << "a visible selection";
+    EXPECT_EQ(hud->panel.selectedUpgrade, 0);
     Key(SDL_SCANCODE_RETURN);
-    EXPECT_EQ(hud->selectedUpgrade, 0);
-    Key(SDL_SCANCODE_DOWN);
-    ASSERT_TRUE(SelectedIs(hud->LevelItButton));
-    Key(SDL_SCANCODE_RETURN);
-    EXPECT_EQ(hud->LevelBeforeSkills, 1);
+    EXPECT_EQ(hud->panel.LevelBeforeSkills, 1);
+    EXPECT_TRUE(SelectedIs(hud->panel.CloseLevelUpButton));
     Key(SDL_SCANCODE_ESCAPE);
     tw.StepSeconds(0.6);
-    ASSERT_TRUE(hud->started) << "round 1";
+    ASSERT_TRUE(hud->flow.started) << "round 1";
     ASSERT_FLOAT_EQ(w.clock.timeScale, 1.0f);
 
     // A level comes; Escape pauses, Tab opens the panel over the pause.
-    for (int i = 0; i < 50 && hud->remainingLevels == 0; ++i) hud->playerScript->GainExp();
-    ASSERT_GT(hud->remainingLevels, 0);
+    for (int i = 0; i < 50 && hud->panel.remainingLevels == 0; ++i) hud->playerScript->GainExp();
+    ASSERT_GT(hud->panel.remainingLevels, 0);
     Key(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(hud->paused());
-    EXPECT_FALSE(hud->joystick->activeSelf());
+    EXPECT_FALSE(hud->flow.joystick->activeSelf());
     Key(SDL_SCANCODE_TAB);
     ASSERT_TRUE(hud->levelPanelOpen());
-    EXPECT_GT(hud->levelUPMenu->GetSiblingIndex(), hud->pausePopUP->GetSiblingIndex()) << "drawn above";
+    EXPECT_GT(hud->panel.levelUPMenu->GetSiblingIndex(), hud->flow.pausePopUP->GetSiblingIndex()) << "drawn above";
     Renderer& renderer = *w.GetService<Renderer>();
     renderer.RenderFrame();
     if (const char* keep = std::getenv("LF_SHOT"))
@@ -85,21 +83,21 @@ TEST_F(KeyboardMatch, PauseLevelUpCloseAndResumeWithKeysOnly) {
     }
     EXPECT_GT(gold, 20) << "the heading of the panel";
     const Color32 panelFace = renderer.ReadPixel(640, 520);
-    EXPECT_TRUE(Shown(hud->pausePopUP, "DeathPopup"));
+    EXPECT_TRUE(Shown(hud->flow.pausePopUP, "DeathPopup"));
     EXPECT_GT(panelFace.r + panelFace.g + panelFace.b, 90) << "the panel is not under the veil";
     // The first key shows the selection inside the panel: the pause buttons under it are out of
     // reach.
     Key(SDL_SCANCODE_DOWN);
     ASSERT_NE(Selected(), nullptr);
-    EXPECT_TRUE(Selected()->gameObject().IsChildOf(hud->levelUPMenu.get()));
+    EXPECT_TRUE(Selected()->gameObject().IsChildOf(hud->panel.levelUPMenu.get()));
 
     // Escape closes the panel back to the pause: game time still stopped, no joystick.
     Key(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(hud->levelPanelOpen());
     EXPECT_TRUE(hud->paused());
     EXPECT_FLOAT_EQ(w.clock.timeScale, 0.0f);
-    EXPECT_FALSE(hud->joystick->activeSelf());
-    EXPECT_FALSE(hud->ExitButton->activeSelf());
+    EXPECT_FALSE(hud->flow.joystick->activeSelf());
+    EXPECT_FALSE(hud->flow.ExitButton->activeSelf());
     const float stopped = w.clock.time();
     tw.StepSeconds(0.5);
     EXPECT_FLOAT_EQ(w.clock.time(), stopped) << "cooldowns and zombies wait";
@@ -108,8 +106,8 @@ TEST_F(KeyboardMatch, PauseLevelUpCloseAndResumeWithKeysOnly) {
     Key(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(hud->paused());
     EXPECT_FLOAT_EQ(w.clock.timeScale, 1.0f);
-    EXPECT_TRUE(hud->joystick->activeSelf());
-    EXPECT_TRUE(hud->ExitButton->activeSelf());
+    EXPECT_TRUE(hud->flow.joystick->activeSelf());
+    EXPECT_TRUE(hud->flow.ExitButton->activeSelf());
 
     // The window loses the focus, or (on a phone) the app goes to the background: the match
     // pauses and shows the pause popup.
@@ -123,7 +121,7 @@ TEST_F(KeyboardMatch, PauseLevelUpCloseAndResumeWithKeysOnly) {
         tw.StepFrames(2);
         EXPECT_TRUE(hud->paused());
         EXPECT_FLOAT_EQ(w.clock.timeScale, 0.0f);
-        EXPECT_TRUE(Shown(hud->pausePopUP, "DeathPopup"));
+        EXPECT_TRUE(Shown(hud->flow.pausePopUP, "DeathPopup"));
         Key(SDL_SCANCODE_ESCAPE);
         ASSERT_FALSE(hud->paused());
     }
@@ -132,7 +130,7 @@ TEST_F(KeyboardMatch, PauseLevelUpCloseAndResumeWithKeysOnly) {
 TEST_F(KeyboardMatch, ALanMatchGoesOnWhenTheWindowLosesFocus) {
     Start();
     PlayToRoundOne(tw, *hud);
-    ASSERT_TRUE(hud->started);
+    ASSERT_TRUE(hud->flow.started);
     // The HUD reads the mode when the window loses focus; a LAN match keeps running.
     w.settings.SetInt(settings_key::kMultiplayer, 1);
     hud->FocusLost();
@@ -148,14 +146,14 @@ TEST_F(KeyboardMatch, RetryOnTheDefeatPopupStartsTheSameMatchAgain) {
     w.settings.SetInt(settings_key::kMatchNumber, 4);
     Start();
     PlayToRoundOne(tw, *hud);
-    ASSERT_TRUE(hud->started);
+    ASSERT_TRUE(hud->flow.started);
     hud->playerScript->vitals.health = 0.0f;
     tw.StepSeconds(0.5);
-    ASSERT_TRUE(Shown(hud->deathPopUp, "DeathPopup"));
-    ASSERT_TRUE(hud->RetryButton->activeInHierarchy());
+    ASSERT_TRUE(Shown(hud->flow.deathPopUp, "DeathPopup"));
+    ASSERT_TRUE(hud->flow.RetryButton->activeInHierarchy());
     Key(SDL_SCANCODE_DOWN);
-    for (int i = 0; i < 6 && !SelectedIs(hud->RetryButton); ++i) Key(SDL_SCANCODE_DOWN);
-    ASSERT_TRUE(SelectedIs(hud->RetryButton));
+    for (int i = 0; i < 6 && !SelectedIs(hud->flow.RetryButton); ++i) Key(SDL_SCANCODE_DOWN);
+    ASSERT_TRUE(SelectedIs(hud->flow.RetryButton));
     const InputManager* old = hud;
     Key(SDL_SCANCODE_RETURN);
     tw.StepFrames(2);
@@ -166,7 +164,7 @@ TEST_F(KeyboardMatch, RetryOnTheDefeatPopupStartsTheSameMatchAgain) {
     EXPECT_EQ(w.settings.GetInt(settings_key::kMatchNumber), 5);
     EXPECT_FLOAT_EQ(w.clock.timeScale, 1.0f);
     tw.StepSeconds(1.2);
-    EXPECT_TRUE(Shown(hud->levelUPMenu, "ShowLvlUp")) << "the first pick of the new match";
+    EXPECT_TRUE(Shown(hud->panel.levelUPMenu, "ShowLvlUp")) << "the first pick of the new match";
     EXPECT_EQ(hud->currentChar, static_cast<int>(Character::Mage));
 }
 

@@ -10,7 +10,7 @@
 #include "game/game.h"
 #include "game/hud_builder.h"
 #include "heroes/movement.h"
-#include "hud/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "hud/input_manager.h"
 #include "match/spawner_script.h"
 #include "platform/animation/animator.h"
@@ -50,7 +50,7 @@ protected:
     }
 
     // The round controller of the match on screen.
-    SpawnerScript* Spawner() const { return hud->Spawner->GetComponent<SpawnerScript>(); }
+    SpawnerScript* Spawner() const { return hud->flow.Spawner->GetComponent<SpawnerScript>(); }
 
     Character character = Character::Mage;
 
@@ -85,11 +85,11 @@ class BotMatch : public BotPlay, public ::testing::WithParamInterface<Character>
 TEST_P(BotMatch, PlaysFromTheStartThroughRoundsToTheDefeatPopup) {
     Start(GetParam());
     Shot("start");
-    ASSERT_TRUE(RunUntil([&] { return !hud->Blackness->activeSelf(); }, 2.0));
+    ASSERT_TRUE(RunUntil([&] { return !hud->flow.Blackness->activeSelf(); }, 2.0));
     Shot("first_pick");
-    ASSERT_TRUE(RunUntil([&] { return hud->started; }, 2.0));
-    EXPECT_EQ(hud->LevelBeforeSkills, 1) << "the compulsory first pick";
-    auto* spawner = hud->Spawner->GetComponent<SpawnerScript>();
+    ASSERT_TRUE(RunUntil([&] { return hud->flow.started; }, 2.0));
+    EXPECT_EQ(hud->panel.LevelBeforeSkills, 1) << "the compulsory first pick";
+    auto* spawner = hud->flow.Spawner->GetComponent<SpawnerScript>();
     ASSERT_NE(spawner, nullptr);
     EXPECT_EQ(spawner->ronda, 1);
 
@@ -99,8 +99,8 @@ TEST_P(BotMatch, PlaysFromTheStartThroughRoundsToTheDefeatPopup) {
     Shot("fighting");
     ASSERT_TRUE(hud->playerScript) << "the hero fell before round 3";
     EXPECT_GT(spawner->OwnKills(), 10);
-    EXPECT_GT(hud->LevelBeforeSkills, 2) << "picks are spent as levels come";
-    EXPECT_EQ(hud->remainingLevels, 0);
+    EXPECT_GT(hud->panel.LevelBeforeSkills, 2) << "picks are spent as levels come";
+    EXPECT_EQ(hud->panel.remainingLevels, 0);
     EXPECT_EQ(hud->playerScript->progression.active2, 1) << "the third pick took the fire spell or the volley";
 
     // The player lets go: the hero stands, the zombies get it, the defeat popup shows the round
@@ -110,41 +110,41 @@ TEST_P(BotMatch, PlaysFromTheStartThroughRoundsToTheDefeatPopup) {
     w.GetService<VirtualInput>()->SetAxis(kVerticalAxis, 0.0f);
     ASSERT_TRUE(RunUntil([&] { return !hud->playerScript; }, 240.0));
     tw.StepFrames(30);
-    EXPECT_TRUE(hud->deathPopUp->GetComponent<Animator>()->IsInState("DeathPopup"));
-    EXPECT_EQ(hud->MaxRoundText->GetComponentInChildren<Label>(true)->text,
+    EXPECT_TRUE(hud->flow.deathPopUp->GetComponent<Animator>()->IsInState("DeathPopup"));
+    EXPECT_EQ(hud->flow.MaxRoundText->GetComponentInChildren<Label>(true)->text,
               "You got to round " + std::to_string(spawner->ronda) + "!");
-    EXPECT_FALSE(hud->joystick);
+    EXPECT_FALSE(hud->flow.joystick);
     Shot("defeat");
-    GameObject* shot = hud->deathPopUp->FindChild("Screenshot");
+    GameObject* shot = hud->flow.deathPopUp->FindChild("Screenshot");
     ASSERT_NE(shot, nullptr);
     shot->GetComponent<Button>()->Click();
     EXPECT_TRUE(std::filesystem::exists(tw.dataDir() / "Game3.png"));
     EXPECT_FALSE(shot->GetComponent<Button>()->interactable);
-    EXPECT_TRUE(hud->deathPopUp->FindChild("Share")->GetComponent<Button>()->interactable);
+    EXPECT_TRUE(hud->flow.deathPopUp->FindChild("Share")->GetComponent<Button>()->interactable);
 }
 
 // After a defeat the autopilot leaves the popup (a moment later, as a player would) by Retry, and
 // plays the next match: a long run is nearly all play.
 TEST_P(BotMatch, AfterADefeatItGoesOnToTheNextMatchAndPlaysIt) {
     Start(GetParam());
-    ASSERT_TRUE(RunUntil([&] { return hud->started && Spawner()->ronda == 1; }, 5.0));
+    ASSERT_TRUE(RunUntil([&] { return hud->flow.started && Spawner()->ronda == 1; }, 5.0));
     hud->playerScript->vitals.health = 0.0f;  // a zombie's last strike
     ASSERT_TRUE(RunUntil([&] { return !hud->playerScript; }, 1.0));
     tw.StepFrames(30);
-    EXPECT_TRUE(hud->deathPopUp->GetComponent<Animator>()->IsInState("DeathPopup")) << "the popup shows first";
+    EXPECT_TRUE(hud->flow.deathPopUp->GetComponent<Animator>()->IsInState("DeathPopup")) << "the popup shows first";
     const Ref<InputManager> lost(hud);
     ASSERT_TRUE(RunUntil([&] { return !lost; }, 5.0)) << "the popup was never left";
     ASSERT_TRUE(RunUntil(
         [&] {
             GameObject* im = w.Find(object_name::kInputManager);
             hud = im != nullptr ? im->GetComponent<InputManager>() : nullptr;
-            return hud != nullptr && hud->started;
+            return hud != nullptr && hud->flow.started;
         },
         30.0))
         << "no next match began; the scene is " << w.scenes.activeSceneName();
     EXPECT_EQ(w.settings.GetInt(settings_key::kMatchNumber), 4) << "one more match was loaded";
     EXPECT_NE(hud->gameObject().GetComponent<Autopilot>(), nullptr);
-    EXPECT_EQ(hud->LevelBeforeSkills, 1) << "the first pick of the new match";
+    EXPECT_EQ(hud->panel.LevelBeforeSkills, 1) << "the first pick of the new match";
     const int kills = Spawner()->OwnKills();
     ASSERT_TRUE(RunUntil([&] { return Spawner()->OwnKills() > kills + 3 || !hud->playerScript; }, 60.0));
     EXPECT_TRUE(hud->playerScript) << "the new match is played, not lost at once";
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, BotMatch, ::testing::Values(Character::Mage, C
 // swings land: zombies fall to the blade.
 TEST_F(BotPlay, TheWarriorsSwingsLand) {
     Start(Character::Warrior);
-    ASSERT_TRUE(RunUntil([&] { return hud->started; }, 5.0));
+    ASSERT_TRUE(RunUntil([&] { return hud->flow.started; }, 5.0));
     ASSERT_TRUE(RunUntil([&] { return Spawner()->OwnKills() >= 1 || !hud->playerScript; }, 120.0));
     EXPECT_GE(Spawner()->OwnKills(), 1) << "the hero fell without landing a blow";
 }

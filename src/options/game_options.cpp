@@ -1,4 +1,4 @@
-#include "menu/game_options.h"
+#include "options/game_options.h"
 
 #include <fmt/format.h>
 

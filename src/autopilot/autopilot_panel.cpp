@@ -1,7 +1,7 @@
 // Autopilot: the level-up panel (which skill each pick takes) and the defeat popup.
 #include <array>
 
-#include "hud/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "platform/ui/button.h"
@@ -70,7 +70,7 @@ bool Autopilot::SpendPick() {
         for (int id : ids)
             if (hud.SkillAllowed(id)) {
                 hud.SkillInfoPressed(id);
-                Click(hud.LevelItButton);
+                Click(hud.panel.LevelItButton);
                 return true;
             }
     return false;
@@ -79,18 +79,18 @@ bool Autopilot::SpendPick() {
 // Picks are spent per frame: the panel stops game time, so no physics tick would see it open.
 void Autopilot::SpendPicks() {
     InputManager& hud = *hud_;
-    const bool firstPick = hud.Realstarted && !hud.started && hud.remainingLevels > 0 &&
-                           !(hud.Blackness && hud.Blackness->activeSelf());
+    const bool firstPick = hud.flow.Realstarted && !hud.flow.started && hud.panel.remainingLevels > 0 &&
+                           !(hud.flow.Blackness && hud.flow.Blackness->activeSelf());
     if (firstPick) {
         SpendPick();
-        Click(hud.ExitLevelUpButton);  // usable once the first pick is made
+        Click(hud.panel.ExitLevelUpButton);  // usable once the first pick is made
         return;
     }
-    if (hud.started && hud.remainingLevels > 0 && ShownButton(hud.levelUPButton.get()) != nullptr) {
-        Click(hud.levelUPButton);
-        while (hud.remainingLevels > 0 && SpendPick()) {
+    if (hud.flow.started && hud.panel.remainingLevels > 0 && ShownButton(hud.buttons.levelUPButton.get()) != nullptr) {
+        Click(hud.buttons.levelUPButton);
+        while (hud.panel.remainingLevels > 0 && SpendPick()) {
         }
-        Click(hud.ExitLevelUpButton);
+        Click(hud.panel.ExitLevelUpButton);
     }
 }
 
@@ -99,17 +99,17 @@ void Autopilot::SpendPicks() {
 // autopilot, starts the next match).
 void Autopilot::LeaveDefeat() {
     InputManager& hud = *hud_;
-    GameObject* popup = hud.deathPopUp.get();
+    GameObject* popup = hud.flow.deathPopUp.get();
     if (popup == nullptr || !popup->activeInHierarchy()) return;
     const float now = world().clock.realtimeSinceStartup();
     if (defeatSeen_ < 0.0f) defeatSeen_ = now;
     if (now - defeatSeen_ < defeatPause) return;
-    if (Click(hud.RetryButton) || Click(popup->FindChild("Continue"))) defeatSeen_ = -1.0f;
+    if (Click(hud.flow.RetryButton) || Click(popup->FindChild("Continue"))) defeatSeen_ = -1.0f;
 }
 
 void Autopilot::OnTick() {
     if (!hud_) return;
-    if (hud_->started && !hud_->playerScript) {
+    if (hud_->flow.started && !hud_->playerScript) {
         LeaveDefeat();
         return;
     }

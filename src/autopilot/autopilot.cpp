@@ -1,4 +1,4 @@
-#include "hud/autopilot.h"
+#include "autopilot/autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,8 +170,8 @@ GameObject* Autopilot::NearestRepairableWindow(glm::vec2 here, float& distance) 
 bool Autopilot::PlanRepair(glm::vec2 here) {
     float nearestZombie = 1e9f;
     for (glm::vec2 z : zombies_) nearestZombie = std::min(nearestZombie, glm::length(z - here));
-    if (ButtonOf(hud_->botonArreglar) != nullptr && nearestZombie > repairSafeDistance) {
-        Press(hud_->botonArreglar);  // held: the repair repeats while the button is pressed
+    if (ButtonOf(hud_->buttons.botonArreglar) != nullptr && nearestZombie > repairSafeDistance) {
+        Press(hud_->buttons.botonArreglar);  // held: the repair repeats while the button is pressed
         stick_ = {0.0f, 0.0f};
         return true;
     }
@@ -191,15 +191,15 @@ void Autopilot::CastSpells(Movement& hero, glm::vec2 here, glm::vec2 toTarget, f
     InputManager& hud = *hud_;
     if (hero.currentChar == static_cast<int>(Character::Mage)) {
         // The freeze lands at the hero's feet: a wall of ice against the ones at arm's length.
-        if (Ready(hud.botonSpell2Mage) && (CountWithin(here, 1.8f) >= 1 || CountWithin(here, 2.8f) >= 3)) {
+        if (Ready(hud.buttons.botonSpell2Mage) && (CountWithin(here, 1.8f) >= 1 || CountWithin(here, 2.8f) >= 3)) {
             Aim(toTarget);
-            Press(hud.botonSpell2Mage);
+            Press(hud.buttons.botonSpell2Mage);
             return;
         }
         // The poison cloud flies far and through the crowd; the fire spell bursts on the first.
         const bool crowd = CountWithin(here + toTarget * std::min(targetDistance, 6.0f), 4.0f) >= 2;
-        const bool fire = Ready(hud.botonSpell1Mage) && targetDistance < hero.abilities.stats.spellRange - rangeMargin;
-        if ((crowd || targetDistance < 4.0f) && (Ready(hud.botonPoisonMage) || fire)) {
+        const bool fire = Ready(hud.buttons.botonSpell1Mage) && targetDistance < hero.abilities.stats.spellRange - rangeMargin;
+        if ((crowd || targetDistance < 4.0f) && (Ready(hud.buttons.botonPoisonMage) || fire)) {
             shotSlot_ = ability::kFirstSpell;
             aimTicks_ = 0;
             Aim(toTarget);
@@ -207,14 +207,14 @@ void Autopilot::CastSpells(Movement& hero, glm::vec2 here, glm::vec2 toTarget, f
         return;
     }
     if (hero.currentChar == static_cast<int>(Character::Archer)) {
-        if (Ready(hud.botonSpell1Archer) && CountWithin(here + toTarget * std::min(targetDistance, 6.0f), 4.0f) >= 2) {
+        if (Ready(hud.buttons.botonSpell1Archer) && CountWithin(here + toTarget * std::min(targetDistance, 6.0f), 4.0f) >= 2) {
             shotSlot_ = ability::kFirstSpell;
             aimTicks_ = 0;
             Aim(toTarget);
             return;
         }
         // A trap where the hero stands, for the ones following it.
-        if (Ready(hud.botonSpell2Archer) && CountWithin(here, 3.5f) >= 2) Press(hud.botonSpell2Archer);
+        if (Ready(hud.buttons.botonSpell2Archer) && CountWithin(here, 3.5f) >= 2) Press(hud.buttons.botonSpell2Archer);
     }
 }
 
@@ -249,7 +249,7 @@ void Autopilot::PlanRanged(Movement& hero, glm::vec2 here) {
     CastSpells(hero, here, toTarget, targetDistance);
     if (shotSlot_ >= 0) return;
     const float reach = std::min(hero.abilities.stats.basicRange - rangeMargin, sightDistance);
-    const Ref<GameObject>& basic = mage ? hud.botonBasicMage : hud.botonBasicArcher;
+    const Ref<GameObject>& basic = mage ? hud.buttons.botonBasicMage : hud.buttons.botonBasicArcher;
     if (targetDistance <= reach && Ready(basic) && !hero.abilities.ToBasic) {
         shotSlot_ = ability::kBasic;
         aimTicks_ = 0;
@@ -298,7 +298,7 @@ void Autopilot::PlanWarrior(Movement& hero, glm::vec2 here) {
 
 void Autopilot::Plan(Movement& hero, glm::vec2 here) {
     // Doors vanish at round changes: the room around each spot is measured again.
-    const auto* spawner = hud_->Spawner ? hud_->Spawner->GetComponent<SpawnerScript>() : nullptr;
+    const auto* spawner = hud_->flow.Spawner ? hud_->flow.Spawner->GetComponent<SpawnerScript>() : nullptr;
     const int round = spawner != nullptr ? spawner->ronda : 0;
     if (round != roomRound_) {
         roomRound_ = round;
@@ -311,7 +311,7 @@ void Autopilot::Plan(Movement& hero, glm::vec2 here) {
 }
 
 void Autopilot::OnPhysicsTick() {
-    if (!hud_ || !hud_->started || !hud_->player || !hud_->player->activeInHierarchy() || !hud_->playerScript) return;
+    if (!hud_ || !hud_->flow.started || !hud_->player || !hud_->player->activeInHierarchy() || !hud_->playerScript) return;
     InputManager& hud = *hud_;
     Movement& hero = *hud.playerScript;
     auto* input = world().GetService<VirtualInput>();
@@ -328,9 +328,9 @@ void Autopilot::OnPhysicsTick() {
         // Turned to the target: press. The Archer keeps facing it until the arrow has flown.
         bool pressed = false;
         if (shotSlot_ == ability::kBasic)
-            pressed = Press(hud.botonBasicMage) || Press(hud.botonBasicArcher) || Press(hud.botonBasicWarr);
+            pressed = Press(hud.buttons.botonBasicMage) || Press(hud.buttons.botonBasicArcher) || Press(hud.buttons.botonBasicWarr);
         else
-            pressed = Press(hud.botonPoisonMage) || Press(hud.botonSpell1Mage) || Press(hud.botonSpell1Archer);
+            pressed = Press(hud.buttons.botonPoisonMage) || Press(hud.buttons.botonSpell1Mage) || Press(hud.buttons.botonSpell1Archer);
         drawing_ = pressed && shotSlot_ == ability::kBasic && hero.currentChar == static_cast<int>(Character::Archer);
         shotSlot_ = -1;
     }

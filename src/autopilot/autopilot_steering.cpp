@@ -1,4 +1,4 @@
-#include "hud/autopilot_steering.h"
+#include "autopilot/autopilot_steering.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "hud/autopilot_clearance.h"
+#include "autopilot/autopilot_clearance.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,8 +14,8 @@
 
 #include <glm/glm.hpp>
 
-#include "hud/autopilot_clearance.h"
-#include "hud/autopilot_steering.h"
+#include "autopilot/autopilot_clearance.h"
+#include "autopilot/autopilot_steering.h"
 #include "platform/world.h"
 
 namespace lf {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "hud/autopilot_steering.h"
+#include "autopilot/autopilot_steering.h"
 
 namespace lf::testing {
 namespace {

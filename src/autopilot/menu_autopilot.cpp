@@ -1,7 +1,7 @@
-#include "menu/menu_autopilot.h"
+#include "autopilot/menu_autopilot.h"
 
 #include "menu/menu_script.h"
-#include "net/lan_autopilot.h"
+#include "autopilot/lan_autopilot.h"
 #include "platform/ui/button.h"
 #include "shared/codes.h"
 #include "shared/settings_keys.h"

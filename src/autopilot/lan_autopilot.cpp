@@ -1,4 +1,4 @@
-#include "net/lan_autopilot.h"
+#include "autopilot/lan_autopilot.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 #include "heroes/hero_replication.h"
 #include "heroes/movement.h"
-#include "hud/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "hud/input_manager.h"
 #include "match/spawner_script.h"
 #include "menu/menu_script.h"
@@ -155,7 +155,7 @@ void LanAutopilot::InMatch() {
     }
     GameObject* im = w.Find(object_name::kInputManager);
     InputManager* hud = im != nullptr ? im->GetComponent<InputManager>() : nullptr;
-    SpawnerScript* spawner = hud != nullptr && hud->Spawner ? hud->Spawner->GetComponent<SpawnerScript>() : nullptr;
+    SpawnerScript* spawner = hud != nullptr && hud->flow.Spawner ? hud->flow.Spawner->GetComponent<SpawnerScript>() : nullptr;
     if (hud == nullptr || spawner == nullptr) return;
     Movement* own = hud->playerScript.get();
     ReportPositions(own);
@@ -170,10 +170,10 @@ void LanAutopilot::InMatch() {
     }
 
     const int round = spawner->ronda;
-    if (!roundReported_ && (round >= kReportRound || (hud->started && own == nullptr))) {
+    if (!roundReported_ && (round >= kReportRound || (hud->flow.started && own == nullptr))) {
         roundReported_ = true;
         w.log.Info(std::string("LAN autopilot: round ") + std::to_string(round) + " began; first pick made: " +
-                   (hud->LevelBeforeSkills >= 1 ? "yes" : "no") + "; attacks used: " +
+                   (hud->panel.LevelBeforeSkills >= 1 ? "yes" : "no") + "; attacks used: " +
                    std::to_string(own != nullptr ? own->abilitiesUsed : 0) +
                    "; own kills: " + std::to_string(spawner->OwnKills()) + "; own hero " +
                    (own != nullptr ? "standing" : "fallen") + ".");
@@ -183,7 +183,7 @@ void LanAutopilot::InMatch() {
     const float now = w.clock.time();
     if (untilTeammatesKill > 0) {
         if (hostName.empty()) return;  // until the host ends the game
-        const bool fallen = hud->started && own == nullptr;
+        const bool fallen = hud->flow.started && own == nullptr;
         if (round < untilTeammatesKill && !fallen && !EveryJoinerKilledHere(*spawner)) return;
         Leave("ending the game in round");
         return;
@@ -252,7 +252,7 @@ void LanAutopilot::Leave(const char* why) {
     World& w = world();
     GameObject* im = w.Find(object_name::kInputManager);
     InputManager* hud = im != nullptr ? im->GetComponent<InputManager>() : nullptr;
-    SpawnerScript* spawner = hud != nullptr && hud->Spawner ? hud->Spawner->GetComponent<SpawnerScript>() : nullptr;
+    SpawnerScript* spawner = hud != nullptr && hud->flow.Spawner ? hud->flow.Spawner->GetComponent<SpawnerScript>() : nullptr;
     w.log.Info(std::string("LAN autopilot: ") + why + " " + std::to_string(spawner ? spawner->ronda : 0) + ".");
     if (spawner != nullptr) ReportKills(*spawner);
     w.app.Quit();
