@@ -20,15 +20,15 @@
 #include "hud/damage_texture.h"
 #include "hud/defeat_summary.h"
 #include "hud/input_manager.h"
-#include "hud/key_hint.h"
 #include "hud/key_binding.h"
-#include "hud/new_joystick.h"
+#include "hud/key_hint.h"
 #include "hud/key_prompt.h"
+#include "hud/new_joystick.h"
 #include "hud/round_banner.h"
-#include "hud/window_alerts.h"
 #include "hud/share_button.h"
 #include "hud/skill_button_indicator.h"
 #include "hud/text_box_script.h"
+#include "hud/window_alerts.h"
 #include "menu/options_panel.h"
 #include "platform/animation/animator.h"
 #include "platform/ui/button.h"
@@ -43,7 +43,6 @@
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
-
 
 namespace lf::hud_build {
 

@@ -105,8 +105,8 @@ void DefeatSummary::Show(const Match& match, const RunRecord& run) {
     Write(SurvivedText, fmt::format("Survived {} \u00b7 level {}", SurvivedClock(match.survivedSeconds), match.level));
     Write(SkillsText, SkillsLine(match.character, run));
     if (roundKey != nullptr)
-        Write(BestText, fmt::format("Best as {}: round {} \u00b7 {} {}", ClassName(match.character), bestRound, bestKills,
-                                    bestKills == 1 ? "kill" : "kills"));
+        Write(BestText, fmt::format("Best as {}: round {} \u00b7 {} {}", ClassName(match.character), bestRound,
+                                    bestKills, bestKills == 1 ? "kill" : "kills"));
     else
         Write(BestText, "");
 }

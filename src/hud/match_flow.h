@@ -28,7 +28,7 @@ public:
     Ref<GameObject> ScreenshotSavedText;               // where the defeat screenshot went
     Ref<GameObject> RetryButton;                       // single player only
     Ref<GameObject> ShareButtonObject, OpenFolderButton;  // where each can serve (ShowDefeat)
-    RunRecord run;                                     // round 1's start and the picks made
+    RunRecord run;                                        // round 1's start and the picks made
     Ref<GameObject> RoundBanner;                       // "Round N", RoundBannerScript
     Ref<GameObject> Blackness;                         // fade while the match loads
     Ref<GameObject> Spawner;                           // the round controller's object

@@ -43,7 +43,7 @@ TEST(DefeatSummaryBests, KeptPerClassAndMarkedOnlyWhenBeaten) {
         SCOPED_TRACE(c.what);
         tw->settings.SetInt(best_key::Round(0), c.bestRound);
         tw->settings.SetInt(best_key::Kills(0), c.bestKills);
-        tw->settings.SetInt(best_key::Round(2), 40);  // the Archer's bests are the Archer's
+        tw->settings.SetInt(best_key::Round(2), 40);         // the Archer's bests are the Archer's
         GameObject& popup = tw->CreateObject("DeathPopUp");  // a new match's popup
         auto& summary = popup.AddComponent<DefeatSummary>();
         GameObject& best = tw->CreateObject("BestText");
@@ -105,7 +105,8 @@ TEST(DefeatSummaryText, SurvivedClock) {
     const struct {
         float seconds;
         const char* clock;
-    } cases[] = {{0.0f, "0:00"}, {59.9f, "0:59"}, {65.0f, "1:05"}, {725.0f, "12:05"}, {3725.0f, "1:02:05"}, {-3.0f, "0:00"}};
+    } cases[] = {{0.0f, "0:00"},    {59.9f, "0:59"},      {65.0f, "1:05"},
+                 {725.0f, "12:05"}, {3725.0f, "1:02:05"}, {-3.0f, "0:00"}};
     for (const auto& c : cases) EXPECT_EQ(DefeatSummary::SurvivedClock(c.seconds), c.clock) << c.seconds;
 }
 

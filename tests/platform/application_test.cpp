@@ -39,8 +39,8 @@ TEST(Application, OpensExistingFoldersOnly) {
         bool opens;
     } cases[] = {
         {tw.dataDir().string(), true},
-        {file.string(), false},                       // a file is not a folder
-        {(tw.dataDir() / "gone").string(), false},     // missing
+        {file.string(), false},                     // a file is not a folder
+        {(tw.dataDir() / "gone").string(), false},  // missing
         {"relative", false},
         {"--help", false},
         {tw.dataDir().string() + "\nrm", false},

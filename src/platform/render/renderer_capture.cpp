@@ -47,7 +47,8 @@ fs::path Renderer::ScreenshotFile(const fs::path& path) {
     if (!path.is_relative()) return path;
     for (const fs::path& part : path)
         if (part == "..") {
-            world_.log.Error(fmt::format("The screenshot name {} leaves the data folder; it was not saved.", path.string()));
+            world_.log.Error(
+                fmt::format("The screenshot name {} leaves the data folder; it was not saved.", path.string()));
             return {};
         }
     const fs::path& folder = world_.settings.folder();
@@ -63,7 +64,9 @@ SDL_Surface* Renderer::DrawToPicture(const fs::path& forFile) {
     if (surface_ != nullptr) {
         DrawFrame(nullptr);
         SDL_Surface* copy = SDL_DuplicateSurface(surface_);
-        if (copy == nullptr) world_.log.Error(fmt::format("The frame could not be copied for {} ({}).", forFile.string(), SDL_GetError()));
+        if (copy == nullptr)
+            world_.log.Error(
+                fmt::format("The frame could not be copied for {} ({}).", forFile.string(), SDL_GetError()));
         return copy;
     }
     const glm::ivec2 s = screenSize();
@@ -75,7 +78,8 @@ SDL_Surface* Renderer::DrawToPicture(const fs::path& forFile) {
                     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     if (!ok) {
-        world_.log.Error(fmt::format("The frame could not be read back for {} ({}).", forFile.string(), SDL_GetError()));
+        world_.log.Error(
+            fmt::format("The frame could not be read back for {} ({}).", forFile.string(), SDL_GetError()));
         if (shot != nullptr) SDL_FreeSurface(shot);
         return nullptr;
     }
