@@ -217,11 +217,9 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     hud.flow.joystick = &stick;
 
     // Round action buttons on the right; keys and gamepad buttons follow README.md.
-    const PadButton padA = PadButton::A, padX = PadButton::X,
-                                   padY = PadButton::Y, padB = PadButton::B;
+    const PadButton padA = PadButton::A, padX = PadButton::X, padY = PadButton::Y, padB = PadButton::B;
     auto action = [&](Ref<GameObject>& slot, const char* name, ActionSlot place, const char* icon, const char* hint,
-                      void (InputManager::*wrapper)(), Key key, Key alt,
-                      PadButton pad, bool hold) {
+                      void (InputManager::*wrapper)(), Key key, Key alt, PadButton pad, bool hold) {
         GameObject& o = ActionButton(w, name, canvas, place, icon, hint, ref, wrapper, hold);
         Keys(o, key, alt, pad);
         slot = &o;
@@ -265,12 +263,12 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     repair.SetActive(false);
     hud.buttons.botonArreglar = &repair;
 
-    BuildLevelUpPanel(w, canvas, hud, character);
-
     BuildRoundBanner(w, canvas, hud);
     BuildPlayCues(w, canvas, hud);
     // Markers at the screen edge for windows under attack out of sight (over the banner).
     Stretched(w, "WindowAlerts", canvas).AddComponent<WindowAlerts>();
+    // The level-up panel over the banner and the markers: it can open while "Round N" shows.
+    BuildLevelUpPanel(w, canvas, hud, character);
     BuildPausePopup(w, canvas, hud, pauseKey.GetComponent<Button>());
     BuildDefeatPopup(w, canvas, hud);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/options_builder.h"
+#include "heroes/skill_table.h"
 #include "hud/boton_levelear.h"
 #include "hud/boton_select_skill.h"
 #include "hud/boton_stay_pressed.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui.h"
 #include "platform/world.h"
 #include "shared/codes.h"
 #include "shared/names.h"
@@ -48,7 +50,7 @@ namespace {
 
 struct SkillEntry {
     int id;
-    const char* name;
+    const char* name;  // never null: the table names every first pick
     const char* icon;
 };
 
@@ -83,9 +85,14 @@ GameObject& LevelBox(World& w, GameObject& parent, const char* name, const char*
         Button& button = b.AddComponent<Button>();
         const int id = skill.id;
         Ref<ButtonSelectorParent> rowRef = &selector;
-        button.onClick.AddListener([hud, rowRef, id] {
+        Ref<Button> self = &button;
+        button.onClick.AddListener([hud, rowRef, id, self] {
             if (rowRef) rowRef->NewSelection(id);
-            if (hud) hud->SkillInfoPressed(id);
+            // A press from the keys or the pad arrives on the control the navigation selected (a
+            // pointer press hides that selection first): Enter on a card confirms it.
+            if (!hud) return;
+            auto* ui = hud->world().GetService<Ui>();
+            hud->SkillCardPressed(id, ui != nullptr && self && ui->navigation().selected() == self.get());
         });
     }
     return box;
@@ -109,29 +116,30 @@ void BuildLevelBoxes(World& w, GameObject& panel, InputManager& hud, Character c
         titles[0] = &hud.panel.Level6ArcherText;
         titles[1] = &hud.panel.Level7ArcherText;
     }
+    // Card names are the skill table's, so the card and its description name the same skill.
+    const int cls = static_cast<int>(c);
+    auto card = [cls](int id, const char* icon) { return SkillEntry{id, SkillCardName(cls, id), icon}; };
     GameObject* made[7];
     if (mage) {
-        made[0] = &LevelBox(w, panel, "Level1Mage", "Level 1", {{0, "Air Bolt", "ui/icon_bolt"}}, ref, nullptr);
-        made[1] = &LevelBox(w, panel, "Level2Mage", "Level 2",
-                            {{10, "Arcane Mind", "hud/icon_orb"}, {11, "Vitality", "hud/icon_heart"}}, ref, nullptr);
-        made[2] = &LevelBox(w, panel, "Level3Mage", "Level 3",
-                            {{1, "Fire Spell", "hud/icon_fire"}, {2, "Poison Cloud", "hud/icon_poison"}}, ref, nullptr);
-        made[3] = &LevelBox(w, panel, "Level4Mage", "Level 4",
-                            {{12, "Runes", "hud/icon_rune"}, {13, "Starlight", "hud/icon_star"}}, ref, nullptr);
-        made[4] = &LevelBox(w, panel, "Level5Mage", "Level 5",
-                            {{3, "Ice Spell", "hud/icon_freeze"}, {4, "Spell 4", "hud/icon_star"}}, ref, nullptr);
+        made[0] = &LevelBox(w, panel, "Level1Mage", "Level 1", {card(0, "ui/icon_bolt")}, ref, nullptr);
+        made[1] = &LevelBox(w, panel, "Level2Mage", "Level 2", {card(10, "hud/icon_orb"), card(11, "hud/icon_heart")},
+                            ref, nullptr);
+        made[2] = &LevelBox(w, panel, "Level3Mage", "Level 3", {card(1, "hud/icon_fire"), card(2, "hud/icon_poison")},
+                            ref, nullptr);
+        made[3] = &LevelBox(w, panel, "Level4Mage", "Level 4", {card(12, "hud/icon_rune"), card(13, "hud/icon_star")},
+                            ref, nullptr);
+        made[4] = &LevelBox(w, panel, "Level5Mage", "Level 5", {card(3, "hud/icon_freeze"), card(4, "hud/icon_trap")},
+                            ref, nullptr);
     } else {
-        made[0] = &LevelBox(w, panel, "Level1Archer", "Level 1", {{0, "Arrows", "hud/icon_arrow"}}, ref, nullptr);
+        made[0] = &LevelBox(w, panel, "Level1Archer", "Level 1", {card(0, "hud/icon_arrow")}, ref, nullptr);
         made[1] = &LevelBox(w, panel, "Level2Archer", "Level 2",
-                            {{10, "Black Arrows", "hud/icon_black_arrow"}, {11, "Critical", "hud/icon_crit"}}, ref,
-                            nullptr);
+                            {card(10, "hud/icon_black_arrow"), card(11, "hud/icon_crit")}, ref, nullptr);
         made[2] = &LevelBox(w, panel, "Level3Archer", "Level 3",
-                            {{1, "Volley", "hud/icon_volley"}, {2, "Skill 2", "hud/icon_star"}}, ref, nullptr);
+                            {card(1, "hud/icon_volley"), card(2, "hud/icon_power_shot")}, ref, nullptr);
         made[3] = &LevelBox(w, panel, "Level4Archer", "Level 4",
-                            {{12, "Piercing", "hud/icon_pierce"}, {13, "Fire Arrows", "hud/icon_fire_arrow"}}, ref,
-                            nullptr);
-        made[4] = &LevelBox(w, panel, "Level5Archer", "Level 5",
-                            {{3, "Skill 3", "hud/icon_star"}, {4, "Skill 4", "hud/icon_star"}}, ref, nullptr);
+                            {card(12, "hud/icon_pierce"), card(13, "hud/icon_fire_arrow")}, ref, nullptr);
+        made[4] = &LevelBox(w, panel, "Level5Archer", "Level 5", {card(3, "hud/icon_trap"), card(4, "hud/icon_freeze")},
+                            ref, nullptr);
     }
     made[5] = &LevelBox(w, panel, mage ? "Level6Mage" : "Level6Archer", "Level 6",
                         {{skill::kFirstPassiveUpgrade, "Upgrade Passive 1", "hud/icon_upgrade"},
@@ -179,7 +187,7 @@ GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, C
     GameObject& level = Element(w, "CurrentLevelText", panel, {0.0f, 1.0f}, {300.0f, 40.0f}, {190.0f, -100.0f});
     AddLabel(level, "Current Level: 1", 26, TextAlign::MiddleLeft, true);
     hud.panel.CurrentLevelText = &level;
-    GameObject& remaining = Element(w, "RemainingLevelsText", panel, {0.0f, 1.0f}, {120.0f, 40.0f}, {400.0f, -100.0f});
+    GameObject& remaining = Element(w, "RemainingLevelsText", panel, {0.0f, 1.0f}, {240.0f, 40.0f}, {440.0f, -100.0f});
     AddLabel(remaining, "", 26, TextAlign::MiddleLeft, true, kGold);
     hud.panel.RemainingLevelsText = &remaining;
 
@@ -191,13 +199,15 @@ GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, C
 
     GameObject& info = Element(w, "Info", panel, {1.0f, 0.5f}, {420.0f, 330.0f}, {-240.0f, 20.0f});
     AddImage(info, kPanelSprite, {0.75f, 0.72f, 0.68f, 1.0f});
-    GameObject& description = Element(w, "DescriptionText", info, {0.5f, 1.0f}, {370.0f, 170.0f}, {0.0f, -100.0f});
-    AddLabel(description, "Choose", 26, TextAlign::UpperLeft);
+    // The description: the skill, a line on what a new one does, then one line per value (now →
+    // after the pick); up to eight lines fit above the bonus.
+    GameObject& description = Element(w, "DescriptionText", info, {0.5f, 1.0f}, {380.0f, 212.0f}, {0.0f, -122.0f});
+    AddLabel(description, "Choose", 21, TextAlign::UpperLeft);
     hud.panel.DescriptionText = &description;
-    GameObject& also = Element(w, "YouAlsoGetTitle", info, {0.5f, 0.0f}, {370.0f, 34.0f}, {0.0f, 110.0f});
-    AddLabel(also, "You also get:", 22, TextAlign::MiddleLeft, true, kDimText);
-    GameObject& bonus = Element(w, "YouAlsoGetText", info, {0.5f, 0.0f}, {370.0f, 80.0f}, {0.0f, 52.0f});
-    AddLabel(bonus, "+5 HP\n+0.05 HP/s", 24, TextAlign::MiddleLeft, true, kExperience);
+    GameObject& also = Element(w, "YouAlsoGetTitle", info, {0.5f, 0.0f}, {380.0f, 30.0f}, {0.0f, 88.0f});
+    AddLabel(also, "You also get:", 20, TextAlign::MiddleLeft, true, kDimText);
+    GameObject& bonus = Element(w, "YouAlsoGetText", info, {0.5f, 0.0f}, {380.0f, 56.0f}, {0.0f, 42.0f});
+    AddLabel(bonus, "+5 HP\n+0.05 HP/s", 21, TextAlign::MiddleLeft, true, kExperience);
     hud.panel.YouAlsoGetText = &bonus;
 
     Button& confirm = TextButton(w, hud_object::kLevelItButton, panel, {0.5f, 0.0f}, {300.0f, 80.0f},
@@ -210,6 +220,13 @@ GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, C
     look.Particulas = &sparkle;
     Keys(confirm.gameObject(), Key::Return, Key::KeypadEnter, PadButton::None);
     hud.panel.LevelItButton = &confirm.gameObject();
+
+    // With no pick owed the panel offers Close in the confirm button's place (Enter presses it).
+    Button& done = TextButton(w, "CloseLevelUpButton", panel, {0.5f, 0.0f}, {300.0f, 80.0f}, {0.0f, 70.0f}, "Close", 32);
+    OnClick(done, ref, [](InputManager& h) { h.LevelUPClose(); });
+    Keys(done.gameObject(), Key::Return, Key::KeypadEnter, PadButton::None);
+    done.gameObject().SetActive(false);
+    hud.panel.CloseLevelUpButton = &done.gameObject();
 
     Button& close = TextButton(w, hud_object::kExitLevelUpButton, panel, {1.0f, 1.0f}, {76.0f, 76.0f},
                                {-52.0f, -52.0f}, "X", 34);

@@ -122,8 +122,14 @@ public:
     void LevelUPClose();
     // Whether `skill` may be confirmed now (the pick schedule); -1 and unknown ids never.
     bool SkillAllowed(int skill) const { return panel.SkillAllowed(skill); }
-    // The description of `skill` for the own class; null when it keeps the previous text.
-    const char* SkillDescription(int skill) const;
+    // The description of `skill` for the own hero's class and picks, from the skill table (the
+    // values before and after the pick); empty when the text stays as it was (the Warrior).
+    std::string SkillDescription(int skill) const;
+    // A skill card pressed: selects it; from the keys or the pad (the card carries the navigation
+    // selection) it also confirms the pick when the schedule allows it.
+    void SkillCardPressed(int skill, bool fromNavigation);
+    // Kills the own hero still needs for its next level (and with it the next pick).
+    int KillsToNextPick() const;
     // Level box `box` (1..7) of the own class; null for the Warrior.
     GameObject* LevelBox(int box) const;
 
@@ -157,6 +163,11 @@ private:
     void EnableCameraFollow();
 
     std::vector<GameObject*> heroScratch_;
+    // The panel's counters, controls and the selection's text again (the picks owed changed).
+    void RefreshPanel();
+    // The description follows the navigation selection over the skill cards.
+    void FollowCardSelection();
+    const void* followedCard_ = nullptr;
 };
 
 }  // namespace lf

@@ -13,7 +13,11 @@ void InputManager::DesactivarBotonBasic(float cd) { buttons.CoolBasic(cd); }
 void InputManager::DesactivarBotonSpell1(float cd) { buttons.CoolSpell1(cd); }
 void InputManager::DesactivarBotonSpell2(float cd) { buttons.CoolSpell2(cd); }
 
-void InputManager::ActivarLevelUP(int /*level*/) { buttons.ShowLevelUp(true); }
+void InputManager::ActivarLevelUP(int /*level*/) {
+    buttons.ShowLevelUp(true);
+    // A level earned with the panel open (a LAN match runs on behind it) is a pick at once.
+    if (flow.levelPanelOpen) RefreshPanel();
+}
 void InputManager::DesactivarLevelUP() { buttons.ShowLevelUp(false); }
 
 void InputManager::ActivarBotonArreglar() { buttons.ShowRepair(true); }

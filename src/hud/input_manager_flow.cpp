@@ -91,6 +91,7 @@ void InputManager::FocusLost() {
 void InputManager::OnTick() {
     if (devices_ == nullptr) devices_ = world().GetService<Input>();  // the world's, for its life
     if (devices_ != nullptr && devices_->focusLostThisFrame()) FocusLost();
+    if (flow.levelPanelOpen) FollowCardSelection();  // a pointer compare while the panel is open
 }
 
 void InputManager::LostGame(int round, int zombieskilled) {

@@ -2,7 +2,12 @@
 // confirms it when the pick schedule allows that skill now; confirming applies the skill to the
 // hero and moves the level boxes on (boxes 1..5 once each, then 6 and 7 in turn).
 #include "heroes/movement.h"
+#include "heroes/skill_table.h"
+#include "hud/boton_select_skill.h"
+#include "hud/button_selector_parent.h"
 #include "hud/input_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui.h"
 #include "shared/codes.h"
 #include "shared/settings_keys.h"
 
@@ -10,9 +15,16 @@ namespace lf {
 
 GameObject* InputManager::LevelBox(int box) const { return panel.LevelBox(currentChar, box); }
 
-const char* InputManager::SkillDescription(int skill) const {
+std::string InputManager::SkillDescription(int skill) const {
     const Movement* hero = playerScript.get();
-    return LevelUpPanel::SkillDescription(currentChar, skill, hero != nullptr ? &hero->progression : nullptr);
+    if (hero == nullptr) return {};
+    const ConstSkillTarget view{hero->abilities.stats, hero->progression, hero->vitals};
+    return LevelUpPanel::SkillDescription(currentChar, skill, &view);
+}
+
+int InputManager::KillsToNextPick() const {
+    const Movement* hero = playerScript.get();
+    return hero != nullptr ? HeroProgression::ExpNeeded(hero->progression.level) - hero->progression.exp : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -29,16 +41,56 @@ void InputManager::LevelUPPressed() {
     }
     // Single player stands still while the panel is open; a LAN match keeps running.
     if (world().settings.GetInt(settings_key::kMultiplayer) == 0) world().clock.timeScale = 0.0f;
+    panel.killsToNextPick = KillsToNextPick();
     panel.WriteCounters();
+    panel.ShowPickState();
+    followedCard_ = nullptr;
     if (!flow.started && playerScript)
         panel.WriteStartBonus(playerScript->vitals.Initialhealth, playerScript->vitals.healthRegen);
     panel.DeselectRows();
     SkillInfoPressed(-1);
 }
 
+void InputManager::RefreshPanel() {
+    panel.killsToNextPick = KillsToNextPick();
+    panel.WriteCounters();
+    panel.ShowPickState();
+    SkillInfoPressed(panel.selectedUpgrade);
+}
+
 void InputManager::SkillInfoPressed(int skill) {
     const Movement* hero = playerScript.get();
-    panel.Select(skill, currentChar, hero != nullptr ? &hero->progression : nullptr);
+    panel.killsToNextPick = KillsToNextPick();
+    if (hero == nullptr) {
+        panel.Select(skill, currentChar, nullptr);
+        return;
+    }
+    const ConstSkillTarget view{hero->abilities.stats, hero->progression, hero->vitals};
+    panel.Select(skill, currentChar, &view);
+}
+
+void InputManager::SkillCardPressed(int skill, bool fromNavigation) {
+    SkillInfoPressed(skill);
+    if (!fromNavigation || !panel.SkillAllowed(skill)) return;
+    LevelItPressed();
+    // Still on the keys: with nothing more owed the selection goes to Close.
+    if (panel.remainingLevels <= 0 && panel.CloseLevelUpButton)
+        if (auto* ui = world().GetService<Ui>())
+            ui->navigation().Select(panel.CloseLevelUpButton->GetComponent<Button>());
+}
+
+void InputManager::FollowCardSelection() {
+    auto* ui = world().GetService<Ui>();
+    const Selectable* selected = ui != nullptr ? ui->navigation().selected() : nullptr;
+    if (selected == followedCard_) return;
+    followedCard_ = selected;
+    if (selected == nullptr) return;
+    const GameObject& card = selected->gameObject();
+    const auto* skillCard = card.GetComponent<BotonSelectSkill>();
+    if (skillCard == nullptr || skillCard->ID == panel.selectedUpgrade) return;
+    if (GameObject* row = card.parent())
+        if (auto* selector = row->GetComponent<ButtonSelectorParent>()) selector->NewSelection(skillCard->ID);
+    SkillInfoPressed(skillCard->ID);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -55,6 +107,9 @@ void InputManager::LevelItPressed() {
         ActivarBotonBasic();
     ChangeLevelBox();
     panel.WriteAfterPick();
+    panel.killsToNextPick = KillsToNextPick();
+    panel.WriteCounters();
+    panel.ShowPickState();
     SkillInfoPressed(-1);
     panel.WriteTopBarLevel();
     if (panel.remainingLevels == 0) DesactivarLevelUP();
@@ -63,7 +118,9 @@ void InputManager::LevelItPressed() {
 void InputManager::ChangeLevelBox() { panel.ChangeLevelBox(currentChar); }
 
 void InputManager::LevelUPClose() {
+    if (!flow.levelPanelOpen) return;  // a close key while the panel is away
     flow.levelPanelOpen = false;
+    if (panel.CloseLevelUpButton) panel.CloseLevelUpButton->SetActive(false);
     panel.Play("HideLvlUp");
     if (flow.paused) return;  // back to the pause: game time stays stopped, no playing controls
     flow.ShowPlayingControls(true);

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "heroes/hero_progression.h"
+#include "heroes/skill_table.h"
 #include "hud/boton_levelear.h"
 #include "hud/button_selector_parent.h"
 #include "hud/skill_button_indicator.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "shared/codes.h"
+#include "shared/plural.h"
 
 namespace lf {
 
@@ -84,55 +85,24 @@ bool LevelUpPanel::SkillAllowed(int skill) const {
     }
 }
 
-const char* LevelUpPanel::SkillDescription(int character, int skill, const HeroProgression* choices) {
-    const int a1 = choices ? choices->active1 : -1, a2 = choices ? choices->active2 : 0, a3 = choices ? choices->active3 : 0;
-    const int p1 = choices ? choices->pasive1 : -1, p2 = choices ? choices->pasive2 : -1;
-    if (character == kMage) {
-        switch (skill) {
-            case 0: return "Mage basic air spell, it hits and pushes zombies";
-            case 1: return "Mage fire spell, deals damage over time and slows zombies";
-            case 2: return "Poison Cloud that travels, poison and slow zombies";
-            case 3: return "Deals damage and freezes zombies in a large area";
-            case 4: return "Mage Active Spell 4";
-            case 5: return a1 == 0 ? "Get more damage and pushing force in your air spell" : "Mage Upgrade Active 1";
-            case 6: return a2 == 1 ? "Get more damage, duration and slow in your fire spell"
-                                   : "Get more damage from the poison";
-            case 7: return a3 == 3 ? "Get more damage and stun duration in your Ice Spell" : "Mage Upgrade Active 3";
-            case 10: return "Mage pasive skill 1";
-            case 11: return "Mage pasive skill 2";
-            case 12: return "Mage pasive skill 3";
-            case 13: return "Mage pasive skill 4";
-            case 14: return "Mage Upgrade Passive 1";
-            case 15: return "Mage Upgrade Passive 2";
-            default: return nullptr;
-        }
-    }
-    if (character == kArcher) {
-        switch (skill) {
-            case 0: return "What's an archer without Arrows??";
-            case 1: return "Shoots a volley of arrows in front of you";
-            case 2: return "Archer Active Skill 2";
-            case 3: return "Archer Active Skill 3";
-            case 4: return "Archer Active Skill 4";
-            case 5: return a1 == 0 ? "Increases arrow base damage and reduces cooldown" : "Archer Upgrade Active 1";
-            case 6: return a2 == 1 ? "Reduce volley cooldown" : "Archer Upgrade Active 2";
-            case 7: return "Archer Upgrade Active 3";
-            case 10: return "Black Arrows, All arrows you shoot have bonus damage";
-            case 11: return "Critical Chance, Arrows have 20% chance of doing double damage";
-            case 12: return "Piercing Arrows, Arrows have a chance to pierce through their target";
-            case 13: return "Fire Arrows, Arrows deal damage over time!";
-            case 14: return p1 == 0 ? "Increase Black Arrows Damage!"
-                          : p1 == 1 ? "Increase Critical Chance by 10%" : nullptr;
-            case 15: return p2 == 2 ? "Increase Piercing Chance!" : p2 == 3 ? "Increase fire damage!" : nullptr;
-            default: return nullptr;
-        }
-    }
-    return nullptr;  // the Warrior has no descriptions
+std::string LevelUpPanel::SkillDescription(int character, int skill, const ConstSkillTarget* hero) {
+    if (hero == nullptr || (character != kMage && character != kArcher) || !skill::IsValid(skill)) return {};
+    if (const SkillEffect* effect = FindSkillEffect(character, skill, *hero)) return DescribeSkillEffect(*effect, *hero);
+    return "Nothing to upgrade here yet: this slot's skill comes first.";
 }
 
 void LevelUpPanel::WriteCounters() {
-    Write(RemainingLevelsText, remainingLevels > 0 ? fmt::format("({})", remainingLevels) : std::string());
+    if (remainingLevels > 0)
+        Write(RemainingLevelsText, fmt::format("{} {} left", remainingLevels, Plural(remainingLevels, "pick", "picks")));
+    else
+        Write(RemainingLevelsText, fmt::format("Next in {} {}", killsToNextPick, Plural(killsToNextPick, "kill", "kills")));
     Write(CurrentLevelText, fmt::format("Current Level: {}", Level));
+}
+
+void LevelUpPanel::ShowPickState() {
+    const bool none = remainingLevels <= 0;
+    if (LevelItButton) LevelItButton->SetActive(!none);
+    if (CloseLevelUpButton) CloseLevelUpButton->SetActive(none);
 }
 
 void LevelUpPanel::WriteStartBonus(int initialHealth, float healthRegen) {
@@ -146,13 +116,19 @@ void LevelUpPanel::DeselectRows() {
     for (ButtonSelectorParent* row : rows) row->NewSelection(-1);
 }
 
-void LevelUpPanel::Select(int skill, int character, const HeroProgression* choices) {
+void LevelUpPanel::Select(int skill, int character, const ConstSkillTarget* hero) {
     selectedUpgrade = skill;
     const bool known = skill == -1 || skill::IsValid(skill);
+    const bool none = remainingLevels <= 0;
     if (skill == -1) {
-        Description = "Choose";
-    } else if (const char* text = SkillDescription(character, skill, choices)) {
-        Description = text;
+        if (none)
+            Description = fmt::format("Your next pick comes with level {}: {} more {}.\n\nSelect a skill to read what "
+                                      "it will do.",
+                                      Level + 1, killsToNextPick, Plural(killsToNextPick, "kill", "kills"));
+        else
+            Description = "Choose";
+    } else if (std::string text = SkillDescription(character, skill, hero); !text.empty()) {
+        Description = std::move(text);
     }
     if (known && LevelItButton)
         if (auto* confirm = LevelItButton->GetComponent<BotonLevelear>()) {
@@ -161,7 +137,8 @@ void LevelUpPanel::Select(int skill, int character, const HeroProgression* choic
         }
     const int k = PicksMade();
     const bool passive = k % 2 == 1;
-    if (k < 5) Write(PassiveActiveText, passive ? "Choose a Passive Skill" : "Choose an Active Skill");
+    if (none) Write(PassiveActiveText, "No pick left");
+    else if (k < 5) Write(PassiveActiveText, passive ? "Choose a Passive Skill" : "Choose an Active Skill");
     else Write(PassiveActiveText, passive ? "Upgrade a Passive Skill" : "Upgrade an Active Skill");
     Write(DescriptionText, Description);
 }

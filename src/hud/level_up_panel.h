@@ -10,13 +10,14 @@
 
 namespace lf {
 
-class HeroProgression;
+struct ConstSkillTarget;
 
 class LevelUpPanel {
 public:
     // --- progression mirrors the hero writes
     int Level = 0;            // the own hero's level
     int remainingLevels = 0;  // picks owed: +1 at hero start and each level-up, -1 per pick
+    int killsToNextPick = 0;  // the HUD's copy of the hero's kills still needed for the next level
 
     int LevelBeforeSkills = 0;  // picks made so far
     int selectedUpgrade = -1;   // skill selected; -1 for none
@@ -29,6 +30,7 @@ public:
     Ref<GameObject> DescriptionText, CurrentLevelText, PassiveActiveText, RemainingLevelsText,
         YouAlsoGetText;
     Ref<GameObject> LevelItButton;      // Button + BotonLevelear
+    Ref<GameObject> CloseLevelUpButton;  // in the confirm button's place while no pick is owed
     Ref<GameObject> ExitLevelUpButton;  // not interactable until the first pick is made
     Ref<GameObject> levelText;          // the level number on the top bars
     Ref<GameObject> ParticulasLevelUp;
@@ -41,20 +43,24 @@ public:
     int PicksMade() const { return Level - remainingLevels; }
     // Whether `skill` may be confirmed now (the pick schedule); -1 and unknown ids never.
     bool SkillAllowed(int skill) const;
-    // The description of `skill` for class `character` given the hero's choices so far (null
-    // for none made); null when the text stays as it was (the Warrior, unknown ids).
-    static const char* SkillDescription(int character, int skill, const HeroProgression* choices);
+    // The description of `skill` for class `character` from the skill table: the skill with its
+    // values now and after the pick, for the hero's stats and choices (null: no hero yet). Empty
+    // when the text stays as it was (the Warrior, unknown ids, no hero).
+    static std::string SkillDescription(int character, int skill, const ConstSkillTarget* hero);
     // Level box `box` (1..7) of class `character`; null for the Warrior.
     GameObject* LevelBox(int character, int box) const;
 
-    // The remaining-picks counter and the current level line.
+    // The remaining-picks counter ("1 pick left"; with none, the kills to the next) and the
+    // current level line.
     void WriteCounters();
+    // No pick owed: Close stands where "Level it!" was; otherwise "Level it!".
+    void ShowPickState();
     // The bonus line before round 1: the class's health and regeneration (per physics tick).
     void WriteStartBonus(int initialHealth, float healthRegen);
     // Nothing selected in any row of the panel.
     void DeselectRows();
     // Selects `skill`: its description, the confirm button as the schedule allows, the heading.
-    void Select(int skill, int character, const HeroProgression* choices);
+    void Select(int skill, int character, const ConstSkillTarget* hero);
     // Counts one pick spent on the selection; true for the compulsory first one (level 1), which
     // makes the close button usable and earns no level bonus.
     bool SpendPick();

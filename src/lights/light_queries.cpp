@@ -178,7 +178,8 @@ private:
     // The beam buckets of the lanes that meet the box (min, max) on X-Z.
     Span BeamSpan(const glm::vec3& mn, const glm::vec3& mx) const {
         float lo = 1e30f, hi = -1e30f;
-        for (glm::vec2 q : {glm::vec2(mn.x, mn.z), glm::vec2(mx.x, mn.z), glm::vec2(mn.x, mx.z), glm::vec2(mx.x, mx.z)}) {
+        for (glm::vec2 q :
+             {glm::vec2(mn.x, mn.z), glm::vec2(mx.x, mn.z), glm::vec2(mn.x, mx.z), glm::vec2(mx.x, mx.z)}) {
             const float l = glm::dot(q - rayOrigin_, lane_);
             lo = std::min(lo, l);
             hi = std::max(hi, l);
@@ -238,9 +239,8 @@ private:
         if (glm::dot(dxz, dxz) < 1e-12f) return false;
         const glm::vec2 from(origin.x, origin.z);
         const glm::vec2 to = from + dist * dxz;
-        const size_t b = static_cast<size_t>(
-            mode_ == Mode::Fan ? Wrap(FanBucket(Diamond(dxz.x, dxz.y)))
-                               : LaneBucket(glm::dot(from - rayOrigin_, lane_)));
+        const size_t b = static_cast<size_t>(mode_ == Mode::Fan ? Wrap(FanBucket(Diamond(dxz.x, dxz.y)))
+                                                                : LaneBucket(glm::dot(from - rayOrigin_, lane_)));
         const Collider* found = nullptr;
         float best = 1.0f;
         for (int k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k) {

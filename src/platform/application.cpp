@@ -64,13 +64,11 @@ void ShareOnAndroid(Log& log, const std::string& imageFileName) {
     jobject intent = env->NewObject(intentClass, intentInit);
     jfieldID actionSendField = env->GetStaticFieldID(intentClass, "ACTION_SEND", "Ljava/lang/String;");
     auto actionSend = static_cast<jstring>(env->GetStaticObjectField(intentClass, actionSendField));
-    env->CallObjectMethod(intent, env->GetMethodID(intentClass, "setAction",
-                                                   "(Ljava/lang/String;)Landroid/content/Intent;"),
-                          actionSend);
+    env->CallObjectMethod(
+        intent, env->GetMethodID(intentClass, "setAction", "(Ljava/lang/String;)Landroid/content/Intent;"), actionSend);
     jstring type = env->NewStringUTF("image/jpeg");
-    env->CallObjectMethod(intent, env->GetMethodID(intentClass, "setType",
-                                                   "(Ljava/lang/String;)Landroid/content/Intent;"),
-                          type);
+    env->CallObjectMethod(
+        intent, env->GetMethodID(intentClass, "setType", "(Ljava/lang/String;)Landroid/content/Intent;"), type);
     jclass fileClass = env->FindClass("java/io/File");
     jstring path = env->NewStringUTF(imageFileName.c_str());
     jobject file = env->NewObject(fileClass, env->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V"), path);
@@ -81,8 +79,9 @@ void ShareOnAndroid(Log& log, const std::string& imageFileName) {
     log.Debug(exists ? "File exist : True" : "File exist : False");
     jfieldID extraStreamField = env->GetStaticFieldID(intentClass, "EXTRA_STREAM", "Ljava/lang/String;");
     auto extraStream = static_cast<jstring>(env->GetStaticObjectField(intentClass, extraStreamField));
-    env->CallObjectMethod(intent, env->GetMethodID(intentClass, "putExtra",
-                                                   "(Ljava/lang/String;Landroid/os/Parcelable;)Landroid/content/Intent;"),
+    env->CallObjectMethod(intent,
+                          env->GetMethodID(intentClass, "putExtra",
+                                           "(Ljava/lang/String;Landroid/os/Parcelable;)Landroid/content/Intent;"),
                           extraStream, uri);
     jstring title = env->NewStringUTF("Share Via");
     jobject chooser = env->CallStaticObjectMethod(

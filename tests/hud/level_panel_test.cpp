@@ -34,7 +34,7 @@ TEST_F(HudTest, PanelAllowsOnlyTheSkillsOfThePickDue) {
     hud->panel.Level = 1;
     hud->panel.remainingLevels = 1;
     hud->SkillInfoPressed(10);
-    EXPECT_EQ(Text(hud->panel.DescriptionText), "Mage pasive skill 1");
+    EXPECT_NE(Text(hud->panel.DescriptionText).find("Arcane Mind"), std::string::npos);
     EXPECT_EQ(Text(hud->panel.PassiveActiveText), "Choose an Active Skill");
     hud->SkillInfoPressed(-1);
     EXPECT_EQ(Text(hud->panel.DescriptionText), "Choose");
@@ -64,14 +64,14 @@ TEST_F(HudTest, SavedPicksSpendInTurnAndTheUpgradeBoxesSwap) {
     hud->panel.remainingLevels += 2;
     hud->ActivarLevelUP(hud->panel.Level);
     hud->LevelUPPressed();
-    EXPECT_EQ(Text(hud->panel.RemainingLevelsText), "(2)");
+    EXPECT_EQ(Text(hud->panel.RemainingLevelsText), "2 picks left");
     EXPECT_EQ(Text(hud->panel.PassiveActiveText), "Upgrade a Passive Skill");
     hud->SkillInfoPressed(14);
     Click(hud->panel.LevelItButton);  // k = 5: a passive upgrade, in box 6
     EXPECT_TRUE(hud->panel.Level6Mage->GetComponent<Animator>()->IsInState("Desaparece"));
     EXPECT_TRUE(hud->panel.Level7Mage->activeSelf());
     EXPECT_TRUE(hud->panel.Level7Mage->GetComponent<Animator>()->IsInState("Aparece"));
-    EXPECT_EQ(Text(hud->panel.RemainingLevelsText), "(1)");
+    EXPECT_EQ(Text(hud->panel.RemainingLevelsText), "1 pick left");
     EXPECT_TRUE(hud->buttons.levelUPButton->activeSelf()) << "a pick is still owed";
     // Box 7's upgrade icons are the picked actives'.
     std::vector<SkillButtonIndicator*> icons;
@@ -86,13 +86,14 @@ TEST_F(HudTest, SavedPicksSpendInTurnAndTheUpgradeBoxesSwap) {
     EXPECT_EQ(Text(hud->panel.Level6MageText), "Level 8");
     EXPECT_TRUE(hud->panel.Level6Mage->GetComponent<Animator>()->IsInState("Aparece"));
     EXPECT_TRUE(hud->panel.Level7Mage->GetComponent<Animator>()->IsInState("Desaparece"));
-    EXPECT_EQ(Text(hud->panel.RemainingLevelsText), "");
+    EXPECT_EQ(Text(hud->panel.RemainingLevelsText).rfind("Next in ", 0), 0u) << "no pick left: the kills to the next";
     EXPECT_FALSE(hud->buttons.levelUPButton->activeSelf());
     EXPECT_EQ(Text(hud->panel.levelText), std::to_string(hud->panel.Level));
     EXPECT_EQ(Text(hud->panel.YouAlsoGetText), "+5 HP\n+0.05 HP/s");
     EXPECT_EQ(hero.vitals.maxHealth, health + 6 * 5) << "every pick after the first gives the level bonus";
     hud->panel.Level += 1;
     hud->panel.remainingLevels += 1;
+    hud->ActivarLevelUP(hud->panel.Level);  // as the hero does: the open panel takes the pick at once
     hud->SkillInfoPressed(15);
     Click(hud->panel.LevelItButton);  // k = 7
     EXPECT_EQ(Text(hud->panel.Level7MageText), "Level 9");
@@ -111,6 +112,7 @@ TEST_F(HudTest, AWarriorsPicksChangeNoBoxButShowTheSword) {
     tw.StepSeconds(0.6);
     hud->panel.Level = 2;
     hud->panel.remainingLevels = 1;
+    hud->LevelUPPressed();
     const int health = Hero().vitals.maxHealth;
     hud->SkillInfoPressed(10);
     Click(hud->panel.LevelItButton);
@@ -121,14 +123,14 @@ TEST_F(HudTest, AWarriorsPicksChangeNoBoxButShowTheSword) {
 TEST_F(HudTest, ArcherDescriptionsFollowThePickedSlots) {
     Build(Character::Archer);
     ToRoundOne();
+    hud->SkillInfoPressed(14);
+    EXPECT_EQ(Text(hud->panel.DescriptionText), "Nothing to upgrade here yet: this slot's skill comes first.");
     Hero().progression.pasive1 = 1;
     hud->SkillInfoPressed(14);
-    EXPECT_EQ(Text(hud->panel.DescriptionText), "Increase Critical Chance by 10%");
-    Hero().progression.pasive2 = -1;
-    hud->SkillInfoPressed(15);
-    EXPECT_EQ(Text(hud->panel.DescriptionText), "Increase Critical Chance by 10%") << "no text: unchanged";
-    hud->SkillInfoPressed(0);
-    EXPECT_EQ(Text(hud->panel.DescriptionText), "What's an archer without Arrows??");
+    EXPECT_EQ(Text(hud->panel.DescriptionText), "Critical\nchance 0 \u2192 20 % (+20 %)");
+    Hero().progression.pasive1 = 0;
+    hud->SkillInfoPressed(14);
+    EXPECT_EQ(Text(hud->panel.DescriptionText), "Black Arrows\nbonus damage 0 \u2192 30");
     EXPECT_TRUE(hud->buttons.botonBasicArcher->activeSelf());
     EXPECT_FALSE(hud->buttons.botonBasicMage->activeSelf());
 }

@@ -22,7 +22,7 @@ TEST_F(HudTest, StartSequenceFadesThenAsksForTheFirstPickThenStartsRoundOne) {
     EXPECT_FLOAT_EQ(w.clock.timeScale, 0.0f) << "the first pick stands still";
     EXPECT_EQ(Text(hud->panel.YouAlsoGetText), "+100 HP\n+0.25 HP/s");
     EXPECT_EQ(Text(hud->panel.CurrentLevelText), "Current Level: 1");
-    EXPECT_EQ(Text(hud->panel.RemainingLevelsText), "(1)");
+    EXPECT_EQ(Text(hud->panel.RemainingLevelsText), "1 pick left");
     EXPECT_FALSE(hud->panel.ExitLevelUpButton->GetComponent<Button>()->interactable);
 
     hud->SkillInfoPressed(0);

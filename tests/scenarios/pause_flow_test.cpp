@@ -48,16 +48,14 @@ TEST_F(KeyboardMatch, PauseLevelUpCloseAndResumeWithKeysOnly) {
     tw.StepSeconds(1.2);
     ASSERT_TRUE(Shown(hud->panel.levelUPMenu, "ShowLvlUp")) << "the first pick";
 
-    // The first pick: a key shows the selection on the only skill, Enter picks it; Down reaches
-    // "Level it!", Enter confirms; Escape closes the panel.
+    // The first pick: a key shows the selection on the only skill, whose description follows it;
+    // Enter confirms it, and the selection moves to Close; Escape closes the panel.
     Key(SDL_SCANCODE_DOWN);
     ASSERT_NE(Selected(), nullptr) << "a visible selection";
-    Key(SDL_SCANCODE_RETURN);
     EXPECT_EQ(hud->panel.selectedUpgrade, 0);
-    Key(SDL_SCANCODE_DOWN);
-    ASSERT_TRUE(SelectedIs(hud->panel.LevelItButton));
     Key(SDL_SCANCODE_RETURN);
     EXPECT_EQ(hud->panel.LevelBeforeSkills, 1);
+    EXPECT_TRUE(SelectedIs(hud->panel.CloseLevelUpButton));
     Key(SDL_SCANCODE_ESCAPE);
     tw.StepSeconds(0.6);
     ASSERT_TRUE(hud->flow.started) << "round 1";

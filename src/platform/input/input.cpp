@@ -17,16 +17,19 @@ namespace lf {
 // The engine's key and button numbers are the device library's own, so they convert by value.
 static_assert(static_cast<int>(Key::A) == SDL_SCANCODE_A && static_cast<int>(Key::Z) == SDL_SCANCODE_Z);
 static_assert(static_cast<int>(Key::Num1) == SDL_SCANCODE_1 && static_cast<int>(Key::Num0) == SDL_SCANCODE_0);
-static_assert(static_cast<int>(Key::Return) == SDL_SCANCODE_RETURN && static_cast<int>(Key::Space) == SDL_SCANCODE_SPACE);
+static_assert(static_cast<int>(Key::Return) == SDL_SCANCODE_RETURN &&
+              static_cast<int>(Key::Space) == SDL_SCANCODE_SPACE);
 static_assert(static_cast<int>(Key::F1) == SDL_SCANCODE_F1 && static_cast<int>(Key::F12) == SDL_SCANCODE_F12);
 static_assert(static_cast<int>(Key::Right) == SDL_SCANCODE_RIGHT && static_cast<int>(Key::Up) == SDL_SCANCODE_UP);
 static_assert(static_cast<int>(Key::KeypadEnter) == SDL_SCANCODE_KP_ENTER);
-static_assert(static_cast<int>(Key::LeftCtrl) == SDL_SCANCODE_LCTRL && static_cast<int>(Key::RightGui) == SDL_SCANCODE_RGUI);
+static_assert(static_cast<int>(Key::LeftCtrl) == SDL_SCANCODE_LCTRL &&
+              static_cast<int>(Key::RightGui) == SDL_SCANCODE_RGUI);
 static_assert(static_cast<int>(PadButton::None) == SDL_CONTROLLER_BUTTON_INVALID);
 static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A);
 static_assert(static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START);
 static_assert(static_cast<int>(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-static_assert(static_cast<int>(MouseButton::Left) == SDL_BUTTON_LEFT && static_cast<int>(MouseButton::Right) == SDL_BUTTON_RIGHT);
+static_assert(static_cast<int>(MouseButton::Left) == SDL_BUTTON_LEFT &&
+              static_cast<int>(MouseButton::Right) == SDL_BUTTON_RIGHT);
 
 Input::Input(World& world, Ui* ui) : world_(world), ui_(ui) {
     static_assert(kKeyCodes == SDL_NUM_SCANCODES && kPadAxes == SDL_CONTROLLER_AXIS_MAX &&

@@ -113,8 +113,8 @@ private:
     static constexpr int kPadAxes = 6;
     static constexpr int kPadButtons = 21;
     struct Pad {
-        int32_t id = -1;       // the device library's instance id of the gamepad
-        bool opened = false;   // opened by us when it was plugged in: closed by us
+        int32_t id = -1;      // the device library's instance id of the gamepad
+        bool opened = false;  // opened by us when it was plugged in: closed by us
         std::array<int16_t, kPadAxes> axes{};
         std::array<bool, kPadButtons> buttons{};
     };

@@ -10,6 +10,8 @@
 
 namespace lf {
 
+// Rows of related codes, one a line.
+// clang-format off
 enum class Key : int16_t {
     Unknown = 0,
     A = 4, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -28,6 +30,8 @@ enum class PadButton : int8_t {
     LeftStick, RightStick, LeftShoulder, RightShoulder,
     DpadUp, DpadDown, DpadLeft, DpadRight,
 };
+
+// clang-format on
 
 enum class MouseButton : int8_t { Left = 1, Middle, Right };
 

@@ -13,10 +13,11 @@
 
 #include "platform/render/render_types.h"
 
-// The device library's renderer and the text library's face, opaque here (the second is the
-// library's own name for it, declared the way the library declares it).
+// The device library's renderer and the text library's face, opaque here (the face under the
+// library's own two names for it).
 struct SDL_Renderer;
-typedef struct _TTF_Font TTF_Font;
+struct _TTF_Font;
+using TTF_Font = _TTF_Font;
 
 namespace lf {
 

@@ -22,7 +22,8 @@ inline SDL_BlendMode ToSdl(BlendMode mode) {
 // when it was made.
 inline bool IsSoftwareRenderer(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 }  // namespace lf
