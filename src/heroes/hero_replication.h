@@ -23,8 +23,8 @@
 
 #include "heroes/ability_stats.h"
 #include "platform/net/net_behaviour.h"
-#include "zombies/world_health_bar.h"
 #include "platform/object.h"
+#include "zombies/world_health_bar.h"
 
 namespace lf {
 

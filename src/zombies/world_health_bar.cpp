@@ -36,8 +36,10 @@ void WorldHealthBar::PlaceOver(glm::vec3 position) {
     if (bar == nullptr) return;
     const glm::vec2 at(position.x + kOffset.x, position.z + kOffset.y);
     // Interface elements are placed by their rectangle; a plain object by its local position.
-    if (RectTransform* rect = rect_.get()) rect->anchoredPosition = at;
-    else bar->transform().localPosition = glm::vec3(at, 0.0f);
+    if (RectTransform* rect = rect_.get())
+        rect->anchoredPosition = at;
+    else
+        bar->transform().localPosition = glm::vec3(at, 0.0f);
 }
 
 void WorldHealthBar::SetHealth(float fraction) {
