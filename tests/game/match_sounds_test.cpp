@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL_mixer.h>
 
 #include <functional>
@@ -184,6 +186,45 @@ TEST(MatchSounds, SoundsArePlacedByTheCamera) {
     ASSERT_EQ(m.sound.played.size(), 1u) << "out of hearing starts nothing";
     EXPECT_GT(m.sound.played[0].pan, 0.5f);
     EXPECT_LT(m.sound.played[0].volume, SoundEffects::kEffectVolume);
+}
+
+// A wave's blows do not sound like one clip: each world sound varies a little in volume and pitch,
+// the same way in every run; the interface's sounds play as recorded.
+TEST(MatchSounds, RepeatedSoundsVaryALittleTheSameWayEveryRun) {
+    auto wave = [](std::vector<RecordingSound::Played>& out) {
+        Match m(0);
+        const glm::vec3 c = m.tw->GetService<Renderer>()->mainCamera()->transform().position();
+        m.sound.Clear();
+        for (int i = 0; i < 12; ++i) {
+            PlaySoundAt(m.tw.world(), sn::kZombieHit, c);
+            m.Seconds(SoundEffects::kThrottleWindow);  // past the throttle: each one is heard
+        }
+        PlaySound(m.tw.world(), sn::kClick);
+        out = m.sound.played;
+    };
+    std::vector<RecordingSound::Played> first, second;
+    wave(first);
+    wave(second);
+    ASSERT_EQ(first.size(), 13u);
+    float lowPitch = 2.0f, highPitch = 0.0f, lowVolume = 2.0f, highVolume = 0.0f;
+    for (size_t i = 0; i + 1 < first.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(first[i].pitch, second[i].pitch) << "the same in every run";
+        EXPECT_EQ(first[i].volume, second[i].volume);
+        EXPECT_GE(first[i].pitch, 1.0f - SoundEffects::kPitchSpread);
+        EXPECT_LE(first[i].pitch, 1.0f + SoundEffects::kPitchSpread);
+        EXPECT_GE(first[i].volume, SoundEffects::kEffectVolume * (1.0f - SoundEffects::kVolumeSpread) - 1e-5f);
+        EXPECT_LE(first[i].volume, SoundEffects::kEffectVolume + 1e-5f);
+        lowPitch = std::min(lowPitch, first[i].pitch);
+        highPitch = std::max(highPitch, first[i].pitch);
+        lowVolume = std::min(lowVolume, first[i].volume);
+        highVolume = std::max(highVolume, first[i].volume);
+    }
+    EXPECT_GT(highPitch - lowPitch, SoundEffects::kPitchSpread) << "spread over the range, not one clip";
+    EXPECT_GT(highVolume - lowVolume, 0.04f);
+    EXPECT_EQ(first.back().clip, sn::kClick);
+    EXPECT_EQ(first.back().pitch, 1.0f) << "the interface as recorded";
+    EXPECT_FLOAT_EQ(first.back().volume, SoundEffects::kEffectVolume);
 }
 
 TEST(MatchSounds, TheMatchMusicPlaysAtTheMusicVolume) {

@@ -1,5 +1,5 @@
 #pragma once
-// A sound sink for tests: records every effect the game starts (clip, volume, pan) instead of
+// A sound sink for tests: records every effect the game starts (clip, volume, pan, pitch) instead of
 // playing it. Install it with SoundEffects::SetSink.
 
 #include <algorithm>
@@ -18,6 +18,7 @@ public:
         std::string clip;
         float volume;
         float pan;
+        float pitch;
     };
     std::vector<Played> played;
 
@@ -30,8 +31,8 @@ public:
     RecordingSound(const RecordingSound&) = delete;
     RecordingSound& operator=(const RecordingSound&) = delete;
 
-    void PlayEffect(std::string_view clip, float volume, float pan) override {
-        played.push_back({std::string(clip), volume, pan});
+    void PlayEffect(std::string_view clip, float volume, float pan, float pitch) override {
+        played.push_back({std::string(clip), volume, pan, pitch});
     }
     int Count(std::string_view clip) const {
         return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const Played& p) { return p.clip == clip; }));

@@ -107,10 +107,11 @@ Audio::~Audio() {
 void Audio::FreeClips() {
     if (open_) Mix_HaltChannel(-1);
     for (auto& [name, clip] : clips_) {
-        for (size_t i = 0; i < clip.panned.size(); ++i) {
-            if (clip.panned[i] != nullptr) Mix_FreeChunk(clip.panned[i]);  // the samples are ours:
-            SDL_free(clip.pannedData[i]);                                  // freed here
-        }
+        for (size_t p = 0; p < clip.variants.size(); ++p)
+            for (size_t i = 0; i < clip.variants[p].size(); ++i) {
+                if (clip.variants[p][i] != nullptr) Mix_FreeChunk(clip.variants[p][i]);  // the samples are ours:
+                SDL_free(clip.variantData[p][i]);                                       // freed here
+            }
         if (clip.chunk != nullptr) Mix_FreeChunk(clip.chunk);
     }
     clips_.clear();
@@ -184,42 +185,65 @@ int Audio::mixerVolume(int channel) const {
     return Mix_Volume(channel, -1);
 }
 
-Mix_Chunk* Audio::Panned(LoadedClip& clip, int step) {
-    constexpr int kMiddle = kPanSteps / 2;
-    if (step == kMiddle || clip.chunk == nullptr) return clip.chunk;
-    const size_t i = static_cast<size_t>(step);
-    if (clip.panned[i] != nullptr) return clip.panned[i];
+int Audio::PitchStep(float pitch) {
+    constexpr int kMiddle = kPitchSteps / 2;
+    const float t = std::clamp((pitch - 1.0f) / kPitchRange, -1.0f, 1.0f);
+    return kMiddle + static_cast<int>(std::lround(t * static_cast<float>(kMiddle)));
+}
+
+float Audio::StepPitch(int step) {
+    constexpr int kMiddle = kPitchSteps / 2;
+    return 1.0f + kPitchRange * static_cast<float>(step - kMiddle) / static_cast<float>(kMiddle);
+}
+
+Mix_Chunk* Audio::Variant(LoadedClip& clip, int pitchStep, int panStep) {
+    constexpr int kPanMiddle = kPanSteps / 2;
+    constexpr int kPitchMiddle = kPitchSteps / 2;
+    if ((panStep == kPanMiddle && pitchStep == kPitchMiddle) || clip.chunk == nullptr) return clip.chunk;
+    const auto p = static_cast<size_t>(pitchStep), i = static_cast<size_t>(panStep);
+    if (clip.variants[p][i] != nullptr) return clip.variants[p][i];
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &channels) == 0 || channels != 2 || format != AUDIO_S16SYS) return clip.chunk;
-    const float pan = kMaxPan * static_cast<float>(step - kMiddle) / static_cast<float>(kMiddle);
+    const float pan = kMaxPan * static_cast<float>(panStep - kPanMiddle) / static_cast<float>(kPanMiddle);
     const float left = std::min(1.0f, 1.0f - pan), right = std::min(1.0f, 1.0f + pan);
-    const Uint32 bytes = clip.chunk->alen;
+    // Faster or slower: the recording read at `pitch` frames per frame, between two neighbours.
+    const double pitch = StepPitch(pitchStep);
+    const Uint32 inFrames = clip.chunk->alen / 4;
+    if (inFrames < 2) return clip.chunk;
+    const auto outFrames = static_cast<Uint32>(static_cast<double>(inFrames - 1) / pitch) + 1;
+    const Uint32 bytes = outFrames * 4;
     auto* data = static_cast<Uint8*>(SDL_malloc(bytes));
     if (data == nullptr) return clip.chunk;
     const auto* in = reinterpret_cast<const Sint16*>(clip.chunk->abuf);
     auto* out = reinterpret_cast<Sint16*>(data);
-    for (Uint32 k = 0; k + 1 < bytes / 2; k += 2) {
-        out[k] = static_cast<Sint16>(static_cast<float>(in[k]) * left);
-        out[k + 1] = static_cast<Sint16>(static_cast<float>(in[k + 1]) * right);
+    for (Uint32 f = 0; f < outFrames; ++f) {
+        const double at = std::min(static_cast<double>(f) * pitch, static_cast<double>(inFrames - 1));
+        const auto k = static_cast<Uint32>(at);
+        const auto w = static_cast<float>(at - static_cast<double>(k));
+        const Uint32 n = std::min(k + 1, inFrames - 1);
+        const float l = static_cast<float>(in[2 * k]) * (1.0f - w) + static_cast<float>(in[2 * n]) * w;
+        const float r = static_cast<float>(in[2 * k + 1]) * (1.0f - w) + static_cast<float>(in[2 * n + 1]) * w;
+        out[2 * f] = static_cast<Sint16>(l * left);
+        out[2 * f + 1] = static_cast<Sint16>(r * right);
     }
-    Mix_Chunk* panned = Mix_QuickLoad_RAW(data, bytes);
-    if (panned == nullptr) {
+    Mix_Chunk* variant = Mix_QuickLoad_RAW(data, bytes);
+    if (variant == nullptr) {
         SDL_free(data);
         return clip.chunk;
     }
-    clip.panned[i] = panned;
-    clip.pannedData[i] = data;
-    return panned;
+    clip.variants[p][i] = variant;
+    clip.variantData[p][i] = data;
+    return variant;
 }
 
-void Audio::PlayEffect(std::string_view name, float volume, float pan) {
+void Audio::PlayEffect(std::string_view name, float volume, float pan, float pitch) {
     LoadedClip* clip = Entry(name);
     if (clip == nullptr || clip->chunk == nullptr || !open_) return;
     constexpr int kMiddle = kPanSteps / 2;
     const float p = std::clamp(pan, -kMaxPan, kMaxPan) / kMaxPan;
     const int step = kMiddle + static_cast<int>(std::lround(p * static_cast<float>(kMiddle)));
-    Play(Panned(*clip, step), false, volume, SoundCategory::Effects);
+    Play(Variant(*clip, PitchStep(pitch), step), false, volume, SoundCategory::Effects);
 }
 
 void Audio::Stop(int channel) {

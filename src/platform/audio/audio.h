@@ -9,9 +9,9 @@
 // tried is kept off the terminal.
 //
 // Mixing budget: kChannels fixed channels, kMusicChannels of them kept for music so effects never
-// cut it. Effects are panned by playing a copy of the clip with its left and right sides weighed
-// (kPanSteps positions, each made the first time it is asked for), so a panned sound costs no
-// allocation once a clip has been heard at that place. Every clip plays in a category (music or
+// cut it. Effects are panned and pitched by playing a copy of the clip resampled and with its
+// left and right sides weighed (kPanSteps positions by kPitchSteps pitches, each made the first
+// time it is asked for), so a varied sound costs no allocation once a clip has been heard so. Every clip plays in a category (music or
 // effects) whose volume multiplies its own; a category's volume applies at once to what is
 // playing.
 
@@ -36,6 +36,10 @@ public:
     static constexpr int kChannels = 32;
     static constexpr int kMusicChannels = 2;
     static constexpr int kPanSteps = 7;       // from kMaxPan left to kMaxPan right, 0 in the middle
+    // Pitches an effect can play at: kPitchSteps from 1 - kPitchRange to 1 + kPitchRange, 1 in
+    // the middle; a pitch asked for plays at the nearest.
+    static constexpr int kPitchSteps = 5;
+    static constexpr float kPitchRange = 0.06f;
     static constexpr float kMaxPan = kMaxSoundPan;
 
     Audio(Log& log, std::filesystem::path soundDir, bool headless);
@@ -64,15 +68,19 @@ public:
     int mixerVolume(int channel) const;
 
     // SoundSink: an effect by clip name.
-    void PlayEffect(std::string_view name, float volume, float pan) override;
+    void PlayEffect(std::string_view name, float volume, float pan, float pitch = 1.0f) override;
+    // The pitch step (0..kPitchSteps-1) a pitch plays at, and that step's pitch.
+    static int PitchStep(float pitch);
+    static float StepPitch(int step);
 
     void SetSoundDirectory(std::filesystem::path dir);
 
 private:
     struct LoadedClip {
         Mix_Chunk* chunk = nullptr;  // null: failed, reported
-        std::array<Mix_Chunk*, kPanSteps> panned{};  // made on demand; the middle one is `chunk`
-        std::array<uint8_t*, kPanSteps> pannedData{};
+        // Copies by pitch and pan step, made on demand; the middle of both is `chunk` itself.
+        std::array<std::array<Mix_Chunk*, kPanSteps>, kPitchSteps> variants{};
+        std::array<std::array<uint8_t*, kPanSteps>, kPitchSteps> variantData{};
     };
     struct ChannelState {
         SoundCategory category = SoundCategory::Effects;
@@ -81,7 +89,7 @@ private:
     static size_t Index(SoundCategory c) { return c == SoundCategory::Music ? 0 : 1; }
     void ApplyVolume(int channel);
     LoadedClip* Entry(std::string_view name);
-    Mix_Chunk* Panned(LoadedClip& clip, int step);
+    Mix_Chunk* Variant(LoadedClip& clip, int pitchStep, int panStep);
     void FreeClips();
     bool Open();
     Log& log_;

@@ -54,19 +54,24 @@ bool SoundEffects::Throttled(std::string_view clip) {
     return false;
 }
 
-void SoundEffects::Start(std::string_view clip, float volume, float pan) {
+void SoundEffects::Start(std::string_view clip, float volume, float pan, bool varied) {
     if (volume <= 0.01f) return;  // out of hearing: costs no channel and no throttle slot
     SoundSink* out = sink();
     if (out == nullptr || Throttled(clip)) return;
-    out->PlayEffect(clip, volume * kEffectVolume, pan);
+    float pitch = 1.0f;
+    if (varied) {
+        volume *= variation_.Range(1.0f - kVolumeSpread, 1.0f);
+        pitch = variation_.Range(1.0f - kPitchSpread, 1.0f + kPitchSpread);
+    }
+    out->PlayEffect(clip, volume * kEffectVolume, pan, pitch);
 }
 
 void SoundEffects::PlayAt(std::string_view clip, glm::vec3 where) {
     const Placement p = PlaceInView(where);
-    Start(clip, p.volume, p.pan);
+    Start(clip, p.volume, p.pan, /*varied=*/true);
 }
 
-void SoundEffects::Play(std::string_view clip) { Start(clip, 1.0f, 0.0f); }
+void SoundEffects::Play(std::string_view clip) { Start(clip, 1.0f, 0.0f, /*varied=*/false); }
 
 void PlaySoundAt(World& world, std::string_view clip, glm::vec3 where) {
     if (SoundEffects* s = world.GetService<SoundEffects>()) s->PlayAt(clip, where);

@@ -9,15 +9,23 @@
 //   of real time, so a burst (thirty zombies falling in one tick) is heard as one or two sounds
 //   rather than a clipping stack.
 //
+// - Variation: a sound of the world plays a little softer or louder and higher or lower each
+//   time (volume × 0.85..1, pitch 0.94..1.06), so the blows and groans of a wave are not one clip
+//   over and over. The draws come from a generator of this service's own with a fixed seed: the
+//   same calls give the same sounds, and the game's random numbers (which seeded runs depend on)
+//   are untouched. Interface sounds play as recorded.
+//
 // Sounds go to the world's Audio by default; tests set a recording sink instead. No allocation
 // per call: the throttle keeps a fixed table of clip names (string constants).
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "platform/audio/sound_sink.h"
+#include "platform/random.h"
 #include "platform/service.h"
 
 namespace lf {
@@ -31,6 +39,9 @@ public:
     static constexpr float kFadeScreens = 3.0f;
     static constexpr float kMaxPan = kMaxSoundPan;
     static constexpr float kEffectVolume = 0.8f;  // headroom under several effects at once
+    static constexpr float kVolumeSpread = 0.15f;  // a world sound plays at 1 - spread .. 1 of its volume
+    static constexpr float kPitchSpread = 0.06f;   // and at 1 ± spread of its pitch
+    static constexpr uint64_t kVariationSeed = 0x5eed;
 
     explicit SoundEffects(World& world) : world_(world) {}
 
@@ -56,12 +67,13 @@ private:
         int starts = 0;
     };
     bool Throttled(std::string_view clip);
-    void Start(std::string_view clip, float volume, float pan);
+    void Start(std::string_view clip, float volume, float pan, bool varied);
     SoundSink* sink() const;
 
     World& world_;
     SoundSink* sink_ = nullptr;
     std::array<Recent, 64> recent_{};
+    Random variation_{kVariationSeed};
 };
 
 // The one-line calls the game makes; nothing happens in a world without sound effects.

@@ -14,8 +14,9 @@ inline constexpr float kMaxSoundPan = 0.85f;
 class SoundSink {
 public:
     virtual ~SoundSink() = default;
-    // Starts the effect clip `name` once; `volume` 0..1 before the category's, `pan` -1..1.
-    virtual void PlayEffect(std::string_view name, float volume, float pan) = 0;
+    // Starts the effect clip `name` once; `volume` 0..1 before the category's, `pan` -1..1,
+    // `pitch` the playback speed (1 as recorded; 1.05 a little higher and shorter).
+    virtual void PlayEffect(std::string_view name, float volume, float pan, float pitch = 1.0f) = 0;
 };
 
 }  // namespace lf

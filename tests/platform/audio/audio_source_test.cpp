@@ -160,6 +160,38 @@ TEST(Audio, PannedEffectsAndCategoryVolumes) {
     EXPECT_EQ(audio.mixerVolume(middle), MIX_MAX_VOLUME / 2);
     audio.SetCategoryVolume(SoundCategory::Music, 0.1f);
     EXPECT_EQ(audio.mixerVolume(middle), MIX_MAX_VOLUME / 2) << "music's volume leaves effects alone";
+    audio.Stop(middle);
+
+    // Higher plays a shorter copy, lower a longer one, each made once; pitches between the steps
+    // play at the nearest.
+    const Uint32 length = audio.Clip("tone")->alen;
+    struct Case {
+        float pitch;
+        int step;
+    };
+    for (const Case c : {Case{0.5f, 0}, Case{1.0f - Audio::kPitchRange, 0}, Case{0.985f, 2}, Case{1.0f, 2},
+                         Case{1.03f, 3}, Case{1.0f + Audio::kPitchRange, 4}, Case{2.0f, 4}}) {
+        SCOPED_TRACE(c.pitch);
+        EXPECT_EQ(Audio::PitchStep(c.pitch), c.step);
+    }
+    audio.PlayEffect("tone", 1.0f, 0.0f, 1.0f + Audio::kPitchRange);
+    const auto [highChannel, high] = playing();
+    ASSERT_NE(high, nullptr);
+    EXPECT_NE(high, audio.Clip("tone"));
+    EXPECT_NEAR(static_cast<double>(high->alen) / length, 1.0 / (1.0 + Audio::kPitchRange), 0.002);
+    const auto [highLeft, highRight] = sideSums(high);
+    EXPECT_NEAR(highLeft, highRight, highLeft * 0.01) << "in the middle";
+    audio.Stop(highChannel);
+    audio.PlayEffect("tone", 1.0f, 0.0f, 1.0f + Audio::kPitchRange * 0.9f);
+    EXPECT_EQ(playing().second, high) << "the nearest step's copy, again";
+    audio.Stop(playing().first);
+    audio.PlayEffect("tone", 1.0f, Audio::kMaxPan, 1.0f - Audio::kPitchRange);
+    const auto [lowChannel, low] = playing();
+    ASSERT_NE(low, nullptr);
+    EXPECT_GT(low->alen, length);
+    const auto [lowLeft, lowRight] = sideSums(low);
+    EXPECT_GT(lowRight, lowLeft * 5) << "pitched and panned at once";
+    audio.Stop(lowChannel);
 }
 
 }  // namespace
