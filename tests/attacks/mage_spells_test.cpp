@@ -80,6 +80,27 @@ TEST_F(MageSpellTest, BoltHurtsAndPushesTheFirstZombieOnly) {
         << "pushed away from the bolt";
 }
 
+TEST_F(MageSpellTest, ABoltWithStarlightSlowsTheZombieItHitsAndAPlainOneDoesNot) {
+    for (float slow : {0.3f, 0.0f}) {
+        SCOPED_TRACE(slow);
+        Zombie& z = StillZombie({2, 0, 0});
+        BasicProyectile& b = Bolt();
+        b.slowAmount = slow;
+        b.slowDuration = 2.0f;
+        Fire(b.gameObject(), {0, 0, 0}, 0.0f, 70.0f);
+        StepWhile([&] { return !b.collisioned; }, 2.0f);
+        ASSERT_TRUE(b.collisioned);
+        EXPECT_FLOAT_EQ(z.health, 950.0f);
+        EXPECT_FLOAT_EQ(z.speed, (1.0f - slow) * z.initialSpeed);
+        EXPECT_EQ(z.slowed, slow > 0.0f);
+        if (slow > 0.0f) {
+            EXPECT_NEAR(z.timeToDeslow - Now(), 2.0f, 0.05f);
+        }
+        w.Destroy(&z.gameObject());
+        tw.StepSeconds(0.3);  // the bolt back in its pool
+    }
+}
+
 TEST_F(MageSpellTest, BoltPastItsRangeFadesOut) {
     BasicProyectile& b = Bolt();
     b.attack.distance = 1.0f;

@@ -72,6 +72,69 @@ TEST_F(AbilityTest, PressTableFiringTimesStunsAndCooldowns) {
     }
 }
 
+// The picks that choose what a slot fires, and the Mage's passives, as the attacks carry them.
+TEST_F(AbilityTest, EachSlotFiresThePickedOptionWithThePassivesApplied) {
+    struct Row {
+        const char* what;
+        Character cls;
+        std::vector<int> picks;
+        int ability;
+        const char* pool;
+        size_t fired;    // objects taken from the pool
+        int damage;      // the first one's damage as it left
+        float cooldown;  // what the slot's buttons were handed
+    };
+    const Row rows[] = {
+        // Arcane Mind: 50 x 1.25; Runes: 0.9 s x 0.8.
+        {"Mage bolt", Character::Mage, {0, 10, 1, 12, 3}, 0, object_name::kMageBasicPooler, 1, 63, 0.72f},
+        {"Mage ice spell", Character::Mage, {0, 10, 1, 12, 3}, 2, object_name::kMageFreezePooler, 1, 125, 16.0f},
+        {"Mage rune trap", Character::Mage, {0, 10, 1, 12, 4}, 2, object_name::kTrapPooler, 1, 150, 8.0f},
+        {"Mage with Vitality", Character::Mage, {0, 11, 1, 13, 3}, 0, object_name::kMageBasicPooler, 1, 50, 0.9f},
+        {"Archer volley", Character::Archer, {0, 11, 1, 13, 3}, 1, object_name::kFlechasPooler, 9, 60, 10.0f},
+        {"Archer power shot", Character::Archer, {0, 11, 2, 13, 3}, 1, object_name::kFlechasPooler, 1, 180, 6.0f},
+        {"Archer trap", Character::Archer, {0, 11, 1, 12, 3}, 2, object_name::kTrapPooler, 1, 120, 10.0f},
+        {"Archer frost nova", Character::Archer, {0, 11, 1, 12, 4}, 2, object_name::kMageFreezePooler, 1, 100, 20.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Movement& m = Hero(row.cls);
+        m.abilities.stats.critChance = 0.0f;  // no critical roll changes the damage read below
+        for (int id : row.picks) m.SkillUpgraded(id);
+        m.abilities.stats.critChance = 0.0f;
+        Ref<GameObject> ActionButtons::*buttons[] = {
+            row.cls == Character::Mage ? &ActionButtons::botonBasicMage : &ActionButtons::botonBasicArcher,
+            row.cls == Character::Mage ? &ActionButtons::botonSpell1Mage : &ActionButtons::botonSpell1Archer,
+            row.cls == Character::Mage ? &ActionButtons::botonSpell2Mage : &ActionButtons::botonSpell2Archer};
+        const Ref<GameObject>& button = hud->buttons.*buttons[row.ability];
+        button->SetActive(true);
+        Cooldowns(button).clear();
+        const size_t before = InPlay<Behaviour>(row.pool).size();
+        m.AbilityUse(row.ability);
+        tw.StepSeconds(0.45);
+        std::vector<GameObject*> fired;
+        for (const Ref<GameObject>& o : pools[row.pool]->pooledObjects)
+            if (o && o->activeSelf()) fired.push_back(o.get());
+        ASSERT_EQ(fired.size(), before + row.fired);
+        int damage = -1;
+        if (auto* bolt = fired[0]->GetComponent<BasicProyectile>()) {
+            damage = bolt->attack.damage;
+            EXPECT_FLOAT_EQ(bolt->slowAmount, m.abilities.stats.boltSlowAmount);
+        }
+        if (auto* arrow = fired[0]->GetComponent<BasicFlecha>()) {
+            damage = arrow->attack.damage;
+            EXPECT_EQ(arrow->piercing, row.fired == 1) << "the power shot pierces (the Archer took fire arrows)";
+        }
+        if (auto* freeze = fired[0]->GetComponent<FreezeScript>()) damage = freeze->attack.damage;
+        if (auto* trap = fired[0]->GetComponent<TrapScript>()) damage = trap->attack.damage;
+        EXPECT_EQ(damage, row.damage);
+        ASSERT_EQ(Cooldowns(button).size(), 1u);
+        EXPECT_NEAR(Cooldowns(button)[0], row.cooldown, 1e-4f);
+        for (GameObject* o : fired) o->SetActive(false);
+        w.Destroy(&m.gameObject());
+        tw.StepFrames(1);
+    }
+}
+
 TEST_F(AbilityTest, TheWarriorSwingsWithoutACooldownAndItsSpellsFireNothing) {
     Movement& m = Hero(Character::Warrior);
     hud->buttons.botonBasicWarr->SetActive(true);
