@@ -32,6 +32,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -255,6 +256,54 @@ TEST(OptionsPanel, ThePausePopupOpensItAndEscapeLeavesThePauseOn) {
     Key(*w.GetService<Input>(), SDL_SCANCODE_ESCAPE);
     tw.StepFrames(1);
     EXPECT_FALSE(hud->paused()) << "and the next Escape resumes";
+}
+
+// The selection panel shows the difficulty beside Play; it is the Options panel's: a change on
+// either shows on the other, and the match's zombies follow it.
+TEST(OptionsPanel, TheSelectionShowsTheSameDifficultyBesidePlay) {
+    TestWorld tw;
+    ReachIntro(tw);
+    World& w = tw.world();
+    GameOptions& options = *w.GetService<GameOptions>();
+    auto caption = [&] { return FindUnder(w, "SelectionMenu", "Difficulty")->GetComponentInChildren<Label>()->text; };
+    ASSERT_TRUE(ClickButton(w, "IntroMenu", "SinglePlayer"));
+    tw.StepSeconds(0.6);
+    EXPECT_EQ(caption(), "Normal");
+    ASSERT_TRUE(ClickButton(w, "SelectionMenu", "Difficulty"));
+    tw.StepFrames(1);
+    EXPECT_EQ(caption(), "Easy");
+    EXPECT_EQ(options.difficulty(), Difficulty::Easy);
+    EXPECT_EQ(w.settings.GetInt(options_key::kDifficulty), static_cast<int>(Difficulty::Easy));
+    for (const glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1280, 720)}) {
+        Renderer& renderer = *w.GetService<Renderer>();
+        renderer.SetResolution(size.x, size.y, false);
+        tw.StepFrames(1);
+        // Beside Play, inside the panel, apart from Back and Play.
+        auto rect = [&](const char* name) { return FindUnder(w, "SelectionMenu", name)->GetComponent<RectTransform>()->canvasRect(); };
+        const UiRect d = rect("Difficulty"), play = rect("Play"), back = rect("Back");
+        const UiRect panel = w.Find("SelectionMenu")->GetComponent<RectTransform>()->canvasRect();
+        EXPECT_GT(d.min.x, back.max.x);
+        EXPECT_LT(d.max.x, play.min.x);
+        EXPECT_GE(d.min.y, panel.min.y);
+        EXPECT_LT(d.min.y, play.max.y);
+        if (const char* keep = std::getenv("LF_SHOT")) {
+            renderer.RenderFrame();
+            renderer.CaptureScreenshot(std::filesystem::path(keep) / ("selection_difficulty_" + std::to_string(size.x) + ".png"));
+        }
+    }
+
+    // The Options panel shows Easy chosen; Normal there shows on the selection again.
+    ASSERT_TRUE(ClickButton(w, "SelectionMenu", "Back"));
+    tw.StepSeconds(0.6);
+    ASSERT_TRUE(ClickButton(w, "IntroMenu", "Options"));
+    tw.StepFrames(1);
+    EXPECT_EQ(Panel(w)->easyChoice->color, OptionsPanel::kChosen);
+    ASSERT_TRUE(ClickButton(w, "Difficulty", "Normal"));
+    ASSERT_TRUE(ClickButton(w, "MainPage", "Back"));
+    tw.StepSeconds(0.6);
+    ASSERT_TRUE(ClickButton(w, "IntroMenu", "SinglePlayer"));
+    tw.StepSeconds(0.6);
+    EXPECT_EQ(caption(), "Normal");
 }
 
 // The controls page lists every action of the README's table of controls.
