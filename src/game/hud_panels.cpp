@@ -18,16 +18,17 @@
 #include "hud/camerafollow.h"
 #include "hud/color_change.h"
 #include "hud/damage_texture.h"
+#include "hud/defeat_summary.h"
 #include "hud/input_manager.h"
-#include "hud/key_hint.h"
 #include "hud/key_binding.h"
-#include "hud/new_joystick.h"
+#include "hud/key_hint.h"
 #include "hud/key_prompt.h"
+#include "hud/new_joystick.h"
 #include "hud/round_banner.h"
-#include "hud/window_alerts.h"
 #include "hud/share_button.h"
 #include "hud/skill_button_indicator.h"
 #include "hud/text_box_script.h"
+#include "hud/window_alerts.h"
 #include "menu/options_panel.h"
 #include "platform/animation/animator.h"
 #include "platform/ui/button.h"
@@ -42,7 +43,6 @@
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "shared/tags.h"
-
 
 namespace lf::hud_build {
 
@@ -266,24 +266,57 @@ void BuildPausePopup(World& w, GameObject& canvas, InputManager& hud, Selectable
     hud.flow.pausePopUP = &popup;
 }
 
+namespace {
+// A gold "New best" mark at the right end of a line of the defeat popup; hidden until earned.
+GameObject& NewBestMark(World& w, GameObject& popup, const char* name, float y) {
+    GameObject& mark = Element(w, name, popup, {0.5f, 1.0f}, {150.0f, 38.0f}, {300.0f, y});
+    AddImage(mark, nullptr, kGold);
+    TextIn(w, mark, "Text", "New best", 22, TextAlign::MiddleCenter, true, kBarBack);
+    mark.SetActive(false);
+    return mark;
+}
+}  // namespace
+
+// The defeat popup: the round and kills (each marked when it beat this class's best), the time
+// survived and the level, the skills picked, the bests, and below them the screenshot with Share
+// (a phone) or Open folder (a desktop), Retry and Continue.
 void BuildDefeatPopup(World& w, GameObject& canvas, InputManager& hud) {
     Ref<InputManager> ref = &hud;
-    GameObject& death = PopupWithVeil(w, canvas, hud_object::kDeathPopup, {760.0f, 560.0f}, "You died");
-    GameObject& roundLine = Element(w, "MaxRoundText", death, {0.5f, 1.0f}, {620.0f, 50.0f}, {0.0f, -140.0f});
+    // 620 tall: a 2400 x 1080 window is about 644 canvas units high.
+    GameObject& death = PopupWithVeil(w, canvas, hud_object::kDeathPopup, {860.0f, 620.0f}, "You died");
+    auto& summary = death.AddComponent<DefeatSummary>();
+    GameObject& roundLine = Element(w, "MaxRoundText", death, {0.5f, 1.0f}, {520.0f, 46.0f}, {-60.0f, -124.0f});
     AddLabel(roundLine, "", 32, TextAlign::MiddleCenter, true);
     hud.flow.MaxRoundText = &roundLine;
-    GameObject& killsLine = Element(w, "MaxZombieKillsText", death, {0.5f, 1.0f}, {620.0f, 50.0f}, {0.0f, -196.0f});
+    summary.NewBestRound = &NewBestMark(w, death, "NewBestRound", -124.0f);
+    GameObject& killsLine = Element(w, "MaxZombieKillsText", death, {0.5f, 1.0f}, {520.0f, 46.0f}, {-60.0f, -172.0f});
     AddLabel(killsLine, "", 32, TextAlign::MiddleCenter, true);
     hud.flow.MaxZombieKillsText = &killsLine;
-    Button& shot = TextButton(w, "Screenshot", death, {0.5f, 0.0f}, {280.0f, 76.0f}, {-150.0f, 250.0f}, "Screenshot");
-    Button& share = TextButton(w, "Share", death, {0.5f, 0.0f}, {280.0f, 76.0f}, {150.0f, 250.0f}, "Share");
+    summary.NewBestKills = &NewBestMark(w, death, "NewBestKills", -172.0f);
+    GameObject& survived = Element(w, "SurvivedText", death, {0.5f, 1.0f}, {760.0f, 36.0f}, {0.0f, -218.0f});
+    AddLabel(survived, "", 24);
+    summary.SurvivedText = &survived;
+    GameObject& skills = Element(w, "SkillsText", death, {0.5f, 1.0f}, {760.0f, 56.0f}, {0.0f, -264.0f});
+    AddLabel(skills, "", 20, TextAlign::MiddleCenter, false, kDimText).wrap = true;
+    summary.SkillsText = &skills;
+    GameObject& best = Element(w, "BestText", death, {0.5f, 1.0f}, {760.0f, 36.0f}, {0.0f, -316.0f});
+    AddLabel(best, "", 24, TextAlign::MiddleCenter, false, kGold);
+    summary.BestText = &best;
+
+    Button& shot = TextButton(w, "Screenshot", death, {0.5f, 0.0f}, {280.0f, 72.0f}, {-150.0f, 184.0f}, "Screenshot");
+    // Share where something takes the picture, Open folder on a desktop: LostGame shows one.
+    Button& share = TextButton(w, "Share", death, {0.5f, 0.0f}, {280.0f, 72.0f}, {150.0f, 184.0f}, "Share");
     share.interactable = false;  // there is nothing to share before the screenshot
     auto& shareScript = share.gameObject().AddComponent<ShareButton>();
     Ref<ShareButton> shareRef = &shareScript;
     share.onClick.AddListener([shareRef] {
         if (shareRef) shareRef->SharePressed();
     });
-    GameObject& saved = Element(w, "ScreenshotSavedText", death, {0.5f, 0.0f}, {700.0f, 44.0f}, {0.0f, 190.0f});
+    hud.flow.ShareButtonObject = &share.gameObject();
+    Button& folder = TextButton(w, "OpenFolder", death, {0.5f, 0.0f}, {280.0f, 72.0f}, {150.0f, 184.0f}, "Open folder");
+    OnClick(folder, ref, [](InputManager& h) { h.OpenScreenshotFolder(); });
+    hud.flow.OpenFolderButton = &folder.gameObject();
+    GameObject& saved = Element(w, "ScreenshotSavedText", death, {0.5f, 0.0f}, {800.0f, 40.0f}, {0.0f, 246.0f});
     AddLabel(saved, "", 20, TextAlign::MiddleCenter, false, kDimText).wrap = true;
     hud.flow.ScreenshotSavedText = &saved;
     auto& once = shot.gameObject().AddComponent<ButtonAutoDisable>();
@@ -296,10 +329,10 @@ void BuildDefeatPopup(World& w, GameObject& canvas, InputManager& hud) {
             if (shareRef) shareRef->EnableButton();
         }
     });
-    Button& retry = TextButton(w, "Retry", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {-150.0f, 80.0f}, "Retry");
+    Button& retry = TextButton(w, "Retry", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {-150.0f, 76.0f}, "Retry");
     OnClick(retry, ref, [](InputManager& h) { h.RetryPressed(); });
     hud.flow.RetryButton = &retry.gameObject();
-    Button& next = TextButton(w, "Continue", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {150.0f, 80.0f}, "Continue");
+    Button& next = TextButton(w, "Continue", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {150.0f, 76.0f}, "Continue");
     next.backAction = true;
     OnClick(next, ref, [](InputManager& h) { h.ContinuePressed(); });
     hud.flow.deathPopUp = &death;

@@ -8,6 +8,7 @@
 #include "game/ui_kit.h"
 #include "menu/button_disabler.h"
 #include "menu/change_text.h"
+#include "menu/difficulty_choice.h"
 #include "menu/image_changer.h"
 #include "menu/loader.h"
 #include "autopilot/menu_autopilot.h"
@@ -252,6 +253,15 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu, Autopilo
     lockNote.wrap = true;
     lockNote.color = Color::Hex(0xE8D9B0FF);
     lockNote.gameObject().AddComponent<SelectionLockNote>();
+    // The difficulty the match is played at, between Back and Play: the Options panel's own.
+    MakeLabel(world, "DifficultyLabel", p, "Difficulty", 18, {0.5f, 0.0f}, {140, 28}, {-15, 114});
+    Button& difficulty = MakeButton(world, "Difficulty", p, "Normal", {0.5f, 0.0f}, {140, 56}, {-15, 70}, {},
+                                    Color::Hex(0x6A5A4AFF));
+    auto& difficultyChoice = difficulty.gameObject().AddComponent<DifficultyChoice>();
+    difficultyChoice.caption = difficulty.gameObject().FindChild("Text")->GetComponent<Label>();
+    difficulty.onClick.AddListener([choice = Ref<DifficultyChoice>(&difficultyChoice)] {
+        if (DifficultyChoice* c = choice.get()) c->Toggle();
+    });
     container.StartButton = &play.gameObject();
     pressed.play = &play.gameObject();
     MakeButton(world, "Back", p, "Back", {0.28f, 0.0f}, {200, 56}, {0, 70},

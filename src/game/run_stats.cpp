@@ -10,6 +10,7 @@
 #include "hud/input_manager.h"
 #include "match/object_pooler_script.h"
 #include "match/spawner_script.h"
+#include "platform/audio/audio.h"
 #include "platform/world.h"
 #include "shared/names.h"
 
@@ -108,8 +109,10 @@ private:
 
     // Memory, live objects, ticking behaviours and every pool's objects in play and made.
     void WriteCounts() {
-        std::fprintf(out(), " rss_kb=%ld objects=%zu behaviours=%zu", ResidentKilobytes(), world().allObjects().size(),
-                     world().activeBehaviourCount());
+        const Audio* audio = world().GetService<Audio>();
+        std::fprintf(out(), " rss_kb=%ld objects=%zu behaviours=%zu clipped_samples=%llu", ResidentKilobytes(),
+                     world().allObjects().size(), world().activeBehaviourCount(),
+                     static_cast<unsigned long long>(audio != nullptr ? audio->clippedSamples() : 0));
         for (GameObject* object : world().allObjects()) {
             const auto* pool = object->GetComponent<ObjectPoolerScript>();
             if (pool == nullptr) continue;

@@ -35,10 +35,10 @@ public:
     // ActivarBotonBasic, UnlockBotonSpell1 / SpellPoison / Spell2: the pick whose button (and
     // icon) goes on screen.
     Signal<const SkillEffect&> buttonUnlocked;
-    Signal<> repairOffered;                  // ActivarBotonArreglar
-    Signal<> repairWithdrawn;                // DesactivarBotonArreglar
-    Signal<GameObject&> doorNoteShown;     // ActivarTextBox: the door the hero stands at
-    Signal<> doorNoteHidden;               // DesactivarTextBox
+    Signal<> repairOffered;             // ActivarBotonArreglar
+    Signal<> repairWithdrawn;           // DesactivarBotonArreglar
+    Signal<GameObject&> doorNoteShown;  // ActivarTextBox: the door the hero stands at
+    Signal<> doorNoteHidden;            // DesactivarTextBox
     // This phone's own hero has fallen: the camera stops where it is.
     Signal<> ownHeroFell;
 };

@@ -107,8 +107,11 @@ public:
     void FocusLost();
     bool levelPanelOpen() const { return flow.levelPanelOpen; }
     // Saves the screen as "Game<MatchNumber>.png" in the data folder and shows where on the
-    // defeat popup; false when it failed.
+    // defeat popup; false when it failed. After a defeat the picture is the last frame of play
+    // (kept by LostGame), not the popup over it.
     bool TakeScreenshot();
+    // Shows the data folder, where the screenshots are, with the system's file browser.
+    bool OpenScreenshotFolder();
     // The full path of the last saved screenshot; empty before one is saved.
     const std::string& screenshotPath() const { return screenshotPath_; }
 

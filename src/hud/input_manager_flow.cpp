@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "heroes/movement.h"
+#include "hud/defeat_summary.h"
 #include "hud/input_manager.h"
 #include "match/spawner_script.h"
 #include "net/my_network_manager.h"
@@ -48,6 +49,7 @@ void InputManager::FinishStart() {
 
 void InputManager::FinishStart2() {
     flow.started = true;
+    flow.run.Begin(world().clock.time());
     Shown(player, true);
     Shown(flow.Spawner, true);
     if (flow.Spawner)
@@ -95,8 +97,16 @@ void InputManager::OnTick() {
 }
 
 void InputManager::LostGame(int round, int zombieskilled) {
+    // The picture a screenshot saves: the match as it was, before its controls go and the popup
+    // covers it (what is destroyed here goes at the end of the frame).
+    if (!flow.defeated)
+        if (auto* renderer = world().GetService<Renderer>()) renderer->KeepFrame();
     flow.defeated = true;
     flow.ShowDefeat(round, zombieskilled, world().settings.GetInt(settings_key::kMultiplayer) == 0);
+    if (flow.deathPopUp)
+        if (auto* summary = flow.deathPopUp->GetComponent<DefeatSummary>())
+            summary->Show({currentChar, round, zombieskilled, panel.Level, flow.run.Survived(world().clock.time())},
+                          flow.run);
     // Every control of the playing HUD goes: the action and repair buttons, then the joystick,
     // the pause button and the top bars.
     buttons.DestroyAll(world());
@@ -129,7 +139,7 @@ bool InputManager::TakeScreenshot() {
     auto* renderer = world().GetService<Renderer>();
     if (renderer == nullptr) return false;
     const std::string file = fmt::format("Game{}.png", world().settings.GetInt(settings_key::kMatchNumber));
-    const bool saved = renderer->CaptureScreenshot(file);
+    const bool saved = renderer->hasKeptFrame() ? renderer->SaveKeptFrame(file) : renderer->CaptureScreenshot(file);
     if (!saved) {
         world().log.Error(fmt::format("The screenshot {} could not be saved.", file));
         return false;
@@ -138,6 +148,11 @@ bool InputManager::TakeScreenshot() {
     if (flow.ScreenshotSavedText)
         if (auto* label = flow.ScreenshotSavedText->GetComponent<Label>()) label->text = "Saved to " + screenshotPath_;
     return true;
+}
+
+bool InputManager::OpenScreenshotFolder() {
+    // Only ever the game's own data folder: nothing a player or a peer sends names the path.
+    return world().app.OpenFolder(world().settings.folder().string());
 }
 
 }  // namespace lf

@@ -99,6 +99,7 @@ void InputManager::FollowCardSelection() {
 void InputManager::LevelItPressed() {
     // The confirm button is enabled only for an allowed pick; a call from elsewhere is checked.
     if (!panel.SkillAllowed(panel.selectedUpgrade)) return;
+    flow.run.Picked(panel.selectedUpgrade);
     const bool first = panel.SpendPick();
     if (!first && playerScript) playerScript->LevelUp();
     if (playerScript) playerScript->SkillUpgraded(panel.selectedUpgrade);

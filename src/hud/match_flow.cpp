@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/application.h"
 #include "platform/ui/label.h"
 #include "platform/world.h"
 #include "shared/plural.h"
@@ -37,6 +38,8 @@ void MatchFlow::ShowDefeat(int round, int zombieskilled, bool singlePlayer) {
             label->text = fmt::format("You killed {} {}!", zombieskilled, Plural(zombieskilled, "zombie", "zombies"));
     // Retry replays a single-player match; a LAN match is restarted from the lobby.
     Shown(RetryButton, singlePlayer);
+    Shown(ShareButtonObject, Application::CanShareImages());
+    Shown(OpenFolderButton, !Application::CanShareImages() && Application::CanOpenFolders());
 }
 
 void MatchFlow::DestroyPlayingControls(World& world) {

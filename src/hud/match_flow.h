@@ -3,6 +3,7 @@
 // the wait before round 1), playing, paused, the level-up panel open, defeated. It holds the scene
 // objects each phase shows or hides; the HUD's operations move it from phase to phase.
 
+#include "hud/run_record.h"
 #include "platform/game_object.h"
 
 namespace lf {
@@ -26,6 +27,8 @@ public:
     Ref<GameObject> MaxRoundText, MaxZombieKillsText;  // the defeat popup's two lines
     Ref<GameObject> ScreenshotSavedText;               // where the defeat screenshot went
     Ref<GameObject> RetryButton;                       // single player only
+    Ref<GameObject> ShareButtonObject, OpenFolderButton;  // where each can serve (ShowDefeat)
+    RunRecord run;                                        // round 1's start and the picks made
     Ref<GameObject> RoundBanner;                       // "Round N", RoundBannerScript
     Ref<GameObject> Blackness;                         // fade while the match loads
     Ref<GameObject> Spawner;                           // the round controller's object
@@ -39,7 +42,8 @@ public:
     void ShowTopBars(bool shown);
     // Puts `panel` above the pause popup when both share a parent and it lies below.
     void RaiseAbovePause(GameObject* panel) const;
-    // The defeat popup's lines, and its Retry only in single player.
+    // The defeat popup's lines, its Retry only in single player, and Share only where something
+    // takes the picture (a phone's share sheet) or else Open folder (a desktop).
     void ShowDefeat(int round, int zombieskilled, bool singlePlayer);
     // The playing controls that go for good at the defeat (the action buttons are the buttons').
     void DestroyPlayingControls(World& world);

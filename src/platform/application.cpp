@@ -51,6 +51,21 @@ bool Application::OpenURL(std::string_view target) {
     return true;
 }
 
+bool Application::OpenFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path p(folder);
+    if (!IsSafeAddressText(folder) || !p.is_absolute() || !std::filesystem::is_directory(p, ec)) {
+        log_.Error("Refused to open \"" + folder + "\": only an existing folder can be shown.");
+        return false;
+    }
+    const std::string what = "file://" + p.string();
+    if (shell_ == nullptr || !shell_->Open(what)) {
+        log_.Error("Could not open " + what + ".");
+        return false;
+    }
+    return true;
+}
+
 #if defined(__ANDROID__)
 // The share sheet through JNI: an ACTION_SEND intent of type "image/jpeg" whose stream extra is
 // the file's URI, wrapped in a chooser titled "Share Via" and started on the current activity.

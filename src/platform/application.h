@@ -48,6 +48,26 @@ public:
     // Offers the picture at `imageFileName` (an absolute path) to the system: the share sheet on
     // a phone, the picture opened with the system's handler on a desktop (as OpenURL).
     void ShareImage(const std::string& imageFileName);
+    // Whether something on this system can take a shared picture (the share sheet of a phone);
+    // a desktop has nothing to hand it to.
+    static constexpr bool CanShareImages() {
+#if defined(__ANDROID__)
+        return true;
+#else
+        return false;
+#endif
+    }
+    // Whether this system has a file browser to show a folder in (not a phone, not a browser).
+    static constexpr bool CanOpenFolders() {
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+        return false;
+#else
+        return true;
+#endif
+    }
+    // Shows an existing folder (an absolute path) with the system's file browser; anything
+    // else is refused with a log line.
+    bool OpenFolder(const std::string& folder);
 
     // Headless worlds keep the recording shell; the windowed program installs the system's.
     void SetShell(SystemShell* shell) { shell_ = shell != nullptr ? shell : &recording_; }

@@ -137,8 +137,10 @@ private:
             for (size_t i = 0; i < slots.size(); ++i)
                 if (slots[i].id == id) {
                     // A listener being called must stay alive until it returns.
-                    if (emitting > 0) slots[i].live = false;
-                    else slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(i));
+                    if (emitting > 0)
+                        slots[i].live = false;
+                    else
+                        slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(i));
                     return;
                 }
         }

@@ -1,6 +1,6 @@
 // The match's popups and banners as a player sees them, rendered offscreen from the built HUD:
 // the pause popup over its veil with room for one more entry, the keyboard selection frame, the
-// round banner and the defeat popup with Retry and the counted kills. LF_SHOT=<folder> keeps the
+// round banner and the defeat popup with Retry, the counted kills and its "New best" marks. LF_SHOT=<folder> keeps the
 // pictures at 1024 x 768, 1280 x 720, 2400 x 1080 and 2960 x 1440.
 #include <cstdlib>
 #include <filesystem>
@@ -104,6 +104,12 @@ TEST_F(HudShots, DefeatPopupCountsKillsAndOffersRetry) {
     ASSERT_TRUE(hud->flow.RetryButton && hud->flow.RetryButton->activeInHierarchy()) << "single player";
     ASSERT_TRUE(hud->flow.deathPopUp->FindChild("Continue"));
     EXPECT_LT(Brightness(At(40, 360)), 40) << "the veil behind the popup";
+    // A first match beats the empty bests: the gold "New best" marks right of both lines, and
+    // the line of bests under the skills.
+    EXPECT_TRUE(GoldInRow(174, 880, 1000)) << "round mark";
+    EXPECT_TRUE(GoldInRow(222, 880, 1000)) << "kills mark";
+    EXPECT_FALSE(GoldInRow(174, 240, 380)) << "nothing gold left of the round line";
+    EXPECT_EQ(Text(hud->flow.deathPopUp->FindChild("BestText")), "Best as the Mage: round 3 \u00b7 12 kills");
     // The screenshot button says where the picture went.
     Click(hud->flow.deathPopUp->FindChild("Screenshot"));
     const std::string saved = Text(hud->flow.ScreenshotSavedText);

@@ -32,6 +32,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -221,6 +222,41 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     EXPECT_EQ(Menu(w)->menuId, MenuScript::kIntro);
 }
 
+// Down from the top goes through every row in order, none skipped, down to Controls and Back, and
+// Enter presses the one selected, at both window shapes a player meets most.
+TEST(OptionsPanel, TheSwitchesAreReachedRowByRowWithTheKeys) {
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+        SCOPED_TRACE(size.x);
+        TestWorld tw;
+        tw->GetService<Renderer>()->SetResolution(size.x, size.y, false);
+        OpenFromTheMenu(tw);
+        World& w = tw.world();
+        Input& input = *w.GetService<Input>();
+        const UiNavigation& nav = w.GetService<Ui>()->navigation();
+        std::vector<std::string> rows;  // the row of each control Down selected, in order
+        for (int press = 0; press < 16; ++press) {
+            Key(input, SDL_SCANCODE_DOWN);
+            tw.StepFrames(1);
+            ASSERT_NE(nav.selected(), nullptr);
+            const GameObject* parent = nav.selected()->gameObject().parent();
+            rows.push_back(parent != nullptr ? parent->name : "");
+            if (rows.back() == "MainPage") break;  // the bottom row: Controls and Back
+        }
+        const std::vector<std::string> expected = {"Music", "Effects", "Display", "WindowSize", "LightQuality",
+                                                   "FrameRate", "Difficulty", "AimWithMouse", "DamageNumbers",
+                                                   "ScreenShake", "MainPage"};
+        EXPECT_EQ(rows, expected) << "every row once, in order";
+        // Up once from the bottom row is the last switch; Enter turns it off.
+        Key(input, SDL_SCANCODE_UP);
+        tw.StepFrames(1);
+        ASSERT_NE(nav.selected(), nullptr);
+        ASSERT_EQ(nav.selected()->gameObject().parent()->name, "ScreenShake");
+        Key(input, SDL_SCANCODE_RETURN);
+        tw.StepFrames(1);
+        EXPECT_FALSE(w.GetService<GameOptions>()->screenShake());
+    }
+}
+
 // In a match the pause popup opens the panel; Escape then closes the panel, not the pause.
 TEST(OptionsPanel, ThePausePopupOpensItAndEscapeLeavesThePauseOn) {
     TestWorld tw;
@@ -255,6 +291,54 @@ TEST(OptionsPanel, ThePausePopupOpensItAndEscapeLeavesThePauseOn) {
     Key(*w.GetService<Input>(), SDL_SCANCODE_ESCAPE);
     tw.StepFrames(1);
     EXPECT_FALSE(hud->paused()) << "and the next Escape resumes";
+}
+
+// The selection panel shows the difficulty beside Play; it is the Options panel's: a change on
+// either shows on the other, and the match's zombies follow it.
+TEST(OptionsPanel, TheSelectionShowsTheSameDifficultyBesidePlay) {
+    TestWorld tw;
+    ReachIntro(tw);
+    World& w = tw.world();
+    GameOptions& options = *w.GetService<GameOptions>();
+    auto caption = [&] { return FindUnder(w, "SelectionMenu", "Difficulty")->GetComponentInChildren<Label>()->text; };
+    ASSERT_TRUE(ClickButton(w, "IntroMenu", "SinglePlayer"));
+    tw.StepSeconds(0.6);
+    EXPECT_EQ(caption(), "Normal");
+    ASSERT_TRUE(ClickButton(w, "SelectionMenu", "Difficulty"));
+    tw.StepFrames(1);
+    EXPECT_EQ(caption(), "Easy");
+    EXPECT_EQ(options.difficulty(), Difficulty::Easy);
+    EXPECT_EQ(w.settings.GetInt(options_key::kDifficulty), static_cast<int>(Difficulty::Easy));
+    for (const glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1280, 720)}) {
+        Renderer& renderer = *w.GetService<Renderer>();
+        renderer.SetResolution(size.x, size.y, false);
+        tw.StepFrames(1);
+        // Beside Play, inside the panel, apart from Back and Play.
+        auto rect = [&](const char* name) { return FindUnder(w, "SelectionMenu", name)->GetComponent<RectTransform>()->canvasRect(); };
+        const UiRect d = rect("Difficulty"), play = rect("Play"), back = rect("Back");
+        const UiRect panel = w.Find("SelectionMenu")->GetComponent<RectTransform>()->canvasRect();
+        EXPECT_GT(d.min.x, back.max.x);
+        EXPECT_LT(d.max.x, play.min.x);
+        EXPECT_GE(d.min.y, panel.min.y);
+        EXPECT_LT(d.min.y, play.max.y);
+        if (const char* keep = std::getenv("LF_SHOT")) {
+            renderer.RenderFrame();
+            renderer.CaptureScreenshot(std::filesystem::path(keep) / ("selection_difficulty_" + std::to_string(size.x) + ".png"));
+        }
+    }
+
+    // The Options panel shows Easy chosen; Normal there shows on the selection again.
+    ASSERT_TRUE(ClickButton(w, "SelectionMenu", "Back"));
+    tw.StepSeconds(0.6);
+    ASSERT_TRUE(ClickButton(w, "IntroMenu", "Options"));
+    tw.StepFrames(1);
+    EXPECT_EQ(Panel(w)->easyChoice->color, OptionsPanel::kChosen);
+    ASSERT_TRUE(ClickButton(w, "Difficulty", "Normal"));
+    ASSERT_TRUE(ClickButton(w, "MainPage", "Back"));
+    tw.StepSeconds(0.6);
+    ASSERT_TRUE(ClickButton(w, "IntroMenu", "SinglePlayer"));
+    tw.StepSeconds(0.6);
+    EXPECT_EQ(caption(), "Normal");
 }
 
 // The controls page lists every action of the README's table of controls.

@@ -30,6 +30,27 @@ TEST(Application, OpensWebAddressesAndExistingFilesOnly) {
     EXPECT_TRUE(tw.LogContains("Refused to open \"--help\""));
 }
 
+TEST(Application, OpensExistingFoldersOnly) {
+    TestWorld tw;
+    const auto file = tw.dataDir() / "Game1.png";
+    { std::ofstream(file) << "png"; }
+    struct Case {
+        std::string folder;
+        bool opens;
+    } cases[] = {
+        {tw.dataDir().string(), true},
+        {file.string(), false},                     // a file is not a folder
+        {(tw.dataDir() / "gone").string(), false},  // missing
+        {"relative", false},
+        {"--help", false},
+        {tw.dataDir().string() + "\nrm", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tw->app.OpenFolder(c.folder), c.opens) << c.folder;
+    ASSERT_EQ(tw->app.recording().opened.size(), 1u);
+    EXPECT_EQ(tw->app.recording().opened[0], "file://" + tw.dataDir().string());
+    EXPECT_TRUE(tw.LogContains("Refused to open \"--help\""));
+}
+
 TEST(Application, QuitIsRecorded) {
     TestWorld tw;
     EXPECT_FALSE(tw->app.quitRequested());

@@ -124,9 +124,7 @@ TEST(Signal, ListenersJoiningDuringAnEmissionAreCalledFromTheNextOne) {
     // One that joins and leaves inside the same emission is never called.
     Signal<> other;
     int calls = 0;
-    Connection passing = other.Connect([&] {
-        Connection brief = other.Connect([&] { ++calls; });
-    });
+    Connection passing = other.Connect([&] { Connection brief = other.Connect([&] { ++calls; }); });
     other.Emit();
     other.Emit();
     EXPECT_EQ(calls, 0);
@@ -163,9 +161,8 @@ TEST(Signal, EmittingAllocatesNothing) {
     Signal<int, const std::string&> signal;
     int sum = 0;
     Connection small = signal.Connect([&](int n, const std::string&) { sum += n; });
-    Connection large = signal.Connect([&sum, big](int n, const std::string& s) {
-        sum += n + static_cast<int>(s.size() + big.values[0]);
-    });
+    Connection large = signal.Connect(
+        [&sum, big](int n, const std::string& s) { sum += n + static_cast<int>(s.size() + big.values[0]); });
     const std::string text = "a text long enough to live on the heap, not in the string";
     t_news = 0;
     t_counting = true;

@@ -93,12 +93,18 @@ bool Audio::Open() {
     Mix_Init(MIX_INIT_OGG);
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kMusicChannels);  // channels 0..kMusicChannels-1: music only
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    meter_ = std::make_unique<MixMeter>(format == AUDIO_F32SYS ? MixMeter::Samples::Float32 : MixMeter::Samples::Int16);
+    Mix_SetPostMix(&MixMeter::PostMix, meter_.get());
     return true;
 }
 
 Audio::~Audio() {
     FreeClips();
     if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }

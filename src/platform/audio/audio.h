@@ -19,9 +19,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/audio/mix_meter.h"
 #include "platform/audio/sound_sink.h"
 #include "platform/service.h"
 
@@ -75,6 +77,10 @@ public:
 
     void SetSoundDirectory(std::filesystem::path dir);
 
+    // Samples of the mixed output that reached full scale since the device opened (0 without
+    // a device).
+    uint64_t clippedSamples() const { return meter_ ? meter_->clippedSamples() : 0; }
+
 private:
     struct LoadedClip {
         Mix_Chunk* chunk = nullptr;  // null: failed, reported
@@ -101,6 +107,7 @@ private:
     std::map<std::string, LoadedClip, std::less<>> clips_;
     std::array<float, 2> volumes_{1.0f, 1.0f};
     std::array<ChannelState, kChannels> channels_{};
+    std::unique_ptr<MixMeter> meter_;  // the post-mix effect while the device is open
 };
 
 }  // namespace lf

@@ -118,6 +118,7 @@ Renderer::Renderer(World& world, const RendererConfig& config) : world_(world), 
 }
 
 Renderer::~Renderer() {
+    DropKeptFrame();
     ReleaseSdl();
     if (window_ != nullptr) window_->RemoveListener(this);
 }

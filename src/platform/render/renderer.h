@@ -121,6 +121,15 @@ public:
     // temporary name and renamed, so a reader never sees half a picture. Logs and returns false
     // on failure.
     bool CaptureScreenshot(const std::filesystem::path& path);
+    // Draws the current frame and keeps it in memory, in place of any kept before, so that it
+    // can be saved later as it was (a match's last frame of play, before the popup over it).
+    // False when it could not be drawn or read back (logged).
+    bool KeepFrame();
+    bool hasKeptFrame() const { return kept_ != nullptr; }
+    // Saves the kept frame as CaptureScreenshot saves a new one (same path rules); false and a
+    // log line when there is none or it could not be written.
+    bool SaveKeptFrame(const std::filesystem::path& path);
+    void DropKeptFrame();
     // Headless: one pixel of the last drawn frame (black outside the picture).
     Color32 ReadPixel(int x, int y) const;
     const FrameStats& stats() const { return stats_; }
@@ -169,6 +178,11 @@ private:
     void DrawPasses(RenderStage stage);
     SDL_Texture* Target(SDL_Texture*& slot, int w, int h);
     bool SavePng(SDL_Surface* surface, const std::filesystem::path& file);
+    // The file a screenshot path names (relative: inside the data folder); empty when refused.
+    std::filesystem::path ScreenshotFile(const std::filesystem::path& path);
+    // Draws the frame and reads it back into a new picture (the caller frees it); null on failure.
+    SDL_Surface* DrawToPicture(const std::filesystem::path& forFile);
+    SDL_Surface* kept_ = nullptr;  // KeepFrame's picture
 
     World& world_;
     RendererConfig config_;
