@@ -133,9 +133,9 @@ TEST(Audio, PannedEffectsAndCategoryVolumes) {
         return {-1, nullptr};
     };
     auto sideSums = [](const Mix_Chunk* chunk) {
-        const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const auto* s = reinterpret_cast<const float*>(chunk->abuf);  // the mixer's float stereo
         double left = 0, right = 0;
-        for (Uint32 k = 0; k + 1 < chunk->alen / 2; k += 2) {
+        for (Uint32 k = 0; k + 1 < chunk->alen / sizeof(float); k += 2) {
             left += std::abs(s[k]);
             right += std::abs(s[k + 1]);
         }
