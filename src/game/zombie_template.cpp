@@ -161,7 +161,7 @@ GameObject& CreateMapCanvas(World& world) {
     canvas.tag = tag::kMapCanvas;
     canvas.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
     // Flat on the field: canvas (u, v) is world (u - 16.6, v + 2), a little above the sprites.
-    canvas.transform().SetPosition(glm::vec3(-Zombie::kBarOffset.x, 0.1f, -Zombie::kBarOffset.y));
+    canvas.transform().SetPosition(glm::vec3(-WorldHealthBar::kOffset.x, 0.1f, -WorldHealthBar::kOffset.y));
     canvas.transform().SetLocalEulerAngles(kFlat);
     return canvas;
 }

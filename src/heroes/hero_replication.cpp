@@ -14,7 +14,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/world.h"
 #include "shared/tags.h"
-#include "zombies/zombie.h"
 
 namespace lf {
 
@@ -326,40 +325,14 @@ void HeroReplication::ShowInterpolated() {
 void HeroReplication::ShowHealthBar(glm::vec2 at, const State& s) {
     if (!barTried_) {
         barTried_ = true;
-        World& w = world();
-        if (GameObject* canvas = w.FindWithTag(tag::kMapCanvas)) {
-            InstantiateDef def;
-            def.parent = canvas;
-            bar_ = w.templates.Instantiate(healthBarTemplate, def);
-        }
-        if (GameObject* bar = bar_.get()) {
-            if (bar->childCount() > 1) bar->GetChild(1)->SetActive(false);  // the zombies' life time
-            if (bar->childCount() > 0) {
-                GameObject* health = bar->GetChild(0);
-                barFill_ = health->GetComponent<Image>();
-                if (auto* rect = health->GetComponent<RectTransform>()) {  // the whole bar's height
-                    rect->anchorMin.y = 0.15f;
-                    rect->anchorMax.y = 0.85f;
-                }
-            }
-            if (Image* fill = barFill_.get()) {
-                fill->sprite.clear();  // a plain rectangle in the teammates' colour
-                fill->color = kTeammateBar;
-            }
-        }
+        if (GameObject* canvas = world().FindWithTag(tag::kMapCanvas))
+            if (bar_.Create(world(), healthBarTemplate, *canvas)) bar_.ShowHealthOnly(kTeammateBar);
     }
-    GameObject* bar = bar_.get();
-    if (bar == nullptr) return;
-    const glm::vec2 place = at + Zombie::kBarOffset;
-    if (auto* rect = bar->GetComponent<RectTransform>()) rect->anchoredPosition = place;
-    else bar->transform().localPosition = glm::vec3(place, 0.0f);
-    if (Image* fill = barFill_.get())
-        fill->fillAmount = std::clamp(s.health / static_cast<float>(s.maxHealth), 0.0f, 1.0f);
+    bar_.PlaceOver(glm::vec3(at.x, 0.0f, at.y));
+    bar_.SetHealth(std::clamp(s.health / static_cast<float>(s.maxHealth), 0.0f, 1.0f));
 }
 
-void HeroReplication::OnDestroyed() {
-    if (GameObject* bar = bar_.get()) world().Destroy(bar);
-}
+void HeroReplication::OnDestroyed() { bar_.Destroy(world()); }
 
 void HeroReplication::ApplyAnimation(const std::string& state) {
     if (state.empty() || state == shownAnimation_) return;

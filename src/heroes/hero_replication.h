@@ -24,10 +24,10 @@
 #include "heroes/ability_stats.h"
 #include "platform/net/net_behaviour.h"
 #include "platform/object.h"
+#include "zombies/world_health_bar.h"
 
 namespace lf {
 
-class Image;
 class Movement;
 
 class HeroReplication : public NetBehaviour {
@@ -81,7 +81,7 @@ public:
     // A teammate's health bar over its puppet (the zombies' bar template on "mapCanvas", in the
     // teammates' colour); its fill is the owner's health.
     std::string healthBarTemplate = "Hpbar";
-    GameObject* healthBar() const { return bar_.get(); }
+    GameObject* healthBar() const { return bar_.object(); }
 
     void OnStart() override;
     void OnTick() override;
@@ -137,8 +137,7 @@ private:
     AbilityCast scratchCast_{};
     uint32_t statesApplied_ = 0;
     uint32_t statesShown_ = 0;  // frames the puppet was placed from samples
-    Ref<GameObject> bar_;
-    Ref<Image> barFill_;
+    WorldHealthBar bar_;
     bool barTried_ = false;
     uint32_t abilitiesReplayed_ = 0;
 };

@@ -54,16 +54,7 @@ void Zombie::FirstActivation() {
     GameObject* canvas = w.FindWithTag(tag::kMapCanvas);
     mapCanvas = canvas;
     if (canvas != nullptr) {
-        InstantiateDef def;
-        def.parent = canvas;
-        def.position = glm::vec3(0.0f);
-        def.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-        myHpbar = w.templates.Instantiate(Hpbar, def);
-        if (myHpbar) {
-            if (myHpbar->childCount() > 0) healthFill_ = myHpbar->GetChild(0)->GetComponent<Image>();
-            if (myHpbar->childCount() > 1 && myHpbar->GetChild(1)->childCount() > 0)
-                lifeFill_ = myHpbar->GetChild(1)->GetChild(0)->GetComponent<Image>();
-        }
+        myHpbar.Create(w, Hpbar, *canvas);
     } else {
         w.log.Error("Zombie: no scene object tagged \"mapCanvas\"; zombies show no health bar");
     }
@@ -93,10 +84,8 @@ void Zombie::OnActivate() {
     World& w = world();
     // First activation: recognised by the canvas handle not yet holding the canvas.
     if (!mapCanvas || mapCanvas.get() != w.FindWithTag(tag::kMapCanvas)) FirstActivation();
-    if (myHpbar) {
-        myHpbar->transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-        myHpbar->SetActive(false);
-    }
+    myHpbar.ResetRotation();
+    myHpbar.Show(false);
     mostrandoVida = false;
 
     spawned = false;
@@ -253,7 +242,7 @@ void Zombie::OnPhysicsTick() {
 
     // 7. the bar shows for the rest of the life from its last 10 s
     if (timeToDie - now < kLifeWarning && !mostrandoVida) {
-        SetShown(myHpbar, true);
+        myHpbar.Show(true);
         mostrandoVida = true;
         tiempoVida = timeToDie;
     }
@@ -283,10 +272,10 @@ void Zombie::OnPhysicsTick() {
 
     // 11. the bar follows the zombie
     if (mostrandoVida) {
-        PlaceBar();
+        myHpbar.PlaceOver(transform().position());
         SetLifeFill(now);
         if (now > tiempoVida) {
-            SetShown(myHpbar, false);
+            myHpbar.Show(false);
             mostrandoVida = false;
         }
     }
@@ -364,7 +353,7 @@ void Zombie::Destroy() {
         arrow->DestroyByZombie();
     }
     flechas.clear();
-    SetShown(myHpbar, false);
+    myHpbar.Show(false);
     mostrandoVida = false;
     slowed = stunned = spawned = poisoned = burned = false;
 
@@ -379,7 +368,7 @@ void Zombie::Destroy() {
 }
 
 void Zombie::OnDestroyed() {
-    if (myHpbar) world().Destroy(myHpbar.get());
+    myHpbar.Destroy(world());
     if (!listening_) return;
     Light2D::UnregisterEventListener(LightEventListenerType::OnEnter, gameObject(),
                                      Light2DEvent::Bind(this, &Zombie::OnLightEnter));
@@ -418,12 +407,12 @@ void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
         if (!tick) PlaySoundAt(world(), sound_name::kZombieHit, transform().position());
     }
     // Accepted or not, the bar shows for another second.
-    if (myHpbar && !myHpbar->activeSelf() && !dieing) {
-        PlaceBar();
-        SetShown(myHpbar, true);
+    if (myHpbar && !myHpbar.shown() && !dieing) {
+        myHpbar.PlaceOver(transform().position());
+        myHpbar.Show(true);
         mostrandoVida = true;
     }
-    if (healthFill_) healthFill_->fillAmount = maxHealth > 0.0f ? health / maxHealth : 0.0f;
+    myHpbar.SetHealth(maxHealth > 0.0f ? health / maxHealth : 0.0f);
     SetLifeFill(now);
     tiempoVida = now + 1.0f;
 }
@@ -494,20 +483,9 @@ void Zombie::Stun(float stunDuration) {
 // ---------------------------------------------------------------------------------------------
 // Helpers
 
-void Zombie::PlaceBar() {
-    if (!myHpbar) return;
-    const glm::vec3 p = transform().position();
-    const glm::vec2 at(p.x + kBarOffset.x, p.z + kBarOffset.y);
-    // Interface elements are placed by their rectangle; a plain object by its local position.
-    if (!barRect_) barRect_ = myHpbar->GetComponent<RectTransform>();
-    if (barRect_) barRect_->anchoredPosition = at;
-    else myHpbar->transform().localPosition = glm::vec3(at, 0.0f);
-}
-
 void Zombie::SetLifeFill(float now) {
-    if (!lifeFill_) return;
     const float left = timeToDie - now;
-    lifeFill_->fillAmount = left > kLifeWarning ? 1.0f : left / kLifeWarning;
+    myHpbar.SetLife(left > kLifeWarning ? 1.0f : left / kLifeWarning);
 }
 
 void Zombie::SetEffects(bool frozen, bool fire, bool poison) {

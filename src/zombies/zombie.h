@@ -18,6 +18,8 @@
 
 #include "platform/world.h"
 #include "shared/codes.h"
+#include "shared/tags.h"
+#include "zombies/world_health_bar.h"
 
 namespace lf {
 
@@ -31,10 +33,15 @@ class StuckInZombie;
 
 class Zombie : public Behaviour {
 public:
+    // A zombie strikes the heroes it touches and hears the warrior-only triggers; its other
+    // contacts (the crowd, the walls) are none of its business.
+    static constexpr ContactFilter kContacts{tag::kPlayer, tag::kWarriorOnly, true};
+    Zombie() { SetContactFilter(kContacts); }
+
     // --- references (template values, then filled at first activation)
     std::string Hpbar = "Hpbar";  // template of the health bar
     Ref<GameObject> mapCanvas;    // the canvas tagged "mapCanvas"
-    Ref<GameObject> myHpbar;      // this zombie's bar: child 0 health fill, child 1/0 life fill
+    WorldHealthBar myHpbar;       // this zombie's bar, made at its first activation
     Ref<GameObject> FrozenSprite, FrozenAura, FireParticles, FireAura, PoisonParticles,
         PoisonAura;
     std::string Zombie1, Zombie2, Zombie3, Zombie4;  // the four looks (sprite names)
@@ -104,8 +111,6 @@ public:
     static constexpr float kSpawnCreepSpeed = 0.1f;
     static constexpr float kRetargetInterval = 5.0f;
     static constexpr float kLifeWarning = 10.0f;  // the bar shows for the last 10 s of life
-    // Bar placement on "mapCanvas": local (X + offset.x, Z + offset.y, 0).
-    static constexpr glm::vec2 kBarOffset{16.6f, -2.0f};
 
     // --- damage intake and status effects
     // dealer: player index 0..3; spell: attack kind 0..9. Calls outside those ranges are ignored.
@@ -143,13 +148,10 @@ private:
     void AimHero(Light2D* light, GameObject* go);
     void ShowBarAt(float now);
     void SetLifeFill(float now);
-    void PlaceBar();
     void SetEffects(bool frozen, bool fire, bool poison);
     static void SetShown(const Ref<GameObject>& object, bool shown);
 
     Ref<RigidBody> body_;
-    Ref<Image> healthFill_, lifeFill_;
-    Ref<RectTransform> barRect_;
     std::vector<GameObject*> heroScratch_;  // reused by the hero search
     std::vector<GameObject*> childScratch_;
     bool listening_ = false;  // the beam-event handlers are registered

@@ -80,7 +80,7 @@ TEST(HeroZombieLook, ClassesLooksEffectsAndBarsShowInTheDark) {
         heroes[i]->AutoAimDetected(&zombies[i]->gameObject());
     }
     tw.StepSeconds(0.3);
-    for (Zombie* z : zombies) EXPECT_TRUE(z->myHpbar->activeSelf());
+    for (Zombie* z : zombies) EXPECT_TRUE(z->myHpbar.object()->activeSelf());
 
     TempDir dir;
     const std::filesystem::path picture = dir.path() / "heroes_zombies.png";

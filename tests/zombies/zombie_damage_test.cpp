@@ -101,20 +101,20 @@ TEST_F(ZombieDamageTest, AFreezeZoneHitsTwiceInItsSecond) {
 TEST_F(ZombieDamageTest, ARejectedHitStillShowsTheBarForOneSecond) {
     z->ApplyDamage(0, 0, 100.0f);
     tw.StepPhysicsTicks(2);
-    z->myHpbar->SetActive(false);
+    z->myHpbar.object()->SetActive(false);
     z->mostrandoVida = false;
     z->ApplyDamage(0, 0, 100.0f);  // inside the gate: rejected
     EXPECT_FLOAT_EQ(z->health, 900.0f);
-    EXPECT_TRUE(z->myHpbar->activeSelf());
-    EXPECT_FLOAT_EQ(z->myHpbar->GetChild(0)->GetComponent<Image>()->fillAmount, 0.9f);
-    const glm::vec3 at = z->myHpbar->transform().localPosition;
+    EXPECT_TRUE(z->myHpbar.object()->activeSelf());
+    EXPECT_FLOAT_EQ(z->myHpbar.object()->GetChild(0)->GetComponent<Image>()->fillAmount, 0.9f);
+    const glm::vec3 at = z->myHpbar.object()->transform().localPosition;
     EXPECT_FLOAT_EQ(at.x, 16.6f);
     EXPECT_FLOAT_EQ(at.y, -2.0f);
     const float shown = Now();
     StepUntil(shown + 0.98f);
-    EXPECT_TRUE(z->myHpbar->activeSelf());
+    EXPECT_TRUE(z->myHpbar.object()->activeSelf());
     StepUntil(shown + 1.03f);
-    EXPECT_FALSE(z->myHpbar->activeSelf());
+    EXPECT_FALSE(z->myHpbar.object()->activeSelf());
 }
 
 TEST_F(ZombieDamageTest, PushesScaleWithResistanceAndForceZeroRecordsNothing) {
@@ -191,7 +191,7 @@ TEST_F(ZombieDamageTest, PoisonTicksEveryTenthOfASecondUntilDeathAndKeepsTheBarU
     EXPECT_LE(1000.0f - z->health, 10.0f);
     StepUntil(start + 5.0f);
     EXPECT_TRUE(z->poisoned);
-    EXPECT_TRUE(z->myHpbar->activeSelf());
+    EXPECT_TRUE(z->myHpbar.object()->activeSelf());
 }
 
 TEST_F(ZombieDamageTest, BurnsEndFourSecondsAfterTheLastContact) {

@@ -39,8 +39,8 @@ TEST_F(ZombieTest, ActivationTakesStatsAndTheNearestHeroKeepingTheEarlierOnTies)
     EXPECT_EQ(z.player.get(), &a.gameObject());  // A and B tie: the earlier one
     EXPECT_FLOAT_EQ(z.distance, 3.0f);
     EXPECT_NE(&b, nullptr);
-    EXPECT_FALSE(z.myHpbar->activeSelf());
-    EXPECT_EQ(z.myHpbar->parent(), canvas);
+    EXPECT_FALSE(z.myHpbar.object()->activeSelf());
+    EXPECT_EQ(z.myHpbar.object()->parent(), canvas);
     EXPECT_EQ(z.animator->currentStateName(), "ZombieSpawn");
     EXPECT_FLOAT_EQ(z.timeToDie, Now() + 90.0f);
     const std::string& look = z.sprite->GetComponent<SpriteRenderer>()->sprite;
@@ -169,10 +169,10 @@ TEST_F(ZombieTest, TimesOutAt90SecondsWithTheBarFrom80) {
     Zombie& z = MakeZombie({0, 0, 0});
     const float born = Now();
     StepUntil(born + 79.9f);
-    EXPECT_FALSE(z.myHpbar->activeSelf());
+    EXPECT_FALSE(z.myHpbar.object()->activeSelf());
     StepUntil(born + 80.05f);
-    EXPECT_TRUE(z.myHpbar->activeSelf());
-    Image* life = z.myHpbar->GetChild(1)->GetChild(0)->GetComponent<Image>();
+    EXPECT_TRUE(z.myHpbar.object()->activeSelf());
+    Image* life = z.myHpbar.object()->GetChild(1)->GetChild(0)->GetComponent<Image>();
     EXPECT_NEAR(life->fillAmount, 1.0f, 0.01f);
     StepUntil(born + 85.0f);
     EXPECT_NEAR(life->fillAmount, 0.5f, 0.01f);
@@ -184,7 +184,7 @@ TEST_F(ZombieTest, TimesOutAt90SecondsWithTheBarFrom80) {
     EXPECT_TRUE(tw.LogContains("TIME DEATH"));
     EXPECT_EQ(spawner->cantZombies, 0);
     EXPECT_EQ(spawner->kills[0] + spawner->kills[1] + spawner->kills[2] + spawner->kills[3], 0);
-    EXPECT_FALSE(z.myHpbar->activeSelf());
+    EXPECT_FALSE(z.myHpbar.object()->activeSelf());
 }
 
 TEST_F(ZombieTest, TheFatalHitReportsItsDealer) {
@@ -344,7 +344,7 @@ TEST_F(ZombieTest, RemovalDestroysTheBarAndStopsListening) {
     lightObject.tag = tag::kAutoAimTrigger;
     auto& light = lightObject.AddComponent<Light2D>();
     Zombie& z = MakeZombie({0, 0, 5});
-    Ref<GameObject> bar = z.myHpbar;
+    Ref<GameObject> bar = z.myHpbar.object();
     Ref<GameObject> zombie = &z.gameObject();
     tw.StepPhysicsTicks(30);
     w.Destroy(&z.gameObject());
