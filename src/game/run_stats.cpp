@@ -110,8 +110,10 @@ private:
     // Memory, live objects, ticking behaviours and every pool's objects in play and made.
     void WriteCounts() {
         const Audio* audio = world().GetService<Audio>();
-        std::fprintf(out(), " rss_kb=%ld objects=%zu behaviours=%zu clipped_samples=%llu limited_frames=%llu "
-                     "unlimited_clips=%llu", ResidentKilobytes(), world().allObjects().size(), world().activeBehaviourCount(),
+        std::fprintf(out(),
+                     " rss_kb=%ld objects=%zu behaviours=%zu clipped_samples=%llu limited_frames=%llu "
+                     "unlimited_clips=%llu",
+                     ResidentKilobytes(), world().allObjects().size(), world().activeBehaviourCount(),
                      static_cast<unsigned long long>(audio != nullptr ? audio->clippedSamples() : 0),
                      static_cast<unsigned long long>(audio != nullptr ? audio->limitedFrames() : 0),
                      static_cast<unsigned long long>(audio != nullptr ? audio->unlimitedClips() : 0));

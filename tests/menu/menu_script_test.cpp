@@ -4,8 +4,8 @@
 #include "menu/menu_script.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
-#include "shared/sound_names.h"
 #include "platform/ui/slider.h"
+#include "shared/sound_names.h"
 #include "support/test_world.h"
 
 namespace lf::testing {
@@ -160,7 +160,8 @@ TEST(Loader, TheMenuMusicPlaysThroughTheLoadingScreenAndEndsWithTheMenu) {
     ASSERT_EQ(f.matchBuilds, 1);
     EXPECT_FALSE(ref) << "the menu and its music are gone once the match scene is in";
     Audio& audio = *f.tw->GetService<Audio>();
-    for (int c = 0; c < Audio::kMusicChannels; ++c) EXPECT_FALSE(audio.IsPlaying(c, audio.Clip(sound_name::kMenuMusic)));
+    for (int c = 0; c < Audio::kMusicChannels; ++c)
+        EXPECT_FALSE(audio.IsPlaying(c, audio.Clip(sound_name::kMenuMusic)));
 }
 
 TEST(Loader, MultiplayerStopsAfterThePhasesWithoutLoadingItself) {

@@ -198,8 +198,10 @@ float Audio::MusicGain(int channel) const {
 
 void Audio::ApplyVolume(int channel) {
     const ChannelState& c = channels_[static_cast<size_t>(channel)];
-    if (channel < kMusicChannels) bus_->SetVoiceGain(channel, MusicGain(channel));
-    else Mix_Volume(channel, ToMixerVolume(c.volume * volumes_[Index(c.category)]));
+    if (channel < kMusicChannels)
+        bus_->SetVoiceGain(channel, MusicGain(channel));
+    else
+        Mix_Volume(channel, ToMixerVolume(c.volume * volumes_[Index(c.category)]));
 }
 
 void Audio::SetCategoryVolume(SoundCategory category, float volume) {
@@ -277,8 +279,10 @@ void Audio::PlayEffect(std::string_view name, float volume, float pan, float pit
 
 void Audio::Stop(int channel) {
     if (!open_ || channel < 0) return;
-    if (channel < kMusicChannels) bus_->StopVoice(channel);
-    else Mix_HaltChannel(channel);
+    if (channel < kMusicChannels)
+        bus_->StopVoice(channel);
+    else
+        Mix_HaltChannel(channel);
 }
 
 bool Audio::IsPlaying(int channel, const Mix_Chunk* clip) const {

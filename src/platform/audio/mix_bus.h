@@ -20,7 +20,7 @@ namespace lf {
 class MixBus {
 public:
     static constexpr int kVoices = 2;
-    static constexpr float kCeiling = 0.98f;        // the loudest sample the sum may reach
+    static constexpr float kCeiling = 0.98f;         // the loudest sample the sum may reach
     static constexpr float kReleaseSeconds = 0.15f;  // time constant of the effects' return
 
     explicit MixBus(int rate);
@@ -62,8 +62,8 @@ private:
     };
     mutable std::mutex lock_;  // the voices, between the game and the audio thread
     std::array<Voice, kVoices> voices_{};
-    float release_;            // per frame: the share of the way back to full gain
-    float gain_ = 1.0f;        // the effects' gain now
+    float release_;      // per frame: the share of the way back to full gain
+    float gain_ = 1.0f;  // the effects' gain now
     std::atomic<uint64_t> clipped_{0};
     std::atomic<uint64_t> limited_{0};
     std::atomic<uint64_t> unlimited_{0};

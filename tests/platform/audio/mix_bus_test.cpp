@@ -26,9 +26,9 @@ TEST(MixBus, LimitsTheEffectsOnlyWhenTheSumWouldPassTheCeiling) {
     const std::vector<float> music = Level(64, 0.5f);
     const struct {
         const char* what;
-        float effects;   // the effects' sum, before the limiter
-        float musicGain; // 0: no music
-        float expect;    // every output sample
+        float effects;    // the effects' sum, before the limiter
+        float musicGain;  // 0: no music
+        float expect;     // every output sample
     } cases[] = {
         {"quiet effects pass as they are", 0.3f, 0.0f, 0.3f},
         {"quiet effects over music pass as they are", 0.3f, 1.0f, 0.8f},
