@@ -10,6 +10,7 @@
 #if defined(__linux__)
 #include <sched.h>
 #endif
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_internal.h"
+#include "platform/render/row_bands.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/world.h"
 
@@ -115,6 +117,12 @@ Renderer::Renderer(World& world, const RendererConfig& config) : world_(world), 
     meshVertices_.reserve(2048);
     cameraOrder_.reserve(8);
     cpuLight_ = std::make_unique<LightMapRaster>();
+    const char* threads = std::getenv("LF_LIGHT_THREADS");
+    const int workers = threads != nullptr ? std::clamp(std::atoi(threads), 0, 7) : RowBands::DefaultWorkers();
+    if (workers > 0) {
+        lightBands_ = std::make_unique<RowBands>(workers);
+        cpuLight_->SetBands(lightBands_.get());
+    }
 }
 
 Renderer::~Renderer() {

@@ -42,6 +42,7 @@ namespace lf {
 class World;
 class Camera;
 class LightMapRaster;
+class RowBands;
 class SpriteRenderer;
 class MeshRenderer;
 class ParticleSystem;
@@ -222,6 +223,9 @@ private:
 
     SDL_Texture* lightMap_ = nullptr;
     SDL_Texture* lightUpload_ = nullptr;  // streaming copy of the CPU light map
+    // The light map's row bands: worker threads for the CPU light map (LF_LIGHT_THREADS workers,
+    // 0 for none; by default one less than the processors, at most three).
+    std::unique_ptr<RowBands> lightBands_;
     std::unique_ptr<LightMapRaster> cpuLight_;  // made with the renderer
     SDL_Texture* blurScene_ = nullptr;
     SDL_Texture* blurSteps_[4] = {};
