@@ -91,11 +91,11 @@ TEST(UiNavigation, ArrowsKeepToTheRowsOfAPanel) {
     const struct {
         NavCommand command;
         const char* expected;
-    } steps[] = {{NavCommand::Right, "Plus"},     {NavCommand::Left, "Minus"},   {NavCommand::Down, "Windowed"},
-                 {NavCommand::Down, "Smaller"},   {NavCommand::Right, "Larger"}, {NavCommand::Down, "High"},
-                 {NavCommand::Left, "Low"},       {NavCommand::Down, "Controls"}, {NavCommand::Right, "Back"},
-                 {NavCommand::Up, "High"},        {NavCommand::Up, "Larger"},    {NavCommand::Up, "Fullscreen"},
-                 {NavCommand::Up, "Plus"},        {NavCommand::Up, "Plus"}};
+    } steps[] = {{NavCommand::Right, "Plus"},   {NavCommand::Left, "Minus"},    {NavCommand::Down, "Windowed"},
+                 {NavCommand::Down, "Smaller"}, {NavCommand::Right, "Larger"},  {NavCommand::Down, "High"},
+                 {NavCommand::Left, "Low"},     {NavCommand::Down, "Controls"}, {NavCommand::Right, "Back"},
+                 {NavCommand::Up, "High"},      {NavCommand::Up, "Larger"},     {NavCommand::Up, "Fullscreen"},
+                 {NavCommand::Up, "Plus"},      {NavCommand::Up, "Plus"}};
     for (const auto& step : steps) {
         nav.Command(step.command);
         EXPECT_EQ(SelectedName(s.ui), step.expected);
