@@ -222,6 +222,41 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     EXPECT_EQ(Menu(w)->menuId, MenuScript::kIntro);
 }
 
+// Down from the top goes through every row in order, none skipped, down to Controls and Back, and
+// Enter presses the one selected, at both window shapes a player meets most.
+TEST(OptionsPanel, TheSwitchesAreReachedRowByRowWithTheKeys) {
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+        SCOPED_TRACE(size.x);
+        TestWorld tw;
+        tw->GetService<Renderer>()->SetResolution(size.x, size.y, false);
+        OpenFromTheMenu(tw);
+        World& w = tw.world();
+        Input& input = *w.GetService<Input>();
+        const UiNavigation& nav = w.GetService<Ui>()->navigation();
+        std::vector<std::string> rows;  // the row of each control Down selected, in order
+        for (int press = 0; press < 16; ++press) {
+            Key(input, SDL_SCANCODE_DOWN);
+            tw.StepFrames(1);
+            ASSERT_NE(nav.selected(), nullptr);
+            const GameObject* parent = nav.selected()->gameObject().parent();
+            rows.push_back(parent != nullptr ? parent->name : "");
+            if (rows.back() == "MainPage") break;  // the bottom row: Controls and Back
+        }
+        const std::vector<std::string> expected = {"Music", "Effects", "Display", "WindowSize", "LightQuality",
+                                                   "FrameRate", "Difficulty", "AimWithMouse", "DamageNumbers",
+                                                   "ScreenShake", "MainPage"};
+        EXPECT_EQ(rows, expected) << "every row once, in order";
+        // Up once from the bottom row is the last switch; Enter turns it off.
+        Key(input, SDL_SCANCODE_UP);
+        tw.StepFrames(1);
+        ASSERT_NE(nav.selected(), nullptr);
+        ASSERT_EQ(nav.selected()->gameObject().parent()->name, "ScreenShake");
+        Key(input, SDL_SCANCODE_RETURN);
+        tw.StepFrames(1);
+        EXPECT_FALSE(w.GetService<GameOptions>()->screenShake());
+    }
+}
+
 // In a match the pause popup opens the panel; Escape then closes the panel, not the pause.
 TEST(OptionsPanel, ThePausePopupOpensItAndEscapeLeavesThePauseOn) {
     TestWorld tw;

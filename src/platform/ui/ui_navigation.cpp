@@ -35,11 +35,13 @@ bool IsUnder(const GameObject* o, const GameObject& ancestor) {
 
 UiNavigation::UiNavigation(Ui& ui) : ui_(ui) { candidates_.reserve(32); }
 
-bool UiNavigation::Reachable(Selectable& control, glm::vec2& center) {
+bool UiNavigation::Reachable(Selectable& control, glm::vec2& center, glm::vec2& halfSize) {
     if (!control.isActiveAndEnabled() || !control.IsInteractable()) return false;
     const auto* rt = control.gameObject().GetComponent<RectTransform>();
     if (rt == nullptr) return false;
-    center = ui_.CanvasToScreen(rt->canvasRect().center(), rt->rootCanvas());
+    const UiRect r = rt->canvasRect();
+    center = ui_.CanvasToScreen(r.center(), rt->rootCanvas());
+    halfSize = glm::abs(ui_.CanvasToScreen(r.max, rt->rootCanvas()) - ui_.CanvasToScreen(r.min, rt->rootCanvas())) * 0.5f;
     // On top at its centre: what a finger there would press.
     GameObject* hit = ui_.Raycast(center);
     return hit != nullptr && IsUnder(hit, control.gameObject()) && FindReceiver(hit) == &control.gameObject();
@@ -52,32 +54,58 @@ void UiNavigation::Collect() {
         WalkCanvas(*c, [&](GameObject&, const UiNode& node, const UiWalkState& s) {
             if (!s.blocksRaycasts) return false;  // a faded-out popup: nothing below is reachable
             Selectable* control = node.selectable;
-            glm::vec2 center;
-            if (control != nullptr && (control->navigable || control->backAction) && Reachable(*control, center))
-                candidates_.push_back({control, center});
+            glm::vec2 center, halfSize;
+            if (control != nullptr && (control->navigable || control->backAction) && Reachable(*control, center, halfSize))
+                candidates_.push_back({control, center, halfSize});
             return true;
         });
     }
 }
 
 Selectable* UiNavigation::Step(glm::vec2 from, glm::vec2 direction) const {
-    Selectable* best = nullptr;
+    // Screens are laid out in rows. Left and Right stay in the row (a control whose height spans
+    // the selection's centre line), the nearest ahead; Up and Down go to the nearest row ahead
+    // (the controls within half the nearest one's height of it, in a cone of about 75 degrees)
+    // and there to the control least to the side. Where neither finds one, the nearest ahead
+    // counting its offset twice.
+    const bool horizontal = direction.y == 0.0f;
+    const Candidate* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (const Candidate& c : candidates_) {
-        if (!c.control->navigable || c.control == selected_.get()) continue;
-        const glm::vec2 d = c.center - from;
-        const float along = glm::dot(d, direction);
-        if (along <= 1.0f) continue;
-        // Straight ahead wins over the side: a control off the line counts four times its offset,
-        // so Right stays in a row of controls even when the next row's first one is nearer.
-        const float across = std::abs(direction.x * d.y - direction.y * d.x);
-        const float score = along + 4.0f * across;
+    auto consider = [&](const Candidate& c, float score) {
         if (score < bestScore) {
             bestScore = score;
-            best = c.control;
+            best = &c;
+        }
+    };
+    auto ahead = [&](const Candidate& c, float& along, float& across) {
+        if (!c.control->navigable || c.control == selected_.get()) return false;
+        const glm::vec2 d = c.center - from;
+        along = glm::dot(d, direction);
+        across = std::abs(direction.x * d.y - direction.y * d.x);
+        return along > 1.0f;
+    };
+    float along = 0.0f, across = 0.0f;
+    if (horizontal) {
+        for (const Candidate& c : candidates_)
+            if (ahead(c, along, across) && across <= std::max(c.halfSize.y, 1.0f)) consider(c, along);
+    } else {
+        const Candidate* nearest = nullptr;
+        float nearestAlong = std::numeric_limits<float>::max();
+        for (const Candidate& c : candidates_)
+            if (ahead(c, along, across) && across <= 4.0f * along && along < nearestAlong) {
+                nearestAlong = along;
+                nearest = &c;
+            }
+        if (nearest != nullptr) {
+            const float band = nearestAlong + std::max(nearest->halfSize.y, 1.0f);
+            for (const Candidate& c : candidates_)
+                if (ahead(c, along, across) && across <= 4.0f * along && along <= band) consider(c, across);
         }
     }
-    return best;
+    if (best == nullptr)
+        for (const Candidate& c : candidates_)
+            if (ahead(c, along, across)) consider(c, along + 2.0f * across);
+    return best != nullptr ? best->control : nullptr;
 }
 
 void UiNavigation::Press(Selectable& control) {
@@ -161,8 +189,8 @@ void UiNavigation::Select(Selectable* control) {
 void UiNavigation::Draw(Painter& painter) {
     if (!shown_) return;
     Selectable* control = selected_.get();
-    glm::vec2 center;
-    if (control == nullptr || !Reachable(*control, center)) {
+    glm::vec2 center, halfSize;
+    if (control == nullptr || !Reachable(*control, center, halfSize)) {
         shown_ = false;  // its popup closed: the next key picks again
         return;
     }

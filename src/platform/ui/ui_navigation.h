@@ -52,11 +52,12 @@ public:
 private:
     struct Candidate {
         Selectable* control;
-        glm::vec2 center;  // window pixels, y down
+        glm::vec2 center;    // window pixels, y down
+        glm::vec2 halfSize;  // window pixels
     };
     // The controls a player could reach now, in drawing order.
     void Collect();
-    bool Reachable(Selectable& control, glm::vec2& center);
+    bool Reachable(Selectable& control, glm::vec2& center, glm::vec2& halfSize);
     void Press(Selectable& control);
     Selectable* Step(glm::vec2 from, glm::vec2 direction) const;
 

@@ -70,6 +70,38 @@ TEST(UiNavigation, DirectionsSubmitAndBackOverTheControlsOnTop) {
     EXPECT_EQ(nav.selected(), nullptr);
 }
 
+// Rows of different widths, as in a settings panel: Left and Right stay in the row even when the
+// next row's first control is nearer; Up and Down go to the next row, none skipped, and there to
+// the control least to the side.
+TEST(UiNavigation, ArrowsKeepToTheRowsOfAPanel) {
+    UiScene s;
+    UiNavigation& nav = s.ui.navigation();
+    s.AddButton("Minus", {0.5f, 0.5f}, {56, 40}, {-100, 92});
+    s.AddButton("Plus", {0.5f, 0.5f}, {56, 40}, {220, 92});
+    s.AddButton("Windowed", {0.5f, 0.5f}, {200, 40}, {0, 46});
+    s.AddButton("Fullscreen", {0.5f, 0.5f}, {200, 40}, {220, 46});
+    s.AddButton("Smaller", {0.5f, 0.5f}, {56, 40}, {-100, 0});
+    s.AddButton("Larger", {0.5f, 0.5f}, {56, 40}, {220, 0});
+    s.AddButton("Low", {0.5f, 0.5f}, {150, 40}, {-60, -46});
+    s.AddButton("High", {0.5f, 0.5f}, {150, 40}, {280, -46});
+    s.AddButton("Controls", {0.5f, 0.5f}, {220, 52}, {-130, -130});
+    s.AddButton("Back", {0.5f, 0.5f}, {220, 52}, {130, -130});
+    EXPECT_TRUE(nav.Command(NavCommand::Down));
+    ASSERT_EQ(SelectedName(s.ui), "Minus");
+    const struct {
+        NavCommand command;
+        const char* expected;
+    } steps[] = {{NavCommand::Right, "Plus"},   {NavCommand::Left, "Minus"},    {NavCommand::Down, "Windowed"},
+                 {NavCommand::Down, "Smaller"}, {NavCommand::Right, "Larger"},  {NavCommand::Down, "High"},
+                 {NavCommand::Left, "Low"},     {NavCommand::Down, "Controls"}, {NavCommand::Right, "Back"},
+                 {NavCommand::Up, "High"},      {NavCommand::Up, "Larger"},     {NavCommand::Up, "Fullscreen"},
+                 {NavCommand::Up, "Plus"},      {NavCommand::Up, "Plus"}};
+    for (const auto& step : steps) {
+        nav.Command(step.command);
+        EXPECT_EQ(SelectedName(s.ui), step.expected);
+    }
+}
+
 // A selected slider takes Left and Right as steps of a tenth of its range; Enter keeps its value.
 TEST(UiNavigation, ASelectedSliderStepsWithLeftAndRight) {
     UiScene s;
