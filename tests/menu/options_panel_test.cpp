@@ -184,27 +184,26 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     tw.StepFrames(1);
     const UiNavigation& nav = w.GetService<Ui>()->navigation();
     ASSERT_NE(nav.selected(), nullptr);
-    EXPECT_EQ(nav.selected()->gameObject().name, "Down");
-    Key(input, SDL_SCANCODE_RIGHT);  // music +
+    EXPECT_EQ(nav.selected()->gameObject().name, "Slider") << "the music slider takes the keys";
+    EXPECT_EQ(nav.selected()->gameObject().parent()->name, "Music");
+    Key(input, SDL_SCANCODE_RIGHT);  // music up by a tenth
     tw.StepFrames(1);
     if (const char* keep = std::getenv("LF_SHOT")) {
         w.GetService<Renderer>()->RenderFrame();
         w.GetService<Renderer>()->CaptureScreenshot(std::filesystem::path(keep) / "options_keys.png");
     }
-    Key(input, SDL_SCANCODE_RETURN);
+    Key(input, SDL_SCANCODE_RETURN);  // Enter leaves a slider as it is
     tw.StepFrames(1);
     EXPECT_EQ(options.musicVolume(), GameOptions::kDefaultMusicVolume + OptionsPanel::kVolumeStep);
 
-    // The d-pad and A: down to the effects row, press its "-".
+    // The d-pad: down to the effects slider, one step down.
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
     tw.StepFrames(1);
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    EXPECT_EQ(nav.selected()->gameObject().parent()->name, "Effects");
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     tw.StepFrames(1);
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
-    Pad(input, SDL_CONTROLLER_BUTTON_A, true);
-    tw.StepFrames(1);
-    Pad(input, SDL_CONTROLLER_BUTTON_A, false);
     tw.StepFrames(1);
     EXPECT_EQ(options.effectsVolume(), GameOptions::kDefaultEffectsVolume - OptionsPanel::kVolumeStep);
 
