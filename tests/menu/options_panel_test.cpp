@@ -172,6 +172,24 @@ TEST(OptionsPanel, TheMenuOpensItAndEveryControlChangesWhatItNames) {
     EXPECT_TRUE(ClickButton(w, "IntroMenu", "Options")) << "the intro answers again";
 }
 
+// The window size the row shows is the window's own while windowed (whatever the system made of
+// it, or a size from the command line), and the size it will take while full screen.
+TEST(OptionsPanel, TheWindowSizeShownIsTheWindowsOwn) {
+    TestWorld tw;
+    OpenFromTheMenu(tw);
+    World& w = tw.world();
+    Renderer& renderer = *w.GetService<Renderer>();
+    auto shown = [&] { return FindUnder(w, "WindowSize", "Value")->GetComponent<Label>()->text; };
+    ASSERT_TRUE(ClickButton(w, "Display", "Fullscreen"));
+    tw.StepFrames(1);
+    const WindowSize stored = GameOptions::kWindowSizes[static_cast<size_t>(w.GetService<GameOptions>()->windowSize())];
+    EXPECT_EQ(shown(), std::to_string(stored.width) + " x " + std::to_string(stored.height));
+    ASSERT_TRUE(ClickButton(w, "Display", "Windowed"));
+    renderer.SetResolution(1500, 820, false);  // the system gave the window another size
+    tw.StepFrames(1);
+    EXPECT_EQ(shown(), "1500 x 820");
+}
+
 TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     TestWorld tw;
     OpenFromTheMenu(tw);
