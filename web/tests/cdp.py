@@ -184,7 +184,13 @@ class Page:
         """Polls `expression` until it is truthy; returns its value, or raises after `timeout` seconds."""
         end = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except ProtocolError as error:
+                # A page in the middle of loading (a reload, a navigation) has no context to ask.
+                if "navigated" not in str(error) and "context" not in str(error).lower():
+                    raise
+                value = None
             if value:
                 return value
             if time.monotonic() > end:
