@@ -172,6 +172,24 @@ TEST(OptionsPanel, TheMenuOpensItAndEveryControlChangesWhatItNames) {
     EXPECT_TRUE(ClickButton(w, "IntroMenu", "Options")) << "the intro answers again";
 }
 
+// The window size the row shows is the window's own while windowed (whatever the system made of
+// it, or a size from the command line), and the size it will take while full screen.
+TEST(OptionsPanel, TheWindowSizeShownIsTheWindowsOwn) {
+    TestWorld tw;
+    OpenFromTheMenu(tw);
+    World& w = tw.world();
+    Renderer& renderer = *w.GetService<Renderer>();
+    auto shown = [&] { return FindUnder(w, "WindowSize", "Value")->GetComponent<Label>()->text; };
+    ASSERT_TRUE(ClickButton(w, "Display", "Fullscreen"));
+    tw.StepFrames(1);
+    const WindowSize stored = GameOptions::kWindowSizes[static_cast<size_t>(w.GetService<GameOptions>()->windowSize())];
+    EXPECT_EQ(shown(), std::to_string(stored.width) + " x " + std::to_string(stored.height));
+    ASSERT_TRUE(ClickButton(w, "Display", "Windowed"));
+    renderer.SetResolution(1500, 820, false);  // the system gave the window another size
+    tw.StepFrames(1);
+    EXPECT_EQ(shown(), "1500 x 820");
+}
+
 TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     TestWorld tw;
     OpenFromTheMenu(tw);
@@ -184,27 +202,26 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     tw.StepFrames(1);
     const UiNavigation& nav = w.GetService<Ui>()->navigation();
     ASSERT_NE(nav.selected(), nullptr);
-    EXPECT_EQ(nav.selected()->gameObject().name, "Down");
-    Key(input, SDL_SCANCODE_RIGHT);  // music +
+    EXPECT_EQ(nav.selected()->gameObject().name, "Slider") << "the music slider takes the keys";
+    EXPECT_EQ(nav.selected()->gameObject().parent()->name, "Music");
+    Key(input, SDL_SCANCODE_RIGHT);  // music up by a tenth
     tw.StepFrames(1);
     if (const char* keep = std::getenv("LF_SHOT")) {
         w.GetService<Renderer>()->RenderFrame();
         w.GetService<Renderer>()->CaptureScreenshot(std::filesystem::path(keep) / "options_keys.png");
     }
-    Key(input, SDL_SCANCODE_RETURN);
+    Key(input, SDL_SCANCODE_RETURN);  // Enter leaves a slider as it is
     tw.StepFrames(1);
     EXPECT_EQ(options.musicVolume(), GameOptions::kDefaultMusicVolume + OptionsPanel::kVolumeStep);
 
-    // The d-pad and A: down to the effects row, press its "-".
+    // The d-pad: down to the effects slider, one step down.
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
     tw.StepFrames(1);
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    EXPECT_EQ(nav.selected()->gameObject().parent()->name, "Effects");
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     tw.StepFrames(1);
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
-    Pad(input, SDL_CONTROLLER_BUTTON_A, true);
-    tw.StepFrames(1);
-    Pad(input, SDL_CONTROLLER_BUTTON_A, false);
     tw.StepFrames(1);
     EXPECT_EQ(options.effectsVolume(), GameOptions::kDefaultEffectsVolume - OptionsPanel::kVolumeStep);
 
