@@ -23,9 +23,9 @@
 #include "game/hud_builder.h"
 #include "game/match_scene.h"
 #include "hud/input_manager.h"
-#include "options/game_options.h"
 #include "menu/menu_script.h"
 #include "menu/options_panel.h"
+#include "options/game_options.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
@@ -41,6 +41,7 @@
 #include "shared/names.h"
 #include "shared/options_keys.h"
 #include "support/menu_driver.h"
+#include "support/player_input.h"
 
 namespace lf::testing {
 namespace {
@@ -255,6 +256,22 @@ TEST(OptionsPanel, TheSwitchesAreReachedRowByRowWithTheKeys) {
             Key(input, SDL_SCANCODE_DOWN);
             tw.StepFrames(1);
             ASSERT_NE(nav.selected(), nullptr);
+            if (press == 0) {
+                // The music slider has the gold frame round it, clear of the effects row.
+                Renderer& renderer = *w.GetService<Renderer>();
+                renderer.RenderFrame();
+                const auto* rt = nav.selected()->gameObject().GetComponent<RectTransform>();
+                const Ui& ui = *w.GetService<Ui>();
+                const glm::vec2 top =
+                    ui.CanvasToScreen({rt->canvasRect().center().x, rt->canvasRect().max.y}, rt->rootCanvas());
+                bool gold = false;  // the frame lies a few pixels above its top edge, more at a larger scale
+                for (int dy = 1; dy <= 16 && !gold; ++dy) {
+                    const Color32 c = renderer.ReadPixel(static_cast<int>(top.x), static_cast<int>(top.y) - dy);
+                    gold = c.r > 190 && c.g > 160 && c.b < 150;
+                }
+                EXPECT_TRUE(gold) << "the selection frame above the slider";
+                KeepPictures(tw, "options_slider_selected");
+            }
             const GameObject* parent = nav.selected()->gameObject().parent();
             rows.push_back(parent != nullptr ? parent->name : "");
             if (rows.back() == "MainPage") break;  // the bottom row: Controls and Back
