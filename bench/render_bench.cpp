@@ -2,7 +2,9 @@
 // vertices in darkness, and an interface (bars, panels, labels). Prints the time per frame, the
 // share spent in the light map, heap allocations per frame and SVG rasterisations after warm-up
 // (sprites are rasterised once per size, never per frame). One run per quality level. Then the
-// running match drawn at round 20 against one full-screen texture copy, in the same run.
+// running match drawn at round 20, at 1280 x 720 and 2400 x 1080, against one opaque full-screen
+// texture copy of the same size, in the same run (LF_LIGHT_THREADS sets the light map's workers;
+// run under taskset for a machine of fewer cores).
 
 #include <benchmark/benchmark.h>
 
@@ -165,17 +167,18 @@ void BM_MatchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("quality")->Unit(benchmark::kMillisecond);
 
-// The running match drawn on the software renderer at 1280 x 720: round 20 in the Castle with the
-// wave in play, the map's lights, the HUD; one game frame and its drawing per iteration.
+// The running match drawn on the software renderer: round 20 in the Castle with the wave in play,
+// the map's lights, the HUD; one game frame and its drawing per iteration.
 void BM_DrawnCastleRound20(benchmark::State& state) {
-    lf::bench::HeadlessMatch m;
+    const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    lf::bench::HeadlessMatch m(false, 1, size.x, size.y);
     if (!m.Populate(20, 32)) {
         state.SkipWithError(m.Problem().c_str());
         return;
     }
     Renderer& renderer = *m.world.GetService<Renderer>();
-    if (renderer.screenSize() != glm::ivec2(1280, 720)) {
-        state.SkipWithError("the picture is not 1280 x 720");
+    if (renderer.screenSize() != size) {
+        state.SkipWithError("the picture is not of the size asked");
         return;
     }
     for (int i = 0; i < 60; ++i) {
@@ -205,15 +208,23 @@ void BM_DrawnCastleRound20(benchmark::State& state) {
     state.counters["sprites"] = renderer.stats().sprites;
     state.counters["light_meshes"] = renderer.stats().lights;
 }
-BENCHMARK(BM_DrawnCastleRound20)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_DrawnCastleRound20)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({2400, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
 
-// One full-screen 1280 x 720 texture, half transparent, blended onto the same kind of picture:
-// one full-screen layer, for the ratio.
+// One full-screen texture of opaque texels copied onto a picture of its size through SDL's blend
+// (a layer as SDL draws any picture; its plain copy, a row move, would be a tenth of that): the
+// yardstick of one full-screen layer, for the ratio.
 void BM_FullScreenTextureCopy(benchmark::State& state) {
     World world;
     world.log.echo = false;
     EngineConfig config;
     config.headless = true;
+    config.width = static_cast<int>(state.range(0));
+    config.height = static_cast<int>(state.range(1));
     InstallEngineServices(world, config);
     Renderer& renderer = *world.GetService<Renderer>();
     SDL_Renderer* sdl = renderer.sdl();
@@ -224,17 +235,19 @@ void BM_FullScreenTextureCopy(benchmark::State& state) {
         return;
     }
     std::vector<uint32_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0x80000000u | (static_cast<uint32_t>(i * 2654435761u) >> 8);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | (static_cast<uint32_t>(i * 2654435761u) >> 8);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), size.x * 4);
-    // Blended, as every layer of the game's picture is drawn.
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    int64_t copies = 0;
     for (auto _ : state) {
         SDL_RenderCopy(sdl, texture, nullptr, nullptr);
         SDL_RenderFlush(sdl);
+        ++copies;
     }
     SDL_DestroyTexture(texture);
+    if (copies == 0) state.SkipWithError("no copy made");
 }
-BENCHMARK(BM_FullScreenTextureCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenTextureCopy)->ArgNames({"w", "h"})->Args({1280, 720})->Args({2400, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -243,11 +256,17 @@ int main(int argc, char** argv) {
     lf::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    reporter.PrintRatio("drawn frame, round 20 in the Castle / one full-screen texture copy",
-                        "BM_DrawnCastleRound20/iterations:120", "BM_FullScreenTextureCopy", 8.0);
-    if (reporter.Has("BM_DrawnCastleRound20/iterations:120"))
+    const std::string drawn720 = "BM_DrawnCastleRound20/w:1280/h:720/iterations:120";
+    const std::string drawn1080 = "BM_DrawnCastleRound20/w:2400/h:1080/iterations:120";
+    reporter.PrintRatio("drawn frame 1280x720, round 20 / one opaque full-screen copy", drawn720,
+                        "BM_FullScreenTextureCopy/w:1280/h:720", 6.0);
+    reporter.PrintRatio("drawn frame 2400x1080, round 20 / one opaque full-screen copy", drawn1080,
+                        "BM_FullScreenTextureCopy/w:2400/h:1080", 6.0);
+    if (reporter.Has(drawn1080))
+        std::printf("%-66s %6.2f  (goal <= 8 ms on 2 cores)\n", "drawn frame 2400x1080, ms", reporter.Time(drawn1080));
+    if (reporter.Has(drawn720))
         std::printf("%-66s %6.1f  (goal <= 10)\n", "mallocs per drawn frame",
-                    reporter.Counter("BM_DrawnCastleRound20/iterations:120", "mallocs_per_frame"));
+                    reporter.Counter(drawn720, "mallocs_per_frame"));
     benchmark::Shutdown();
     return 0;
 }

@@ -36,10 +36,12 @@ void Click(const Ref<GameObject>& o) {
 
 }  // namespace
 
-HeadlessMatch::HeadlessMatch(bool bot, uint64_t seed) : dir(MakeDataFolder()), world(seed) {
+HeadlessMatch::HeadlessMatch(bool bot, uint64_t seed, int width, int height) : dir(MakeDataFolder()), world(seed) {
     world.log.echo = false;
     EngineConfig config;
     config.headless = true;
+    config.width = width;
+    config.height = height;
     config.dataDir = dir;
     InstallEngineServices(world, config);
     ProgramOptions options;

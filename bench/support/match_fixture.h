@@ -28,8 +28,9 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 class HeadlessMatch {
 public:
-    // `bot`: the autopilot plays the hero (it moves, aims and attacks).
-    explicit HeadlessMatch(bool bot = false, uint64_t seed = 1);
+    // `bot`: the autopilot plays the hero (it moves, aims and attacks). `width` x `height`: the
+    // offscreen picture.
+    explicit HeadlessMatch(bool bot = false, uint64_t seed = 1, int width = 1280, int height = 720);
     ~HeadlessMatch();
     HeadlessMatch(const HeadlessMatch&) = delete;
     HeadlessMatch& operator=(const HeadlessMatch&) = delete;

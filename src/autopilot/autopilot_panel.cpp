@@ -26,11 +26,13 @@ bool Click(const Ref<GameObject>& object) { return Click(object.get()); }
 
 // Candidates per slot of the pick schedule, best first.
 constexpr std::array<int, 1> kBasic = {0};
-constexpr std::array<int, 2> kFirstPassive = {10, 11};   // Archer: black arrows add damage to every arrow
-constexpr std::array<int, 2> kMageSpell = {1, 2};        // the fire spell: a burst and a burning, slowing area
-constexpr std::array<int, 2> kArcherSpell = {1, 2};      // the volley
-constexpr std::array<int, 2> kSecondPassive = {12, 13};  // piercing arrows thin out a queue
-constexpr std::array<int, 2> kSecondSpell = {3, 4};      // the Mage's freeze
+// Black arrows add damage to every arrow; Arcane Mind to every Mage spell.
+constexpr std::array<int, 2> kFirstPassive = {10, 11};
+constexpr std::array<int, 2> kMageSpell = {1, 2};    // the fire spell: a burst and a burning, slowing area
+constexpr std::array<int, 2> kArcherSpell = {1, 2};  // the volley
+// Piercing arrows thin out a queue; the Mage's Runes ready every spell sooner.
+constexpr std::array<int, 2> kSecondPassive = {12, 13};
+constexpr std::array<int, 2> kSecondSpell = {3, 4};  // the freeze (Mage), the trap (Archer)
 constexpr std::array<int, 2> kPassiveUpgrade = {14, 15};
 constexpr std::array<int, 2> kPiercingUpgrade = {15, 14};  // once: the chance passes 1
 constexpr std::array<int, 3> kBasicUpgrade = {5, 6, 7};
@@ -50,6 +52,8 @@ std::span<const int> Autopilot::PickPlan(int character, int picksMade) {
         case 4: return kSecondSpell;
         default: break;
     }
+    // Passive upgrades: the Mage's Arcane Mind (taking turns with Runes did no better in seeded
+    // runs); the Archer's piercing once, then black arrows.
     if (picksMade % 2 == 1)
         return archer && picksMade == 5 ? std::span<const int>(kPiercingUpgrade) : std::span<const int>(kPassiveUpgrade);
     // Active upgrades: mostly the basic attack, which does most of the killing; the Mage also

@@ -7,6 +7,7 @@
 #include "hud/button_selector_parent.h"
 #include "hud/input_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/ui.h"
 #include "shared/codes.h"
 #include "shared/settings_keys.h"
@@ -116,7 +117,23 @@ void InputManager::LevelItPressed() {
     if (panel.remainingLevels == 0) DesactivarLevelUP();
 }
 
-void InputManager::ChangeLevelBox() { panel.ChangeLevelBox(currentChar); }
+void InputManager::ChangeLevelBox() {
+    panel.ChangeLevelBox(currentChar);
+    // The upgrade cards name the skills they raise, as the slots were picked ("Upgrade Runes").
+    const Movement* hero = playerScript.get();
+    if (hero == nullptr || panel.LevelBeforeSkills < 5 || panel.LevelBeforeSkills > 6) return;
+    GameObject* box = panel.LevelBox(currentChar, panel.LevelBeforeSkills + 1);
+    if (box == nullptr) return;
+    const ConstSkillTarget view{hero->abilities.stats, hero->progression, hero->vitals};
+    std::vector<BotonSelectSkill*> cards;
+    box->GetComponentsInChildren<BotonSelectSkill>(cards, true);
+    for (BotonSelectSkill* card : cards) {
+        const SkillEffect* effect = FindSkillEffect(currentChar, card->ID, view);
+        GameObject* name = card->gameObject().FindChild("Name");
+        if (effect != nullptr && name != nullptr)
+            if (auto* label = name->GetComponent<Label>()) label->text = std::string("Upgrade ") + effect->name;
+    }
+}
 
 void InputManager::LevelUPClose() {
     if (!flow.levelPanelOpen) return;  // a close key while the panel is away

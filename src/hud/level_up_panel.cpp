@@ -106,7 +106,9 @@ void LevelUpPanel::ShowPickState() {
 }
 
 void LevelUpPanel::WriteStartBonus(int initialHealth, float healthRegen) {
-    Write(YouAlsoGetText, fmt::format("+{} HP\n+{} HP/s", initialHealth, healthRegen * 50.0f));
+    // Regeneration is per physics tick: shown per second, with at most two decimals.
+    Write(YouAlsoGetText,
+          fmt::format("+{} HP\n+{}", initialHealth, FormatStat(healthRegen, StatFormat{50.0f, " HP/s"})));
 }
 
 void LevelUpPanel::DeselectRows() {

@@ -48,6 +48,9 @@ public:
         if (p == nullptr) return;
         SolidOnly solid(*p);
         p->OverlapSphere(center, radius, layerMask, scratch3D_);
+        // Room for every collider of the world: the light's list grows once, not each time the
+        // crowd in range reaches a new high.
+        if (out.capacity() < out.size() + scratch3D_.size()) out.reserve(out.size() + p->colliderCount());
         out.insert(out.end(), scratch3D_.begin(), scratch3D_.end());
     }
 

@@ -6,11 +6,16 @@
 #include <string>
 
 #include "platform/world.h"
+#include "shared/tags.h"
 
 namespace lf {
 
 class VentanaMaderaScript : public Behaviour {
 public:
+    // The boards wear down under the zombies' contact points, and nothing else touches them.
+    static constexpr ContactFilter kContacts{tag::kZombie, {}, true};
+    VentanaMaderaScript() { SetContactFilter(kContacts); }
+
     static constexpr float kFullLife = 100.0f;
     static constexpr float kWearPerContact = 0.2f;  // per zombie contact point per physics tick
 

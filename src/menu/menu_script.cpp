@@ -7,7 +7,6 @@
 #include "net/my_network_manager.h"
 #include "net/overriden_network_discovery.h"
 #include "platform/animation/animator.h"
-#include "platform/audio/audio_source.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
@@ -190,7 +189,8 @@ void MenuScript::StartPressed() {
 
 void MenuScript::BeginLoading() {
     menuId = kLoading;
-    if (auto* music = gameObject().GetComponent<AudioSource>()) music->Stop();
+    // The menu music plays on through the loading screen; it ends with the menu scene, when the
+    // match's own music begins.
     ShowPanel(LoadingScreen.get(), "LoadScreenAnim");
     if (GameObject* l = Loader.get()) l->SetActive(true);
 }

@@ -83,6 +83,19 @@ private:
     bool active_ = false;  // last activation state reported to the component
 };
 
+// What contacts a behaviour type takes. The physics calls a behaviour's contact callbacks only
+// for contacts its filter lets through, and works out a pair's contact points only when a
+// behaviour that reads them takes that pair: in a crowd most pairs are nobody's business.
+struct ContactFilter {
+    // Not empty: OnCollision* only for colliders whose own object has this tag.
+    std::string_view collisionsWithTag;
+    // Not empty: OnTrigger* only for colliders whose own object has this tag.
+    std::string_view triggersWithTag;
+    // OnCollision* reads Collision::contacts; when false they arrive empty.
+    bool readsContactPoints = true;
+};
+inline constexpr ContactFilter kEveryContact{};
+
 class Behaviour : public Component {
 public:
     Behaviour() { isBehaviour_ = true; }
@@ -109,6 +122,9 @@ public:
     // True when every callback of `callbacks` is known to do nothing here (its default ran).
     bool ignoresContacts(uint8_t callbacks) const { return (ignoredContacts_ & callbacks) == callbacks; }
 
+    // Every contact unless the type set its own filter.
+    const ContactFilter& contactFilter() const { return *contactFilter_; }
+
     bool started() const { return started_; }
 
     // Runs `sequence` now until its first wait; it then resumes once per frame when its wait is
@@ -116,11 +132,16 @@ public:
     void StartSequence(Sequence&& sequence);
     void StopAllSequences();
 
+protected:
+    // Called once, by the type's constructor, with a filter of static storage (one per type).
+    void SetContactFilter(const ContactFilter& filter) { contactFilter_ = &filter; }
+
 private:
     friend class World;
     void Ignore(uint8_t callback);
     bool started_ = false;
     uint8_t ignoredContacts_ = 0;
+    const ContactFilter* contactFilter_ = &kEveryContact;
 };
 
 inline Behaviour* Component::asBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }

@@ -107,8 +107,13 @@ public:
     // Engine side, kept by the physics contact dispatch: per contact callback (in the order of
     // Behaviour::kCollisionEnter ... kTriggerExit), a bit for each of the first 64 components
     // that may take it, as of componentsVersion `version`.
+    // `readsPoints`: those of them whose contact filter reads contact points. `onlyTag`, for
+    // collisions and for triggers: the tag all their filters ask of the other side, when they
+    // ask the same one (empty otherwise).
     struct ContactTakers {
         uint64_t byCallback[6] = {};
+        uint64_t readsPoints = 0;
+        std::string_view onlyTag[2];
         uint32_t version = 0;
         bool known = false;
     };

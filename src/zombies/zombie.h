@@ -18,6 +18,7 @@
 
 #include "platform/world.h"
 #include "shared/codes.h"
+#include "shared/tags.h"
 #include "zombies/world_health_bar.h"
 
 namespace lf {
@@ -32,6 +33,11 @@ class StuckInZombie;
 
 class Zombie : public Behaviour {
 public:
+    // A zombie strikes the heroes it touches and hears the warrior-only triggers; its other
+    // contacts (the crowd, the walls) are none of its business.
+    static constexpr ContactFilter kContacts{tag::kPlayer, tag::kWarriorOnly, true};
+    Zombie() { SetContactFilter(kContacts); }
+
     // --- references (template values, then filled at first activation)
     std::string Hpbar = "Hpbar";  // template of the health bar
     Ref<GameObject> mapCanvas;    // the canvas tagged "mapCanvas"

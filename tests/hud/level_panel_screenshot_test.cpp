@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "heroes/skill_table.h"
 #include "hud/boton_levelear.h"
+#include "hud/boton_select_skill.h"
 #include "hud_fixture.h"
 #include "platform/program.h"
 #include "platform/render/painter.h"
@@ -154,6 +155,24 @@ TEST_P(LevelPanelShots, WithNoPickLeftThePanelSaysSoAndOffersClose) {
     EXPECT_NE(hud->panel.DescriptionText->GetComponent<Label>()->text.find("3 more kills"), std::string::npos);
     EXPECT_EQ(hud->panel.RemainingLevelsText->GetComponent<Label>()->text, "Next in 3 kills");
     Draw("panel_no_pick_later");
+}
+
+TEST_P(LevelPanelShots, TheUpgradeCardsNameThePickedSkillsAndTheirTextsFit) {
+    Open(Character::Archer);
+    Pick({0, 10, 2, 13, 4, 14});
+    hud->panel.Level += 1;
+    hud->panel.remainingLevels += 1;
+    hud->LevelUPPressed();
+    hud->SkillInfoPressed(skill::kFirstSpellUpgrade);
+    tw.StepSeconds(0.5);
+    Draw("panel_upgrades");
+    EXPECT_EQ(hud->panel.DescriptionText->GetComponent<Label>()->text, "Power Shot\ndamage 180 \u2192 240");
+    std::vector<std::string> names;
+    std::vector<BotonSelectSkill*> cards;
+    hud->LevelBox(7)->GetComponentsInChildren<BotonSelectSkill>(cards, true);
+    for (BotonSelectSkill* card : cards)
+        names.push_back(card->gameObject().FindChild("Name")->GetComponent<Label>()->text);
+    EXPECT_EQ(names, (std::vector<std::string>{"Upgrade Arrows", "Upgrade Power Shot", "Upgrade Frost Nova"}));
 }
 
 // Sampled through the whole change of boxes: never two boxes drawn at once.

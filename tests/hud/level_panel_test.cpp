@@ -1,5 +1,6 @@
 // The level-up panel: the pick schedule, saved picks, the boxes and the counters.
 #include "hud/boton_levelear.h"
+#include "hud/boton_select_skill.h"
 #include "hud/skill_button_indicator.h"
 #include "hud_fixture.h"
 #include "platform/animation/animator.h"
@@ -7,6 +8,16 @@
 
 namespace lf::testing {
 namespace {
+
+// The names on a box's skill cards, in order, each followed by "|".
+std::string CardNames(const Ref<GameObject>& box) {
+    std::vector<BotonSelectSkill*> cards;
+    box->GetComponentsInChildren<BotonSelectSkill>(cards, true);
+    std::string names;
+    for (BotonSelectSkill* card : cards)
+        names += card->gameObject().FindChild("Name")->GetComponent<Label>()->text + "|";
+    return names;
+}
 
 TEST_F(HudTest, PanelAllowsOnlyTheSkillsOfThePickDue) {
     Build();
@@ -60,6 +71,7 @@ TEST_F(HudTest, SavedPicksSpendInTurnAndTheUpgradeBoxesSwap) {
     EXPECT_TRUE(hud->panel.Level5Mage->GetComponent<Animator>()->IsInState("Desaparece"));
     EXPECT_TRUE(hud->panel.Level6Mage->activeSelf());
     EXPECT_EQ(hud->panel.active2, "hud/icon_fire");
+    EXPECT_EQ(CardNames(hud->panel.Level6Mage), "Upgrade Arcane Mind|Upgrade Runes|");
     hud->panel.Level += 2;
     hud->panel.remainingLevels += 2;
     hud->ActivarLevelUP(hud->panel.Level);
@@ -79,6 +91,7 @@ TEST_F(HudTest, SavedPicksSpendInTurnAndTheUpgradeBoxesSwap) {
     ASSERT_EQ(icons.size(), 3u);
     EXPECT_EQ(icons[1]->ID, 6);
     EXPECT_EQ(icons[1]->gameObject().GetComponent<Image>()->sprite, "hud/icon_fire");
+    EXPECT_EQ(CardNames(hud->panel.Level7Mage), "Upgrade Air Bolt|Upgrade Fire Spell|Upgrade Ice Spell|");
     hud->SkillInfoPressed(6);
     Click(hud->panel.LevelItButton);  // k = 6: an active upgrade, in box 7
     EXPECT_FALSE(hud->panel.Level5Mage->activeSelf());

@@ -172,6 +172,24 @@ TEST(OptionsPanel, TheMenuOpensItAndEveryControlChangesWhatItNames) {
     EXPECT_TRUE(ClickButton(w, "IntroMenu", "Options")) << "the intro answers again";
 }
 
+// The window size the row shows is the window's own while windowed (whatever the system made of
+// it, or a size from the command line), and the size it will take while full screen.
+TEST(OptionsPanel, TheWindowSizeShownIsTheWindowsOwn) {
+    TestWorld tw;
+    OpenFromTheMenu(tw);
+    World& w = tw.world();
+    Renderer& renderer = *w.GetService<Renderer>();
+    auto shown = [&] { return FindUnder(w, "WindowSize", "Value")->GetComponent<Label>()->text; };
+    ASSERT_TRUE(ClickButton(w, "Display", "Fullscreen"));
+    tw.StepFrames(1);
+    const WindowSize stored = GameOptions::kWindowSizes[static_cast<size_t>(w.GetService<GameOptions>()->windowSize())];
+    EXPECT_EQ(shown(), std::to_string(stored.width) + " x " + std::to_string(stored.height));
+    ASSERT_TRUE(ClickButton(w, "Display", "Windowed"));
+    renderer.SetResolution(1500, 820, false);  // the system gave the window another size
+    tw.StepFrames(1);
+    EXPECT_EQ(shown(), "1500 x 820");
+}
+
 TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     TestWorld tw;
     OpenFromTheMenu(tw);
@@ -184,27 +202,26 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     tw.StepFrames(1);
     const UiNavigation& nav = w.GetService<Ui>()->navigation();
     ASSERT_NE(nav.selected(), nullptr);
-    EXPECT_EQ(nav.selected()->gameObject().name, "Down");
-    Key(input, SDL_SCANCODE_RIGHT);  // music +
+    EXPECT_EQ(nav.selected()->gameObject().name, "Slider") << "the music slider takes the keys";
+    EXPECT_EQ(nav.selected()->gameObject().parent()->name, "Music");
+    Key(input, SDL_SCANCODE_RIGHT);  // music up by a tenth
     tw.StepFrames(1);
     if (const char* keep = std::getenv("LF_SHOT")) {
         w.GetService<Renderer>()->RenderFrame();
         w.GetService<Renderer>()->CaptureScreenshot(std::filesystem::path(keep) / "options_keys.png");
     }
-    Key(input, SDL_SCANCODE_RETURN);
+    Key(input, SDL_SCANCODE_RETURN);  // Enter leaves a slider as it is
     tw.StepFrames(1);
     EXPECT_EQ(options.musicVolume(), GameOptions::kDefaultMusicVolume + OptionsPanel::kVolumeStep);
 
-    // The d-pad and A: down to the effects row, press its "-".
+    // The d-pad: down to the effects slider, one step down.
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
     tw.StepFrames(1);
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    EXPECT_EQ(nav.selected()->gameObject().parent()->name, "Effects");
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     tw.StepFrames(1);
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
-    Pad(input, SDL_CONTROLLER_BUTTON_A, true);
-    tw.StepFrames(1);
-    Pad(input, SDL_CONTROLLER_BUTTON_A, false);
     tw.StepFrames(1);
     EXPECT_EQ(options.effectsVolume(), GameOptions::kDefaultEffectsVolume - OptionsPanel::kVolumeStep);
 
@@ -220,6 +237,41 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     tw.StepFrames(1);
     EXPECT_FALSE(panel.isOpen()) << "B closes it";
     EXPECT_EQ(Menu(w)->menuId, MenuScript::kIntro);
+}
+
+// Down from the top goes through every row in order, none skipped, down to Controls and Back, and
+// Enter presses the one selected, at both window shapes a player meets most.
+TEST(OptionsPanel, TheSwitchesAreReachedRowByRowWithTheKeys) {
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+        SCOPED_TRACE(size.x);
+        TestWorld tw;
+        tw->GetService<Renderer>()->SetResolution(size.x, size.y, false);
+        OpenFromTheMenu(tw);
+        World& w = tw.world();
+        Input& input = *w.GetService<Input>();
+        const UiNavigation& nav = w.GetService<Ui>()->navigation();
+        std::vector<std::string> rows;  // the row of each control Down selected, in order
+        for (int press = 0; press < 16; ++press) {
+            Key(input, SDL_SCANCODE_DOWN);
+            tw.StepFrames(1);
+            ASSERT_NE(nav.selected(), nullptr);
+            const GameObject* parent = nav.selected()->gameObject().parent();
+            rows.push_back(parent != nullptr ? parent->name : "");
+            if (rows.back() == "MainPage") break;  // the bottom row: Controls and Back
+        }
+        const std::vector<std::string> expected = {"Music", "Effects", "Display", "WindowSize", "LightQuality",
+                                                   "FrameRate", "Difficulty", "AimWithMouse", "DamageNumbers",
+                                                   "ScreenShake", "MainPage"};
+        EXPECT_EQ(rows, expected) << "every row once, in order";
+        // Up once from the bottom row is the last switch; Enter turns it off.
+        Key(input, SDL_SCANCODE_UP);
+        tw.StepFrames(1);
+        ASSERT_NE(nav.selected(), nullptr);
+        ASSERT_EQ(nav.selected()->gameObject().parent()->name, "ScreenShake");
+        Key(input, SDL_SCANCODE_RETURN);
+        tw.StepFrames(1);
+        EXPECT_FALSE(w.GetService<GameOptions>()->screenShake());
+    }
 }
 
 // In a match the pause popup opens the panel; Escape then closes the panel, not the pause.

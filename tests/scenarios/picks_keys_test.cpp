@@ -1,12 +1,13 @@
 // A match from launch played with the keyboard only: the menus to Play, the first pick confirmed
-// with Enter on its card, a level earned with the air bolt in round 1 and spent through Tab and Enter, the panel
-// with no pick left closed with Enter, the hero's fall to the zombies, and Retry on the defeat
-// popup, which starts the same match again at its first pick.
+// with Enter on its card, a level earned in round 1 and spent through Tab and Enter, the panel
+// with no pick left closed with Enter, the hero's fall to the zombies with "New best" on the
+// defeat popup, and Retry there, which starts the same match again at its first pick.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "heroes/movement.h"
+#include "hud/defeat_summary.h"
 #include "hud/input_manager.h"
 #include "menu/menu_script.h"
 #include "platform/input/input.h"
@@ -129,6 +130,12 @@ TEST_F(PicksKeys, FromLaunchToRetryWithTheKeyboardOnly) {
         240.0))
         << "the defeat";
     tw.StepSeconds(0.5);
+    // The first match of this class beat the stored bests (none): the popup marks them, and
+    // lists the picks made.
+    const auto& summary = *hud.flow.deathPopUp->GetComponent<DefeatSummary>();
+    EXPECT_TRUE(summary.NewBestRound && summary.NewBestRound->activeInHierarchy()) << "New best";
+    EXPECT_TRUE(summary.NewBestKills && summary.NewBestKills->activeInHierarchy()) << "New best";
+    EXPECT_NE(Text(summary.SkillsText).find("Arcane Mind"), std::string::npos) << Text(summary.SkillsText);
     // Retry with the keys: the same match again, at its first pick.
     const int match = tw->settings.GetInt(settings_key::kMatchNumber);
     ASSERT_TRUE(MoveTo(SDL_SCANCODE_DOWN, "Retry")) << Selected();

@@ -71,7 +71,6 @@ Physics::Physics(World& world) : world_(world) {
     sweepFilter_ = std::make_unique<SweepFilter>();
     tracker_ = std::make_unique<TouchTracker>(*this);
     touching_.reserve(256);
-    merged_.reserve(256);
     began_.reserve(64);
     ended_.reserve(64);
     CreateWorld();
@@ -172,6 +171,8 @@ void Physics::CreateB2Body(RigidBody& rb) {
     rb.syncedPosition_ = p;
     rb.syncedRotation_ = q;
     rb.syncedAngle_ = def.angle;
+    rb.facingBehind_ = false;
+    rb.roundProxy_ = -1;
     rb.appliedFreeze_ = rb.freezeRotation;
     rb.massDirty_ = true;
     if (rb.pendingForce_ != glm::vec3(0.0f) && !rb.kinematic_) {
@@ -304,6 +305,7 @@ void Physics::DetachCollider(Collider& c) {
 
 void Physics::DestroyFixtures(Collider& c) {
     c.seenValid_ = false;
+    if (c.body_ != nullptr) c.body_->roundProxy_ = -1;
     c.seenRiding_ = false;
     for (int i = 0; i < c.fixtureCount_; ++i) {
         c.fixtures_[i]->GetBody()->DestroyFixture(c.fixtures_[i]);
@@ -332,6 +334,7 @@ void Physics::BuildFixtures(Collider& c) {
         c.syncedRotation_ = q;
         c.syncedAngle_ = def.angle;
     }
+    if (c.body_ != nullptr) CatchUpFacing(*c.body_);  // fixtures are placed by the body's pose
     b2Body* target = TargetBody(c);
     ComputeShapeKey(c, *target, c.shapeKey_);
     c.appliedLayer_ = std::clamp(obj.layer, 0, kLayerCount - 1);

@@ -118,6 +118,14 @@ private:
         Collider* b;
         uint32_t firstPoint;  // points_[first, first+count) seen from a, then count seen from b
         uint32_t pointCount;
+        // Whether a behaviour of side a / b may take the pair (SideInterest), as the step ended,
+        // while the components of the colliders' objects are still those of versionA / versionB.
+        uint32_t versionA, versionB;
+        bool takesA, takesB;
+    };
+    struct SideInterest {
+        bool takes = false;        // a behaviour of the side may take a callback of the pair's kind
+        bool readsPoints = false;  // and one of them reads contact points
     };
     struct RawContact {
         uint64_t serialA, serialB;
@@ -133,6 +141,16 @@ private:
     void SyncIfStale();
     void SyncAll();
     void SyncBody(RigidBody& body);
+    // The body's one fixture is a circle centred on its origin, and Box2D's transform update
+    // would keep that fixture's place in the broad phase: turning such a body changes nothing in
+    // the simulation but its angle, so a turn alone need not reach Box2D.
+    bool TurnChangesOnlyAngle(RigidBody& body);
+    int ProxyOf(RigidBody& body, const b2Fixture& fixture);
+    // Whether the angle of the object's facing `q` is a float of the same sign and power of two
+    // as the body's Box2D angle (small turns then round alike on both).
+    bool FacingOnAngleGrid(RigidBody& body, const glm::quat& q) const;
+    // Gives a body whose Box2D angle was left behind its object's facing that facing.
+    void CatchUpFacing(RigidBody& body);
     void SyncCollider(Collider& collider);
     void SyncLayer(Collider& collider);
     // On its body's own object, a root turned only about Y, with the scale of the last check.
@@ -165,11 +183,22 @@ private:
     RawContact MakeRaw(b2Contact* contact) const;
     void RebuildTouching();
     void CollectContacts();
+    // What the behaviours of `self`'s object and body want of a pair with `other` (its filters
+    // read against other's tag; a side on an object apart from its body's, or with more than 64
+    // components, may take everything).
+    SideInterest InterestOf(const Collider& self, const GameObject& other, bool trigger) const;
+    // Whether side a (or b) of pairs_[k] may take a call: the interest from the end of the step
+    // while its object's components are unchanged, else looked up now.
+    bool SideMayTakeNow(const Pair& pair, bool sideA, int callback) const;
+    // Whether a behaviour of `self`'s object or body may take callback number `callback` (bit
+    // places of Behaviour's flags) about a collider on `other`: false means nothing to call.
+    bool SideMayTake(const Collider& self, const GameObject& other, int callback, bool trigger) const;
     void DeliverContacts();
     void RefilterAll();
     void RecreateWorldIfEmpty();
     void CreateWorld();
     enum class Phase { Enter, Stay, Exit };
+    static constexpr int CallbackOf(bool trigger, Phase phase) { return (trigger ? 3 : 0) + static_cast<int>(phase); }
     // Calls the callbacks of one side; false when the pair died during the calls.
     bool DeliverToSide(const std::vector<Pair>& pairs, size_t index,
                        const std::vector<ContactPoint>& points, bool sideA, Phase phase);
@@ -192,7 +221,6 @@ private:
     std::vector<RawContact> touching_;
     std::vector<RawContact> began_;   // started touching since the list was last brought up to date
     std::vector<b2Contact*> ended_;   // stopped touching since then (compared, never read)
-    std::vector<RawContact> merged_;  // scratch for bringing it up to date
     bool touchingStale_ = false;  // a trigger switched: kinds changed, rebuild from the world
     std::vector<Collider*> attachScratch_;
     std::vector<size_t> exitQueue_;  // indexes into pairs_

@@ -92,11 +92,15 @@ void Physics::ApplyTouchChanges() {
         ended_.clear();
     }
     if (!began_.empty()) {
+        // Merged in place from the back: what sorts before the first start is not moved.
         std::sort(began_.begin(), began_.end(), RawBefore<RawContact>);
-        merged_.clear();
-        std::merge(touching_.begin(), touching_.end(), began_.begin(), began_.end(), std::back_inserter(merged_),
-                   RawBefore<RawContact>);
-        touching_.swap(merged_);
+        size_t i = touching_.size();
+        size_t j = began_.size();
+        touching_.resize(i + j);
+        for (size_t k = touching_.size(); j > 0;) {
+            if (i > 0 && RawBefore(began_[j - 1], touching_[i - 1])) touching_[--k] = touching_[--i];
+            else touching_[--k] = began_[--j];
+        }
         began_.clear();
     }
 }
@@ -109,6 +113,104 @@ void Physics::RebuildTouching() {
         if (k->IsTouching()) touching_.push_back(MakeRaw(k));
     std::sort(touching_.begin(), touching_.end(), RawBefore<RawContact>);
     touchingStale_ = false;
+}
+
+namespace {
+
+// Which components of `obj` may take each contact callback, kept on the object.
+const GameObject::ContactTakers& TakersOf(const GameObject& obj) {
+    GameObject::ContactTakers& t = obj.contactTakers();
+    if (t.known && t.version == obj.componentsVersion()) return t;
+    t = {};
+    const auto& comps = obj.components();
+    for (size_t c = 0; c < comps.size() && c < 64; ++c) {
+        const Behaviour* b = comps[c]->asBehaviour();
+        if (b == nullptr) continue;
+        for (int k = 0; k < 6; ++k)
+            if (!b->ignoresContacts(static_cast<uint8_t>(1u << k))) t.byCallback[k] |= uint64_t{1} << c;
+        if (b->contactFilter().readsContactPoints) t.readsPoints |= uint64_t{1} << c;
+    }
+    for (int kind = 0; kind < 2; ++kind) {
+        uint64_t takers = t.byCallback[3 * kind] | t.byCallback[3 * kind + 1] | t.byCallback[3 * kind + 2];
+        bool first = true;
+        while (takers != 0) {
+            const size_t c = static_cast<size_t>(std::countr_zero(takers));
+            takers &= takers - 1;
+            const ContactFilter& f = comps[c]->asBehaviour()->contactFilter();
+            const std::string_view tag = kind == 1 ? f.triggersWithTag : f.collisionsWithTag;
+            if (first) t.onlyTag[kind] = tag;
+            else if (t.onlyTag[kind] != tag) t.onlyTag[kind] = {};
+            first = false;
+        }
+    }
+    t.version = obj.componentsVersion();
+    t.known = true;
+    return t;
+}
+
+// Whether `obj` has the tag `tag` (not empty): the first letter told apart without a call.
+bool Tagged(const GameObject& obj, std::string_view tag) {
+    return obj.tag.size() == tag.size() && obj.tag[0] == tag[0] && obj.CompareTag(tag);
+}
+
+// Whether a behaviour's filter lets through a contact with a collider on `other`.
+bool Lets(const ContactFilter& f, bool trigger, const GameObject& other) {
+    const std::string_view tag = trigger ? f.triggersWithTag : f.collisionsWithTag;
+    return tag.empty() || Tagged(other, tag);
+}
+
+}  // namespace
+
+bool Physics::SideMayTake(const Collider& self, const GameObject& other, int callback, bool trigger) const {
+    const GameObject* objects[2] = {&self.gameObject(), self.body_ != nullptr ? &self.body_->gameObject() : nullptr};
+    if (objects[1] == objects[0]) objects[1] = nullptr;
+    for (const GameObject* obj : objects) {
+        if (obj == nullptr) continue;
+        if (obj->components().size() > 64) return true;
+        const GameObject::ContactTakers& t = TakersOf(*obj);
+        if (t.byCallback[callback] == 0) continue;
+        const std::string_view tag = t.onlyTag[trigger ? 1 : 0];
+        if (tag.empty() || Tagged(other, tag)) return true;
+    }
+    return false;
+}
+
+Physics::SideInterest Physics::InterestOf(const Collider& self, const GameObject& other, bool trigger) const {
+    const GameObject* objects[2] = {&self.gameObject(), self.body_ != nullptr ? &self.body_->gameObject() : nullptr};
+    if (objects[1] == objects[0]) objects[1] = nullptr;
+    const int kind = trigger ? 1 : 0;
+    SideInterest in;
+    for (const GameObject* obj : objects) {
+        if (obj == nullptr) continue;
+        const auto& comps = obj->components();
+        if (comps.size() > 64) return {true, true};
+        const GameObject::ContactTakers& t = TakersOf(*obj);
+        uint64_t takers = t.byCallback[3 * kind] | t.byCallback[3 * kind + 1] | t.byCallback[3 * kind + 2];
+        if (takers == 0) continue;
+        const std::string_view tag = t.onlyTag[kind];
+        if (!tag.empty()) {  // one tag asked by all (a zombie, the boards)
+            if (!Tagged(other, tag)) continue;
+            in.takes = true;
+            in.readsPoints = in.readsPoints || (!trigger && (takers & t.readsPoints) != 0);
+            continue;
+        }
+        while (takers != 0) {
+            const size_t c = static_cast<size_t>(std::countr_zero(takers));
+            takers &= takers - 1;
+            const ContactFilter& f = comps[c]->asBehaviour()->contactFilter();
+            if (!Lets(f, trigger, other)) continue;
+            in.takes = true;
+            in.readsPoints = in.readsPoints || (!trigger && f.readsContactPoints);
+        }
+    }
+    return in;
+}
+
+bool Physics::SideMayTakeNow(const Pair& p, bool sideA, int callback) const {
+    const Collider& self = sideA ? *p.a : *p.b;
+    const Collider& other = sideA ? *p.b : *p.a;
+    if (self.gameObject().componentsVersion() == (sideA ? p.versionA : p.versionB)) return sideA ? p.takesA : p.takesB;
+    return SideMayTake(self, other.gameObject(), callback, p.trigger);
 }
 
 void Physics::CollectContacts() {
@@ -130,7 +232,17 @@ void Physics::CollectContacts() {
             ++j;
         Pair p{raw_[i].serialA, raw_[i].serialB, raw_[i].trigger, false, false, false, false,
                raw_[i].a,       raw_[i].b,       static_cast<uint32_t>(nextPoints_.size()), 0};
-        if (!p.trigger) {
+        const SideInterest inA = InterestOf(*p.a, p.b->gameObject(), p.trigger);
+        const SideInterest inB = InterestOf(*p.b, p.a->gameObject(), p.trigger);
+        p.takesA = inA.takes;
+        p.takesB = inB.takes;
+        p.versionA = p.a->gameObject().componentsVersion();
+        p.versionB = p.b->gameObject().componentsVersion();
+        // A side on an object apart from its body's is looked up at each call.
+        if (p.a->body_ != nullptr && &p.a->body_->gameObject() != &p.a->gameObject()) p.versionA = ~p.versionA;
+        if (p.b->body_ != nullptr && &p.b->body_->gameObject() != &p.b->gameObject()) p.versionB = ~p.versionB;
+        // Points only for pairs a behaviour that reads them may take (exits read the last ones).
+        if (inA.readsPoints || inB.readsPoints) {
             const float ya = objectY(p.a);
             for (size_t r = i; r < j; ++r) {
                 b2Contact* k = raw_[r].contact;
@@ -205,42 +317,30 @@ void Physics::DeliverContacts() {
     }
     // A side is marked as told before its callbacks run, so a pair that ends inside them sends
     // that side its exit (and the other side, not yet told, nothing).
+    // Sides with no behaviour that may take the call (a zombie touching the crowd) are passed
+    // over before anything is set up for them.
     for (size_t k = 0; k < pairs_.size(); ++k) {
         if (pairs_[k].dead) continue;
         const Phase phaseA = pairs_[k].knownA ? Phase::Stay : Phase::Enter;
         pairs_[k].knownA = true;
-        if (!DeliverToSide(pairs_, k, points_, true, phaseA)) continue;
+        const bool trigger = pairs_[k].trigger;
+        if (SideMayTakeNow(pairs_[k], true, CallbackOf(trigger, phaseA)) &&
+            !DeliverToSide(pairs_, k, points_, true, phaseA))
+            continue;
         const Phase phaseB = pairs_[k].knownB ? Phase::Stay : Phase::Enter;
         pairs_[k].knownB = true;
-        DeliverToSide(pairs_, k, points_, false, phaseB);
+        if (SideMayTakeNow(pairs_[k], false, CallbackOf(trigger, phaseB))) DeliverToSide(pairs_, k, points_, false, phaseB);
     }
 }
 
 namespace {
-
-// Which components of `obj` may take each contact callback, kept on the object.
-const GameObject::ContactTakers& TakersOf(const GameObject& obj) {
-    GameObject::ContactTakers& t = obj.contactTakers();
-    if (t.known && t.version == obj.componentsVersion()) return t;
-    t = {};
-    const auto& comps = obj.components();
-    for (size_t c = 0; c < comps.size() && c < 64; ++c) {
-        const Behaviour* b = comps[c]->asBehaviour();
-        if (b == nullptr) continue;
-        for (int k = 0; k < 6; ++k)
-            if (!b->ignoresContacts(static_cast<uint8_t>(1u << k))) t.byCallback[k] |= uint64_t{1} << c;
-    }
-    t.version = obj.componentsVersion();
-    t.known = true;
-    return t;
-}
 
 // Calls `call` on the active behaviours of `obj` that take callback number `callback` (false when
 // a call ended the pair), in component order. Only the components that
 // may take it are looked at, while the component list stays as it was; once a call changes it,
 // the rest of the list is walked one by one as it is then.
 template <typename Call>
-bool CallTakers(GameObject& obj, int callback, const Call& call) {
+bool CallTakers(GameObject& obj, int callback, bool trigger, const GameObject& other, const Call& call) {
     const auto& comps = obj.components();
     const uint8_t flag = static_cast<uint8_t>(1u << callback);
     size_t c = 0;
@@ -253,7 +353,8 @@ bool CallTakers(GameObject& obj, int callback, const Call& call) {
             takers &= takers - 1;
             if (!obj.activeInHierarchy()) return true;
             Behaviour* b = comps[c]->asBehaviour();
-            if (!b->isActiveAndEnabled() || b->ignoresContacts(flag)) continue;
+            if (!b->isActiveAndEnabled() || b->ignoresContacts(flag) || !Lets(b->contactFilter(), trigger, other))
+                continue;
             if (!call(*b)) return false;
             changed = obj.componentsVersion() != version;
         }
@@ -263,7 +364,9 @@ bool CallTakers(GameObject& obj, int callback, const Call& call) {
     for (; c < comps.size(); ++c) {
         if (!obj.activeInHierarchy()) break;
         Behaviour* b = comps[c]->asBehaviour();
-        if (b == nullptr || !b->isActiveAndEnabled() || b->ignoresContacts(flag)) continue;
+        if (b == nullptr || !b->isActiveAndEnabled() || b->ignoresContacts(flag) ||
+            !Lets(b->contactFilter(), trigger, other))
+            continue;
         if (!call(*b)) return false;
     }
     return true;
@@ -284,8 +387,7 @@ bool Physics::DeliverToSide(const std::vector<Pair>& pairs, size_t index, const 
         col.contacts = std::span<const ContactPoint>(points.data() + p.firstPoint + (sideA ? 0 : p.pointCount),
                                                      p.pointCount);
     const bool trigger = p.trigger;
-    static constexpr int kCallback[2][3] = {{0, 1, 2}, {3, 4, 5}};  // bit places in Behaviour's flags
-    const int callback = kCallback[trigger ? 1 : 0][static_cast<int>(phase)];
+    const int callback = CallbackOf(trigger, phase);
     auto call = [&](Behaviour& b) {
         switch (phase) {
             case Phase::Enter:
@@ -303,7 +405,7 @@ bool Physics::DeliverToSide(const std::vector<Pair>& pairs, size_t index, const 
     GameObject* targets[2] = {&self->gameObject(), self->body_ != nullptr ? &self->body_->gameObject() : nullptr};
     if (targets[1] == targets[0]) targets[1] = nullptr;
     for (GameObject* obj : targets)
-        if (obj != nullptr && !CallTakers(*obj, callback, call)) return false;
+        if (obj != nullptr && !CallTakers(*obj, callback, trigger, *col.gameObject, call)) return false;
     return true;
 }
 

@@ -149,6 +149,9 @@ int Physics::RaycastAll(glm::vec3 origin, glm::vec3 dir, float maxDistance, uint
 
 int Physics::OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask, std::vector<Collider*>& out) {
     out.clear();
+    // Room for every collider at once: a reused list then grows once, not each time a crowd
+    // packs tighter into the circle.
+    if (out.capacity() < colliders_.size()) out.reserve(colliders_.size());
     SyncIfStale();
     if (!(radius >= 0.0f) || !std::isfinite(radius) || !Finite(center)) return 0;
     b2CircleShape circle;

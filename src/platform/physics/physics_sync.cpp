@@ -133,6 +133,12 @@ bool ChainUnchanged(const Collider& c, const Snapshot& s) {
 constexpr float kRideSlack = 2e-6f;
 constexpr float kRideMaxScale = 2.0f;
 
+// Whether two angles are floats of one sign and one power of two: a small turn added to either
+// is rounded to the same steps, so the turn read back after the step is the same.
+bool SameGrid(float a, float b) {
+    return std::isfinite(a) && (std::bit_cast<uint32_t>(a) >> 23) == (std::bit_cast<uint32_t>(b) >> 23);
+}
+
 bool TurnsOnlyAboutY(const Transform& t) { return t.localRotation.x == 0.0f && t.localRotation.z == 0.0f; }
 
 }  // namespace
@@ -158,13 +164,30 @@ void Physics::SyncBody(RigidBody& rb) {
     const glm::quat q = t.rotation();
     // A broken transform (not a number) never reaches Box2D: the body stays where it was.
     if (Finite(p) && (!Near(p, rb.syncedPosition_) || !Near(q, rb.syncedRotation_))) {
-        float angle = Near(q, rb.syncedRotation_) ? rb.body_->GetAngle() : AngleOf(q);
-        if (!std::isfinite(angle)) angle = rb.body_->GetAngle();
-        rb.body_->SetTransform(ToB2(p), angle);
-        rb.body_->SetAwake(true);
-        rb.syncedPosition_ = p;
-        rb.syncedRotation_ = q;
-        rb.syncedAngle_ = angle;
+        const bool turnOnly = Near(p, rb.syncedPosition_);
+        const b2Vec2 at = rb.body_->GetPosition();
+        if (turnOnly && at.x == p.x && at.y == p.z && FacingOnAngleGrid(rb, q) && TurnChangesOnlyAngle(rb)) {
+            // A walking zombie turns every step. Its circle neither moves nor changes its bounds,
+            // so the Box2D update (a new rotation, the fixture's bounds, a search for new
+            // contacts) is skipped: the body is where Box2D has it to the bit, and its proxy
+            // stays, as that update would leave them. The angle Box2D keeps is on the same
+            // float grid as the facing, so the small turns the solver gives the body read back
+            // as the same turns (to the bit, but for rare rounding ties).
+            // The step's turn is measured from here, as from the angle the update would set.
+            rb.syncedRotation_ = q;
+            rb.syncedAngle_ = rb.body_->GetAngle();
+            rb.facingBehind_ = true;
+        } else {
+            const bool keepAngle = Near(q, rb.syncedRotation_);
+            float angle = keepAngle ? rb.body_->GetAngle() : AngleOf(q);
+            if (!std::isfinite(angle)) angle = rb.body_->GetAngle();
+            rb.body_->SetTransform(ToB2(p), angle);
+            rb.body_->SetAwake(true);
+            rb.syncedPosition_ = p;
+            rb.syncedRotation_ = q;
+            rb.syncedAngle_ = angle;
+            rb.facingBehind_ = rb.facingBehind_ && keepAngle;
+        }
     }
     if (rb.continuousCollision != rb.body_->IsBullet()) rb.body_->SetBullet(rb.continuousCollision);
     if (rb.freezeRotation != rb.appliedFreeze_) {
@@ -172,6 +195,95 @@ void Physics::SyncBody(RigidBody& rb) {
         rb.appliedFreeze_ = rb.freezeRotation;
         rb.massDirty_ = true;
     }
+}
+
+namespace {
+
+// Finds the broad-phase proxy of one fixture among those its bounds touch.
+struct ProxyFinder {
+    const b2BroadPhase& broadPhase;
+    const b2Fixture* fixture;
+    int found = -1;
+    bool QueryCallback(int32 id) {
+        if (static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(id))->fixture != fixture) return true;
+        found = id;
+        return false;
+    }
+};
+
+}  // namespace
+
+int Physics::ProxyOf(RigidBody& rb, const b2Fixture& f) {
+    if (rb.roundFixture_ == &f && rb.roundProxy_ >= 0) return rb.roundProxy_;
+    ProxyFinder finder{b2_->GetContactManager().m_broadPhase, &f};
+    finder.broadPhase.Query(&finder, f.GetAABB(0));
+    rb.roundFixture_ = &f;
+    rb.roundProxy_ = finder.found;
+    return finder.found;
+}
+
+bool Physics::TurnChangesOnlyAngle(RigidBody& rb) {
+    const b2Body& body = *rb.body_;
+    const b2Fixture* f = body.GetFixtureList();
+    if (f == nullptr || f->GetNext() != nullptr || f->GetType() != b2Shape::e_circle) return false;
+    const b2Vec2& centre = static_cast<const b2CircleShape*>(f->GetShape())->m_p;
+    if (centre.x != 0.0f || centre.y != 0.0f) return false;
+    const int proxy = ProxyOf(rb, *f);
+    if (proxy < 0) return false;
+    // What Box2D's update would do with the proxy: a move of no distance re-inserts it when its
+    // fat bounds no longer hold the shape, or hold it with more than four extensions to spare
+    // (the bounds of a body that moved fast and has slowed down). The same numbers, computed in
+    // the same order.
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, body.GetTransform(), 0);
+    const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+    b2AABB huge;
+    huge.lowerBound = (box.lowerBound - r) - 4.0f * r;
+    huge.upperBound = (box.upperBound + r) + 4.0f * r;
+    const b2AABB& tree = b2_->GetContactManager().m_broadPhase.GetFatAABB(proxy);
+    return tree.Contains(box) && huge.Contains(tree);
+}
+
+namespace {
+
+// How far an angle (Box2D's, in (-2pi, 0]) is from leaving its power of two, or from the wrap
+// between 0 and 360 degrees of a yaw; 0 when too near to tell.
+double GridRoom(float angle) {
+    const double m = std::abs(static_cast<double>(angle));
+    if (!(m > 1e-3)) return 0.0;
+    const double lower = std::ldexp(1.0, std::ilogb(m));
+    const double wrap = 2.0 * 3.14159265358979323846 - 1e-4 * 3.14159265358979323846 / 180.0;
+    return std::max(0.0, std::min({m - lower, 2.0 * lower - m, wrap - m}));
+}
+
+}  // namespace
+
+bool Physics::FacingOnAngleGrid(RigidBody& rb, const glm::quat& q) const {
+    const float angle = rb.body_->GetAngle();
+    // Turned only about Y, within a quarter of the room its last exact facing had: the facing's
+    // angle is in the same power of two as that one, with no need to work it out.
+    if (q.x == 0.0f && q.z == 0.0f && rb.gridCos_ <= 1.0 && SameGrid(rb.gridAngle_, angle)) {
+        const glm::quat& r = rb.gridFrom_;
+        const double dot = static_cast<double>(q.w) * r.w + static_cast<double>(q.y) * r.y;
+        const double norms = std::sqrt((static_cast<double>(q.w) * q.w + static_cast<double>(q.y) * q.y) *
+                                       (static_cast<double>(r.w) * r.w + static_cast<double>(r.y) * r.y));
+        if (std::abs(dot) > rb.gridCos_ * norms) return true;
+    }
+    const float facing = AngleOf(q);
+    const double room = q.x == 0.0f && q.z == 0.0f ? GridRoom(facing) : 0.0;
+    rb.gridFrom_ = q;
+    rb.gridAngle_ = facing;
+    rb.gridCos_ = room > 0.0 ? std::cos(0.125 * room) : 2.0;  // half the turn: a quarter of the room
+    return SameGrid(facing, angle);
+}
+
+void Physics::CatchUpFacing(RigidBody& rb) {
+    if (!rb.facingBehind_ || rb.body_ == nullptr) return;
+    rb.facingBehind_ = false;
+    const float angle = AngleOf(rb.syncedRotation_);
+    if (!std::isfinite(angle)) return;
+    rb.body_->SetTransform(rb.body_->GetPosition(), angle);
+    rb.syncedAngle_ = angle;
 }
 
 bool Physics::RidesItsBody(const Collider& c) const {
@@ -207,6 +319,8 @@ void Physics::SyncCollider(Collider& c) {
             }
         }
     }
+    // The full check reads the body's pose: give it the object's facing first.
+    if (c.body_ != nullptr) CatchUpFacing(*c.body_);
     const bool sameChain = c.seenValid_ && ChainUnchanged(c, c.seen_);
     Snapshot now;
     const bool captured = CaptureChain(c, now);

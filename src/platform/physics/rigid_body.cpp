@@ -6,6 +6,7 @@
 
 #include "platform/game_object.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_internal.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -125,7 +126,8 @@ void RigidBody::SetPosition(glm::vec3 position) {
 
 float RigidBody::yaw() const {
     if (body_ == nullptr) return Transform::EulerFromQuat(transform().rotation()).y;
-    float d = std::fmod(-glm::degrees(body_->GetAngle()), 360.0f);
+    const float angle = facingBehind_ ? physics_detail::AngleOf(syncedRotation_) : body_->GetAngle();
+    float d = std::fmod(-glm::degrees(angle), 360.0f);
     return d < 0.0f ? d + 360.0f : d;
 }
 

@@ -81,6 +81,19 @@ private:
     glm::vec3 syncedPosition_{0.0f};
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     float syncedAngle_ = 0.0f;  // Box2D angle at the last sync
+    // A round body (Physics::IsRound) whose object only turned keeps its Box2D angle: the angle
+    // moves none of its shape. syncedRotation_ is then the object's facing, and the body's angle
+    // is brought up to it (Physics::CatchUpFacing) before anything that reads it.
+    bool facingBehind_ = false;
+    // The broad-phase proxy of a round body's fixture, found once (Physics::ProxyOf); forgotten
+    // whenever the body's fixtures are rebuilt.
+    const void* roundFixture_ = nullptr;
+    int roundProxy_ = -1;
+    // The last facing whose angle was worked out, that angle, and the cosine of half the turn
+    // from it within which the angle surely stays in its power of two (> 1: none).
+    glm::quat gridFrom_{1.0f, 0.0f, 0.0f, 0.0f};
+    float gridAngle_ = 0.0f;
+    double gridCos_ = 2.0;
     float appliedMass_ = -1.0f;
     bool appliedFreeze_ = false;
     bool moveTargetSet_ = false;

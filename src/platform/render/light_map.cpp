@@ -1,5 +1,7 @@
 #include "platform/render/light_map.h"
 
+#include "platform/render/row_bands.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,18 +13,54 @@
 
 namespace lf {
 
+struct LightMapRaster::Kept {
+    SDL_Vertex v[3];
+    const SDL_Surface* texture;
+    bool white;
+};
+
+LightMapRaster::LightMapRaster() : scratch_(1) {}
+LightMapRaster::~LightMapRaster() = default;
+
+void LightMapRaster::SetBands(RowBands* bands) {
+    Flush();
+    bands_ = bands;
+    scratch_.resize(bands_ != nullptr ? static_cast<size_t>(bands_->bands()) : 1);
+    for (Scratch& s : scratch_) {
+        s.span.assign(static_cast<size_t>(width_) * 6, 0);
+        s.add.assign(static_cast<size_t>(width_), 0);
+    }
+}
+
 void LightMapRaster::Resize(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
     if (width == width_ && height == height_) return;
+    Flush();
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u);
-    span_.assign(static_cast<size_t>(width) * 6, 0);
-    add_.assign(static_cast<size_t>(width), 0);
+    for (Scratch& s : scratch_) {
+        s.span.assign(static_cast<size_t>(width) * 6, 0);
+        s.add.assign(static_cast<size_t>(width), 0);
+    }
+}
+
+void LightMapRaster::Flush() {
+    if (kept_.empty()) return;
+    bands_->Run(&LightMapRaster::RunBand, this);
+    kept_.clear();
+}
+
+void LightMapRaster::RunBand(void* self, int band, int bands) {
+    auto& r = *static_cast<LightMapRaster*>(self);
+    const int first = RowBands::BandStart(band, bands, r.height_), end = RowBands::BandStart(band + 1, bands, r.height_);
+    Scratch& scratch = r.scratch_[static_cast<size_t>(band)];
+    for (const Kept& k : r.kept_) r.Triangle(k.v[0], k.v[1], k.v[2], k.texture, k.white, first, end, scratch);
 }
 
 void LightMapRaster::Clear(Color32 ambient) {
+    kept_.clear();  // what was added before is painted over anyway
     const uint32_t v = 0xFF000000u | (uint32_t{ambient.r} << 16) | (uint32_t{ambient.g} << 8) | ambient.b;
     std::fill(pixels_.begin(), pixels_.end(), v);
 }
@@ -39,8 +77,11 @@ void LightMapRaster::AddTriangles(std::span<const SDL_Vertex> vertices, std::spa
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-        Triangle(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)], vertices[static_cast<size_t>(c)],
-                 texture.surface, texture.white);
+        const SDL_Vertex& va = vertices[static_cast<size_t>(a)];
+        const SDL_Vertex& vb = vertices[static_cast<size_t>(b)];
+        const SDL_Vertex& vc = vertices[static_cast<size_t>(c)];
+        if (bands_ != nullptr) kept_.push_back({{va, vb, vc}, texture.surface, texture.white});
+        else Triangle(va, vb, vc, texture.surface, texture.white, 0, height_, scratch_[0]);
     }
 }
 
@@ -145,10 +186,11 @@ void MultiplyRow(uint32_t* out, const uint32_t* light, size_t n) {
 
 }  // namespace
 
-void LightMapRaster::UseColor(SDL_Color c) {
+void LightMapRaster::UseColor(SDL_Color c, Scratch& scratch) {
     const uint32_t key = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-    if (tableFor_ == key) return;
-    tableFor_ = key;
+    if (scratch.tableFor == key) return;
+    scratch.tableFor = key;
+    uint32_t* table_ = scratch.table;
     // What the blend adds for a white texel of this alpha: colour * 255 * alpha / 65025, rounded
     // down, per channel.
     for (uint32_t a = 0; a < 256; ++a)
@@ -156,7 +198,9 @@ void LightMapRaster::UseColor(SDL_Color c) {
 }
 
 void LightMapRaster::FlatSpan(uint32_t* line, size_t n, int64_t u0, int64_t v0, int64_t su, int64_t sv,
-                              const uint32_t* tex, int texW, int texH, int texPitch) {
+                              const uint32_t* tex, int texW, int texH, int texPitch, Scratch& scratch) {
+    const uint32_t* table_ = scratch.table;
+    std::vector<uint32_t>& add_ = scratch.add;
     // One colour over the triangle and white texels: each texel adds the table's value for its
     // alpha, with a saturating add four pixels at a time.
     if (tex == nullptr) {
@@ -204,7 +248,8 @@ void LightMapRaster::FlatSpan(uint32_t* line, size_t n, int64_t u0, int64_t v0, 
 }
 
 void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc,
-                              const SDL_Surface* texture, bool whiteTexels) {
+                              const SDL_Surface* texture, bool whiteTexels, int rowFirst, int rowEnd,
+                              Scratch& scratch) {
     const SDL_Vertex* v[3] = {&va, &vb, &vc};
     int64_t x[3], y[3];
     for (int i = 0; i < 3; ++i) {
@@ -224,6 +269,11 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
     const int minY = std::max(0, static_cast<int>(std::min({y[0], y[1], y[2]}) >> kSub));
     const int maxY = std::min(height_ - 1, static_cast<int>((std::max({y[0], y[1], y[2]}) + kOne - 1) >> kSub));
     if (minX > maxX || minY > maxY) return;
+    // The rows of this band: everything below is stepped from the box's first row as before, so
+    // a band starting lower starts its steps that many rows on (exact integer sums).
+    const int firstRow = std::max(minY, rowFirst), lastRow = std::min(maxY, rowEnd - 1);
+    if (firstRow > lastRow) return;
+    const int64_t skip = firstRow - minY;
 
     // Edge k runs from vertex k+1 to vertex k+2; its function is positive inside. A pixel centre
     // exactly on an edge belongs to the triangle for which the edge points down (or right when
@@ -261,10 +311,10 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         const int64_t e = row[k] + bias[k], st = stepX[k];
         if (st > 0) {
             kind[k] = 1;
-            bound[k] = Bound(-e + st - 1, -stepY[k], st);  // x >= ceil(-e / st)
+            bound[k] = Bound(-e + st - 1 - stepY[k] * skip, -stepY[k], st);  // x >= ceil(-e / st)
         } else if (st < 0) {
             kind[k] = -1;
-            bound[k] = Bound(e, stepY[k], -st);  // x <= floor(e / -st)
+            bound[k] = Bound(e + stepY[k] * skip, stepY[k], -st);  // x <= floor(e / -st)
         } else {
             kind[k] = 0;
         }
@@ -274,7 +324,7 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
     // at the box's first pixel, and its step across and down (no floats per row or pixel).
     TexelPlane plane;
     if (flat) {
-        UseColor(va.color);
+        UseColor(va.color, scratch);
         const double k = 65536.0 / static_cast<double>(area);
         auto fixedPlane = [&](const float (&a)[3], int size, int64_t& at, int64_t& across, int64_t& down) {
             const double d0 = (a[0] - a[2]) * k * size, d1 = (a[1] - a[2]) * k * size;
@@ -284,8 +334,11 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         };
         fixedPlane(u, texW, plane.u, plane.uAcross, plane.uDown);
         fixedPlane(t, texH, plane.v, plane.vAcross, plane.vDown);
+        plane.u += plane.uDown * skip;
+        plane.v += plane.vDown * skip;
     }
-    for (int py = minY; py <= maxY; ++py) {
+    for (int k = 0; k < 3; ++k) row[k] += stepY[k] * skip;  // after the plane, which starts at the box's row
+    for (int py = firstRow; py <= lastRow; ++py) {
         // The span of this row inside all three edges: E(x) = row + s x.
         int64_t lo = 0, hi = maxX - minX;
         for (int k = 0; k < 3; ++k) {
@@ -298,7 +351,7 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
         if (lo <= hi && flat) {
             const auto n = static_cast<size_t>(hi - lo + 1);
             FlatSpan(out + minX + lo, n, plane.u + plane.uAcross * lo, plane.v + plane.vAcross * lo, plane.uAcross,
-                     plane.vAcross, tex, texW, texH, texPitch);
+                     plane.vAcross, tex, texW, texH, texPitch, scratch);
         } else if (lo <= hi) {
             // Attributes at the span's first pixel, then stepped per pixel (they are linear in x).
             const float b0 = static_cast<float>(row[0] + stepX[0] * lo) * inv;
@@ -317,7 +370,7 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
             {
                 // First the span's texel weights and colours (stepped in order, as floats), then the
                 // additive blend as one plain loop over the row that the compiler can vectorise.
-                int* kr = span_.data();
+                int* kr = scratch.span.data();
                 int* kg = kr + width_;
                 int* kb = kg + width_;
                 int* ir = kb + width_;
@@ -365,6 +418,7 @@ void LightMapRaster::Triangle(const SDL_Vertex& va, const SDL_Vertex& vb, const 
 }
 
 void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
+    Flush();
     SDL_Rect rect{};
     const SDL_Rect whole{0, 0, dst->w, dst->h};
     if (SDL_IntersectRect(&rectIn, &whole, &rect) == SDL_FALSE) return;
@@ -439,7 +493,8 @@ void LightMapRaster::MultiplyOnto(SDL_Surface* dst, const SDL_Rect& rectIn) {
     }
 }
 
-void LightMapRaster::Upload(SDL_Texture* texture) const {
+void LightMapRaster::Upload(SDL_Texture* texture) {
+    Flush();
     SDL_UpdateTexture(texture, nullptr, pixels_.data(), width_ * 4);
 }
 

@@ -42,6 +42,7 @@ namespace lf {
 class World;
 class Camera;
 class LightMapRaster;
+class RowBands;
 class SpriteRenderer;
 class MeshRenderer;
 class ParticleSystem;
@@ -166,6 +167,9 @@ private:
     Renderer(World& world, const RendererConfig& config);
     bool MakeHeadless(int width, int height, std::string& error);
     bool MakeWindowed(std::string& error);
+    // On an emulated GPU: whether it (rather than SDL's software renderer) draws the window, as
+    // measured now or remembered for this display and size (renderer_ is the one chosen after).
+    bool ChooseEmulatedGpu(SDL_Window* window);
     void ReleaseSdl();
     // The picture the frame is drawn into when the processor can write its pixels (the offscreen
     // picture, or a software renderer's window surface of the right format), else null.
@@ -222,6 +226,9 @@ private:
 
     SDL_Texture* lightMap_ = nullptr;
     SDL_Texture* lightUpload_ = nullptr;  // streaming copy of the CPU light map
+    // The light map's row bands: worker threads for the CPU light map (LF_LIGHT_THREADS workers,
+    // 0 for none; by default one less than the processors, at most three).
+    std::unique_ptr<RowBands> lightBands_;
     std::unique_ptr<LightMapRaster> cpuLight_;  // made with the renderer
     SDL_Texture* blurScene_ = nullptr;
     SDL_Texture* blurSteps_[4] = {};

@@ -35,11 +35,13 @@ bool IsUnder(const GameObject* o, const GameObject& ancestor) {
 
 UiNavigation::UiNavigation(Ui& ui) : ui_(ui) { candidates_.reserve(32); }
 
-bool UiNavigation::Reachable(Selectable& control, glm::vec2& center) {
+bool UiNavigation::Reachable(Selectable& control, glm::vec2& center, glm::vec2& halfSize) {
     if (!control.isActiveAndEnabled() || !control.IsInteractable()) return false;
     const auto* rt = control.gameObject().GetComponent<RectTransform>();
     if (rt == nullptr) return false;
-    center = ui_.CanvasToScreen(rt->canvasRect().center(), rt->rootCanvas());
+    const UiRect r = rt->canvasRect();
+    center = ui_.CanvasToScreen(r.center(), rt->rootCanvas());
+    halfSize = glm::abs(ui_.CanvasToScreen(r.max, rt->rootCanvas()) - ui_.CanvasToScreen(r.min, rt->rootCanvas())) * 0.5f;
     // On top at its centre: what a finger there would press.
     GameObject* hit = ui_.Raycast(center);
     return hit != nullptr && IsUnder(hit, control.gameObject()) && FindReceiver(hit) == &control.gameObject();
@@ -52,35 +54,62 @@ void UiNavigation::Collect() {
         WalkCanvas(*c, [&](GameObject&, const UiNode& node, const UiWalkState& s) {
             if (!s.blocksRaycasts) return false;  // a faded-out popup: nothing below is reachable
             Selectable* control = node.selectable;
-            glm::vec2 center;
-            if (control != nullptr && (control->navigable || control->backAction) && Reachable(*control, center))
-                candidates_.push_back({control, center});
+            glm::vec2 center, halfSize;
+            if (control != nullptr && (control->navigable || control->backAction) && Reachable(*control, center, halfSize))
+                candidates_.push_back({control, center, halfSize});
             return true;
         });
     }
 }
 
 Selectable* UiNavigation::Step(glm::vec2 from, glm::vec2 direction) const {
-    Selectable* best = nullptr;
+    // Screens are laid out in rows. Left and Right stay in the row (a control whose height spans
+    // the selection's centre line), the nearest ahead; Up and Down go to the nearest row ahead
+    // (the controls within half the nearest one's height of it, in a cone of about 75 degrees)
+    // and there to the control least to the side. Where neither finds one, the nearest ahead
+    // counting its offset twice.
+    const bool horizontal = direction.y == 0.0f;
+    const Candidate* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (const Candidate& c : candidates_) {
-        if (!c.control->navigable || c.control == selected_.get()) continue;
-        const glm::vec2 d = c.center - from;
-        const float along = glm::dot(d, direction);
-        if (along <= 1.0f) continue;
-        // Straight ahead wins over the side: a control off the line counts four times its offset,
-        // so Right stays in a row of controls even when the next row's first one is nearer.
-        const float across = std::abs(direction.x * d.y - direction.y * d.x);
-        const float score = along + 4.0f * across;
+    auto consider = [&](const Candidate& c, float score) {
         if (score < bestScore) {
             bestScore = score;
-            best = c.control;
+            best = &c;
+        }
+    };
+    auto ahead = [&](const Candidate& c, float& along, float& across) {
+        if (!c.control->navigable || c.control == selected_.get()) return false;
+        const glm::vec2 d = c.center - from;
+        along = glm::dot(d, direction);
+        across = std::abs(direction.x * d.y - direction.y * d.x);
+        return along > 1.0f;
+    };
+    float along = 0.0f, across = 0.0f;
+    if (horizontal) {
+        for (const Candidate& c : candidates_)
+            if (ahead(c, along, across) && across <= std::max(c.halfSize.y, 1.0f)) consider(c, along);
+    } else {
+        const Candidate* nearest = nullptr;
+        float nearestAlong = std::numeric_limits<float>::max();
+        for (const Candidate& c : candidates_)
+            if (ahead(c, along, across) && across <= 4.0f * along && along < nearestAlong) {
+                nearestAlong = along;
+                nearest = &c;
+            }
+        if (nearest != nullptr) {
+            const float band = nearestAlong + std::max(nearest->halfSize.y, 1.0f);
+            for (const Candidate& c : candidates_)
+                if (ahead(c, along, across) && across <= 4.0f * along && along <= band) consider(c, across);
         }
     }
-    return best;
+    if (best == nullptr)
+        for (const Candidate& c : candidates_)
+            if (ahead(c, along, across)) consider(c, along + 2.0f * across);
+    return best != nullptr ? best->control : nullptr;
 }
 
 void UiNavigation::Press(Selectable& control) {
+    if (control.backAction) returning_ = true;
     GameObject& o = control.gameObject();
     PointerEvent e;
     e.pointerId = kBindingPointerId;
@@ -96,7 +125,79 @@ void UiNavigation::Press(Selectable& control) {
     if (ref && o.activeInHierarchy()) DeliverPointer(o, [&](PointerHandler& h) { h.OnPointerClick(e); });
 }
 
+void UiNavigation::Remember(Selectable* control) {
+    if (control == nullptr) return;
+    if (historyCount_ > 0 && history_[static_cast<size_t>(historyCount_ - 1)].get() == control) return;
+    if (historyCount_ == kHistory) {  // the oldest screen is forgotten
+        for (int i = 1; i < kHistory; ++i) history_[static_cast<size_t>(i - 1)] = history_[static_cast<size_t>(i)];
+        --historyCount_;
+    }
+    history_[static_cast<size_t>(historyCount_++)] = Ref<Selectable>(control);
+}
+
+Selectable* UiNavigation::Recover() {
+    if (Selectable* back = returning_ ? Remembered() : nullptr) {
+        standIn_ = returning_ = false;
+        return back;
+    }
+    for (const Candidate& c : candidates_)
+        if (c.control->navigable) {
+            standIn_ = true;
+            return c.control;
+        }
+    returning_ = false;  // nothing on screen to come back to (a match being played)
+    return nullptr;
+}
+
+Selectable* UiNavigation::Remembered() {
+    for (int i = historyCount_ - 1; i >= 0; --i) {
+        Selectable* remembered = history_[static_cast<size_t>(i)].get();
+        if (remembered == nullptr) continue;
+        for (const Candidate& c : candidates_)
+            if (c.control == remembered && c.control->navigable) {
+                historyCount_ = i;  // back on this screen: the ones above it are closed
+                return remembered;
+            }
+    }
+    return nullptr;
+}
+
+void UiNavigation::Update() {
+    Selectable* current = selected_.get();
+    glm::vec2 center, halfSize;
+    if (current != nullptr && current->navigable && Reachable(*current, center, halfSize)) {
+        if (keys_) shown_ = true;
+        // A stand-in gives way to a remembered control that comes back (a screen shown again
+        // while its show animation still hides it in the first frames).
+        if (!standIn_ || !returning_ || historyCount_ == 0) return;
+        if (retryIn_ > 0) {
+            --retryIn_;
+            return;
+        }
+        Collect();
+        if (Selectable* back = Remembered()) {
+            selected_ = Ref<Selectable>(back);
+            standIn_ = returning_ = false;
+        } else {
+            retryIn_ = kRetryFrames;
+        }
+        return;
+    }
+    if (retryIn_ > 0) {
+        --retryIn_;
+        return;
+    }
+    if (!standIn_) Remember(current);  // a stand-in was never the player's choice
+    Collect();
+    Selectable* next = Recover();
+
+    selected_ = Ref<Selectable>(next);
+    shown_ = keys_ && next != nullptr;
+    retryIn_ = next == nullptr ? kRetryFrames : 0;
+}
+
 bool UiNavigation::Command(NavCommand command) {
+    keys_ = true;
     Collect();
     Selectable* current = selected_.get();
     glm::vec2 currentCenter{0.0f};
@@ -123,7 +224,8 @@ bool UiNavigation::Command(NavCommand command) {
     if (first == nullptr) return false;
     if (!currentOk || !shown_) {
         // The first key only shows where the selection is.
-        selected_ = currentOk ? current : first;
+        if (!currentOk && !standIn_) Remember(current);
+        selected_ = currentOk ? current : Recover();
         shown_ = true;
         return true;
     }
@@ -137,7 +239,8 @@ bool UiNavigation::Command(NavCommand command) {
         if (command == NavCommand::Submit) return true;
         if (along) {
             const float range = slider->maxValue - slider->minValue;
-            const float step = slider->wholeNumbers ? 1.0f : range * 0.1f;
+            // Whole numbers: a tenth too, at least one (a 0..100 volume moves by ten).
+            const float step = slider->wholeNumbers ? std::max(1.0f, std::round(range * 0.1f)) : range * 0.1f;
             const bool towardsMax = command == NavCommand::Right || command == NavCommand::Up;
             const bool flipped = slider->direction == SliderDirection::RightToLeft ||
                                  slider->direction == SliderDirection::TopToBottom;
@@ -145,6 +248,7 @@ bool UiNavigation::Command(NavCommand command) {
             return true;
         }
     }
+    standIn_ = false;  // the player works from here
     if (command == NavCommand::Submit) {
         Press(*current);
         return true;
@@ -161,8 +265,8 @@ void UiNavigation::Select(Selectable* control) {
 void UiNavigation::Draw(Painter& painter) {
     if (!shown_) return;
     Selectable* control = selected_.get();
-    glm::vec2 center;
-    if (control == nullptr || !Reachable(*control, center)) {
+    glm::vec2 center, halfSize;
+    if (control == nullptr || !Reachable(*control, center, halfSize)) {
         shown_ = false;  // its popup closed: the next key picks again
         return;
     }
@@ -191,6 +295,10 @@ void UiNavigation::Forget() {
     selected_.Reset();
     shown_ = false;
     candidates_.clear();
+    for (Ref<Selectable>& r : history_) r.Reset();
+    historyCount_ = 0;
+    retryIn_ = 0;
+    standIn_ = returning_ = false;
 }
 
 }  // namespace lf

@@ -203,5 +203,55 @@ TEST(PhysicsDispatch, CallbacksABehaviourDoesNotTakeAreLeftOutTheOthersKeepComin
     EXPECT_FALSE(plain.ignoresContacts(Behaviour::kTriggerEnter)) << "never called, not known";
 }
 
+// A recorder of one type's filter: heroes only, or every contact without its points.
+class HeroesOnly : public ContactRecorder {
+public:
+    static constexpr ContactFilter kFilter{"Player", "Player", true};
+    HeroesOnly() { SetContactFilter(kFilter); }
+};
+class NoPoints : public ContactRecorder {
+public:
+    static constexpr ContactFilter kFilter{{}, {}, false};
+    NoPoints() { SetContactFilter(kFilter); }
+};
+
+// A zombie-like body between a hero and another body, inside a trigger area: its heroes-only
+// behaviour hears the hero alone, triggers only once the area is tagged as a hero; a behaviour
+// that reads no points gets none unless the other side reads them.
+TEST(PhysicsDispatch, ABehavioursContactFilterLetsThroughOnlyWhatItsTypeWants) {
+    Calls calls;
+    Fixture f;
+    GameObject& z = f.Body("z", {0, 0, 0});
+    f.Shape<SphereCollider>(z).radius = 0.5f;
+    auto& picky = z.AddComponent<HeroesOnly>();
+    picky.out = &calls;
+    picky.label = "z";
+    GameObject& hero = f.Body("hero", {-0.95f, 0, 0});
+    hero.tag = "Player";
+    f.Shape<SphereCollider>(hero).radius = 0.5f;
+    auto& heroSide = hero.AddComponent<NoPoints>();
+    GameObject& mob = f.Body("mob", {0.95f, 0, 0});
+    f.Shape<SphereCollider>(mob).radius = 0.5f;
+    auto& mobSide = mob.AddComponent<NoPoints>();
+    GameObject& area = f.Wall("area", {0, 0, 0}, {4, 1, 4}, true);
+    for (int i = 0; i < 4; ++i) {
+        hero.GetComponent<RigidBody>()->SetVelocity({1, 0, 0});
+        mob.GetComponent<RigidBody>()->SetVelocity({-1, 0, 0});
+        f.tw.StepPhysicsTicks(1);
+    }
+    EXPECT_THAT(calls, ElementsAre("z:CollisionEnter(hero)", "z:CollisionStay(hero)", "z:CollisionStay(hero)",
+                                   "z:CollisionStay(hero)"));
+    EXPECT_GT(picky.lastContactCount, 0u);
+    EXPECT_GT(heroSide.lastContactCount, 0u) << "z reads the points of its pair with the hero";
+    EXPECT_EQ(mobSide.lastContactCount, 0u) << "nobody reads the points of the pair with the mob";
+    EXPECT_FALSE(mobSide.lastContacts.size() > 0);
+
+    calls.clear();
+    area.tag = "Player";
+    f.tw.StepPhysicsTicks(1);
+    EXPECT_THAT(calls, ElementsAre("z:CollisionStay(hero)", "z:TriggerStay(area)"))
+        << "the pair went on unheard; the filter is read per call";
+}
+
 }  // namespace
 }  // namespace lf::testing

@@ -55,6 +55,52 @@ TEST(PhysicsSync, AWalkingTurningBodysOwnColliderFollowsItsShape) {
     }
 }
 
+// A round body that only turns keeps its Box2D angle (the turn moves none of its shape); whatever
+// reads the angle afterwards sees the object's facing: its yaw, a collider added to it, and a
+// collider that stops being round.
+TEST(PhysicsSync, ARoundBodyTurnedOnlyByItsTransformFacesWhereItsObjectFaces) {
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&, GameObject&)> change;
+        glm::vec3 rayFrom, rayDir;
+        float distance;  // to the first hit; < 0: the yaw is checked instead
+    };
+    // The body faces yaw 90 after the turns: its local +Z is world +X.
+    const Case cases[] = {
+        {"yaw", [](Fixture&, GameObject&) {}, {}, {}, -1.0f},
+        {"a child collider added",
+         [](Fixture& f, GameObject& o) {
+             GameObject& arm = f.tw->CreateObject("arm", &o);
+             arm.transform().localPosition = {0, 0, 3};
+             arm.AddComponent<SphereCollider>().radius = 0.5f;
+         },
+         {10, 0, 0}, {-1, 0, 0}, 6.5f},
+        {"its own collider moved off centre",
+         [](Fixture&, GameObject& o) { o.GetComponent<SphereCollider>()->center = {0, 0, 3}; },
+         {10, 0, 0}, {-1, 0, 0}, 6.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        GameObject& o = f.Body("turner", {0, 0, 0});
+        f.Shape<SphereCollider>(o).radius = 0.5f;
+        f.tw.StepPhysicsTicks(1);
+        for (int i = 1; i <= 9; ++i) {
+            o.transform().SetRotation(glm::angleAxis(glm::radians(10.0f * i), glm::vec3(0, 1, 0)));
+            f.tw.StepPhysicsTicks(1);
+        }
+        c.change(f, o);
+        f.tw.StepPhysicsTicks(1);
+        if (c.distance < 0.0f) {
+            EXPECT_NEAR(o.GetComponent<RigidBody>()->yaw(), 90.0f, 1e-3f);
+            continue;
+        }
+        RaycastHit hit;
+        ASSERT_TRUE(f.physics().Raycast(c.rayFrom, c.rayDir, hit, 20.0f));
+        EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
+    }
+}
+
 TEST(PhysicsSync, TheBox2DAngleIsMinusTheYawToTheBit) {
     std::vector<glm::quat> rotations = {
         glm::quat(1, 0, 0, 0),

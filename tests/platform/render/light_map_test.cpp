@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "platform/render/light_map.h"
+#include "platform/render/row_bands.h"
 
 namespace lf::testing {
 namespace {
@@ -112,6 +114,62 @@ TEST(LightMapRaster, LightsOfVaryingColourStillBlendPerPixel) {
     EXPECT_LT(bottom.r, 15);
     EXPECT_NEAR(middle.r, 128, 8);
     EXPECT_NEAR(middle.b, 128, 8);
+}
+
+// The map rasterised in parallel row bands is bit for bit the serial one: random maps (down to
+// fewer rows than bands), random fans and scattered triangles of one colour or of varying colours,
+// over no texture, white texels or coloured ones, reaching off the map, added in several calls.
+TEST(LightMapRaster, RowBandsGiveTheSerialPixelsBitForBit) {
+    Ramp ramp;
+    RowBands two(1), four(3), eight(7);
+    std::mt19937 rng(28);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto byte = [&] { return static_cast<Uint8>(std::uniform_int_distribution<int>(0, 255)(rng)); };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const int w = std::uniform_int_distribution<int>(1, 160)(rng);
+        const int h = round % 10 == 0 ? std::uniform_int_distribution<int>(1, 3)(rng)
+                                      : std::uniform_int_distribution<int>(1, 120)(rng);
+        LightMapRaster serial, a, b, c;
+        a.SetBands(&two);
+        b.SetBands(&four);
+        c.SetBands(&eight);
+        LightMapRaster* all[] = {&serial, &a, &b, &c};
+        const Color32 ambient{byte(), byte(), byte(), 255};
+        for (LightMapRaster* r : all) {
+            r->Resize(w, h);
+            r->Clear(ambient);
+        }
+        for (int call = 0; call < 4; ++call) {
+            std::vector<SDL_Vertex> v;
+            std::vector<int> idx;
+            const bool oneColour = rng() % 2 == 0;
+            const SDL_Color colour{byte(), byte(), byte(), 255};
+            const int n = std::uniform_int_distribution<int>(3, 40)(rng);
+            for (int i = 0; i < n; ++i) {
+                const SDL_Color vc = oneColour ? colour : SDL_Color{byte(), byte(), byte(), 255};
+                v.push_back({{uniform(-0.3f * w, 1.3f * w), uniform(-0.3f * h, 1.3f * h)}, vc,
+                             {uniform(-0.2f, 1.2f), uniform(-0.2f, 1.2f)}});
+            }
+            const bool fan = rng() % 2 == 0;
+            for (int i = 1; i + 1 < n; ++i) {
+                if (fan) idx.insert(idx.end(), {0, i, i + 1});
+                else idx.insert(idx.end(), {static_cast<int>(rng() % n), static_cast<int>(rng() % n), static_cast<int>(rng() % n)});
+            }
+            const int texture = static_cast<int>(rng() % 3);
+            const CpuTexels texels = texture == 0 ? CpuTexels{} : texture == 1 ? CpuTexels{ramp.white, true}
+                                                                              : CpuTexels{ramp.tinted, false};
+            for (LightMapRaster* r : all) r->AddTriangles(v, idx, texels);
+        }
+        for (LightMapRaster* r : all) r->Flush();
+        for (LightMapRaster* r : {&a, &b, &c})
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const Color32 want = serial.At(x, y), got = r->At(x, y);
+                    ASSERT_TRUE(want.r == got.r && want.g == got.g && want.b == got.b && want.a == got.a)
+                        << "bands " << (r == &a ? 2 : r == &b ? 4 : 8) << " at " << x << "," << y << " of " << w << "x" << h;
+                }
+    }
 }
 
 // Light meshes as broken as a bad shadow cut can make them: slivers, corners far off the map, texture
