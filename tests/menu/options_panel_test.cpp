@@ -23,9 +23,9 @@
 #include "game/hud_builder.h"
 #include "game/match_scene.h"
 #include "hud/input_manager.h"
-#include "options/game_options.h"
 #include "menu/menu_script.h"
 #include "menu/options_panel.h"
+#include "options/game_options.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
@@ -41,6 +41,7 @@
 #include "shared/names.h"
 #include "shared/options_keys.h"
 #include "support/menu_driver.h"
+#include "support/player_input.h"
 
 namespace lf::testing {
 namespace {
@@ -237,6 +238,26 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     tw.StepFrames(1);
     EXPECT_FALSE(panel.isOpen()) << "B closes it";
     EXPECT_EQ(Menu(w)->menuId, MenuScript::kIntro);
+    Pad(input, SDL_CONTROLLER_BUTTON_B, false);
+
+    // Opened with the keys, it comes with its first control selected; leaving it by Escape gives
+    // the intro its Options button back.
+    tw.StepSeconds(1.0);
+    for (int i = 0; i < 8 && !(nav.selected() && nav.selected()->gameObject().name == "Options"); ++i) {
+        Key(input, SDL_SCANCODE_DOWN);
+        tw.StepFrames(2);
+    }
+    ASSERT_TRUE(nav.selected() && nav.selected()->gameObject().name == "Options");
+    Key(input, SDL_SCANCODE_RETURN);
+    tw.StepSeconds(0.5);
+    ASSERT_TRUE(panel.isOpen());
+    ASSERT_NE(nav.selected(), nullptr) << "no extra key needed";
+    EXPECT_EQ(nav.selected()->gameObject().parent()->name, "Music");
+    Key(input, SDL_SCANCODE_ESCAPE);
+    tw.StepSeconds(0.5);
+    ASSERT_FALSE(panel.isOpen());
+    ASSERT_NE(nav.selected(), nullptr);
+    EXPECT_EQ(nav.selected()->gameObject().name, "Options") << "back where the player left the intro";
 }
 
 // Down from the top goes through every row in order, none skipped, down to Controls and Back, and
@@ -255,6 +276,22 @@ TEST(OptionsPanel, TheSwitchesAreReachedRowByRowWithTheKeys) {
             Key(input, SDL_SCANCODE_DOWN);
             tw.StepFrames(1);
             ASSERT_NE(nav.selected(), nullptr);
+            if (press == 0) {
+                // The music slider has the gold frame round it, clear of the effects row.
+                Renderer& renderer = *w.GetService<Renderer>();
+                renderer.RenderFrame();
+                const auto* rt = nav.selected()->gameObject().GetComponent<RectTransform>();
+                const Ui& ui = *w.GetService<Ui>();
+                const glm::vec2 top =
+                    ui.CanvasToScreen({rt->canvasRect().center().x, rt->canvasRect().max.y}, rt->rootCanvas());
+                bool gold = false;  // the frame lies a few pixels above its top edge, more at a larger scale
+                for (int dy = 1; dy <= 16 && !gold; ++dy) {
+                    const Color32 c = renderer.ReadPixel(static_cast<int>(top.x), static_cast<int>(top.y) - dy);
+                    gold = c.r > 190 && c.g > 160 && c.b < 150;
+                }
+                EXPECT_TRUE(gold) << "the selection frame above the slider";
+                KeepPictures(tw, "options_slider_selected");
+            }
             const GameObject* parent = nav.selected()->gameObject().parent();
             rows.push_back(parent != nullptr ? parent->name : "");
             if (rows.back() == "MainPage") break;  // the bottom row: Controls and Back
