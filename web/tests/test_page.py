@@ -194,6 +194,27 @@ class PageTest(unittest.TestCase):
             page.pump(0.05)
         self.assertTrue(fired, "no bolt flew")
 
+    def test_after_its_first_load_the_page_plays_offline(self):
+        # A server of its own, stopped halfway: the installed service worker answers the reload.
+        server = serve.serve(PAGE)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        page = self.browser.new_page()
+        page.call("Emulation.setDeviceMetricsOverride", **DESKTOP)
+        page.call("Page.navigate", url=f"http://127.0.0.1:{server.server_address[1]}/?seed=2")
+        page.wait_for("window.Module && Module.firstFrameMs", 30)
+        self.addCleanup(self.assertEqual, [], page.errors, "the page threw")
+        page.evaluate("navigator.serviceWorker.ready.then(() => true)", await_promise=True)
+        manifest = page.evaluate("fetch('manifest.webmanifest').then(r => r.json())", await_promise=True)
+        self.assertEqual(("fullscreen", "landscape"), (manifest["display"], manifest["orientation"]))
+        # The worker is active once it has cached every file of the page.
+        self.assertEqual(1, page.evaluate("caches.keys().then(k => k.length)", await_promise=True))
+        server.shutdown()
+        server.server_close()
+        page.evaluate("window.beforeReload = true")
+        page.call("Page.reload")
+        page.wait_for("!window.beforeReload && window.Module && Module.firstFrameMs", 30)
+        self.wait_for_scene(page, "Logo")
+
     def test_a_changed_option_is_kept_across_a_reload(self):
         page = self.open()
         self.wait_for_scene(page, "Menu")
