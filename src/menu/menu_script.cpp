@@ -7,6 +7,7 @@
 #include "net/my_network_manager.h"
 #include "net/overriden_network_discovery.h"
 #include "platform/animation/animator.h"
+#include "platform/platform_features.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
@@ -93,6 +94,10 @@ void MenuScript::SingleplayerPressed() {
 
 void MenuScript::MultiplayerPressed() {
     if (menuId != kIntro) return;
+    if constexpr (!platform_features::kLanPlay) {
+        if (GameObject* notice = DesktopOnlyNotice.get()) notice->SetActive(true);
+        return;
+    }
     world().settings.SetInt(settings_key::kMultiplayer, 1);
     Play(introMenu.get(), "HideIMenu");
     menuId = kMultiplayerChoice;

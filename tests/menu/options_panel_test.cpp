@@ -238,6 +238,26 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     tw.StepFrames(1);
     EXPECT_FALSE(panel.isOpen()) << "B closes it";
     EXPECT_EQ(Menu(w)->menuId, MenuScript::kIntro);
+    Pad(input, SDL_CONTROLLER_BUTTON_B, false);
+
+    // Opened with the keys, it comes with its first control selected; leaving it by Escape gives
+    // the intro its Options button back.
+    tw.StepSeconds(1.0);
+    for (int i = 0; i < 8 && !(nav.selected() && nav.selected()->gameObject().name == "Options"); ++i) {
+        Key(input, SDL_SCANCODE_DOWN);
+        tw.StepFrames(2);
+    }
+    ASSERT_TRUE(nav.selected() && nav.selected()->gameObject().name == "Options");
+    Key(input, SDL_SCANCODE_RETURN);
+    tw.StepSeconds(0.5);
+    ASSERT_TRUE(panel.isOpen());
+    ASSERT_NE(nav.selected(), nullptr) << "no extra key needed";
+    EXPECT_EQ(nav.selected()->gameObject().parent()->name, "Music");
+    Key(input, SDL_SCANCODE_ESCAPE);
+    tw.StepSeconds(0.5);
+    ASSERT_FALSE(panel.isOpen());
+    ASSERT_NE(nav.selected(), nullptr);
+    EXPECT_EQ(nav.selected()->gameObject().name, "Options") << "back where the player left the intro";
 }
 
 // Down from the top goes through every row in order, none skipped, down to Controls and Back, and

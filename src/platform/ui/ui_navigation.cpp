@@ -248,7 +248,7 @@ bool UiNavigation::Command(NavCommand command) {
             return true;
         }
     }
-    standIn_ = false;  // the player works from here
+    standIn_ = returning_ = false;  // the player works from here
     if (command == NavCommand::Submit) {
         Press(*current);
         return true;
