@@ -1,6 +1,9 @@
 #include "autopilot/lan_autopilot.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -159,6 +162,7 @@ void LanAutopilot::InMatch() {
     if (hud == nullptr || spawner == nullptr) return;
     Movement* own = hud->playerScript.get();
     ReportPositions(own);
+    KeepPace();
     if (!playMatch) {
         // Nobody plays the heroes: the run only shows that every peer holds them all (with
         // `leaveInRound` it waits instead, until its host goes).
@@ -245,6 +249,25 @@ void LanAutopilot::ReportPositions(Movement* own) {
         w.log.Info(fmt::format("LAN autopilot: puppet of player {} at ({:.3f}, {:.3f}) at its time {}.", p.owner,
                                pos.x, pos.z, second));
     }
+}
+
+void LanAutopilot::KeepPace() {
+    World& w = world();
+    const float now = w.clock.time();
+    float lead = 0.0f;
+    for (SeenPuppet& p : puppets_) {
+        Movement* hero = p.hero.get();
+        auto* rep = hero != nullptr ? hero->gameObject().GetComponent<HeroReplication>() : nullptr;
+        if (rep == nullptr || !rep->hasSamples()) continue;
+        const float gap = now - rep->renderTime();
+        p.leastGap = std::min(p.leastGap, gap);
+        lead = std::max(lead, gap - p.leastGap);
+    }
+    if (lead <= kMaxLeadSeconds) return;
+    // Slower the further ahead, up to real speed at twice the lead: the two clocks settle at one
+    // rate instead of taking turns to race, which would make every puppet jump.
+    const float share = std::min(1.0f, (lead - kMaxLeadSeconds) / kMaxLeadSeconds);
+    std::this_thread::sleep_for(std::chrono::duration<double>(share * w.clock.unscaledDeltaTime()));
 }
 
 void LanAutopilot::Leave(const char* why) {

@@ -53,13 +53,22 @@ private:
         int owner = 0;
         int lastSecond = -1;
         float lastShown = -1.0e9f;
+        // The least gap seen between the own clock and the owner's: the clocks started apart
+        // (each program's from its own launch), so only growth beyond it is a lead.
+        float leastGap = 1.0e9f;
     };
     // A puppet whose clock moved more than this in one frame jumped (after a pause in its
     // samples, or catching up with a faster phone); the second it crossed is not reported.
     static constexpr float kMaxReportStep = 0.1f;
     void InMenu();
     void InMatch();
+    // Headless programs do not share a clock, and a loaded machine runs one faster than another:
+    // a program whose clock has run this much further than a teammate's since it first saw that
+    // teammate slows towards real speed until the teammate catches up, so every phone's match,
+    // and who leaves first, keeps one pace.
+    static constexpr float kMaxLeadSeconds = 1.0f;
     void ReportPositions(Movement* own);
+    void KeepPace();
     void Leave(const char* why);
     void ReportKills(const SpawnerScript& spawner);
     bool EveryJoinerKilledHere(const SpawnerScript& spawner) const;

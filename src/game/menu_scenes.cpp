@@ -30,6 +30,7 @@
 #include "net/overriden_network_discovery.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/platform_features.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -158,10 +159,19 @@ void BuildIntro(World& world, GameObject* canvas, MenuScript& menu, AutopilotBut
                    {"Exit", "Exit", &MenuScript::ExitPressed}};
     float y = -200.0f;
     for (const Entry& e : entries) {
+        if (e.handler == &MenuScript::ExitPressed && !platform_features::kExitButton) continue;
         Button& b = MakeButton(world, e.name, p, e.caption, {0.5f, 1.0f}, {340, 64}, {0, y},
                                OnMenu(menu, [h = e.handler](MenuScript& m) { (m.*h)(); }));
         if (e.handler == &MenuScript::SingleplayerPressed) pressed.singlePlayer = &b.gameObject();
         y -= 78.0f;
+    }
+    if constexpr (!platform_features::kLanPlay) {
+        // In the place of the missing Exit button, shown once Multiplayer is pressed.
+        Label& notice = MakeLabel(world, "DesktopOnlyNotice", p, "Multiplayer needs the desktop game.", 22,
+                                  {0.5f, 1.0f}, {480, 40}, {0, y - 12.0f});
+        notice.color = Color::Hex(0xE8B04AFF);
+        notice.gameObject().SetActive(false);
+        menu.DesktopOnlyNotice = &notice.gameObject();
     }
     MakeButton(world, "Privacy", p, "Privacy policy", {0.5f, 0.0f}, {220, 36}, {0, 34},
                OnMenu(menu, [](MenuScript& m) { m.OpenPrivacyPolicy(); }), Color::Hex(0x5A4A3AFF));

@@ -103,7 +103,8 @@ Slider& VolumeSlider(World& w, GameObject* row, float x, Ref<Slider>& out) {
     slider.minValue = 0.0f;
     slider.maxValue = static_cast<float>(GameOptions::kMaxVolume);
     slider.wholeNumbers = true;
-    slider.navigable = false;  // keys and the d-pad use the - and + beside it
+    // The row's control for keys and the d-pad: Left and Right move it by a tenth, Up and Down
+    // leave the row; the - and + beside it are the pointer's.
     slider.fillRect = &fill;
     slider.handleRect = &handle;
     out = &slider;
@@ -115,11 +116,13 @@ void VolumeRow(World& w, GameObject* page, OptionsPanel& panel, const char* name
                Ref<Slider>& slider, Ref<Label>& value, void (OptionsPanel::*step)(int),
                void (OptionsPanel::*moved)(float)) {
     GameObject* row = &MakeRow(w, page, name, caption, index);
-    Small(w, row, "Down", "-", -100, OnPanel(panel, [step](OptionsPanel& p) { (p.*step)(-OptionsPanel::kVolumeStep); }));
+    Small(w, row, "Down", "-", -100, OnPanel(panel, [step](OptionsPanel& p) { (p.*step)(-OptionsPanel::kVolumeStep); }))
+        .navigable = false;
     VolumeSlider(w, row, 60, slider).onValueChanged.AddListener([ref = Ref<OptionsPanel>(&panel), moved](float v) {
         if (OptionsPanel* p = ref.get()) (p->*moved)(v);
     });
-    Small(w, row, "Up", "+", 220, OnPanel(panel, [step](OptionsPanel& p) { (p.*step)(OptionsPanel::kVolumeStep); }));
+    Small(w, row, "Up", "+", 220, OnPanel(panel, [step](OptionsPanel& p) { (p.*step)(OptionsPanel::kVolumeStep); }))
+        .navigable = false;
     value = &Value(w, row, "Value", 320, 100);
 }
 

@@ -110,9 +110,13 @@ private:
     // Memory, live objects, ticking behaviours and every pool's objects in play and made.
     void WriteCounts() {
         const Audio* audio = world().GetService<Audio>();
-        std::fprintf(out(), " rss_kb=%ld objects=%zu behaviours=%zu clipped_samples=%llu", ResidentKilobytes(),
-                     world().allObjects().size(), world().activeBehaviourCount(),
-                     static_cast<unsigned long long>(audio != nullptr ? audio->clippedSamples() : 0));
+        std::fprintf(out(),
+                     " rss_kb=%ld objects=%zu behaviours=%zu clipped_samples=%llu limited_frames=%llu "
+                     "unlimited_clips=%llu",
+                     ResidentKilobytes(), world().allObjects().size(), world().activeBehaviourCount(),
+                     static_cast<unsigned long long>(audio != nullptr ? audio->clippedSamples() : 0),
+                     static_cast<unsigned long long>(audio != nullptr ? audio->limitedFrames() : 0),
+                     static_cast<unsigned long long>(audio != nullptr ? audio->unlimitedClips() : 0));
         for (GameObject* object : world().allObjects()) {
             const auto* pool = object->GetComponent<ObjectPoolerScript>();
             if (pool == nullptr) continue;

@@ -158,7 +158,8 @@ private:
     std::vector<Connection> listening_;
     Input* devices_ = nullptr;
     std::string screenshotPath_;
-    // Desktop aiming: the right stick, or the mouse pointer over the map while the mouse is used.
+    // Desktop aiming: the right stick, or the mouse pointer over the map while the mouse moves
+    // (Input::mouseAiming) and "Options.AimWithMouse" is on.
     void AimOwnHero();
     bool moving_ = false;             // the stick was deflected at the last physics tick
     void UseAbility(int ability);

@@ -24,8 +24,8 @@ void LowHealthPulse::OnStart() {
 void LowHealthPulse::OnTick() {
     const InputManager* h = hud.get();
     const GameObject* hero = h != nullptr ? h->player.get() : nullptr;
-    const bool low = h != nullptr && h->flow.started && hero != nullptr && hero->activeInHierarchy() && h->maxhp > 0.0f &&
-                     h->hp > 0.0f && h->hp < kThreshold * h->maxhp;
+    const bool low = h != nullptr && h->flow.started && hero != nullptr && hero->activeInHierarchy() &&
+                     h->maxhp > 0.0f && h->hp > 0.0f && h->hp < kThreshold * h->maxhp;
     const float now = world().clock.time();
     if (low && !pulsing_) nextBeat_ = now;  // the first beat at once
     pulsing_ = low;

@@ -54,8 +54,8 @@ void RoundHint::OnStart() {
 void RoundHint::OnTick() {
     const InputManager* h = hud.get();
     const SpawnerScript* rounds = spawner.get();
-    const bool wanted = newPlayer_ && h != nullptr && h->flow.started && rounds != nullptr && rounds->ronda == 1 &&
-                        !rounds->ended;
+    const bool wanted =
+        newPlayer_ && h != nullptr && h->flow.started && rounds != nullptr && rounds->ronda == 1 && !rounds->ended;
     const float step = world().clock.unscaledDeltaTime() / kFadeSeconds;
     const float alpha = std::clamp(alpha_ + (wanted ? step : -step), 0.0f, 1.0f);
     if (wanted) {
@@ -64,7 +64,8 @@ void RoundHint::OnTick() {
         if (!written_ || device != shownDevice_) {
             shownDevice_ = device;
             written_ = true;
-            if (auto* label = text ? text->GetComponent<Label>() : nullptr) label->text = TextFor(device, h->currentChar);
+            if (auto* label = text ? text->GetComponent<Label>() : nullptr)
+                label->text = TextFor(device, h->currentChar);
         }
     }
     if (alpha == alpha_) return;

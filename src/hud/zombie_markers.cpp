@@ -16,11 +16,13 @@
 namespace lf {
 
 int ZombieMarkers::shownCount() const {
-    return static_cast<int>(std::count_if(markers_.begin(), markers_.end(),
-                                          [](const Ref<GameObject>& m) { return m && m->activeSelf(); }));
+    return static_cast<int>(
+        std::count_if(markers_.begin(), markers_.end(), [](const Ref<GameObject>& m) { return m && m->activeSelf(); }));
 }
 
-GameObject* ZombieMarkers::marker(size_t index) const { return index < markers_.size() ? markers_[index].get() : nullptr; }
+GameObject* ZombieMarkers::marker(size_t index) const {
+    return index < markers_.size() ? markers_[index].get() : nullptr;
+}
 
 void ZombieMarkers::OnStart() {
     World& w = world();
@@ -47,7 +49,8 @@ void ZombieMarkers::OnTick() {
     auto* ui = w.GetService<Ui>();
     const auto* rt = gameObject().GetComponent<RectTransform>();
     const Canvas* canvas = rt != nullptr ? rt->rootCanvas() : nullptr;
-    const bool playing = hero != nullptr && hero->activeInHierarchy() && hud->flow.started && spawner && !spawner->ended;
+    const bool playing =
+        hero != nullptr && hero->activeInHierarchy() && hud->flow.started && spawner && !spawner->ended;
     if (playing && pool != nullptr && camera != nullptr && ui != nullptr && canvas != nullptr) {
         glm::vec2 seenMin, seenMax;
         camera->VisibleArea(seenMin, seenMax);

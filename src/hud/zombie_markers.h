@@ -21,12 +21,12 @@ class SpawnerScript;
 
 class ZombieMarkers : public Behaviour {
 public:
-    Ref<InputManager> hud;        // the own hero is its `player`
-    Ref<SpawnerScript> spawner;   // its zombie pool holds every zombie of the match
+    Ref<InputManager> hud;       // the own hero is its `player`
+    Ref<SpawnerScript> spawner;  // its zombie pool holds every zombie of the match
     std::string markerSprite = "hud/zombie_alert";
-    float markerSize = 52.0f;     // canvas units
-    float edgeMargin = 40.0f;     // canvas units from the screen edge to the marker's centre
-    float topMargin = 160.0f;     // at the top: below the bars and counters
+    float markerSize = 52.0f;              // canvas units
+    float edgeMargin = 40.0f;              // canvas units from the screen edge to the marker's centre
+    float topMargin = 160.0f;              // at the top: below the bars and counters
     static constexpr float kReach = 6.0f;  // metres from the hero
     static constexpr int kMaxMarkers = 8;
 

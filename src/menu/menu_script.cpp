@@ -7,7 +7,7 @@
 #include "net/my_network_manager.h"
 #include "net/overriden_network_discovery.h"
 #include "platform/animation/animator.h"
-#include "platform/audio/audio_source.h"
+#include "platform/platform_features.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
@@ -94,6 +94,10 @@ void MenuScript::SingleplayerPressed() {
 
 void MenuScript::MultiplayerPressed() {
     if (menuId != kIntro) return;
+    if constexpr (!platform_features::kLanPlay) {
+        if (GameObject* notice = DesktopOnlyNotice.get()) notice->SetActive(true);
+        return;
+    }
     world().settings.SetInt(settings_key::kMultiplayer, 1);
     Play(introMenu.get(), "HideIMenu");
     menuId = kMultiplayerChoice;
@@ -190,7 +194,8 @@ void MenuScript::StartPressed() {
 
 void MenuScript::BeginLoading() {
     menuId = kLoading;
-    if (auto* music = gameObject().GetComponent<AudioSource>()) music->Stop();
+    // The menu music plays on through the loading screen; it ends with the menu scene, when the
+    // match's own music begins.
     ShowPanel(LoadingScreen.get(), "LoadScreenAnim");
     if (GameObject* l = Loader.get()) l->SetActive(true);
 }

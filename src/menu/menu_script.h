@@ -50,6 +50,9 @@ public:
     // A label on the multiplayer panel that says why the last join ended ("The game has already
     // started."); empty otherwise.
     Ref<GameObject> JoinMessage;
+    // A label on the intro, shown when Multiplayer is pressed where the game cannot play on the
+    // local network (the browser): "Multiplayer needs the desktop game."
+    Ref<GameObject> DesktopOnlyNotice;
     std::string MapButton;         // template of the lobby map button
     std::string StartButtonMulti;  // template of the lobby start button
 

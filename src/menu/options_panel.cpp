@@ -7,6 +7,7 @@
 
 #include "options/game_options.h"
 #include "platform/audio/sound_effects.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
@@ -126,6 +127,26 @@ void OptionsPanel::ToggleScreenShake() {
     Refresh();
 }
 
+glm::ivec2 OptionsPanel::ShownWindowSize() {
+    // Windowed, the window as it is (a size from the command line, or what the system made of
+    // the window when full screen ended); full screen, the size the window takes when it ends.
+    const Renderer* renderer = world().GetService<Renderer>();
+    if (renderer != nullptr && !Options().fullscreen() && !renderer->fullscreen()) return renderer->screenSize();
+    const WindowSize size = GameOptions::kWindowSizes[static_cast<size_t>(Options().windowSize())];
+    return {size.width, size.height};
+}
+
+void OptionsPanel::WriteWindowSize() {
+    shownWindowSize_ = ShownWindowSize();
+    Write(windowSizeValue, fmt::format("{} x {}", shownWindowSize_.x, shownWindowSize_.y));
+}
+
+void OptionsPanel::OnTick() {
+    // The window changes size a moment after a choice (the system's resize arrives later), or
+    // by the player's own hand: the label follows. One comparison a frame while open.
+    if (windowSizeValue && ShownWindowSize() != shownWindowSize_) WriteWindowSize();
+}
+
 void OptionsPanel::Refresh() {
     GameOptions& o = Options();
     refreshing_ = true;
@@ -134,8 +155,7 @@ void OptionsPanel::Refresh() {
     refreshing_ = false;
     Write(musicValue, fmt::format("{}%", o.musicVolume()));
     Write(effectsValue, fmt::format("{}%", o.effectsVolume()));
-    const WindowSize size = GameOptions::kWindowSizes[static_cast<size_t>(o.windowSize())];
-    Write(windowSizeValue, fmt::format("{} x {}", size.width, size.height));
+    WriteWindowSize();
     Write(fpsCaption, o.showFps() ? "Shown" : "Hidden");
     Write(aimCaption, o.aimWithMouse() ? "On" : "Off");
     Write(damageNumbersCaption, o.damageNumbers() ? "Shown" : "Hidden");

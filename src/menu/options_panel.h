@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/color.h"
 #include "platform/world.h"
 
@@ -62,12 +64,16 @@ public:
 
     // Shows the current options on the controls.
     void Refresh();
+    void OnTick() override;
 
 private:
     GameOptions& Options();
     void SetSuspended(bool suspended);
 
     bool refreshing_ = false;  // sliders set by Refresh are not the player's moves
+    glm::ivec2 shownWindowSize_{0, 0};
+    glm::ivec2 ShownWindowSize();
+    void WriteWindowSize();
 };
 
 }  // namespace lf

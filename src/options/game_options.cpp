@@ -6,18 +6,13 @@
 
 #include "extras/fps_display.h"
 #include "platform/audio/audio.h"
+#include "platform/platform_features.h"
 #include "platform/render/renderer.h"
 #include "platform/world.h"
 
 namespace lf {
 
-bool GameOptions::HasWindowOptions() {
-#ifdef __ANDROID__
-    return false;
-#else
-    return true;
-#endif
-}
+bool GameOptions::HasWindowOptions() { return platform_features::kWindowOptions; }
 
 int GameOptions::Read(const char* key, int low, int high, int fallback) {
     if (!world_.settings.HasKey(key)) return fallback;

@@ -13,6 +13,7 @@
 #include "platform/physics/physics2d.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
+#include "platform/web/browser_storage.h"
 #include "platform/window.h"
 #include "platform/world.h"
 
@@ -52,11 +53,15 @@ void InstallEngineServices(World& world, const EngineConfig& config) {
 }
 
 std::filesystem::path DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return kBrowserDataDir;
+#else
     char* path = SDL_GetPrefPath("Lanternfall", "Lanternfall");
     if (path == nullptr) return std::filesystem::current_path() / "lanternfall-data";
     std::filesystem::path p(path);
     SDL_free(path);
     return p;
+#endif
 }
 
 }  // namespace lf

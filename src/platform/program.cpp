@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "platform/engine.h"
+#include "platform/web/browser_loop.h"
+#include "platform/web/browser_shell.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 #include "platform/world.h"
@@ -23,10 +25,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 class SdlShell final : public SystemShell {
 public:
     bool Open(const std::string& target) override { return SDL_OpenURL(target.c_str()) == 0; }
 };
+
+std::unique_ptr<SystemShell> MakeSystemShell() { return std::make_unique<SdlShell>(); }
+
+// Paced to the game's target frame rate, measuring each frame's real time.
+void RunWindowed(RunningProgram& run) {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    for (;;) {
+        const auto frameStart = clock::now();
+        const double dt = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        if (!run.Frame(dt)) break;
+        const int fps = run.world().app.targetFrameRate;
+        if (fps > 0) {
+            const auto next = frameStart + std::chrono::duration<double>(1.0 / fps);
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+#endif
 
 // SIGTERM and SIGINT ask the running program to stop: the loop ends after its frame and the
 // program leaves as after a quit (a host tells its clients, a client its host). The flag is the
@@ -71,28 +94,6 @@ bool BuildFirstScene(World& world, const ProgramOptions& options) {
     return true;
 }
 
-void RunHeadless(World& world, const ProgramOptions& options) {
-    for (int n = 0; !StopRequested(world) && !world.app.quitRequested() && (options.frames < 0 || n < options.frames); ++n)
-        world.RunFrame(options.frameTime);
-}
-
-void RunWindowed(World& world, const ProgramOptions& options) {
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    for (int n = 0; !StopRequested(world) && !world.app.quitRequested() && (options.frames < 0 || n < options.frames);
-         ++n) {
-        const auto frameStart = clock::now();
-        const double dt = std::chrono::duration<double>(frameStart - last).count();
-        last = frameStart;
-        world.RunFrame(dt);
-        const int fps = world.app.targetFrameRate;
-        if (fps > 0) {
-            const auto next = frameStart + std::chrono::duration<double>(1.0 / fps);
-            std::this_thread::sleep_until(next);
-        }
-    }
-}
-
 // The data folder exists (made when missing) and takes the log file of this run, which replaces
 // the last run's. One error sentence otherwise.
 bool OpenDataFolder(World& world, const fs::path& folder, bool given) {
@@ -129,10 +130,19 @@ bool ScreenshotFolderExists(World& world, const fs::path& file) {
 
 }  // namespace
 
-int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
+RunningProgram::RunningProgram(const ProgramOptions& options)
+    : options_(options), world_(std::make_unique<World>(options.seed)) {}
+
+RunningProgram::~RunningProgram() {
+    if (world_) world_->app.SetShell(nullptr);
+}
+
+std::unique_ptr<RunningProgram> RunningProgram::Start(const ProgramOptions& options, const GameHooks& hooks,
+                                                      int& exitCode) {
     // The program's own handlers end a run on SIGTERM and SIGINT, windowed or headless.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    World world(options.seed);
+    auto run = std::unique_ptr<RunningProgram>(new RunningProgram(options));
+    World& world = *run->world_;
     EngineConfig config;
     config.headless = options.headless;
     config.seed = options.seed;
@@ -145,13 +155,13 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
     // none, and whoever watches the output sees it live.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     world.log.verbose = options.verbose;
-    if (!OpenDataFolder(world, config.dataDir, !options.dataDir.empty())) return 1;
+    exitCode = 1;
+    if (!OpenDataFolder(world, config.dataDir, !options.dataDir.empty())) return nullptr;
     // An absolute path or one relative to where the program was started: the person running it
     // typed it.
-    const fs::path screenshot = options.screenshot.empty() ? fs::path() : fs::absolute(options.screenshot);
-    if (!screenshot.empty() && !ScreenshotFolderExists(world, screenshot)) return 1;
+    run->screenshot_ = options.screenshot.empty() ? fs::path() : fs::absolute(options.screenshot);
+    if (!run->screenshot_.empty() && !ScreenshotFolderExists(world, run->screenshot_)) return nullptr;
 
-    SdlShell shell;
     if (!options.headless) {
         std::string error;
         WindowDef def;
@@ -161,30 +171,60 @@ int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
         auto window = Window::Open(world, def, error);
         if (!window) {
             world.log.Error(error);
-            return 2;
+            exitCode = 2;
+            return nullptr;
         }
         world.AdoptService(std::move(window));
-        world.app.SetShell(&shell);
+        run->shell_ = MakeSystemShell();
+        world.app.SetShell(run->shell_.get());
     }
     InstallEngineServices(world, config);
     if (hooks.registerGame) hooks.registerGame(world, options);
     InstallStopSignals();  // after the window: these replace the display library's own handlers
-    if (!BuildFirstScene(world, options)) return 1;
-    if (world.app.failed()) return 1;  // already reported by the log
+    if (!BuildFirstScene(world, options)) return nullptr;
+    if (world.app.failed()) return nullptr;  // already reported by the log
+    exitCode = 0;
+    return run;
+}
 
-    if (options.headless)
-        RunHeadless(world, options);
-    else
-        RunWindowed(world, options);
+bool RunningProgram::Frame(double dt) {
+    World& world = *world_;
+    if (StopRequested(world) || world.app.quitRequested() || (options_.frames >= 0 && frames_ >= options_.frames))
+        return false;
+    world.RunFrame(dt);
+    ++frames_;
+    return true;
+}
+
+int RunningProgram::Finish() {
     int code = 0;
-    if (!screenshot.empty()) {
+    if (!screenshot_.empty()) {
         // The renderer reports its own failures; only its absence is reported here.
-        Renderer* renderer = world.GetService<Renderer>();
-        if (renderer == nullptr) world.log.Error("The screenshot " + screenshot.string() + " could not be saved: nothing was drawn.");
-        if (renderer == nullptr || !renderer->CaptureScreenshot(screenshot)) code = 1;
+        Renderer* renderer = world_->GetService<Renderer>();
+        if (renderer == nullptr)
+            world_->log.Error("The screenshot " + screenshot_.string() + " could not be saved: nothing was drawn.");
+        if (renderer == nullptr || !renderer->CaptureScreenshot(screenshot_)) code = 1;
     }
-    world.app.SetShell(nullptr);
-    return world.app.failed() ? 1 : code;
+    world_->app.SetShell(nullptr);
+    return world_->app.failed() ? 1 : code;
+}
+
+int RunProgram(const ProgramOptions& options, const GameHooks& hooks) {
+    int code = 0;
+    std::unique_ptr<RunningProgram> run = RunningProgram::Start(options, hooks, code);
+    if (!run) return code;
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(std::move(run));
+    return 0;
+#else
+    if (options.headless) {
+        while (run->Frame(options.frameTime)) {
+        }
+    } else {
+        RunWindowed(*run);
+    }
+    return run->Finish();
+#endif
 }
 
 }  // namespace lf

@@ -3,7 +3,9 @@
 // scene built, and frames until the game quits (or a frame budget ends).
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace lf {
@@ -35,7 +37,42 @@ struct GameHooks {
     std::function<void(World&, const ProgramOptions&)> registerGame;  // templates and scenes
 };
 
-// Returns the process exit code. Errors are one sentence on stderr.
+class SystemShell;
+
+// One run of the program, from its first scene to its last frame, owning everything the frames
+// use. The desktop loops over it in RunProgram; the browser, whose own loop calls back once per
+// display frame after `main` has returned, keeps it alive there (platform/web/browser_loop).
+class RunningProgram {
+public:
+    // Opens the data folder and the window (unless headless), installs the services, registers the
+    // game and builds the first scene. Null with `exitCode` set when any of it fails (the error is
+    // already reported).
+    static std::unique_ptr<RunningProgram> Start(const ProgramOptions& options, const GameHooks& hooks,
+                                                 int& exitCode);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // Runs one frame of `dt` seconds of real time. False once the run is over: a quit, a stop
+    // signal or the end of the frame budget (the frame is not run then).
+    bool Frame(double dt);
+    // After the last frame: saves the screenshot asked for and returns the exit code.
+    int Finish();
+
+    World& world() { return *world_; }
+    const ProgramOptions& options() const { return options_; }
+
+private:
+    explicit RunningProgram(const ProgramOptions& options);
+    ProgramOptions options_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<SystemShell> shell_;
+    std::filesystem::path screenshot_;
+    int frames_ = 0;
+};
+
+// Returns the process exit code. Errors are one sentence on stderr. In the browser the run goes on
+// in the page's loop after this returns 0 (a failure to start still returns non-zero).
 int RunProgram(const ProgramOptions& options, const GameHooks& hooks);
 
 }  // namespace lf

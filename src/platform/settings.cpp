@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/web/browser_storage.h"
 
 namespace lf {
 
@@ -90,6 +91,7 @@ bool Settings::Save() {
         log_.Error("Could not save settings to " + file.string() + ".");
         return false;
     }
+    PersistDataFolder();
     return true;
 }
 

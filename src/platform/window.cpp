@@ -17,7 +17,14 @@ bool DrawsNowhere(const char* driver) {
     return driver == nullptr || strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0;
 }
 
-bool NoDesktopSession() { return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr; }
+// The browser's page is always the game's display.
+bool NoDesktopSession() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+#endif
+}
 
 }  // namespace
 

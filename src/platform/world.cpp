@@ -162,7 +162,12 @@ void World::CompactActive() {
 // --- the loop
 
 void World::RunFrame(double realDeltaSeconds) {
-    for (auto& s : services_) s->OnFrameStart();
+    // Services are called by index: a call may add a service (the frame-rate overlay adds its
+    // state when the player turns it on), and a growing list would leave an iterator dangling.
+    const auto eachService = [this](void (Service::*step)()) {
+        for (size_t i = 0; i < services_.size(); ++i) (services_[i].get()->*step)();
+    };
+    eachService(&Service::OnFrameStart);
 
     ++clock.frameCount_;
     clock.unscaledDeltaTime_ = realDeltaSeconds;
@@ -178,7 +183,7 @@ void World::RunFrame(double realDeltaSeconds) {
         clock.fixedTime_ += Clock::kFixedDeltaTime;
         clock.inPhysicsTick_ = true;
         ForEachActive([](Behaviour& b) { b.OnPhysicsTick(); });
-        for (auto& s : services_) s->OnPhysicsStep();
+        eachService(&Service::OnPhysicsStep);
         clock.inPhysicsTick_ = false;
     }
 
@@ -186,11 +191,11 @@ void World::RunFrame(double realDeltaSeconds) {
     sequences.ResumeDue();
     ForEachActive([](Behaviour& b) { b.OnLateTick(); });
 
-    for (auto& s : services_) s->OnDraw();
+    eachService(&Service::OnDraw);
 
     scenes.AdvanceAsync();
     ProcessDestroys();
-    for (auto& s : services_) s->OnEndFrame();
+    eachService(&Service::OnEndFrame);
     scenes.ApplyPendingSwitch();
 }
 

@@ -47,7 +47,8 @@ void DamageNumbers::OnStart() {
 }
 
 void DamageNumbers::Show(glm::vec3 where, float damage, Kind kind) {
-    if (world().settings.GetInt(options_key::kDamageNumbers, 1) == 0 || damage <= 0.0f) return;
+    if (world().settings.GetInt(options_key::kDamageNumbers, 1) == 0 || !(damage > 0.0f)) return;  // also NaN
+    damage = std::min(damage, kLargest);
     Number& n = numbers_[static_cast<size_t>(next_)];
     next_ = (next_ + 1) % kCount;
     if (n.object == nullptr || n.label == nullptr) return;
@@ -56,8 +57,9 @@ void DamageNumbers::Show(glm::vec3 where, float damage, Kind kind) {
     n.startedAt = world().clock.time();
     // Whole points; a tick under one shows one decimal so a slow burn is not a column of zeros.
     char buffer[16];
-    const auto written = damage >= 1.0f ? fmt::format_to_n(buffer, sizeof buffer - 1, "{}", static_cast<int>(std::lround(damage)))
-                                        : fmt::format_to_n(buffer, sizeof buffer - 1, "{:.1f}", damage);
+    const auto written = damage >= 1.0f
+                             ? fmt::format_to_n(buffer, sizeof buffer - 1, "{}", static_cast<int>(std::lround(damage)))
+                             : fmt::format_to_n(buffer, sizeof buffer - 1, "{:.1f}", damage);
     n.label->text.assign(buffer, written.out);
     n.label->fontSize = kind == Kind::Tick ? kTickSize : kBlowSize;
     n.label->color = kind == Kind::Fatal ? kFatalColor : kind == Kind::Tick ? kTickColor : kBlowColor;

@@ -22,10 +22,11 @@ class DamageNumbers : public Behaviour {
 public:
     static constexpr const char* kObjectName = "DamageNumbers";
     static constexpr int kCount = 32;
-    static constexpr float kSeconds = 0.8f;   // game time a number floats
-    static constexpr float kRise = 60.0f;     // canvas units risen over its life
+    static constexpr float kSeconds = 0.8f;  // game time a number floats
+    static constexpr float kRise = 60.0f;    // canvas units risen over its life
     static constexpr int kBlowSize = 30;
     static constexpr int kTickSize = 22;
+    static constexpr float kLargest = 999999.0f;  // a larger hit shows this
 
     enum class Kind { Blow, Tick, Fatal };
 

@@ -39,6 +39,22 @@ namespace {
 
 namespace sn = sound_name;
 
+// The music runs a minute or more before it comes round again (the generator's loops).
+TEST(GeneratedMusic, EachLoopLastsAtLeastAMinute) {
+    TestWorld tw;
+    Audio& audio = *tw->GetService<Audio>();
+    ASSERT_TRUE(audio.deviceOpen());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    for (const char* name : {sn::kMenuMusic, sn::kMatchMusic}) {
+        const Mix_Chunk* clip = audio.Clip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        const double seconds = static_cast<double>(clip->alen) / (static_cast<double>(rate) * channels * sizeof(float));
+        EXPECT_GE(seconds, 60.0) << name;
+    }
+}
+
 // The Castle with the chosen hero, its HUD's start sequence skipped, the hero made and bound.
 struct Match {
     explicit Match(int character) : sound(tw.world()) {

@@ -2,7 +2,10 @@
 
 #include "menu/loader.h"
 #include "menu/menu_script.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
 #include "platform/ui/slider.h"
+#include "shared/sound_names.h"
 #include "support/test_world.h"
 
 namespace lf::testing {
@@ -135,6 +138,30 @@ TEST(Loader, BarPassesItsMarksOnRealTimeAndLoadsTheMatchOnce) {
     EXPECT_EQ(f.matchBuilds, 0);
     f.tw.StepSeconds(1.4);
     EXPECT_EQ(f.matchBuilds, 1);
+}
+
+TEST(Loader, TheMenuMusicPlaysThroughTheLoadingScreenAndEndsWithTheMenu) {
+    MenuFixture f;
+    auto& music = f.tw->Find("Controller")->AddComponent<AudioSource>();
+    music.clip = sound_name::kMenuMusic;
+    music.loop = true;
+    music.category = SoundCategory::Music;
+    music.Play();
+    ASSERT_TRUE(music.isPlaying()) << "the generated menu music";
+    Ref<AudioSource> ref = &music;
+    f.tw.StepFrames(1);
+    f.menu->Defade();
+    f.menu->SingleplayerPressed();
+    f.menu->StartPressed();
+    f.tw.StepSeconds(4.5);  // most of the loading screen
+    EXPECT_EQ(f.matchBuilds, 0);
+    EXPECT_TRUE(ref && ref->isPlaying()) << "no silent loading screen";
+    f.tw.StepSeconds(2.0);
+    ASSERT_EQ(f.matchBuilds, 1);
+    EXPECT_FALSE(ref) << "the menu and its music are gone once the match scene is in";
+    Audio& audio = *f.tw->GetService<Audio>();
+    for (int c = 0; c < Audio::kMusicChannels; ++c)
+        EXPECT_FALSE(audio.IsPlaying(c, audio.Clip(sound_name::kMenuMusic)));
 }
 
 TEST(Loader, MultiplayerStopsAfterThePhasesWithoutLoadingItself) {

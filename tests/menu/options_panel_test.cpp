@@ -23,9 +23,9 @@
 #include "game/hud_builder.h"
 #include "game/match_scene.h"
 #include "hud/input_manager.h"
-#include "options/game_options.h"
 #include "menu/menu_script.h"
 #include "menu/options_panel.h"
+#include "options/game_options.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
@@ -41,6 +41,7 @@
 #include "shared/names.h"
 #include "shared/options_keys.h"
 #include "support/menu_driver.h"
+#include "support/player_input.h"
 
 namespace lf::testing {
 namespace {
@@ -172,6 +173,24 @@ TEST(OptionsPanel, TheMenuOpensItAndEveryControlChangesWhatItNames) {
     EXPECT_TRUE(ClickButton(w, "IntroMenu", "Options")) << "the intro answers again";
 }
 
+// The window size the row shows is the window's own while windowed (whatever the system made of
+// it, or a size from the command line), and the size it will take while full screen.
+TEST(OptionsPanel, TheWindowSizeShownIsTheWindowsOwn) {
+    TestWorld tw;
+    OpenFromTheMenu(tw);
+    World& w = tw.world();
+    Renderer& renderer = *w.GetService<Renderer>();
+    auto shown = [&] { return FindUnder(w, "WindowSize", "Value")->GetComponent<Label>()->text; };
+    ASSERT_TRUE(ClickButton(w, "Display", "Fullscreen"));
+    tw.StepFrames(1);
+    const WindowSize stored = GameOptions::kWindowSizes[static_cast<size_t>(w.GetService<GameOptions>()->windowSize())];
+    EXPECT_EQ(shown(), std::to_string(stored.width) + " x " + std::to_string(stored.height));
+    ASSERT_TRUE(ClickButton(w, "Display", "Windowed"));
+    renderer.SetResolution(1500, 820, false);  // the system gave the window another size
+    tw.StepFrames(1);
+    EXPECT_EQ(shown(), "1500 x 820");
+}
+
 TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     TestWorld tw;
     OpenFromTheMenu(tw);
@@ -184,27 +203,26 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     tw.StepFrames(1);
     const UiNavigation& nav = w.GetService<Ui>()->navigation();
     ASSERT_NE(nav.selected(), nullptr);
-    EXPECT_EQ(nav.selected()->gameObject().name, "Down");
-    Key(input, SDL_SCANCODE_RIGHT);  // music +
+    EXPECT_EQ(nav.selected()->gameObject().name, "Slider") << "the music slider takes the keys";
+    EXPECT_EQ(nav.selected()->gameObject().parent()->name, "Music");
+    Key(input, SDL_SCANCODE_RIGHT);  // music up by a tenth
     tw.StepFrames(1);
     if (const char* keep = std::getenv("LF_SHOT")) {
         w.GetService<Renderer>()->RenderFrame();
         w.GetService<Renderer>()->CaptureScreenshot(std::filesystem::path(keep) / "options_keys.png");
     }
-    Key(input, SDL_SCANCODE_RETURN);
+    Key(input, SDL_SCANCODE_RETURN);  // Enter leaves a slider as it is
     tw.StepFrames(1);
     EXPECT_EQ(options.musicVolume(), GameOptions::kDefaultMusicVolume + OptionsPanel::kVolumeStep);
 
-    // The d-pad and A: down to the effects row, press its "-".
+    // The d-pad: down to the effects slider, one step down.
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
     tw.StepFrames(1);
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    EXPECT_EQ(nav.selected()->gameObject().parent()->name, "Effects");
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     tw.StepFrames(1);
     Pad(input, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
-    Pad(input, SDL_CONTROLLER_BUTTON_A, true);
-    tw.StepFrames(1);
-    Pad(input, SDL_CONTROLLER_BUTTON_A, false);
     tw.StepFrames(1);
     EXPECT_EQ(options.effectsVolume(), GameOptions::kDefaultEffectsVolume - OptionsPanel::kVolumeStep);
 
@@ -220,6 +238,26 @@ TEST(OptionsPanel, KeysAndTheGamepadMoveThroughItAndEscapeOrBCloseIt) {
     tw.StepFrames(1);
     EXPECT_FALSE(panel.isOpen()) << "B closes it";
     EXPECT_EQ(Menu(w)->menuId, MenuScript::kIntro);
+    Pad(input, SDL_CONTROLLER_BUTTON_B, false);
+
+    // Opened with the keys, it comes with its first control selected; leaving it by Escape gives
+    // the intro its Options button back.
+    tw.StepSeconds(1.0);
+    for (int i = 0; i < 8 && !(nav.selected() && nav.selected()->gameObject().name == "Options"); ++i) {
+        Key(input, SDL_SCANCODE_DOWN);
+        tw.StepFrames(2);
+    }
+    ASSERT_TRUE(nav.selected() && nav.selected()->gameObject().name == "Options");
+    Key(input, SDL_SCANCODE_RETURN);
+    tw.StepSeconds(0.5);
+    ASSERT_TRUE(panel.isOpen());
+    ASSERT_NE(nav.selected(), nullptr) << "no extra key needed";
+    EXPECT_EQ(nav.selected()->gameObject().parent()->name, "Music");
+    Key(input, SDL_SCANCODE_ESCAPE);
+    tw.StepSeconds(0.5);
+    ASSERT_FALSE(panel.isOpen());
+    ASSERT_NE(nav.selected(), nullptr);
+    EXPECT_EQ(nav.selected()->gameObject().name, "Options") << "back where the player left the intro";
 }
 
 // Down from the top goes through every row in order, none skipped, down to Controls and Back, and
@@ -238,6 +276,22 @@ TEST(OptionsPanel, TheSwitchesAreReachedRowByRowWithTheKeys) {
             Key(input, SDL_SCANCODE_DOWN);
             tw.StepFrames(1);
             ASSERT_NE(nav.selected(), nullptr);
+            if (press == 0) {
+                // The music slider has the gold frame round it, clear of the effects row.
+                Renderer& renderer = *w.GetService<Renderer>();
+                renderer.RenderFrame();
+                const auto* rt = nav.selected()->gameObject().GetComponent<RectTransform>();
+                const Ui& ui = *w.GetService<Ui>();
+                const glm::vec2 top =
+                    ui.CanvasToScreen({rt->canvasRect().center().x, rt->canvasRect().max.y}, rt->rootCanvas());
+                bool gold = false;  // the frame lies a few pixels above its top edge, more at a larger scale
+                for (int dy = 1; dy <= 16 && !gold; ++dy) {
+                    const Color32 c = renderer.ReadPixel(static_cast<int>(top.x), static_cast<int>(top.y) - dy);
+                    gold = c.r > 190 && c.g > 160 && c.b < 150;
+                }
+                EXPECT_TRUE(gold) << "the selection frame above the slider";
+                KeepPictures(tw, "options_slider_selected");
+            }
             const GameObject* parent = nav.selected()->gameObject().parent();
             rows.push_back(parent != nullptr ? parent->name : "");
             if (rows.back() == "MainPage") break;  // the bottom row: Controls and Back

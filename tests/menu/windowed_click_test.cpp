@@ -156,5 +156,39 @@ TEST(WindowedMenu, ASoftwareRendererInAWindowIsTakenForOne) {
     EXPECT_NE(text.find("Renderer: software (software)"), std::string::npos) << text.substr(0, 2000);
 }
 
+// On a GPU emulated on the processor (as Xvfb's is), the first start measures a few frames of the
+// emulated GPU and of the software renderer and keeps the choice for the display and the window's
+// size; the next start at that size takes it without measuring, a new size measures again.
+TEST(WindowedMenu, OnAnEmulatedGpuTheRendererIsMeasuredOnceForTheDisplayAndSize) {
+    if (!Have("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Child xvfb;
+    const int display = StartXvfb(xvfb);
+    if (display < 0) GTEST_SKIP() << "Xvfb could not start";
+    TempDir data;
+    auto run = [&](const char* size) {
+        Child game;
+        EXPECT_TRUE(game.Start({LF_PROGRAM_PATH, "--window", size, "--frames", "20", "--bot", "--scene", "testscene",
+                                "--data-dir", data.path().string()},
+                               {"DISPLAY=:" + std::to_string(display), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"}));
+        int code = -1;
+        EXPECT_TRUE(game.Wait(60.0, code)) << "the program did not end after its frames";
+        EXPECT_EQ(code, 0);
+        std::ifstream log(data.path() / "lanternfall.log");
+        return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    };
+    const std::string first = run("1280x720");
+    if (first.find("The GPU is emulated") == std::string::npos) GTEST_SKIP() << "no emulated GPU on this display";
+    EXPECT_NE(first.find("Renderer: measured"), std::string::npos) << first.substr(0, 2000);
+    std::ifstream settings(data.path() / "settings.json");
+    const std::string kept((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find("\"Options.RendererWidth\": 1280"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\"Options.RendererEmulatedGpu\""), std::string::npos) << kept;
+    const std::string second = run("1280x720");
+    EXPECT_NE(second.find("as measured before for this display and size"), std::string::npos) << second.substr(0, 2000);
+    EXPECT_EQ(second.find("Renderer: measured"), std::string::npos);
+    const std::string resized = run("1024x600");
+    EXPECT_NE(resized.find("Renderer: measured"), std::string::npos) << resized.substr(0, 2000);
+}
+
 }  // namespace
 }  // namespace lf::testing

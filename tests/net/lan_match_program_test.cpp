@@ -200,7 +200,9 @@ TEST(LanMatchPrograms, AJoinerLeavesMidMatchAndTheOthersPlayOn) {
 
 TEST(LanMatchPrograms, TheHostEndsTheGameAndTheJoinersReturnToTheMenuToldWhy) {
     LanMatchPrograms m;
-    ASSERT_TRUE(m.Start(3, /*bot=*/true, {{"--leave-in-round", "1"}, {}, {}}));
+    // The joiners play until their host goes, however fast each program runs.
+    const std::vector<std::string> untilTheHostGoes = {"--leave-in-round", "1000"};
+    ASSERT_TRUE(m.Start(3, /*bot=*/true, {{"--leave-in-round", "1"}, untilTheHostGoes, untilTheHostGoes}));
     m.WaitAll(kRunSeconds);
     const std::string all = Outputs(m);
     EXPECT_TRUE(m.host().Has("LAN autopilot: leaving the match in round 1.")) << all;

@@ -203,5 +203,34 @@ TEST(Lifecycle, BehavioursRunInCreationOrder) {
     EXPECT_THAT(ticks, ElementsAre("1:Tick", "2:Tick", "3:Tick"));
 }
 
+// A service may add services while the frame calls them (the frame-rate overlay adds its state
+// when the player turns it on from a click, inside the window's frame start). The list grows
+// past its room; the frame goes on over every service, the new ones included.
+TEST(Lifecycle, AServiceAddedDuringTheFrameIsCalledForTheRestOfIt) {
+    struct Counter final : Service {
+        explicit Counter(int& ends) : ends(ends) {}
+        void OnEndFrame() override { ++ends; }
+        int& ends;
+    };
+    struct Adder final : Service {
+        Adder(World& w, int& ends) : world(w), ends(ends) {}
+        void OnFrameStart() override {
+            if (added) return;
+            added = true;
+            for (int i = 0; i < 64; ++i) world.AddService<Counter>(ends);
+        }
+        World& world;
+        int& ends;
+        bool added = false;
+    };
+    int ends = 0;
+    TestWorld tw;
+    tw->AddService<Adder>(tw.world(), ends);
+    tw.StepFrames(1);
+    EXPECT_EQ(64, ends);
+    tw.StepFrames(1);
+    EXPECT_EQ(128, ends);
+}
+
 }  // namespace
 }  // namespace lf::testing

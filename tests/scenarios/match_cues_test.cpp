@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -200,8 +201,9 @@ TEST_F(MatchCues, ZombiesCloseByOutOfSightAreMarkedAtTheEdge) {
     EXPECT_NEAR((r.min.x + r.max.x) / 2, canvas.x / 2, 30.0f);
     EXPECT_GT(r.max.y, canvas.y - markers->topMargin - 40.0f);
     EXPECT_LT(r.max.y, canvas.y);
-    const glm::vec2 px = w.GetService<Ui>()->CanvasToScreen({(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2 - 4},
-                                                            markers->marker(0)->GetComponent<RectTransform>()->rootCanvas());
+    const glm::vec2 px =
+        w.GetService<Ui>()->CanvasToScreen({(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2 - 4},
+                                           markers->marker(0)->GetComponent<RectTransform>()->rootCanvas());
     const Color32 face = renderer->ReadPixel(static_cast<int>(px.x), static_cast<int>(px.y));
     EXPECT_GT(face.g, face.b + 30) << "the marker's green face";
     Keep("zombie_marker");
@@ -224,9 +226,11 @@ TEST_F(MatchCues, HitsOnZombiesFloatTheirDamage) {
     Keep("damage_number");
     renderer->RenderFrame();
     const UiRect r = numbers->label(0)->gameObject().GetComponent<RectTransform>()->canvasRect();
-    const glm::vec2 middle = w.GetService<Ui>()->CanvasToScreen((r.min + r.max) * 0.5f,
-                                                                 numbers->label(0)->gameObject().GetComponent<RectTransform>()->rootCanvas());
-    EXPECT_GT(BrightInRow(static_cast<int>(middle.y), static_cast<int>(middle.x) - 30, static_cast<int>(middle.x) + 30, 200), 3)
+    const glm::vec2 middle = w.GetService<Ui>()->CanvasToScreen(
+        (r.min + r.max) * 0.5f, numbers->label(0)->gameObject().GetComponent<RectTransform>()->rootCanvas());
+    EXPECT_GT(
+        BrightInRow(static_cast<int>(middle.y), static_cast<int>(middle.x) - 30, static_cast<int>(middle.x) + 30, 200),
+        3)
         << "the number's bright digits";
 
     // Gone after its moment; off in the options, no number at all.
@@ -238,9 +242,28 @@ TEST_F(MatchCues, HitsOnZombiesFloatTheirDamage) {
     tw.StepFrames(1);
     EXPECT_EQ(numbers->shownCount(), 0);
 
-    // A storm of hits takes the pool in turn: never more numbers than the pool holds.
+    // What no attack should deal still shows sensibly, or not at all.
     w.settings.SetInt(options_key::kDamageNumbers, 1);
-    for (int i = 0; i < DamageNumbers::kCount + 10; ++i) numbers->Show(zombie->transform().position(), 5.0f + i, DamageNumbers::Kind::Blow);
+    const struct {
+        float damage;
+        const char* text;  // null: no number
+    } odd[] = {{0.4f, "0.4"}, {1e12f, "999999"}, {0.0f, nullptr}, {-5.0f, nullptr}, {std::nanf(""), nullptr}};
+    for (const auto& c : odd) {
+        SCOPED_TRACE(c.damage);
+        tw.StepSeconds(DamageNumbers::kSeconds + 0.1);
+        numbers->Show(zombie->transform().position(), c.damage, DamageNumbers::Kind::Tick);
+        tw.StepFrames(1);
+        ASSERT_EQ(numbers->shownCount(), c.text != nullptr ? 1 : 0);
+        if (c.text == nullptr) continue;
+        for (size_t i = 0; i < DamageNumbers::kCount; ++i)
+            if (numbers->label(i)->gameObject().activeSelf()) {
+                EXPECT_EQ(numbers->label(i)->text, c.text);
+            }
+    }
+
+    // A storm of hits takes the pool in turn: never more numbers than the pool holds.
+    for (int i = 0; i < DamageNumbers::kCount + 10; ++i)
+        numbers->Show(zombie->transform().position(), 5.0f + i, DamageNumbers::Kind::Blow);
     tw.StepFrames(1);
     EXPECT_EQ(numbers->shownCount(), DamageNumbers::kCount);
 }

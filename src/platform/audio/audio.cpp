@@ -47,7 +47,10 @@ private:
 bool OpenDevice() {
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Float samples: the channels' sum is not cut at full scale before the limiter sees it (the
+    // device converts to whatever the hardware takes). The game's sounds are made at 22050 Hz,
+    // so a higher rate would only double the memory the clips take; 512 frames keep 23 ms.
+    if (Mix_OpenAudio(22050, AUDIO_F32SYS, 2, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -96,8 +99,15 @@ bool Audio::Open() {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
-    meter_ = std::make_unique<MixMeter>(format == AUDIO_F32SYS ? MixMeter::Samples::Float32 : MixMeter::Samples::Int16);
-    Mix_SetPostMix(&MixMeter::PostMix, meter_.get());
+    if (format != AUDIO_F32SYS || channels != 2) {
+        log_.Warning("The sound device did not take float stereo samples; the game plays without sound.");
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        open_ = false;
+        return false;
+    }
+    bus_ = std::make_unique<MixBus>(rate);
+    Mix_SetPostMix(&MixBus::PostMix, bus_.get());
     return true;
 }
 
@@ -112,6 +122,7 @@ Audio::~Audio() {
 
 void Audio::FreeClips() {
     if (open_) Mix_HaltChannel(-1);
+    if (bus_) bus_->StopAll();  // before the samples it reads go
     for (auto& [name, clip] : clips_) {
         for (size_t p = 0; p < clip.variants.size(); ++p)
             for (size_t i = 0; i < clip.variants[p].size(); ++i) {
@@ -163,8 +174,14 @@ int Audio::Play(Mix_Chunk* clip, bool loop, float volume, SoundCategory category
     if (!open_ || clip == nullptr) return -1;
     int channel = -1;
     if (category == SoundCategory::Music) {
-        for (int c = 0; c < kMusicChannels && channel < 0; ++c)
-            if (Mix_Playing(c) == 0) channel = Mix_PlayChannel(c, clip, loop ? -1 : 0);
+        // Music plays on the bus's own voices (the mixer's channels 0..kMusicChannels-1 stay
+        // reserved and silent), so the effects' limiter can leave it alone.
+        channel = bus_->FreeVoice();
+        if (channel < 0) return -1;
+        channels_[static_cast<size_t>(channel)] = {category, std::clamp(volume, 0.0f, 1.0f)};
+        bus_->StartVoice(channel, clip, reinterpret_cast<const float*>(clip->abuf), clip->alen / (2 * sizeof(float)),
+                         loop, MusicGain(channel));
+        return channel;
     } else {
         channel = Mix_PlayChannel(-1, clip, loop ? -1 : 0);  // the unreserved channels only
     }
@@ -174,9 +191,17 @@ int Audio::Play(Mix_Chunk* clip, bool loop, float volume, SoundCategory category
     return channel;
 }
 
+float Audio::MusicGain(int channel) const {
+    const ChannelState& c = channels_[static_cast<size_t>(channel)];
+    return c.volume * volumes_[Index(c.category)];
+}
+
 void Audio::ApplyVolume(int channel) {
     const ChannelState& c = channels_[static_cast<size_t>(channel)];
-    Mix_Volume(channel, ToMixerVolume(c.volume * volumes_[Index(c.category)]));
+    if (channel < kMusicChannels)
+        bus_->SetVoiceGain(channel, MusicGain(channel));
+    else
+        Mix_Volume(channel, ToMixerVolume(c.volume * volumes_[Index(c.category)]));
 }
 
 void Audio::SetCategoryVolume(SoundCategory category, float volume) {
@@ -188,6 +213,7 @@ void Audio::SetCategoryVolume(SoundCategory category, float volume) {
 
 int Audio::mixerVolume(int channel) const {
     if (!open_ || channel < 0 || channel >= kChannels) return -1;
+    if (channel < kMusicChannels) return ToMixerVolume(bus_->voiceGain(channel));
     return Mix_Volume(channel, -1);
 }
 
@@ -210,28 +236,27 @@ Mix_Chunk* Audio::Variant(LoadedClip& clip, int pitchStep, int panStep) {
     if (clip.variants[p][i] != nullptr) return clip.variants[p][i];
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || channels != 2 || format != AUDIO_S16SYS) return clip.chunk;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || channels != 2 || format != AUDIO_F32SYS) return clip.chunk;
     const float pan = kMaxPan * static_cast<float>(panStep - kPanMiddle) / static_cast<float>(kPanMiddle);
     const float left = std::min(1.0f, 1.0f - pan), right = std::min(1.0f, 1.0f + pan);
     // Faster or slower: the recording read at `pitch` frames per frame, between two neighbours.
     const double pitch = StepPitch(pitchStep);
-    const Uint32 inFrames = clip.chunk->alen / 4;
+    constexpr Uint32 kFrameBytes = 2 * sizeof(float);
+    const Uint32 inFrames = clip.chunk->alen / kFrameBytes;
     if (inFrames < 2) return clip.chunk;
     const auto outFrames = static_cast<Uint32>(static_cast<double>(inFrames - 1) / pitch) + 1;
-    const Uint32 bytes = outFrames * 4;
+    const Uint32 bytes = outFrames * kFrameBytes;
     auto* data = static_cast<Uint8*>(SDL_malloc(bytes));
     if (data == nullptr) return clip.chunk;
-    const auto* in = reinterpret_cast<const Sint16*>(clip.chunk->abuf);
-    auto* out = reinterpret_cast<Sint16*>(data);
+    const auto* in = reinterpret_cast<const float*>(clip.chunk->abuf);
+    auto* out = reinterpret_cast<float*>(data);
     for (Uint32 f = 0; f < outFrames; ++f) {
         const double at = std::min(static_cast<double>(f) * pitch, static_cast<double>(inFrames - 1));
         const auto k = static_cast<Uint32>(at);
         const auto w = static_cast<float>(at - static_cast<double>(k));
         const Uint32 n = std::min(k + 1, inFrames - 1);
-        const float l = static_cast<float>(in[2 * k]) * (1.0f - w) + static_cast<float>(in[2 * n]) * w;
-        const float r = static_cast<float>(in[2 * k + 1]) * (1.0f - w) + static_cast<float>(in[2 * n + 1]) * w;
-        out[2 * f] = static_cast<Sint16>(l * left);
-        out[2 * f + 1] = static_cast<Sint16>(r * right);
+        out[2 * f] = (in[2 * k] * (1.0f - w) + in[2 * n] * w) * left;
+        out[2 * f + 1] = (in[2 * k + 1] * (1.0f - w) + in[2 * n + 1] * w) * right;
     }
     Mix_Chunk* variant = Mix_QuickLoad_RAW(data, bytes);
     if (variant == nullptr) {
@@ -253,11 +278,16 @@ void Audio::PlayEffect(std::string_view name, float volume, float pan, float pit
 }
 
 void Audio::Stop(int channel) {
-    if (open_ && channel >= 0) Mix_HaltChannel(channel);
+    if (!open_ || channel < 0) return;
+    if (channel < kMusicChannels)
+        bus_->StopVoice(channel);
+    else
+        Mix_HaltChannel(channel);
 }
 
 bool Audio::IsPlaying(int channel, const Mix_Chunk* clip) const {
     if (!open_ || channel < 0) return false;
+    if (channel < kMusicChannels) return bus_->VoicePlays(channel, clip);
     return Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == clip;
 }
 

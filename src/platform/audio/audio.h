@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audio/mix_meter.h"
+#include "platform/audio/mix_bus.h"
 #include "platform/audio/sound_sink.h"
 #include "platform/service.h"
 
@@ -77,9 +77,12 @@ public:
 
     void SetSoundDirectory(std::filesystem::path dir);
 
-    // Samples of the mixed output that reached full scale since the device opened (0 without
-    // a device).
-    uint64_t clippedSamples() const { return meter_ ? meter_->clippedSamples() : 0; }
+    // Since the device opened (0 without one): samples of the mixed output that reached full
+    // scale, frames in which the effects' limiter held them down, and samples that would have
+    // reached full scale without it.
+    uint64_t clippedSamples() const { return bus_ ? bus_->clippedSamples() : 0; }
+    uint64_t limitedFrames() const { return bus_ ? bus_->limitedFrames() : 0; }
+    uint64_t unlimitedClips() const { return bus_ ? bus_->unlimitedClips() : 0; }
 
 private:
     struct LoadedClip {
@@ -94,6 +97,7 @@ private:
     };
     static size_t Index(SoundCategory c) { return c == SoundCategory::Music ? 0 : 1; }
     void ApplyVolume(int channel);
+    float MusicGain(int channel) const;  // a music voice's clip volume times the music volume
     LoadedClip* Entry(std::string_view name);
     Mix_Chunk* Variant(LoadedClip& clip, int pitchStep, int panStep);
     void FreeClips();
@@ -107,7 +111,7 @@ private:
     std::map<std::string, LoadedClip, std::less<>> clips_;
     std::array<float, 2> volumes_{1.0f, 1.0f};
     std::array<ChannelState, kChannels> channels_{};
-    std::unique_ptr<MixMeter> meter_;  // the post-mix effect while the device is open
+    std::unique_ptr<MixBus> bus_;  // music voices, limiter and meter while the device is open
 };
 
 }  // namespace lf

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #if defined(__linux__)
-#include <sched.h>
 #endif
 #include <cstdlib>
 #include <cstring>
@@ -43,22 +42,10 @@ std::string_view GpuName(SDL_Renderer* r) {
     return name != nullptr ? std::string_view(reinterpret_cast<const char*>(name)) : std::string_view();
 }
 
-// A GPU that is emulated on the processor (a virtual display, a machine without a GPU). With few
-// processors an accelerated renderer there costs far more than SDL's software one for this game's
-// frame (two cores, 1280x720: 43 ms against 19 ms a frame); with many, the emulation spreads over
-// them and is quicker on large windows (fifteen cores, 2400x1080: 18 ms against 45 ms).
-constexpr int kMostCoresForSoftware = 4;
-
-// The processors this program may run on (a container or `taskset` may give it fewer than the
-// machine has).
-int UsableCores() {
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-#endif
-    return SDL_GetCPUCount();
-}
-
+// A GPU that is emulated on the processor (a virtual display, a machine without a GPU): whether
+// it or SDL's software renderer draws the game faster depends on the processors and the window's
+// size (two cores, 1280x720: 43 ms against 19 ms a frame; fifteen, 2400x1080: 18 against 45), so
+// it is measured (renderer_choice.cpp).
 bool EmulatedGpu(std::string_view gpu) {
     for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
         if (gpu.find(soft) != std::string_view::npos) return true;
@@ -167,17 +154,17 @@ bool Renderer::MakeWindowed(std::string& error) {
     // the whole frame. Straight to the window it is; a GPU renderer never uses that surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_->sdl(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    // On an emulated GPU and few processors the software renderer draws instead, unless a
-    // renderer was asked for by name (SDL's render-driver setting).
+    // On an emulated GPU the software renderer may draw faster: a few frames of each are measured
+    // (once per display and window size), unless a renderer was asked for by name (SDL's
+    // render-driver setting). A real GPU is kept.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (renderer_ != nullptr && (asked == nullptr || *asked == '\0') && UsableCores() <= kMostCoresForSoftware) {
+    if (renderer_ != nullptr && (asked == nullptr || *asked == '\0')) {
         if (const std::string_view gpu = GpuName(renderer_); EmulatedGpu(gpu)) {
             std::string line = "The GPU is emulated (";
             line += gpu;
-            line += "): the software renderer draws instead.";
+            line += ").";
             world_.log.Debug(line);
-            SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
+            ChooseEmulatedGpu(window_->sdl());
         }
     }
     if (renderer_ == nullptr)

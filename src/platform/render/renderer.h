@@ -167,6 +167,9 @@ private:
     Renderer(World& world, const RendererConfig& config);
     bool MakeHeadless(int width, int height, std::string& error);
     bool MakeWindowed(std::string& error);
+    // On an emulated GPU: whether it (rather than SDL's software renderer) draws the window, as
+    // measured now or remembered for this display and size (renderer_ is the one chosen after).
+    bool ChooseEmulatedGpu(SDL_Window* window);
     void ReleaseSdl();
     // The picture the frame is drawn into when the processor can write its pixels (the offscreen
     // picture, or a software renderer's window surface of the right format), else null.

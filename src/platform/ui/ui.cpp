@@ -293,6 +293,7 @@ void Ui::OnFrameStart() {
 }
 
 void Ui::OnDraw() {
+    navigation_.Update();
     if (!drawnThisFrame_) Refresh();
 }
 

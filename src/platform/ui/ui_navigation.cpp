@@ -109,6 +109,7 @@ Selectable* UiNavigation::Step(glm::vec2 from, glm::vec2 direction) const {
 }
 
 void UiNavigation::Press(Selectable& control) {
+    if (control.backAction) returning_ = true;
     GameObject& o = control.gameObject();
     PointerEvent e;
     e.pointerId = kBindingPointerId;
@@ -124,7 +125,79 @@ void UiNavigation::Press(Selectable& control) {
     if (ref && o.activeInHierarchy()) DeliverPointer(o, [&](PointerHandler& h) { h.OnPointerClick(e); });
 }
 
+void UiNavigation::Remember(Selectable* control) {
+    if (control == nullptr) return;
+    if (historyCount_ > 0 && history_[static_cast<size_t>(historyCount_ - 1)].get() == control) return;
+    if (historyCount_ == kHistory) {  // the oldest screen is forgotten
+        for (int i = 1; i < kHistory; ++i) history_[static_cast<size_t>(i - 1)] = history_[static_cast<size_t>(i)];
+        --historyCount_;
+    }
+    history_[static_cast<size_t>(historyCount_++)] = Ref<Selectable>(control);
+}
+
+Selectable* UiNavigation::Recover() {
+    if (Selectable* back = returning_ ? Remembered() : nullptr) {
+        standIn_ = returning_ = false;
+        return back;
+    }
+    for (const Candidate& c : candidates_)
+        if (c.control->navigable) {
+            standIn_ = true;
+            return c.control;
+        }
+    returning_ = false;  // nothing on screen to come back to (a match being played)
+    return nullptr;
+}
+
+Selectable* UiNavigation::Remembered() {
+    for (int i = historyCount_ - 1; i >= 0; --i) {
+        Selectable* remembered = history_[static_cast<size_t>(i)].get();
+        if (remembered == nullptr) continue;
+        for (const Candidate& c : candidates_)
+            if (c.control == remembered && c.control->navigable) {
+                historyCount_ = i;  // back on this screen: the ones above it are closed
+                return remembered;
+            }
+    }
+    return nullptr;
+}
+
+void UiNavigation::Update() {
+    Selectable* current = selected_.get();
+    glm::vec2 center, halfSize;
+    if (current != nullptr && current->navigable && Reachable(*current, center, halfSize)) {
+        if (keys_) shown_ = true;
+        // A stand-in gives way to a remembered control that comes back (a screen shown again
+        // while its show animation still hides it in the first frames).
+        if (!standIn_ || !returning_ || historyCount_ == 0) return;
+        if (retryIn_ > 0) {
+            --retryIn_;
+            return;
+        }
+        Collect();
+        if (Selectable* back = Remembered()) {
+            selected_ = Ref<Selectable>(back);
+            standIn_ = returning_ = false;
+        } else {
+            retryIn_ = kRetryFrames;
+        }
+        return;
+    }
+    if (retryIn_ > 0) {
+        --retryIn_;
+        return;
+    }
+    if (!standIn_) Remember(current);  // a stand-in was never the player's choice
+    Collect();
+    Selectable* next = Recover();
+
+    selected_ = Ref<Selectable>(next);
+    shown_ = keys_ && next != nullptr;
+    retryIn_ = next == nullptr ? kRetryFrames : 0;
+}
+
 bool UiNavigation::Command(NavCommand command) {
+    keys_ = true;
     Collect();
     Selectable* current = selected_.get();
     glm::vec2 currentCenter{0.0f};
@@ -151,7 +224,8 @@ bool UiNavigation::Command(NavCommand command) {
     if (first == nullptr) return false;
     if (!currentOk || !shown_) {
         // The first key only shows where the selection is.
-        selected_ = currentOk ? current : first;
+        if (!currentOk && !standIn_) Remember(current);
+        selected_ = currentOk ? current : Recover();
         shown_ = true;
         return true;
     }
@@ -165,7 +239,8 @@ bool UiNavigation::Command(NavCommand command) {
         if (command == NavCommand::Submit) return true;
         if (along) {
             const float range = slider->maxValue - slider->minValue;
-            const float step = slider->wholeNumbers ? 1.0f : range * 0.1f;
+            // Whole numbers: a tenth too, at least one (a 0..100 volume moves by ten).
+            const float step = slider->wholeNumbers ? std::max(1.0f, std::round(range * 0.1f)) : range * 0.1f;
             const bool towardsMax = command == NavCommand::Right || command == NavCommand::Up;
             const bool flipped = slider->direction == SliderDirection::RightToLeft ||
                                  slider->direction == SliderDirection::TopToBottom;
@@ -173,6 +248,7 @@ bool UiNavigation::Command(NavCommand command) {
             return true;
         }
     }
+    standIn_ = returning_ = false;  // the player works from here
     if (command == NavCommand::Submit) {
         Press(*current);
         return true;
@@ -219,6 +295,10 @@ void UiNavigation::Forget() {
     selected_.Reset();
     shown_ = false;
     candidates_.clear();
+    for (Ref<Selectable>& r : history_) r.Reset();
+    historyCount_ = 0;
+    retryIn_ = 0;
+    standIn_ = returning_ = false;
 }
 
 }  // namespace lf

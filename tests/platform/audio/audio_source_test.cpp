@@ -15,8 +15,8 @@
 namespace lf::testing {
 namespace {
 
-// A mono 16-bit WAV of a quiet tone.
-void WriteTone(const std::filesystem::path& file, float seconds) {
+// A mono 16-bit WAV of a tone, quiet unless `amplitude` says otherwise.
+void WriteTone(const std::filesystem::path& file, float seconds, int amplitude = 3000) {
     const uint32_t rate = 22050;
     const uint32_t samples = static_cast<uint32_t>(seconds * static_cast<float>(rate));
     std::ofstream out(file, std::ios::binary);
@@ -35,7 +35,7 @@ void WriteTone(const std::filesystem::path& file, float seconds) {
     out.write("data", 4);
     u32(samples * 2);
     for (uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(3000 * std::sin(static_cast<float>(i) * 0.06f))));
+        u16(static_cast<uint16_t>(static_cast<int16_t>(amplitude * std::sin(static_cast<float>(i) * 0.06f))));
 }
 
 TEST(AudioSource, PlaysAndStopsAClipOnTheSilentDevice) {
@@ -133,9 +133,9 @@ TEST(Audio, PannedEffectsAndCategoryVolumes) {
         return {-1, nullptr};
     };
     auto sideSums = [](const Mix_Chunk* chunk) {
-        const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const auto* s = reinterpret_cast<const float*>(chunk->abuf);  // the mixer's float stereo
         double left = 0, right = 0;
-        for (Uint32 k = 0; k + 1 < chunk->alen / 2; k += 2) {
+        for (Uint32 k = 0; k + 1 < chunk->alen / sizeof(float); k += 2) {
             left += std::abs(s[k]);
             right += std::abs(s[k + 1]);
         }
@@ -192,6 +192,25 @@ TEST(Audio, PannedEffectsAndCategoryVolumes) {
     const auto [lowLeft, lowRight] = sideSums(low);
     EXPECT_GT(lowRight, lowLeft * 5) << "pitched and panned at once";
     audio.Stop(lowChannel);
+}
+
+// Many loud effects over the music at once: the sum the channels make would pass full scale many
+// times over, and the limiter keeps every sample of the device's output below it.
+TEST(Audio, ThePileUpOfLoudEffectsNeverClipsTheOutput) {
+    TestWorld tw;
+    TempDir sounds;
+    Audio& audio = *tw->GetService<Audio>();
+    ASSERT_TRUE(audio.deviceOpen());
+    audio.SetSoundDirectory(sounds.path());
+    WriteTone(sounds.path() / "loud.wav", 0.5f, 30000);
+    WriteTone(sounds.path() / "music.wav", 2.0f, 20000);
+    audio.Play(audio.Clip("music"), true, 1.0f, SoundCategory::Music);
+    for (int i = 0; i < 12; ++i) audio.PlayEffect("loud", 1.0f, 0.0f);
+    for (int i = 0; i < 100 && audio.limitedFrames() == 0; ++i) SDL_Delay(10);
+    SDL_Delay(100);
+    EXPECT_GT(audio.unlimitedClips(), 0u) << "the sum alone would clip";
+    EXPECT_GT(audio.limitedFrames(), 0u);
+    EXPECT_EQ(audio.clippedSamples(), 0u);
 }
 
 }  // namespace

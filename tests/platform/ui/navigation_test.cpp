@@ -62,12 +62,53 @@ TEST(UiNavigation, DirectionsSubmitAndBackOverTheControlsOnTop) {
     EXPECT_TRUE(nav.Command(NavCommand::Cancel));
     EXPECT_EQ(resumed, 1);
 
-    // A faded-out popup (alpha 0) is not there; a pointer press hides the selection.
+    // A faded-out popup (alpha 0) is not there: its back control was pressed, so back on the
+    // grid the selection is where the player left it; a pointer press hides the selection.
     popup.gameObject().AddComponent<CanvasGroup>().alpha = 0.0f;
     nav.Command(NavCommand::Up);
-    EXPECT_EQ(SelectedName(s.ui), "A");
+    EXPECT_EQ(SelectedName(s.ui), "D");
     s.Click(s.PixelOf(a.gameObject()));
     EXPECT_EQ(nav.selected(), nullptr);
+}
+
+// A screen opened with the keys comes with a control selected, no extra key needed; leaving it
+// by its back control returns the selection to the control the player left below it, and a
+// screen opened afresh starts again from its first control.
+TEST(UiNavigation, ScreensOpenWithAControlSelectedAndBackReturnsToTheOneLeft) {
+    UiScene s;
+    UiNavigation& nav = s.ui.navigation();
+    s.AddButton("A", {0.5f, 0.5f}, {100, 50}, {-100, 0});
+    Button& open = s.AddButton("Open", {0.5f, 0.5f}, {100, 50}, {100, 0});
+    RectTransform& popup = CreateUiElement(s.tw.world(), "Popup", s.canvasObject);
+    popup.Anchor({0.5f, 0.5f}, {600, 400});
+    popup.gameObject().AddComponent<Image>();
+    Button& close = s.AddButton("Close", {0.5f, 0.5f}, {200, 60}, {0, 60}, &popup.gameObject());
+    close.backAction = true;
+    s.AddButton("Other", {0.5f, 0.5f}, {200, 60}, {0, -60}, &popup.gameObject());
+    popup.gameObject().SetActive(false);
+    Ref<GameObject> popupRef = &popup.gameObject();
+    open.onClick.AddListener([popupRef] { popupRef->SetActive(true); });
+    close.onClick.AddListener([popupRef] { popupRef->SetActive(false); });
+
+    nav.Command(NavCommand::Right);  // shows the selection on A
+    nav.Command(NavCommand::Right);
+    ASSERT_EQ(SelectedName(s.ui), "Open");
+    nav.Command(NavCommand::Submit);
+    s.tw.StepFrames(1);
+    EXPECT_EQ(SelectedName(s.ui), "Close") << "the popup opens with its first control selected";
+    nav.Command(NavCommand::Down);
+    EXPECT_EQ(SelectedName(s.ui), "Other") << "and the next key already moves";
+    nav.Command(NavCommand::Cancel);  // its back control
+    s.tw.StepFrames(1);
+    EXPECT_EQ(SelectedName(s.ui), "Open") << "back where the player left the screen below";
+
+    // Opened again, and closed without a back control: the screen below starts from its first.
+    nav.Command(NavCommand::Submit);
+    s.tw.StepFrames(1);
+    ASSERT_EQ(SelectedName(s.ui), "Close");
+    popup.gameObject().SetActive(false);
+    s.tw.StepFrames(1);
+    EXPECT_EQ(SelectedName(s.ui), "A");
 }
 
 // Rows of different widths, as in a settings panel: Left and Right stay in the row even when the
@@ -91,11 +132,11 @@ TEST(UiNavigation, ArrowsKeepToTheRowsOfAPanel) {
     const struct {
         NavCommand command;
         const char* expected;
-    } steps[] = {{NavCommand::Right, "Plus"},     {NavCommand::Left, "Minus"},   {NavCommand::Down, "Windowed"},
-                 {NavCommand::Down, "Smaller"},   {NavCommand::Right, "Larger"}, {NavCommand::Down, "High"},
-                 {NavCommand::Left, "Low"},       {NavCommand::Down, "Controls"}, {NavCommand::Right, "Back"},
-                 {NavCommand::Up, "High"},        {NavCommand::Up, "Larger"},    {NavCommand::Up, "Fullscreen"},
-                 {NavCommand::Up, "Plus"},        {NavCommand::Up, "Plus"}};
+    } steps[] = {{NavCommand::Right, "Plus"},   {NavCommand::Left, "Minus"},    {NavCommand::Down, "Windowed"},
+                 {NavCommand::Down, "Smaller"}, {NavCommand::Right, "Larger"},  {NavCommand::Down, "High"},
+                 {NavCommand::Left, "Low"},     {NavCommand::Down, "Controls"}, {NavCommand::Right, "Back"},
+                 {NavCommand::Up, "High"},      {NavCommand::Up, "Larger"},     {NavCommand::Up, "Fullscreen"},
+                 {NavCommand::Up, "Plus"},      {NavCommand::Up, "Plus"}};
     for (const auto& step : steps) {
         nav.Command(step.command);
         EXPECT_EQ(SelectedName(s.ui), step.expected);
