@@ -66,6 +66,7 @@ void Measure(benchmark::State& state, bool draw) {
     }
     const double time0 = m.world.clock.timeExact();
     const uint64_t before = lf::bench::AllocationCount();
+    lf::bench::TraceAllocations(lf::bench::AllocationTraceAsked());
     int64_t frames = 0;
     for (auto _ : state) {
         if (m.hud->playerScript) m.hud->playerScript->vitals.health = 1e6f;
@@ -73,6 +74,7 @@ void Measure(benchmark::State& state, bool draw) {
         if (draw) renderer->RenderFrame();
         ++frames;
     }
+    lf::bench::TraceAllocations(false);
     const uint64_t allocs = lf::bench::AllocationCount() - before;
     // The work timed: the match running (the autopilot made the first pick) with its wave.
     if (!m.hud->flow.started || m.world.clock.timeExact() - time0 < 0.9 * static_cast<double>(frames) / 60.0) {

@@ -1,12 +1,13 @@
 #include "game/match_scene.h"
 
+#include "game/hud_builder.h"
 #include "game/map_builder.h"
 #include "game/map_data.h"
-#include "game/hud_builder.h"
 #include "game/zombie_template.h"
 #include "hud/camerafollow.h"
 #include "match/object_pooler_script.h"
 #include "match/spawner_script.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -105,6 +106,10 @@ void BuildMatchScene(World& w, const std::filesystem::path& mapFile) {
     camera.transform().localPosition = map.heroStart + glm::vec3(0.0f, kCameraHeight, 0.0f);
     camera.AddComponent<Camera>().orthographicSize = kCameraSize;
     camera.AddComponent<camerafollow>().SetEnabled(false);  // the HUD turns it on
+    if (Audio* audio = w.GetService<Audio>()) {
+        audio->Preload(sound_name::kMatchWorldSounds, /*pitchedAndPanned=*/true);
+        audio->Preload(sound_name::kMatchInterfaceSounds, /*pitchedAndPanned=*/false);
+    }
     auto& music = w.CreateObject("MatchMusic").AddComponent<AudioSource>();
     music.clip = sound_name::kMatchMusic;
     music.loop = true;

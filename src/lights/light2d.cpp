@@ -333,6 +333,9 @@ void Light2D::CollectColliders() {
                       shadowLayer, objs._2DColliders);
     }
     objs.totalColliders = static_cast<int>(objs._3DColliders.size() + objs._2DColliders.size());
+    // As much room as the queries' lists, which take every collider at once: a crowd reaching a
+    // new high in range then costs no allocation here either.
+    kColliderDistances.reserve(objs._3DColliders.capacity() + objs._2DColliders.capacity());
     if (static_cast<size_t>(objs.totalColliders) != kColliderDistances.size())
         kColliderDistances.assign(static_cast<size_t>(objs.totalColliders), 0.0f);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The game's sounds by clip name (files <name>.wav made by scripts/make-sounds).
 
+#include <string_view>
+
 namespace lf::sound_name {
 
 // Music (loops)
@@ -44,5 +46,17 @@ inline constexpr const char* kLevelUp = "level_up";
 inline constexpr const char* kPickConfirm = "pick_confirm";
 inline constexpr const char* kRoundStart = "round_start";
 inline constexpr const char* kDefeat = "defeat";
+
+// Loaded when the match scene is built, so that none is read from disk, nor its playing room made,
+// while the match runs: the sounds of things in the world (played pitched and panned), then the
+// interface's and the round's (played as recorded).
+inline constexpr std::string_view kMatchWorldSounds[] = {
+    kBoltCast,       kBoltHit,  kFireCast,  kFireExplosion, kPoisonCloud,  kFreeze,   kArrowShot, kArrowHitWall,
+    kArrowHitZombie, kVolley,   kTrapSet,   kTrapSnap,      kSwordSwing,   kSwordHit, kZombieHit, kZombieDeath,
+    kZombieGroan,    kHeroHurt, kHeroDeath, kBoardBreak,    kWindowRepair, kDoorOpen,
+};
+inline constexpr std::string_view kMatchInterfaceSounds[] = {
+    kClick, kHeartbeat, kLevelUp, kPickConfirm, kRoundStart, kDefeat,
+};
 
 }  // namespace lf::sound_name

@@ -123,14 +123,8 @@ Audio::~Audio() {
 void Audio::FreeClips() {
     if (open_) Mix_HaltChannel(-1);
     if (bus_) bus_->StopAll();  // before the samples it reads go
-    for (auto& [name, clip] : clips_) {
-        for (size_t p = 0; p < clip.variants.size(); ++p)
-            for (size_t i = 0; i < clip.variants[p].size(); ++i) {
-                if (clip.variants[p][i] != nullptr) Mix_FreeChunk(clip.variants[p][i]);  // the samples are ours:
-                SDL_free(clip.variantData[p][i]);                                       // freed here
-            }
+    for (auto& [name, clip] : clips_)
         if (clip.chunk != nullptr) Mix_FreeChunk(clip.chunk);
-    }
     clips_.clear();
 }
 
@@ -142,6 +136,21 @@ void Audio::SetSoundDirectory(std::filesystem::path dir) {
 Mix_Chunk* Audio::Clip(std::string_view name) {
     LoadedClip* clip = Entry(name);
     return clip != nullptr ? clip->chunk : nullptr;
+}
+
+void Audio::ChunkDelete::operator()(Mix_Chunk* chunk) const { delete chunk; }
+
+void Audio::Preload(std::span<const std::string_view> names, bool pitchedAndPanned) {
+    size_t frames = 0;
+    for (std::string_view name : names)
+        if (const LoadedClip* clip = Entry(name); clip != nullptr && clip->chunk != nullptr)
+            frames = std::max(frames, VariantFrames(*clip->chunk, 0));  // the lowest pitch: longest
+    if (!open_ || !pitchedAndPanned) return;
+    for (int c = kMusicChannels; c < kChannels; ++c) {
+        ChannelState& state = channels_[static_cast<size_t>(c)];
+        if (Mix_Playing(c) == 0 && state.samples.size() < 2 * frames) state.samples.resize(2 * frames);
+        if (!state.copy) state.copy.reset(new Mix_Chunk{});
+    }
 }
 
 Audio::LoadedClip* Audio::Entry(std::string_view name) {
@@ -178,17 +187,28 @@ int Audio::Play(Mix_Chunk* clip, bool loop, float volume, SoundCategory category
         // reserved and silent), so the effects' limiter can leave it alone.
         channel = bus_->FreeVoice();
         if (channel < 0) return -1;
-        channels_[static_cast<size_t>(channel)] = {category, std::clamp(volume, 0.0f, 1.0f)};
+        channels_[static_cast<size_t>(channel)].category = category;
+        channels_[static_cast<size_t>(channel)].volume = std::clamp(volume, 0.0f, 1.0f);
         bus_->StartVoice(channel, clip, reinterpret_cast<const float*>(clip->abuf), clip->alen / (2 * sizeof(float)),
                          loop, MusicGain(channel));
         return channel;
-    } else {
-        channel = Mix_PlayChannel(-1, clip, loop ? -1 : 0);  // the unreserved channels only
     }
-    if (channel < 0 || channel >= kChannels) return -1;
-    channels_[static_cast<size_t>(channel)] = {category, std::clamp(volume, 0.0f, 1.0f)};
+    return StartEffect(Mix_PlayChannel(-1, clip, loop ? -1 : 0), volume);  // the unreserved channels only
+}
+
+int Audio::StartEffect(int channel, float volume) {
+    if (channel < kMusicChannels || channel >= kChannels) return -1;
+    ChannelState& state = channels_[static_cast<size_t>(channel)];
+    state.category = SoundCategory::Effects;
+    state.volume = std::clamp(volume, 0.0f, 1.0f);
     ApplyVolume(channel);
     return channel;
+}
+
+int Audio::FreeEffectChannel() const {
+    for (int c = kMusicChannels; c < kChannels; ++c)
+        if (Mix_Playing(c) == 0) return c;
+    return -1;
 }
 
 float Audio::MusicGain(int channel) const {
@@ -228,29 +248,29 @@ float Audio::StepPitch(int step) {
     return 1.0f + kPitchRange * static_cast<float>(step - kMiddle) / static_cast<float>(kMiddle);
 }
 
-Mix_Chunk* Audio::Variant(LoadedClip& clip, int pitchStep, int panStep) {
+size_t Audio::VariantFrames(const Mix_Chunk& clip, int pitchStep) {
+    const Uint32 inFrames = clip.alen / (2 * sizeof(float));
+    if (inFrames < 2) return inFrames;
+    return static_cast<size_t>(static_cast<double>(inFrames - 1) / StepPitch(pitchStep)) + 1;
+}
+
+Mix_Chunk* Audio::Variant(Mix_Chunk& clip, int pitchStep, int panStep, int channel) {
     constexpr int kPanMiddle = kPanSteps / 2;
     constexpr int kPitchMiddle = kPitchSteps / 2;
-    if ((panStep == kPanMiddle && pitchStep == kPitchMiddle) || clip.chunk == nullptr) return clip.chunk;
-    const auto p = static_cast<size_t>(pitchStep), i = static_cast<size_t>(panStep);
-    if (clip.variants[p][i] != nullptr) return clip.variants[p][i];
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || channels != 2 || format != AUDIO_F32SYS) return clip.chunk;
+    constexpr Uint32 kFrameBytes = 2 * sizeof(float);
+    const Uint32 inFrames = clip.alen / kFrameBytes;
+    if ((panStep == kPanMiddle && pitchStep == kPitchMiddle) || inFrames < 2) return &clip;
     const float pan = kMaxPan * static_cast<float>(panStep - kPanMiddle) / static_cast<float>(kPanMiddle);
     const float left = std::min(1.0f, 1.0f - pan), right = std::min(1.0f, 1.0f + pan);
     // Faster or slower: the recording read at `pitch` frames per frame, between two neighbours.
     const double pitch = StepPitch(pitchStep);
-    constexpr Uint32 kFrameBytes = 2 * sizeof(float);
-    const Uint32 inFrames = clip.chunk->alen / kFrameBytes;
-    if (inFrames < 2) return clip.chunk;
-    const auto outFrames = static_cast<Uint32>(static_cast<double>(inFrames - 1) / pitch) + 1;
-    const Uint32 bytes = outFrames * kFrameBytes;
-    auto* data = static_cast<Uint8*>(SDL_malloc(bytes));
-    if (data == nullptr) return clip.chunk;
-    const auto* in = reinterpret_cast<const float*>(clip.chunk->abuf);
-    auto* out = reinterpret_cast<float*>(data);
-    for (Uint32 f = 0; f < outFrames; ++f) {
+    const size_t outFrames = VariantFrames(clip, pitchStep);
+    ChannelState& state = channels_[static_cast<size_t>(channel)];
+    if (state.samples.size() < 2 * outFrames) state.samples.resize(2 * outFrames);  // a clip not preloaded
+    if (!state.copy) state.copy.reset(new Mix_Chunk{});
+    const auto* in = reinterpret_cast<const float*>(clip.abuf);
+    float* out = state.samples.data();
+    for (size_t f = 0; f < outFrames; ++f) {
         const double at = std::min(static_cast<double>(f) * pitch, static_cast<double>(inFrames - 1));
         const auto k = static_cast<Uint32>(at);
         const auto w = static_cast<float>(at - static_cast<double>(k));
@@ -258,23 +278,22 @@ Mix_Chunk* Audio::Variant(LoadedClip& clip, int pitchStep, int panStep) {
         out[2 * f] = (in[2 * k] * (1.0f - w) + in[2 * n] * w) * left;
         out[2 * f + 1] = (in[2 * k + 1] * (1.0f - w) + in[2 * n + 1] * w) * right;
     }
-    Mix_Chunk* variant = Mix_QuickLoad_RAW(data, bytes);
-    if (variant == nullptr) {
-        SDL_free(data);
-        return clip.chunk;
-    }
-    clip.variants[p][i] = variant;
-    clip.variantData[p][i] = data;
-    return variant;
+    // Ours, not the mixer's: `allocated` 0 tells it not to free the samples.
+    *state.copy = Mix_Chunk{0, reinterpret_cast<Uint8*>(out), static_cast<Uint32>(outFrames * kFrameBytes),
+                            static_cast<Uint8>(MIX_MAX_VOLUME)};
+    return state.copy.get();
 }
 
 void Audio::PlayEffect(std::string_view name, float volume, float pan, float pitch) {
     LoadedClip* clip = Entry(name);
     if (clip == nullptr || clip->chunk == nullptr || !open_) return;
+    const int channel = FreeEffectChannel();
+    if (channel < 0) return;
     constexpr int kMiddle = kPanSteps / 2;
     const float p = std::clamp(pan, -kMaxPan, kMaxPan) / kMaxPan;
     const int step = kMiddle + static_cast<int>(std::lround(p * static_cast<float>(kMiddle)));
-    Play(Variant(*clip, PitchStep(pitch), step), false, volume, SoundCategory::Effects);
+    Mix_Chunk* chunk = Variant(*clip->chunk, PitchStep(pitch), step, channel);
+    StartEffect(Mix_PlayChannel(channel, chunk, 0), volume);
 }
 
 void Audio::Stop(int channel) {

@@ -10,18 +10,21 @@
 //
 // Mixing budget: kChannels fixed channels, kMusicChannels of them kept for music so effects never
 // cut it. Effects are panned and pitched by playing a copy of the clip resampled and with its
-// left and right sides weighed (kPanSteps positions by kPitchSteps pitches, each made the first
-// time it is asked for), so a varied sound costs no allocation once a clip has been heard so. Every clip plays in a category (music or
-// effects) whose volume multiplies its own; a category's volume applies at once to what is
-// playing.
+// left and right sides weighed (kPanSteps positions by kPitchSteps pitches), written into the
+// free channel's own buffer as it starts. Preload() loads a scene's clips and sizes those buffers
+// for the longest, so a match's sounds allocate nothing while it runs. Every clip plays in a
+// category (music or effects) whose volume multiplies its own; a category's volume applies at
+// once to what is playing.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/mix_bus.h"
 #include "platform/audio/sound_sink.h"
@@ -56,6 +59,9 @@ public:
 
     // The clip of that name, or null (missing, broken or no device).
     Mix_Chunk* Clip(std::string_view name);
+    // Loads these clips now so that playing them later allocates nothing; `pitchedAndPanned`: they
+    // are played so (PlaySoundAt), and the effect channels make room for their copies.
+    void Preload(std::span<const std::string_view> names, bool pitchedAndPanned);
 
     // Starts a clip on a free channel of its category; -1 when it cannot be played (no device,
     // no clip, every channel busy).
@@ -87,19 +93,27 @@ public:
 private:
     struct LoadedClip {
         Mix_Chunk* chunk = nullptr;  // null: failed, reported
-        // Copies by pitch and pan step, made on demand; the middle of both is `chunk` itself.
-        std::array<std::array<Mix_Chunk*, kPanSteps>, kPitchSteps> variants{};
-        std::array<std::array<uint8_t*, kPanSteps>, kPitchSteps> variantData{};
+    };
+    struct ChunkDelete {
+        void operator()(Mix_Chunk* chunk) const;
     };
     struct ChannelState {
         SoundCategory category = SoundCategory::Effects;
         float volume = 1.0f;  // the clip's own
+        // The pitched or panned copy this channel plays (its chunk points into the samples); only
+        // written while the channel is silent, so the mixer never reads it half made.
+        std::vector<float> samples;
+        std::unique_ptr<Mix_Chunk, ChunkDelete> copy;
     };
     static size_t Index(SoundCategory c) { return c == SoundCategory::Music ? 0 : 1; }
     void ApplyVolume(int channel);
     float MusicGain(int channel) const;  // a music voice's clip volume times the music volume
     LoadedClip* Entry(std::string_view name);
-    Mix_Chunk* Variant(LoadedClip& clip, int pitchStep, int panStep);
+    static size_t VariantFrames(const Mix_Chunk& clip, int pitchStep);
+    // `clip` at the pitch and pan steps, written into the effect channel's copy.
+    Mix_Chunk* Variant(Mix_Chunk& clip, int pitchStep, int panStep, int channel);
+    int FreeEffectChannel() const;
+    int StartEffect(int channel, float volume);  // the mixer's channel just started, or -1
     void FreeClips();
     bool Open();
     Log& log_;

@@ -185,6 +185,12 @@ void Physics::AddBody(RigidBody& rb) {
     rb.physics_ = this;
     rb.index_ = bodies_.size();
     bodies_.push_back(&rb);
+    // Room for the touching contacts a crowd this large can have (a round body packed among its
+    // like touches six others, each contact shared, and a wall or two), made now rather than when
+    // the crowd first presses together mid-step; doubled so bodies added one by one rarely move it.
+    constexpr size_t kTouchingPerBody = 4;
+    if (touching_.capacity() < kTouchingPerBody * bodies_.size())
+        touching_.reserve(2 * kTouchingPerBody * bodies_.size());
     CreateB2Body(rb);
     // Colliders below that were static or on a farther body now belong to this one.
     attachScratch_.clear();

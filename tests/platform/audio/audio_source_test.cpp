@@ -148,10 +148,18 @@ TEST(Audio, PannedEffectsAndCategoryVolumes) {
     EXPECT_NE(chunk, audio.Clip("tone")) << "a panned copy";
     const auto [left, right] = sideSums(chunk);
     EXPECT_GT(right, left * 5);
+    // A second copy while the first plays: each channel keeps its own.
+    audio.PlayEffect("tone", 1.0f, -Audio::kMaxPan);
+    int other = -1;
+    for (int c = channel + 1; c < Audio::kChannels && other < 0; ++c)
+        if (Mix_Playing(c) != 0) other = c;
+    ASSERT_GE(other, 0);
+    EXPECT_NE(Mix_GetChunk(other), chunk);
+    const auto [otherLeft, otherRight] = sideSums(Mix_GetChunk(other));
+    EXPECT_GT(otherLeft, otherRight * 5);
+    EXPECT_EQ(sideSums(chunk), std::pair(left, right)) << "the first copy is left as it was";
+    audio.Stop(other);
     audio.Stop(channel);
-    audio.PlayEffect("tone", 1.0f, Audio::kMaxPan);
-    EXPECT_EQ(playing().second, chunk) << "the same copy again";
-    audio.Stop(playing().first);
 
     audio.PlayEffect("tone", 1.0f, 0.0f);
     const auto [middle, centred] = playing();
@@ -162,8 +170,8 @@ TEST(Audio, PannedEffectsAndCategoryVolumes) {
     EXPECT_EQ(audio.mixerVolume(middle), MIX_MAX_VOLUME / 2) << "music's volume leaves effects alone";
     audio.Stop(middle);
 
-    // Higher plays a shorter copy, lower a longer one, each made once; pitches between the steps
-    // play at the nearest.
+    // Higher plays a shorter copy, lower a longer one; pitches between the steps play at the
+    // nearest.
     const Uint32 length = audio.Clip("tone")->alen;
     struct Case {
         float pitch;
@@ -183,7 +191,7 @@ TEST(Audio, PannedEffectsAndCategoryVolumes) {
     EXPECT_NEAR(highLeft, highRight, highLeft * 0.01) << "in the middle";
     audio.Stop(highChannel);
     audio.PlayEffect("tone", 1.0f, 0.0f, 1.0f + Audio::kPitchRange * 0.9f);
-    EXPECT_EQ(playing().second, high) << "the nearest step's copy, again";
+    EXPECT_EQ(playing().second->alen, high->alen) << "the nearest step's copy";
     audio.Stop(playing().first);
     audio.PlayEffect("tone", 1.0f, Audio::kMaxPan, 1.0f - Audio::kPitchRange);
     const auto [lowChannel, low] = playing();

@@ -2,7 +2,8 @@
 // A seeded lossy UDP relay on loopback for network tests: clients send to its front port; it
 // forwards to the server through one back socket per client, dropping each datagram with the
 // given probability and delaying the rest by a random time (so datagrams also overtake each
-// other). Pump() moves what arrived and what is due; it never blocks.
+// other). Pump() moves what arrived and what is due; it never blocks. DropUpstreamFor() cuts the
+// client-to-server direction for a while, to lose one side of a handshake on purpose.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -38,6 +39,9 @@ public:
     uint64_t dropped() const { return dropped_; }
     uint64_t forwarded() const { return forwarded_; }
 
+    // Every datagram a client sends in the next `ms` milliseconds is lost.
+    void DropUpstreamFor(int ms) { upstreamCutUntil_ = Clock::now() + std::chrono::milliseconds(ms); }
+
     void Pump() {
         uint8_t buf[2048];
         for (;;) {  // client -> server
@@ -46,6 +50,10 @@ public:
             const ssize_t n = recvfrom(front_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
             if (n < 0) break;
             Client& c = ClientFor(from);
+            if (Clock::now() < upstreamCutUntil_) {
+                ++dropped_;
+                continue;
+            }
             Queue(c.back, server_, buf, static_cast<size_t>(n));
         }
         for (Client& c : clients_) {  // server -> client
@@ -120,6 +128,7 @@ private:
     int port_ = 0;
     std::vector<Client> clients_;
     std::vector<Pending> pending_;
+    Clock::time_point upstreamCutUntil_{};
     uint64_t dropped_ = 0;
     uint64_t forwarded_ = 0;
 };
