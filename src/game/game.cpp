@@ -3,6 +3,7 @@
 #include "game/attack_templates.h"
 #include "game/hero_template.h"
 #include "game/lobby_templates.h"
+#include "game/match_link_template.h"
 #include "game/scenes.h"
 #include "game/zombie_template.h"
 #include "heroes/hero_events.h"
@@ -25,6 +26,7 @@ void RegisterGame(World& world, const ProgramOptions& options) {
     RegisterAttackTemplates(world);
     RegisterHeroTemplate(world);
     RegisterLobbyTemplates(world);
+    RegisterMatchLinkTemplate(world);
     RegisterZombieTemplates(world);
     RegisterScenes(world, options.bot);
 }

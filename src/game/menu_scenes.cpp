@@ -412,7 +412,8 @@ void BuildNetworkManager(World& world) {
     if (world.Find(object_name::kNetworkManager) != nullptr) return;  // kept from an earlier visit
     GameObject& o = world.CreateObject(object_name::kNetworkManager);
     auto& manager = o.AddComponent<MyNetworkManager>();
-    manager.spawnTemplates = {template_name::kPlayer, template_name::kCharacterButton, "MapButton", "StartButton"};
+    manager.spawnTemplates = {template_name::kPlayer, template_name::kCharacterButton, template_name::kMapButton,
+                              template_name::kStartButton, template_name::kMatchLink};
     o.AddComponent<OverridenNetworkDiscovery>();
 }
 

@@ -74,6 +74,13 @@ void MyNetworkManager::OnServerAddPlayer(NetConnection& connection, int slot) {
     }
 }
 
+void MyNetworkManager::OnServerSceneChanged(const std::string& sceneName) {
+    if (sceneName != scene_name::kMatch) return;
+    // The host's world reaches the clients through this one object; late joiners are refused
+    // once the match starts, so every client gets it with the scene's first spawns.
+    if (GameObject* link = InstantiateSpawnable(template_name::kMatchLink, InstantiateDef{})) Spawn(*link);
+}
+
 int MyNetworkManager::PlayerIndexOf(const NetConnection& connection) const { return connection.playerIndex(); }
 
 const char* MyNetworkManager::MatchEndedText(DisconnectReason reason) {

@@ -19,6 +19,8 @@ public:
     void OnServerAddPlayer(NetConnection& connection, int slot) override;
     void OnClientDisconnect(DisconnectReason reason) override;
     void OnServerDisconnect(NetConnection& connection) override;
+    // Once the match scene has loaded on the host: spawns the match's shared state ("MatchLink").
+    void OnServerSceneChanged(const std::string& sceneName) override;
 
     // What a player is told in the menu when the match ended because the host went.
     static const char* MatchEndedText(DisconnectReason reason);

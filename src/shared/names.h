@@ -43,6 +43,9 @@ inline constexpr const char* kPlayer = "Player";
 inline constexpr const char* kCharacterButton = "CharacterButton";
 inline constexpr const char* kMapButton = "MapButton";      // the lobby's map button
 inline constexpr const char* kStartButton = "StartButton";  // the lobby's start button
+// The LAN match's shared state: one object the host spawns when the match scene loads, whose
+// networked behaviours carry the host's world (zombies, rounds, windows and doors) to the clients.
+inline constexpr const char* kMatchLink = "MatchLink";
 // Pooled attacks: each pool of the match scene instantiates its kind by one of these names.
 inline constexpr const char* kMageBolt = "MageBolt";                // "MageBasicPooler"
 inline constexpr const char* kMageFireSpell = "MageFireSpell";      // "MageFirePooler"
