@@ -1,5 +1,7 @@
 #include "game/match_link_template.h"
 
+#include "net/barrier_sync.h"
+#include "net/round_sync.h"
 #include "platform/world.h"
 #include "shared/names.h"
 
@@ -11,6 +13,8 @@ namespace {
 // them arrive with one spawn and go with the match scene.
 GameObject& BuildMatchLink(World& world) {
     GameObject& root = world.CreateObject(template_name::kMatchLink);
+    root.AddComponent<RoundSync>();    // the rounds, alive counts and kills
+    root.AddComponent<BarrierSync>();  // the windows' boards
     return root;
 }
 

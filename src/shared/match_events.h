@@ -41,6 +41,12 @@ public:
     Signal<GameObject&> experienceGained;
     // This phone's player has fallen: the round reached and the player's kills, for the HUD.
     Signal<int, int> matchLost;
+    // A LAN match is over for everyone (SpawnerScript::EndMatch on the host; on a client when
+    // the host's word arrives). The round reached and the kills are the round controller's.
+    Signal<> matchEnded;
+    // A LAN client's own hero repairs `window` (its object): the host is asked, and the boards
+    // change when the host's word comes back.
+    Signal<GameObject&> windowRepairAsked;
 };
 
 }  // namespace lf
