@@ -14,6 +14,7 @@ public:
 
     // The match began at game time `now` (the host's match scene is up).
     void Begin(float now) { began_ = now; }
+    float began() const { return began_; }
     // Whether round 1 may begin at game time `now`.
     bool Open(const NetSession& session, float now) const;
     // Every connection of the host's session has a hero that has made its first pick, as the

@@ -49,18 +49,18 @@ void RepairRequest::Ask(GameObject& window) {
     SendServerCommandMessage(w, net_limits::kChannel, "CmdRepairWindow");
 }
 
-void RepairRequest::Refuse(const std::string& why) {
+void RepairRequest::Refuse(Refusal reason, const std::string& why) {
     ++repairsRefused_;
-    // One line a second at most: a flood of requests does not flood the log.
+    Quiet& q = quiet_[static_cast<size_t>(reason)];
     const float now = world().clock.realtimeSinceStartup();
-    if (now < nextWarning_) {
-        ++unlogged_;
+    if (now < q.until) {
+        ++q.unlogged;
         return;
     }
-    nextWarning_ = now + kWarningInterval;
+    q.until = now + kWarningInterval;
     std::string line = "Refused a window repair: " + why + ".";
-    if (unlogged_ > 0) line += fmt::format(" ({} more refused since the last line.)", unlogged_);
-    unlogged_ = 0;
+    if (q.unlogged > 0) line += fmt::format(" ({} more like it since the last line.)", q.unlogged);
+    q.unlogged = 0;
     world().log.Warning(line);
 }
 
@@ -70,13 +70,13 @@ bool RepairRequest::CmdRepairWindow(NetReader& args) {
     // The layer has checked that the sender owns this hero: the repair is that player's.
     Movement* hero = gameObject().GetComponent<Movement>();
     if (hero == nullptr || !hero->IsPuppet() || gameObject().destroyPending()) {
-        Refuse("the hero is not a teammate's hero in play");
+        Refuse(Refusal::NotInPlay, "the hero is not a teammate's hero in play");
         return true;
     }
     BarrierSync* windows = BarrierSync::Find(world());
     VentanaScript* window = windows != nullptr ? windows->WindowAt(index) : nullptr;
     if (window == nullptr) {
-        Refuse(fmt::format("player {} named window {}, which this map does not have", hero->owner, index));
+        Refuse(Refusal::NoSuchWindow, fmt::format("player {} named window {}, which this map does not have", hero->owner, index));
         return true;
     }
     const glm::vec3 at = transform().position();
@@ -84,7 +84,7 @@ bool RepairRequest::CmdRepairWindow(NetReader& args) {
     const float reach = (body != nullptr ? body->radius : 0.0f) + kReachSlack;
     if (!window->InReach(at, reach)) {
         const glm::vec3 d = window->transform().position() - at;
-        Refuse(fmt::format("the hero of player {} stands {:.1f} m from window {}, out of its reach", hero->owner,
+        Refuse(Refusal::OutOfReach, fmt::format("the hero of player {} stands {:.1f} m from window {}, out of its reach", hero->owner,
                            std::sqrt(d.x * d.x + d.z * d.z), index));
         return true;
     }

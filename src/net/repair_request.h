@@ -7,7 +7,9 @@
 //
 // The host's own hero and single player repair directly (VentanaScript::Arreglar).
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/net/net_behaviour.h"
 #include "platform/signal.h"
@@ -20,7 +22,7 @@ public:
     // Metres the host's copy of a teammate's hero may trail the hero itself: it is shown about
     // 100 ms behind (a walking hero covers 0.37 m in that time), plus a step.
     static constexpr float kReachSlack = 0.5f;
-    static constexpr float kWarningInterval = 1.0f;  // s of real time between refusal lines
+    static constexpr float kWarningInterval = 1.0f;  // s of real time between lines of one reason
 
     void OnStart() override;
 
@@ -33,14 +35,20 @@ public:
     uint32_t repairsRefused() const { return repairsRefused_; }
 
 private:
+    enum class Refusal { NotInPlay, NoSuchWindow, OutOfReach, kCount };
     void Ask(GameObject& window);
-    void Refuse(const std::string& why);
+    // Counts the refusal and logs it, at most a line a second for each reason (with the number
+    // refused since its last line), so a flood of requests does not flood the log.
+    void Refuse(Refusal reason, const std::string& why);
 
     Connection asked_;  // the own hero on a client: MatchEvents::windowRepairAsked
     uint32_t repairsDone_ = 0;
     uint32_t repairsRefused_ = 0;
-    float nextWarning_ = 0.0f;
-    uint32_t unlogged_ = 0;
+    struct Quiet {
+        float until = 0.0f;
+        uint32_t unlogged = 0;
+    };
+    std::array<Quiet, static_cast<size_t>(Refusal::kCount)> quiet_{};
 };
 
 }  // namespace lf

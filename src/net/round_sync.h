@@ -38,6 +38,8 @@ public:
     static void WriteRoundState(NetWriter& w, const RoundState& s);
     static bool ReadRoundState(NetReader& r, RoundState& s);
 
+    // The host: the game time the match began at, which the wait for round 1 counts from.
+    float matchBegan() const { return gate_.began(); }
     // How many host states this client has shown (tests, diagnostics).
     uint32_t statesShown() const { return statesShown_; }
 
