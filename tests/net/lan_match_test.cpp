@@ -326,7 +326,11 @@ TEST(LanMatch, HostileReplicationIsDroppedWithALogLine) {
          net_limits::kStateChannel, "is off the map"},
         {"an ability index out of range",
          command(HeroReplication::kCmdHeroAbilityId, *puppet,
-                 [&](NetWriter& w) { HeroReplication::WriteAbility(w, 7, HeroReplication::AbilityCast{}); }),
+                 [&](NetWriter& w) {
+                     HeroReplication::CastIntent c;
+                     c.ability = 7;
+                     HeroReplication::WriteIntent(w, c);
+                 }),
          net_limits::kChannel, "ability index 7 is out of range"},
         {"a death of a hero it does not own",
          command(HeroReplication::kCmdHeroDiedId, *hostHero, [](NetWriter&) {}), net_limits::kChannel,
