@@ -16,8 +16,9 @@ class CastCheck {
 public:
     // How much earlier than its cooldown allows a use may arrive at the host (s of host time):
     // network jitter and the resends of a lost packet bunch uses up, and the owner's button
-    // allowed each of them.
-    static constexpr float kJitter = 0.5f;
+    // allowed each of them. A hostile client gains at most this much once; its rate stays one
+    // use per cooldown.
+    static constexpr float kJitter = 1.0f;
     // How much shorter than its cooldown the gap between two uses may be on the owner's own clock
     // (s): a frame's rounding.
     static constexpr float kClockSlack = 0.02f;
