@@ -251,10 +251,11 @@ TEST(LanMatch, ATeammatesBoltFliesOnTheHostAndItsKillIsCreditedToTheTeammate) {
 }
 
 // The client picks; the host's copy of its hero takes the same picks, and the host's bolt for it
-// carries the values those picks give, whatever the client's own copy says.
+// carries the values those picks give, whatever the client's own copy says. The other client shows
+// the same bolt with the host's values.
 TEST(LanMatch, TheHostFiresATeammatesAttackWithTheValuesOfTheTeammatesPicks) {
     LanMatch g;
-    ASSERT_TRUE(g.Begin(1));
+    ASSERT_TRUE(g.Begin(2));
     ASSERT_TRUE(g.PickAndPlay());
     MenuPeer& client = g.peer(1);
     InputManager* clientHud = HudOf(client);
@@ -287,6 +288,13 @@ TEST(LanMatch, TheHostFiresATeammatesAttackWithTheValuesOfTheTeammatesPicks) {
     ASSERT_NE(bolt, nullptr);
     EXPECT_EQ(bolt->attack.damage, 63);
     EXPECT_EQ(bolt->attack.owner, 1);
+
+    Movement* shown = HeroOfPlayer(g.peer(2), 1);
+    ASSERT_NE(shown, nullptr);
+    auto* shownRep = shown->gameObject().GetComponent<HeroReplication>();
+    ASSERT_TRUE(g.Pump([&] { return shownRep->abilitiesReplayed() == 1 && !shown->abilities.ToBasic; }));
+    ASSERT_TRUE(shown->lastProyectil);
+    EXPECT_EQ(shown->lastProyectil->GetComponent<BasicProyectile>()->attack.damage, 63);
 }
 
 // A zombie of the host's strikes the client's hero there; the strike goes to the client, whose
