@@ -8,10 +8,10 @@ namespace lf {
 
 namespace {
 
-// The compulsory first pick is the basic attack, which records the basic slot.
+// A teammate's copy counts the picks its owner's phone reported.
 bool MadeFirstPick(const GameObject& hero) {
     const Movement* m = hero.GetComponent<Movement>();
-    return m != nullptr && m->progression.active1 >= 0;
+    return m != nullptr && m->progression.picks >= 1;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // What the rounds and windows tests of a LAN match read on each peer: its round controller, its
-// "MatchLink" behaviours, its labels, and the host's view of the teammates' first picks.
+// "MatchLink" behaviours and its labels.
 
 #include <string>
 
@@ -32,18 +32,9 @@ inline std::string TextOf(const Ref<GameObject>& o) {
     return l != nullptr ? l->text : std::string();
 }
 
-// Each teammate's first pick on the host's copy of its hero, as the owner's pick message applies
-// it there (the same skill table); a copy that has it already is left alone.
-inline void TeammatesPickedOnTheHost(LanMatch& g) {
-    for (Movement* m : HeroesOf(g.host()))
-        if (m->IsPuppet() && m->progression.active1 < 0)
-            m->progression.ApplySkill(m->currentChar, skill::kBasicAttack, m->abilities.stats, m->vitals);
-}
-
-// Every peer makes its first pick (PickAndPlay) and the host knows every pick: round 1 begins.
+// Every peer makes its first pick (PickAndPlay); once the host has every pick, round 1 begins.
 inline bool EveryonePlays(LanMatch& g) {
     if (!g.PickAndPlay()) return false;
-    TeammatesPickedOnTheHost(g);
     SpawnerScript* host = RoundsOf(g.host());
     return g.Pump([&] { return host->ronda >= 1; }, 20.0);
 }

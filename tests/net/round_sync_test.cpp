@@ -111,9 +111,12 @@ TEST(RoundSync, EveryPhoneShowsTheHostsRoundsAliveCountAndKillsAsTheyHappen) {
         EXPECT_EQ(TextOf(rounds->zombieText), "Kills: " + std::to_string(host->kills[i])) << "its own kills, peer " << i;
         EXPECT_EQ(TextOf(HudOf(p)->flow.RoundBanner->FindChild("Text")), "Round 3") << "peer " << i;
         EXPECT_EQ(rounds->rondaText->GetComponent<Label>()->color, host->rondaText->GetComponent<Label>()->color);
-        // A client's kill gives it no experience by itself: the host tells the dealer's phone.
-        EXPECT_EQ(HudOf(p)->playerScript->progression.level, 1) << "peer " << i;
-        EXPECT_EQ(HudOf(p)->playerScript->progression.exp, 0) << "peer " << i;
+        // One point for each kill the host credited, from the host's word alone: the follower
+        // gives none of its own.
+        const HeroProgression& progress = HudOf(p)->playerScript->progression;
+        int points = progress.exp;
+        for (int level = 1; level < progress.level; ++level) points += HeroProgression::ExpNeeded(level);
+        EXPECT_EQ(points, host->kills[i]) << "peer " << i;
     }
     for (size_t i : {size_t{0}, size_t{1}, size_t{2}}) {
         const Armory a = ArmoryOf(g.peer(i));
@@ -143,10 +146,9 @@ TEST(RoundSync, RoundOneBeginsWhenEveryPlayerHasPicked) {
     clientHud->SkillInfoPressed(0);
     clientHud->LevelItPressed();
     clientHud->LevelUPClose();
-    TeammatesPickedOnTheHost(g);
     const float picked = hw.clock.time();
     ASSERT_TRUE(g.Pump([&] { return host->ronda == 1; }, 10.0));
-    EXPECT_LT(hw.clock.time() - picked, 0.1f);
+    EXPECT_LT(hw.clock.time() - picked, 0.5f) << "the pick's message, then round 1 at once";
     EXPECT_LT(hw.clock.time() - OnMatchLink<RoundSync>(g.host())->matchBegan(), FirstRoundGate::kWaitSeconds);
     ASSERT_TRUE(g.Pump([&] { return RoundsOf(g.peer(1))->ronda == 1; }));
 }
