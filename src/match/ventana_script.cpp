@@ -96,7 +96,8 @@ void VentanaScript::ShowHostState(float life, bool standing, bool repairable) {
         boards->SetActive(false);
     }
     if (standing && life > before) PlaySoundAt(world(), sound_name::kWindowRepair, transform().position());
-    gameObject().tag = repairable ? tag::kVentanaInhabilitada : tag::kVentanaHabilitada;
+    const char* wanted = repairable ? tag::kVentanaInhabilitada : tag::kVentanaHabilitada;
+    if (!gameObject().CompareTag(wanted)) gameObject().tag = wanted;
 }
 
 void VentanaScript::FindAll(World& world, std::vector<VentanaScript*>& out) {
