@@ -181,12 +181,11 @@ void LanAutopilot::InMatch() {
     }
 
     const int round = spawner->ronda;
-    if (fallInRound > 0 && round >= fallInRound)
-        if (GameObject* o = w.Find(object_name::kInputManager))
-            if (auto* pilot = o->GetComponent<Autopilot>(); pilot != nullptr && !pilot->standStill) {
-                pilot->standStill = true;
-                w.log.Info("LAN autopilot: standing still from round " + std::to_string(round) + ".");
-            }
+    Autopilot* pilot = im->GetComponent<Autopilot>();
+    WatchOwnHero(own, pilot);
+    if (fallInRound > 0 && round >= fallInRound) StandStill(pilot, "from round " + std::to_string(round));
+    if (fallAfterHost > 0.0f && hostFellAt_ >= 0.0f && w.clock.time() >= hostFellAt_ + fallAfterHost)
+        StandStill(pilot, "after the host's hero fell");
     if (!roundReported_ && (round >= kReportRound || (hud->flow.started && own == nullptr))) {
         roundReported_ = true;
         w.log.Info(std::string("LAN autopilot: round ") + std::to_string(round) + " began; first pick made: " +
@@ -245,7 +244,10 @@ void LanAutopilot::ReportPositions(Movement* own) {
     for (SeenPuppet& p : puppets_) {
         Movement* hero = p.hero.get();
         if (hero == nullptr) {
-            if (p.lastSecond != -2) w.log.Info("LAN autopilot: the hero of player " + std::to_string(p.owner) + " is gone.");
+            if (p.lastSecond != -2) {
+                w.log.Info("LAN autopilot: the hero of player " + std::to_string(p.owner) + " is gone.");
+                if (p.owner == 0 && hostFellAt_ < 0.0f) hostFellAt_ = w.clock.time();
+            }
             p.lastSecond = -2;
             continue;
         }
@@ -261,6 +263,40 @@ void LanAutopilot::ReportPositions(Movement* own) {
         const glm::vec3 pos = hero->transform().position();
         w.log.Info(fmt::format("LAN autopilot: puppet of player {} at ({:.3f}, {:.3f}) at its time {}.", p.owner,
                                pos.x, pos.z, second));
+    }
+}
+
+void LanAutopilot::StandStill(Autopilot* pilot, const std::string& why) {
+    if (pilot == nullptr || pilot->standStill) return;
+    pilot->standStill = true;
+    world().log.Info("LAN autopilot: standing still " + why + ".");
+}
+
+// What the own hero gained and did that its teammates cannot see: every point of experience
+// (the host tells this phone of each kill of its hero), and its repairs of broken windows, with
+// the shared wall-clock time so that other programs' figures can be set beside them.
+void LanAutopilot::WatchOwnHero(Movement* own, Autopilot* pilot) {
+    World& w = world();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (own != nullptr) {
+        int experience = own->progression.exp;
+        for (int level = 1; level < own->progression.level; ++level) experience += HeroProgression::ExpNeeded(level);
+        if (experience != lastExperience_) {
+            lastExperience_ = experience;
+            w.log.Info(fmt::format("LAN autopilot: own experience {} at level {} at wall time {:.3f}.", experience,
+                                   own->progression.level, wall));
+        }
+    }
+    if (pilot != nullptr && pilot->repairPresses != lastRepairs_) {
+        lastRepairs_ = pilot->repairPresses;
+        const float now = w.clock.time();
+        if (own != nullptr && now - lastRepairLog_ > 1.0f) {
+            lastRepairLog_ = now;
+            const glm::vec3 p = own->transform().position();
+            w.log.Info(fmt::format("LAN autopilot: repairing a window from ({:.3f}, {:.3f}) at wall time {:.3f}.", p.x,
+                                   p.z, wall));
+        }
     }
 }
 
