@@ -281,7 +281,7 @@ int ExpectRepairsMendOnTheHost(const std::vector<StatsRow>& host, const std::str
 
 class SharedMatchOf : public ::testing::TestWithParam<int> {};
 
-TEST_P(SharedMatchOf, DISABLED_EveryPhoneShowsAndFightsTheHostsMatchToItsEnd) {
+TEST_P(SharedMatchOf, EveryPhoneShowsAndFightsTheHostsMatchToItsEnd) {
     const int players = GetParam();
     SharedMatch s;
     // The host's player falls first; the joiners after it, one after another.
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Players, SharedMatchOf, ::testing::Values(2, 4),
 // do: none stands frozen while its host copy walks, and rounds and kills still agree.
 class SharedMatchLoss : public ::testing::TestWithParam<int> {};
 
-TEST_P(SharedMatchLoss, DISABLED_NoShownZombieStandsFrozen) {
+TEST_P(SharedMatchLoss, NoShownZombieStandsFrozen) {
     const double loss = GetParam() / 100.0;
     SharedMatch s;
     // The host ends the match a few seconds into round 2; the joiner plays until it does.
