@@ -65,15 +65,14 @@ TeammateWatch* WatchOf(MenuPeer& p) { return HudOf(p)->flow.watchBar->GetCompone
 bool InMatch(MenuPeer& p) { return p.world().scenes.activeSceneName() == scene_name::kMatch; }
 
 struct EndingMatch : LanMatch {
-    // From the lobby to round 1, with heroes too sturdy for the zombies to fell: only the falls
-    // a test makes happen.
+    // From the lobby to round 1, with heroes out of the zombies' harm: only the falls a test
+    // makes happen.
     bool Play(int clients) {
         if (!Begin(clients) || !PickAndPlay()) return false;
         for (auto& p : peers) {
             Movement* own = HudOf(*p)->playerScript.get();
             if (own == nullptr) return false;
-            own->vitals.maxHealth = 50000;
-            own->vitals.health = 50000.0f;
+            OutOfHarm(*own);
         }
         return true;
     }

@@ -51,6 +51,10 @@ inline Movement* HeroOfPlayer(MenuPeer& p, int owner) {
     return nullptr;
 }
 
+// Round 1's zombies may reach a hero while a test waits for something else: this one takes no
+// hit (its invulnerability never ends), so only what the test does changes its health.
+inline void OutOfHarm(Movement& hero) { hero.vitals.timeSinceAttacked = 1.0e9f; }
+
 // A hosted game with joiners (optionally through a lossy relay), started from the lobby, each
 // peer at its first pick.
 struct LanMatch : LanGame {
