@@ -14,7 +14,7 @@
 #include "heroes/hero_replication.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
-#include "lan_menu_peers.h"
+#include "lan_match_peers.h"
 #include "match/object_pooler_script.h"
 #include "match/spawner_script.h"
 #include "platform/input/virtual_input.h"
@@ -28,108 +28,6 @@
 
 namespace lf::testing {
 namespace {
-
-InputManager* HudOf(MenuPeer& p) {
-    GameObject* o = p.world().Find(object_name::kInputManager);
-    return o != nullptr ? o->GetComponent<InputManager>() : nullptr;
-}
-
-// Every spawned hero of a peer (inactive ones too).
-std::vector<Movement*> HeroesOf(MenuPeer& p) {
-    std::vector<Movement*> out;
-    for (uint32_t id = 1; id < 64; ++id)
-        if (GameObject* o = NetSession::Of(p.world()).FindSpawned(id))
-            if (auto* m = o->GetComponent<Movement>()) out.push_back(m);
-    return out;
-}
-
-// LF_SHOT=<folder> keeps a picture of the peer's screen at 1280 x 720 and 2400 x 1080.
-void Shot(MenuPeer& p, const std::string& name) {
-    const char* keep = std::getenv("LF_SHOT");
-    if (keep == nullptr) return;
-    Renderer& renderer = *p.world().GetService<Renderer>();
-    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
-        renderer.SetResolution(size.x, size.y, false);
-        p.tw->StepFrames(1);
-        renderer.CaptureScreenshot(std::filesystem::path(keep) / (name + "_" + std::to_string(size.x) + ".png"));
-    }
-    renderer.SetResolution(1280, 720, false);
-}
-
-// Round 1's zombies may reach a hero while a test waits for something else: this one takes no
-// hit (its invulnerability never ends), so only what the test does changes its health.
-void OutOfHarm(Movement& hero) { hero.vitals.timeSinceAttacked = 1.0e9f; }
-
-Movement* HeroOfPlayer(MenuPeer& p, int owner) {
-    for (Movement* m : HeroesOf(p))
-        if (m->owner == owner) return m;
-    return nullptr;
-}
-
-// A hosted game with joiners (optionally through a lossy relay), started from the lobby, each
-// peer at its first pick.
-struct LanMatch : LanGame {
-    std::unique_ptr<LossyRelay> relay;
-
-    bool Pump(const std::function<bool()>& done, double seconds = 60.0) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (relay) relay->Pump();
-            for (auto& p : peers) p->tw->StepFrames(1);
-            if (relay) relay->Pump();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return false;
-    }
-    bool EverySees(size_t buttons) {
-        return Pump([&] {
-            for (auto& p : peers)
-                if (p->CharacterButtons().size() != buttons) return false;
-            return true;
-        });
-    }
-
-    bool Begin(int clients, double loss = 0.0) {
-        Add().Host("Ana");
-        if (!EverySees(1)) return false;
-        // Through a lossy relay the lobby's reliable traffic needs its resends (slower when the
-        // machine is loaded): the pumps below wait up to a minute.
-        const int port = host().manager()->boundPort();
-        if (loss > 0.0) relay = std::make_unique<LossyRelay>(port, 7u, loss, 0, 1);
-        for (int i = 0; i < clients; ++i) {
-            Add().JoinAddress(relay ? relay->port() : port);
-            if (!EverySees(peers.size())) return false;
-        }
-        auto* start = host().Lobby<StartButtonScript>();
-        if (!Pump([&] { return start->gameObject().GetComponent<Selectable>()->interactable; })) return false;
-        start->gameObject().GetComponent<Button>()->Click();
-        // Every peer in the match with every hero, and its level-up panel open for the first pick.
-        return Pump([&] {
-            for (auto& p : peers) {
-                InputManager* hud = HudOf(*p);
-                if (hud == nullptr || HeroesOf(*p).size() != peers.size()) return false;
-                if (!hud->flow.Blackness || hud->flow.Blackness->activeSelf()) return false;
-            }
-            return true;
-        });
-    }
-
-    // Every peer makes the compulsory first pick and closes the panel; round 1 begins.
-    bool PickAndPlay() {
-        for (auto& p : peers) {
-            InputManager* hud = HudOf(*p);
-            hud->SkillInfoPressed(0);
-            hud->LevelItPressed();
-            hud->LevelUPClose();
-        }
-        return Pump([&] {
-            for (auto& p : peers)
-                if (!HudOf(*p)->flow.started) return false;
-            return true;
-        });
-    }
-};
 
 TEST(LanMatch, EveryPeerOwesOneFirstPickMadeWithItsOwnHeroWhateverOrderTheHeroesArrived) {
     LanMatch g;
@@ -236,8 +134,11 @@ TEST(LanMatch, ATeammatesBoltFliesOnTheHostAndItsKillIsCreditedToTheTeammate) {
     const int before = spawner->kills[1];
 
     ASSERT_EQ(shooter->progression.exp, 0);
+    // What the client's own world says of kills gives nothing: experience is the host's to give.
+    MatchEvents::Of(client.world()).experienceGained.Emit(shooter->gameObject());
+    EXPECT_EQ(shooter->progression.exp, 0);
 
-    shooter->AbilityUse(0);
+    HudOf(client)->Shoot();  // the basic button
     ASSERT_TRUE(g.Pump([&] { return !zombieObject->activeSelf(); }, 10.0));
     EXPECT_EQ(zombie->killedBy, 1);
     EXPECT_EQ(spawner->kills[1], before + 1) << "the host credits the kill to player 1";
@@ -251,10 +152,11 @@ TEST(LanMatch, ATeammatesBoltFliesOnTheHostAndItsKillIsCreditedToTheTeammate) {
 }
 
 // The client picks; the host's copy of its hero takes the same picks, and the host's bolt for it
-// carries the values those picks give, whatever the client's own copy says.
+// carries the values those picks give, whatever the client's own copy says. The other client shows
+// the same bolt with the host's values.
 TEST(LanMatch, TheHostFiresATeammatesAttackWithTheValuesOfTheTeammatesPicks) {
     LanMatch g;
-    ASSERT_TRUE(g.Begin(1));
+    ASSERT_TRUE(g.Begin(2));
     ASSERT_TRUE(g.PickAndPlay());
     MenuPeer& client = g.peer(1);
     InputManager* clientHud = HudOf(client);
@@ -287,6 +189,13 @@ TEST(LanMatch, TheHostFiresATeammatesAttackWithTheValuesOfTheTeammatesPicks) {
     ASSERT_NE(bolt, nullptr);
     EXPECT_EQ(bolt->attack.damage, 63);
     EXPECT_EQ(bolt->attack.owner, 1);
+
+    Movement* shown = HeroOfPlayer(g.peer(2), 1);
+    ASSERT_NE(shown, nullptr);
+    auto* shownRep = shown->gameObject().GetComponent<HeroReplication>();
+    ASSERT_TRUE(g.Pump([&] { return shownRep->abilitiesReplayed() == 1 && !shown->abilities.ToBasic; }));
+    ASSERT_TRUE(shown->lastProyectil);
+    EXPECT_EQ(shown->lastProyectil->GetComponent<BasicProyectile>()->attack.damage, 63);
 }
 
 // A zombie of the host's strikes the client's hero there; the strike goes to the client, whose
@@ -301,6 +210,9 @@ TEST(LanMatch, AHostZombieStrikesAClientsHeroAndItsHealthFallsOnTheClient) {
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(g.Pump([&] { return glm::distance(copy->transform().position(), own->transform().position()) < 0.05f; }));
     const float full = own->vitals.health;
+    // A strike in the client's own world hurts nothing: the host's zombies are the ones that strike.
+    MatchEvents::Of(client.world()).heroDamaged.Emit(own->gameObject(), 30.0f, glm::vec2(1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(own->vitals.health, full);
     SpawnerScript* spawner = HudOf(g.host())->flow.Spawner->GetComponent<SpawnerScript>();
     GameObject* zombieObject = spawner->ZombiePooler->getPooledObject();
     ASSERT_NE(zombieObject, nullptr);
