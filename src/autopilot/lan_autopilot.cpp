@@ -11,6 +11,8 @@
 #include "heroes/movement.h"
 #include "autopilot/autopilot.h"
 #include "hud/input_manager.h"
+#include "hud/match_end_screen.h"
+#include "hud/teammate_watch.h"
 #include "match/spawner_script.h"
 #include "menu/menu_script.h"
 #include "net/button_server_script.h"
@@ -21,6 +23,7 @@
 #include "platform/net/net_session.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
@@ -31,6 +34,11 @@ namespace {
 constexpr uint32_t kMaxInstanceIdScanned = 256;
 
 const char* const kClassNames[] = {"Mage", "Warrior", "Archer"};
+
+std::string TextOf(const GameObject* object) {
+    const Label* label = object != nullptr ? object->GetComponent<Label>() : nullptr;
+    return label != nullptr ? label->text : std::string();
+}
 
 // The spawned heroes, and the owner and class of the one that is this peer's own (-1: none: it
 // has not arrived yet). A hero is this peer's own when the network made it this peer's player;
@@ -183,6 +191,7 @@ void LanAutopilot::InMatch() {
     const int round = spawner->ronda;
     Autopilot* pilot = im->GetComponent<Autopilot>();
     WatchOwnHero(own, pilot);
+    ReportFallWatchAndEnd(*hud, *spawner);
     if (fallInRound > 0 && round >= fallInRound) StandStill(pilot, "from round " + std::to_string(round));
     if (fallAfterHost > 0.0f && hostFellAt_ >= 0.0f && w.clock.time() >= hostFellAt_ + fallAfterHost)
         StandStill(pilot, "after the host's hero fell");
@@ -197,6 +206,9 @@ void LanAutopilot::InMatch() {
     }
 
     const float now = w.clock.time();
+    // Falling on cue plays the match to its end: the fallen player watches, and the autopilot
+    // leaves from the end of the match.
+    if (fallInRound > 0 || fallAfterHost > 0.0f) return;
     if (untilTeammatesKill > 0) {
         if (hostName.empty()) return;  // until the host ends the game
         const bool fallen = hud->flow.started && own == nullptr;
@@ -264,6 +276,38 @@ void LanAutopilot::ReportPositions(Movement* own) {
         w.log.Info(fmt::format("LAN autopilot: puppet of player {} at ({:.3f}, {:.3f}) at its time {}.", p.owner,
                                pos.x, pos.z, second));
     }
+}
+
+// The fall of the own hero, whom its player then watches, and the end of the match, as the HUD
+// shows them.
+void LanAutopilot::ReportFallWatchAndEnd(const InputManager& hud, const SpawnerScript& spawner) {
+    World& w = world();
+    if (!fellReported_ && hud.flow.started && !hud.playerScript) {
+        fellReported_ = true;
+        w.log.Info("LAN autopilot: the own hero fell in round " + std::to_string(spawner.ronda) + ".");
+    }
+    if (const GameObject* bar = hud.flow.watchBar.get(); bar != nullptr && bar->activeInHierarchy())
+        if (const auto* watch = bar->GetComponent<TeammateWatch>())
+            if (const std::string shown = TextOf(watch->WatchingText.get()); shown != watchingShown_) {
+                watchingShown_ = shown;
+                w.log.Info("LAN autopilot: watching: \"" + shown + "\".");
+            }
+    const GameObject* end = hud.flow.matchEndPopup.get();
+    if (endReported_ || !hud.flow.matchOver || end == nullptr) return;
+    const auto* screen = end->GetComponent<MatchEndScreen>();
+    if (screen == nullptr) return;
+    endReported_ = true;
+    std::string line = "LAN autopilot: the end of the match shows: \"" + TextOf(screen->RoundText.get()) + "\"";
+    for (const Ref<GameObject>& row : screen->Rows) {
+        if (!row || !row->activeSelf()) continue;
+        line += "; \"";
+        line += TextOf(row->FindChild("Name"));
+        line += ": ";
+        line += TextOf(row->FindChild("Kills"));
+        line += '"';
+    }
+    line += '.';
+    w.log.Info(line);
 }
 
 void LanAutopilot::StandStill(Autopilot* pilot, const std::string& why) {

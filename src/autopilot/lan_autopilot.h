@@ -25,6 +25,7 @@
 namespace lf {
 
 class Autopilot;
+class InputManager;
 class Movement;
 class SpawnerScript;
 
@@ -85,6 +86,7 @@ private:
     void HoldPace();
     void WatchOwnHero(Movement* own, Autopilot* pilot);
     void StandStill(Autopilot* pilot, const std::string& why);
+    void ReportFallWatchAndEnd(const InputManager& hud, const SpawnerScript& spawner);
     int ExpectedHeroes() const;
     void Leave(const char* why);
     void ReportKills(const SpawnerScript& spawner);
@@ -101,7 +103,10 @@ private:
     int lastRepairs_ = 0;
     float lastRepairLog_ = -1.0e9f;
     int lastExperience_ = 0;
-    float hostFellAt_ = -1.0f;  // game time the host's hero was seen gone  // the lobby's players when this phone last saw it
+    float hostFellAt_ = -1.0f;
+    bool fellReported_ = false;
+    bool endReported_ = false;
+    std::string watchingShown_;  // game time the host's hero was seen gone  // the lobby's players when this phone last saw it
     bool paceStarted_ = false;
     std::chrono::steady_clock::time_point paceStart_{};  // wall-clock time at this program's time 0
     float leaveAt_ = -1.0f;
