@@ -2,6 +2,7 @@
 
 #include "net/barrier_sync.h"
 #include "net/round_sync.h"
+#include "net/match_end_sync.h"
 #include "platform/world.h"
 #include "shared/names.h"
 
@@ -15,6 +16,7 @@ GameObject& BuildMatchLink(World& world) {
     GameObject& root = world.CreateObject(template_name::kMatchLink);
     root.AddComponent<RoundSync>();    // the rounds, alive counts and kills
     root.AddComponent<BarrierSync>();  // the windows' boards
+    root.AddComponent<MatchEndSync>();  // the host tells every phone when every hero has fallen
     return root;
 }
 

@@ -214,14 +214,18 @@ void SpawnerScript::ZombieKilled(int killedBy, int attackKind) {
 void SpawnerScript::PlayerKilled(int playerID) {
     if (playerID != world().settings.GetInt(settings_key::kCurrentPlayer)) return;
     // A second report changes nothing: the defeat is shown once.
-    if (ended) return;
-    ended = true;
-    Changed();
+    if (ended || ownPlayerFell_) return;
+    // In a LAN match this phone's fall ends nobody's match: the host goes on running the world
+    // for the teammates (and a client's zombies are the host's), so the rounds and zombies stay.
+    // The match ends when every hero has fallen (net/match_end_sync).
+    const bool shared = AuthorityOf(world()) != MatchAuthority::Solo;
+    if (shared) ownPlayerFell_ = true;
+    else ended = true;
     PlaySound(world(), sound_name::kDefeat);
 
     // Living zombies go for good (their own clean-up runs); pooled ones stay.
     findScratch_.clear();
-    world().FindAllWithTag(tag::kZombie, findScratch_);
+    if (!shared) world().FindAllWithTag(tag::kZombie, findScratch_);
     for (GameObject* z : findScratch_) world().Destroy(z);
 
     // This player's pets go too.
@@ -235,14 +239,6 @@ void SpawnerScript::PlayerKilled(int playerID) {
         if (MatchEvents* events = MatchEvents::Find(world())) events->matchLost.Emit(ronda, OwnKills());
 }
 
-void SpawnerScript::EndMatch() {
-    if (follower_ || hostEnded_) return;
-    hostEnded_ = true;
-    ended = true;
-    Changed();
-    if (MatchEvents* events = MatchEvents::Find(world())) events->matchEnded.Emit();
-}
-
 RoundState SpawnerScript::Snapshot(float now) const {
     RoundState s;
     s.ronda = ronda;
@@ -250,7 +246,6 @@ RoundState SpawnerScript::Snapshot(float now) const {
     s.cantZombies = cantZombies;
     s.zombiesASpawnearRestantes = zombiesASpawnearRestantes;
     s.pauseLeft = rondaStarted ? 0.0f : std::max(0.0f, startRondaTime - now);
-    s.ended = hostEnded_;
     s.kills = kills;
     s.basicAttackKills = basicAttackKills;
     return s;
@@ -282,11 +277,6 @@ void SpawnerScript::FollowHost(const RoundState& host) {
     kills = host.kills;
     basicAttackKills = host.basicAttackKills;
     if (OwnKills() != ownBefore) WriteKillLabel();
-    if (host.ended && !hostEnded_) {
-        hostEnded_ = true;
-        ended = true;
-        if (MatchEvents* events = MatchEvents::Find(world())) events->matchEnded.Emit();
-    }
     Changed();
 }
 

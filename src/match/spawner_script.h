@@ -26,13 +26,13 @@ class SpawnPointScript;
 
 // What the host's round controller tells the clients: everything their HUD and round-gated map
 // features show. pauseLeft: seconds until the round's first zombie (0 once it has started).
+// The end of the match travels on its own (net/match_end_sync).
 struct RoundState {
     int ronda = 0;
     bool rondaStarted = false;
     int cantZombies = 0;
     int zombiesASpawnearRestantes = 0;
     float pauseLeft = 0.0f;
-    bool ended = false;
     std::array<int, kMaxPlayers> kills{};
     std::array<int, kMaxPlayers> basicAttackKills{};
 };
@@ -86,11 +86,7 @@ public:
     // This phone's player's kills (0 for an index outside 0..3).
     int OwnKills() const;
 
-    // --- the shared LAN match
-    // Ends the match for everyone: no further spawn or round here, the clients follow, and
-    // MatchEvents::matchEnded is heard (here now, on each client when the host's word arrives).
-    // Called on the host by what decides that the match is over; a second call does nothing.
-    void EndMatch();
+    // --- the shared LAN match (its end is carried by net/match_end_sync)
     // True on a LAN client: the host's word drives this round controller (set at its set-up).
     bool follower() const { return follower_; }
     // Counts every change of what RoundState carries, so the host sends only when it moved.
@@ -115,8 +111,8 @@ private:
     std::vector<SpawnPointScript*> openScratch_;
     std::vector<GameObject*> findScratch_;
     Connection killed_;  // zombieKilled, while active (never on a follower)
+    bool ownPlayerFell_ = false;  // LAN: this phone's hero fell; the shared match goes on
     bool follower_ = false;
-    bool hostEnded_ = false;  // the shared match's end was heard (once)
     uint32_t revision_ = 0;
 };
 

@@ -56,14 +56,13 @@ void RoundSync::WriteRoundState(NetWriter& w, const RoundState& s) {
     w.WriteInt(s.cantZombies);
     w.WriteInt(s.zombiesASpawnearRestantes);
     w.WriteFloat(s.pauseLeft);
-    w.WriteBool(s.ended);
     for (int k : s.kills) w.WriteInt(k);
     for (int k : s.basicAttackKills) w.WriteInt(k);
 }
 
 bool RoundSync::ReadRoundState(NetReader& r, RoundState& s) {
     bool ok = r.ReadInt(s.ronda) && r.ReadBool(s.rondaStarted) && r.ReadInt(s.cantZombies) &&
-              r.ReadInt(s.zombiesASpawnearRestantes) && r.ReadFloat(s.pauseLeft) && r.ReadBool(s.ended);
+              r.ReadInt(s.zombiesASpawnearRestantes) && r.ReadFloat(s.pauseLeft);
     for (int& k : s.kills) ok = ok && r.ReadInt(k);
     for (int& k : s.basicAttackKills) ok = ok && r.ReadInt(k);
     if (!ok) return false;

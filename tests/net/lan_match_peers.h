@@ -1,7 +1,7 @@
 #pragma once
-// A LAN match of peers in one process (lan_menu_peers.h), started from the real lobby: every
-// peer in the real match scene with every hero, at its first pick. Helpers find a peer's HUD and
-// heroes, and LF_SHOT=<folder> keeps pictures of a peer's screen.
+// A LAN match of peers in one process, each a TestWorld with the real menu and match scenes,
+// started from the real lobby (optionally through a lossy relay) and played from the first pick,
+// with the helpers the match tests read each peer with.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +50,10 @@ inline Movement* HeroOfPlayer(MenuPeer& p, int owner) {
         if (m->owner == owner) return m;
     return nullptr;
 }
+
+// Round 1's zombies may reach a hero while a test waits for something else: this one takes no
+// hit (its invulnerability never ends), so only what the test does changes its health.
+inline void OutOfHarm(Movement& hero) { hero.vitals.timeSinceAttacked = 1.0e9f; }
 
 // A hosted game with joiners (optionally through a lossy relay), started from the lobby, each
 // peer at its first pick.
