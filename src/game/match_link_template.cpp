@@ -1,5 +1,6 @@
 #include "game/match_link_template.h"
 
+#include "net/zombie_sync.h"
 #include "platform/world.h"
 #include "shared/names.h"
 
@@ -11,6 +12,7 @@ namespace {
 // them arrive with one spawn and go with the match scene.
 GameObject& BuildMatchLink(World& world) {
     GameObject& root = world.CreateObject(template_name::kMatchLink);
+    root.AddComponent<ZombieSync>();
     return root;
 }
 

@@ -23,6 +23,7 @@
 
 #include "heroes/ability_stats.h"
 #include "platform/net/net_behaviour.h"
+#include "platform/net/playback_clock.h"
 #include "platform/object.h"
 #include "zombies/world_health_bar.h"
 
@@ -136,7 +137,7 @@ private:
     State scratch_{};
     AbilityCast scratchCast_{};
     uint32_t statesApplied_ = 0;
-    uint32_t statesShown_ = 0;  // frames the puppet was placed from samples
+    PlaybackClock clock_{kInterpolationDelay};  // the owner's time the puppet shows
     WorldHealthBar bar_;
     bool barTried_ = false;
     uint32_t abilitiesReplayed_ = 0;
