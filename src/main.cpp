@@ -62,6 +62,15 @@ int main(int argc, char** argv) {
                    "or this round began, and then ends the game; joiners play until it ends")
         ->check(CLI::Range(1, 1000))
         ->group(autopilot);
+    cli.add_option("--fall-in-round", lan.fallInRound,
+                   "With --bot and --host or --join: stand still from this round on, so the zombies bring the hero down")
+        ->check(CLI::Range(1, 1000))
+        ->group(autopilot);
+    cli.add_option("--pace", lan.pace,
+                   "With --host or --join: play at this many game seconds per wall-clock second (headless runs "
+                   "otherwise run as fast as they can), so several programs keep one pace")
+        ->check(CLI::Range(0.1, 100.0))
+        ->group(autopilot);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

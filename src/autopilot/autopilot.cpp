@@ -321,7 +321,12 @@ void Autopilot::OnPhysicsTick() {
         start_ = home_ = here;
         homeKnown_ = true;
     }
-    if (ticks_++ % 2 == 0) Plan(hero, here);
+    if (standStill) {
+        stick_ = {0.0f, 0.0f};
+        shotSlot_ = -1;
+    } else if (ticks_++ % 2 == 0) {
+        Plan(hero, here);
+    }
     if (drawing_) {
         if (!hero.abilities.ToBasic) drawing_ = false;  // the arrow has flown
     } else if (shotSlot_ >= 0 && ++aimTicks_ > kAimTicks && !hero.stunned) {

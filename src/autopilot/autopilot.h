@@ -34,6 +34,7 @@ public:
     float repairSafeDistance = 3.5f;  // repairs only while no zombie is closer
     float circleRadius = 5.0f;      // kiting runs round home at about this distance
     float defeatPause = 1.5f;       // real seconds the defeat popup shows before the bot goes on
+    bool standStill = false;        // the hero stands and fights no more (picks and popups go on)
 
     void OnStart() override;
     void OnTick() override;

@@ -32,7 +32,9 @@ constexpr uint32_t kMaxInstanceIdScanned = 256;
 
 const char* const kClassNames[] = {"Mage", "Warrior", "Archer"};
 
-// The spawned heroes, and the owner and class of the one that is this peer's own (-1: none).
+// The spawned heroes, and the owner and class of the one that is this peer's own (-1: none: it
+// has not arrived yet). A hero is this peer's own when the network made it this peer's player;
+// a teammate's hero that has not started yet still reads as local until its start.
 int CountHeroes(World& world, int& ownOwner, int& ownClass) {
     int heroes = 0;
     ownOwner = -1;
@@ -42,7 +44,7 @@ int CountHeroes(World& world, int& ownOwner, int& ownClass) {
         if (GameObject* o = session.FindSpawned(id))
             if (auto* hero = o->GetComponentInChildren<Movement>(true)) {
                 ++heroes;
-                if (hero->localHero) {
+                if (!hero->IsPuppet()) {
                     ownOwner = hero->owner;
                     ownClass = hero->currentChar;
                 }
@@ -54,6 +56,7 @@ int CountHeroes(World& world, int& ownOwner, int& ownClass) {
 void LanAutopilot::OnCreate() { gameObject().KeepAcrossScenes(); }
 
 void LanAutopilot::OnTick() {
+    HoldPace();
     const std::string& scene = world().scenes.activeSceneName();
     if (scene == scene_name::kMenu && inMatch_ && !leaving_) {
         // The host ended the game (or vanished): this run is over.
@@ -92,6 +95,9 @@ void LanAutopilot::InMenu() {
         }
         return;
     }
+    if (menu->menuId == MenuScript::kLobby)
+        if (GameObject* buttons = w.Find(object_name::kCharactersButtonsHere))
+            lobbyPlayers_ = static_cast<int>(buttons->children().size());
     if (!hostName.empty()) {
         GameObject* container = w.Find(object_name::kCharactersButtonsHere);
         GameObject* panel = menu->HostMenu.get();
@@ -149,8 +155,9 @@ void LanAutopilot::InMatch() {
         int ownOwner = -1;
         int ownClass = -1;
         const int heroes = CountHeroes(w, ownOwner, ownClass);
-        if (pilot != nullptr) pilot->SetEnabled(heroes >= players);
-        if (heroes < players) return;
+        const bool everyone = ownOwner >= 0 && heroes >= ExpectedHeroes();
+        if (pilot != nullptr) pilot->SetEnabled(everyone);
+        if (!everyone) return;
         reported_ = true;
         w.log.Info("LAN autopilot: the match has " + std::to_string(heroes) + " heroes; the own hero's owner is " +
                    std::to_string(ownOwner) + ".");
@@ -162,7 +169,7 @@ void LanAutopilot::InMatch() {
     if (hud == nullptr || spawner == nullptr) return;
     Movement* own = hud->playerScript.get();
     ReportPositions(own);
-    KeepPace();
+    if (pace <= 0.0) KeepPace();
     if (!playMatch) {
         // Nobody plays the heroes: the run only shows that every peer holds them all (with
         // `leaveInRound` it waits instead, until its host goes).
@@ -174,6 +181,12 @@ void LanAutopilot::InMatch() {
     }
 
     const int round = spawner->ronda;
+    if (fallInRound > 0 && round >= fallInRound)
+        if (GameObject* o = w.Find(object_name::kInputManager))
+            if (auto* pilot = o->GetComponent<Autopilot>(); pilot != nullptr && !pilot->standStill) {
+                pilot->standStill = true;
+                w.log.Info("LAN autopilot: standing still from round " + std::to_string(round) + ".");
+            }
     if (!roundReported_ && (round >= kReportRound || (hud->flow.started && own == nullptr))) {
         roundReported_ = true;
         w.log.Info(std::string("LAN autopilot: round ") + std::to_string(round) + " began; first pick made: " +
@@ -268,6 +281,27 @@ void LanAutopilot::KeepPace() {
     // rate instead of taking turns to race, which would make every puppet jump.
     const float share = std::min(1.0f, (lead - kMaxLeadSeconds) / kMaxLeadSeconds);
     std::this_thread::sleep_for(std::chrono::duration<double>(share * w.clock.unscaledDeltaTime()));
+}
+
+// The host waits for --players; a joiner for as many as its lobby showed (or --players when it
+// saw no lobby).
+int LanAutopilot::ExpectedHeroes() const {
+    return hostName.empty() && lobbyPlayers_ > 0 ? lobbyPlayers_ : players;
+}
+
+// Keeps this program's time at `pace` times the wall clock: it sleeps while ahead and runs its
+// frames back to back while behind (a loaded machine delayed it), so every program paced alike
+// shows the same moment at the same wall-clock time.
+void LanAutopilot::HoldPace() {
+    if (pace <= 0.0) return;
+    using Clock = std::chrono::steady_clock;
+    const auto elapsed = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(world().clock.realTimeExact() / pace));
+    if (!paceStarted_) {
+        paceStarted_ = true;
+        paceStart_ = Clock::now() - elapsed;
+    }
+    std::this_thread::sleep_until(paceStart_ + elapsed);
 }
 
 void LanAutopilot::Leave(const char* why) {

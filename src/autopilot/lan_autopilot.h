@@ -4,7 +4,8 @@
 // waits for `players` players and a playable selection and starts; a joiner lists games and joins
 // the first one named NAME. In the match (the hero itself is played by the match autopilot of
 // `--bot`) it logs what a tester wants to see from outside:
-//  - once every player's hero is there: "the match has N heroes; the own hero's owner is K.";
+//  - once the own hero and every other player's hero of the lobby are there: "the match has N
+//    heroes; the own hero's owner is K." (a joiner learns N from the lobby's buttons);
 //  - every whole second of game time, where the own hero is, and where each teammate's puppet is
 //    at its owner's time, so two programs' outputs can be laid side by side;
 //  - when round 2 begins: the first pick, the attacks used, the own kills and the kills this phone
@@ -14,6 +15,7 @@
 // has run a few seconds instead (the host then ends the game for everyone). A joiner sent back to
 // the menu by its host logs that and quits.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +42,13 @@ public:
     // of the host's zombies (or until this round began, or its own hero fell) and then ends the
     // game; joiners play until it does (0: leave after round 3 as usual).
     int untilTeammatesKill = 0;
+    // From this round on the match autopilot stands still and fights no more, so that the
+    // zombies bring the own hero down (0: it fights on). Tests end matches with it.
+    int fallInRound = 0;
+    // Game seconds per wall-clock second (0: as fast as the machine allows). Headless programs
+    // share no clock: paced alike, "the same moment" means the same wall-clock time on every one
+    // of them, and the host's snapshots arrive at the rate its match runs on the others.
+    double pace = 0.0;
     static constexpr float kLeaveAfterSeconds = 3.0f;  // s of game time into `leaveInRound`
     static constexpr int kReportRound = 2;
     static constexpr int kLeaveRound = 3;  // players stay a round longer, so teammates' kills add up
@@ -69,6 +78,8 @@ private:
     static constexpr float kMaxLeadSeconds = 1.0f;
     void ReportPositions(Movement* own);
     void KeepPace();
+    void HoldPace();
+    int ExpectedHeroes() const;
     void Leave(const char* why);
     void ReportKills(const SpawnerScript& spawner);
     bool EveryJoinerKilledHere(const SpawnerScript& spawner) const;
@@ -80,6 +91,9 @@ private:
     bool roundReported_ = false;
     bool leaving_ = false;
     int lastOwnSecond_ = -1;
+    int lobbyPlayers_ = 0;  // the lobby's players when this phone last saw it
+    bool paceStarted_ = false;
+    std::chrono::steady_clock::time_point paceStart_{};  // wall-clock time at this program's time 0
     float leaveAt_ = -1.0f;
     std::vector<SeenPuppet> puppets_;
 };

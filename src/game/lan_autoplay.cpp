@@ -18,6 +18,8 @@ void InstallLanAutopilot(World& world, const LanAutoplayOptions& options) {
     pilot.beaconPort = options.beaconPort;
     pilot.leaveInRound = options.leaveInRound;
     pilot.untilTeammatesKill = options.untilTeammatesKill;
+    pilot.fallInRound = options.fallInRound;
+    pilot.pace = options.pace;
     pilot.playMatch = options.playMatch;
     pilot.seed = options.seed;
 }

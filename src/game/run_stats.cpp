@@ -11,7 +11,9 @@
 #include "match/object_pooler_script.h"
 #include "match/spawner_script.h"
 #include "platform/audio/audio.h"
+#include "game/run_stats_zombies.h"
 #include "platform/world.h"
+#include "shared/match_authority.h"
 #include "shared/names.h"
 
 namespace lf {
@@ -19,6 +21,12 @@ namespace lf {
 namespace {
 
 using WallClock = std::chrono::steady_clock;
+
+// Seconds since 1970 (UTC): one clock for every program on the machine, or on machines that keep
+// their clocks together, so rows of several programs can be compared.
+double SharedWallSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 // Resident memory in kB from the kernel's view of this process; 0 where there is none.
 long ResidentKilobytes() {
@@ -42,6 +50,9 @@ public:
         lastCpu_ = std::clock();
         nextSample_ = everySeconds;
     }
+    void OnDestroyed() override {
+        if (file) zombies_.End(out());
+    }
     void OnTick() override {
         const auto now = WallClock::now();
         const double frameMs = std::chrono::duration<double, std::milli>(now - last_).count();
@@ -64,6 +75,7 @@ private:
         GameObject* im = world().Find(object_name::kInputManager);
         InputManager* hud = im != nullptr ? im->GetComponent<InputManager>() : nullptr;
         if (hud == nullptr) {
+            zombies_.End(out());
             hud_ = Ref<InputManager>();
             return;
         }
@@ -72,8 +84,12 @@ private:
             ++match_;
             fallen_ = false;
             round_ = 0;
+            lastKills_ = {};
+            authority_ = AuthorityOf(world());
+            zombies_.End(out());
         }
         const SpawnerScript* spawner = Spawner();
+        if (authority_ != MatchAuthority::Solo) WatchLanMatch(spawner);
         if (spawner != nullptr && spawner->ronda != round_) {
             round_ = spawner->ronda;
             // A round begins with the last wave cleared: the same point of every match and round,
@@ -81,15 +97,45 @@ private:
             std::fprintf(out(), "round match=%d round=%d frames=%lld", match_, round_,
                          static_cast<long long>(world().clock.frameCount()));
             WriteCounts();
+            WriteMatch(spawner);
             std::fputc('\n', out());
             std::fflush(out());
         }
         if (fallen_ || !hud->flow.started || hud->playerScript) return;
         fallen_ = true;
-        std::fprintf(out(), "defeat match=%d round=%d kills=%d frames=%lld wall=%.1f\n", match_,
+        std::fprintf(out(), "defeat match=%d round=%d kills=%d frames=%lld wall=%.1f", match_,
                      spawner != nullptr ? spawner->ronda : 0, spawner != nullptr ? spawner->OwnKills() : 0,
                      static_cast<long long>(world().clock.frameCount()), std::chrono::duration<double>(WallClock::now() - start_).count());
+        WriteMatch(spawner);
+        std::fputc('\n', out());
         std::fflush(out());
+    }
+
+    // What a LAN match's phones must agree on: a row whenever the kills this phone shows change,
+    // and where its zombies stand (ZombieTrace).
+    void WatchLanMatch(const SpawnerScript* spawner) {
+        if (spawner == nullptr) return;
+        if (!zombies_.begun() && spawner->ZombiePooler) zombies_.Begin(spawner->ZombiePooler.get());
+        if (spawner->kills != lastKills_) {
+            lastKills_ = spawner->kills;
+            std::fprintf(out(), "kills frames=%lld", static_cast<long long>(world().clock.frameCount()));
+            WriteMatch(spawner);
+            std::fputc('\n', out());
+        }
+        zombies_.Frame(out(), SharedWallSeconds(), HostTime(), world().clock.time());
+    }
+
+    // The host's match time this phone shows its zombies at; negative while unknown.
+    float HostTime() const { return authority_ == MatchAuthority::Host ? world().clock.time() : -1.0f; }
+
+    // The end of every row: the shared wall-clock time, this phone's game time, and the round,
+    // zombies alive and kills per player as this phone shows them.
+    void WriteMatch(const SpawnerScript* spawner) {
+        std::fprintf(out(), " time=%.3f game=%.3f", SharedWallSeconds(), world().clock.timeExact());
+        if (spawner == nullptr) return;
+        std::fprintf(out(), " round=%d alive=%d kills_per_player=", spawner->ronda, spawner->cantZombies);
+        for (size_t i = 0; i < spawner->kills.size(); ++i)
+            std::fprintf(out(), "%s%d", i == 0 ? "" : ",", spawner->kills[i]);
     }
 
     const SpawnerScript* Spawner() const {
@@ -150,6 +196,9 @@ private:
     Ref<InputManager> hud_;
     int match_ = 0;
     int round_ = 0;
+    MatchAuthority authority_ = MatchAuthority::Solo;
+    std::array<int, kMaxPlayers> lastKills_{};
+    ZombieTrace zombies_;
     bool fallen_ = false;
 };
 

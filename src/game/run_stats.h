@@ -9,6 +9,12 @@
 // and each time the own hero falls one line:
 //   defeat match=<n> round=<r> kills=<k> frames=<n> wall=<s>
 // where <counts> is: rss_kb=<kB> objects=<n> behaviours=<n> pool.<name>=<in play>/<made> ...
+// Each of these rows ends with <match>, so that several programs' rows can be compared:
+//   time=<s since 1970, the shared wall clock> game=<this phone's game time s> and, in a match,
+//   round=<r> alive=<zombies alive> kills_per_player=<k0>,<k1>,<k2>,<k3> (as this phone shows them)
+// In a LAN match, also a row whenever the kills shown change:
+//   kills frames=<n> <match>
+// and the zombies' places and still stretches of ZombieTrace (run_stats_zombies.h).
 // Off unless a file is given; the figures cost nothing between samples.
 
 #include <string>

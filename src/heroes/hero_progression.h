@@ -20,10 +20,21 @@ public:
     int active3 = 0;   // second spell: 3 or 4
     int pasive1 = -1;  // first passive: 0 or 1
     int pasive2 = -1;  // second passive: 2 or 3
+    // Skill picks made so far, the compulsory first one included. The own hero counts its own;
+    // on a LAN host, a teammate's copy counts the picks its owner's phone reported, so the host
+    // knows when every player has made the first pick.
+    int picks = 0;
+
+    // The pick schedule: whether skill `id` may be the pick made after `picksMade` others (the
+    // basic attack first, then passive and spell slots in turn, then upgrades in alternation).
+    static bool PickFitsSchedule(int picksMade, int id);
+    // Whether this hero may make pick `id` now: one is owed (a pick per level) and it fits the
+    // schedule.
+    bool PickAllowed(int id) const { return picks < level && PickFitsSchedule(picks, id); }
 
     // Points needed to leave `level`, computed in single precision and rounded down.
     static int ExpNeeded(int level);
-    // The class's start: level 1, no points.
+    // The class's start: level 1, no points, no picks.
     void Reset();
     // One point; true when it completed the level (the level is raised).
     bool GainExp();

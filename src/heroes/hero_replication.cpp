@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world.h"
+#include "shared/match_events.h"
 #include "shared/tags.h"
 
 namespace lf {
@@ -28,13 +29,19 @@ const bool kRegistered = [] {
     table.RegisterServerCommand<HeroReplication>(HeroReplication::kCmdHeroStateId, "CmdHeroState",
                                                  [](HeroReplication& h, NetReader& r) { return h.CmdHeroState(r, -1); });
     table.RegisterServerCommand<HeroReplication>(HeroReplication::kCmdHeroAbilityId, "CmdHeroAbility",
-                                                 [](HeroReplication& h, NetReader& r) { return h.CmdHeroAbility(r, -1); });
+                                                 [](HeroReplication& h, NetReader& r) { return h.CmdHeroAbility(r); });
+    table.RegisterServerCommand<HeroReplication>(HeroReplication::kCmdHeroPickId, "CmdHeroPick",
+                                                 [](HeroReplication& h, NetReader& r) { return h.CmdHeroPick(r); });
     table.RegisterServerCommand<HeroReplication>(HeroReplication::kCmdHeroDiedId, "CmdHeroDied",
                                                  [](HeroReplication& h, NetReader& r) { return h.CmdHeroDied(r); });
     table.RegisterClientCall<HeroReplication>(HeroReplication::kRpcHeroStateId, "RpcHeroState",
                                               [](HeroReplication& h, NetReader& r) { return h.RpcHeroState(r); });
     table.RegisterClientCall<HeroReplication>(HeroReplication::kRpcHeroAbilityId, "RpcHeroAbility",
                                               [](HeroReplication& h, NetReader& r) { return h.RpcHeroAbility(r); });
+    table.RegisterClientCall<HeroReplication>(HeroReplication::kRpcHeroStrikeId, "RpcHeroStrike",
+                                              [](HeroReplication& h, NetReader& r) { return h.RpcHeroStrike(r); });
+    table.RegisterClientCall<HeroReplication>(HeroReplication::kRpcHeroExpId, "RpcHeroExp",
+                                              [](HeroReplication& h, NetReader& r) { return h.RpcHeroExp(r); });
     table.RegisterScriptName("HeroReplication", net_limits::kStateChannel);
     return true;
 }();
@@ -55,6 +62,9 @@ void HeroReplication::OnStart() {
     animationState_.reserve(kMaxStateName);
     shownAnimation_.reserve(kMaxStateName);
     scratchName_.reserve(kMaxStateName);
+    // The host tells a teammate's phone of each kill the host credits to that teammate.
+    if (netId() != 0 && isServer() && isPuppet())
+        killed_ = MatchEvents::Of(world()).zombieKilled.Connect([this](int killedBy, int) { KillCredited(killedBy); });
 }
 
 void HeroReplication::OnTick() {
@@ -117,16 +127,6 @@ void HeroReplication::SendToOthers(uint32_t rpcId, const char* rpcName, uint32_t
     SendServerCommandMessage(w, channel, cmdName);
 }
 
-void HeroReplication::OwnAbilityUsed(int ability) {
-    if (netId() == 0) return;
-    SendAbility(ability, hero()->CurrentCast());
-}
-
-void HeroReplication::SendAbility(int ability, const AbilityCast& c) {
-    SendToOthers(kRpcHeroAbilityId, "RpcHeroAbility", kCmdHeroAbilityId, "CmdHeroAbility", net_limits::kChannel,
-                 [&](NetWriter& w) { WriteAbility(w, ability, c); });
-}
-
 void HeroReplication::OwnHeroDied() {
     // The host's own hero: destroying the spawned object removes it on every phone. A client's:
     // the server destroys its copy, which removes it on the others.
@@ -168,28 +168,6 @@ bool HeroReplication::CmdHeroState(NetReader& args, int /*fromConnection*/) {
 bool HeroReplication::RpcHeroState(NetReader& args) {
     if (!ReadState(args, scratch_, scratchName_) || !args.Done()) return false;
     ReceiveState(scratch_, scratchName_, "the server");
-    return true;
-}
-
-bool HeroReplication::CmdHeroAbility(NetReader& args, int /*fromConnection*/) {
-    int ability = 0;
-    if (!ReadAbility(args, ability, scratchCast_) || !args.Done()) return false;
-    const int owner = OwnerConnectionOnServer();
-    const std::string from = "connection " + std::to_string(owner);
-    if (!ReceiveAbility(ability, scratchCast_, from.c_str())) return true;
-    NetWriter& w = messageWriter();
-    w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
-    w.WritePackedUInt32(kRpcHeroAbilityId);
-    w.WriteNetId(netId());
-    WriteAbility(w, ability, scratchCast_);
-    SendClientCallToRemotesMessage(w, net_limits::kChannel, "RpcHeroAbility", owner);
-    return true;
-}
-
-bool HeroReplication::RpcHeroAbility(NetReader& args) {
-    int ability = 0;
-    if (!ReadAbility(args, ability, scratchCast_) || !args.Done()) return false;
-    ReceiveAbility(ability, scratchCast_, "the server");
     return true;
 }
 
@@ -244,22 +222,6 @@ bool HeroReplication::ReceiveState(const State& s, const std::string& animationS
     m->BecomeClass(s.character);
     m->ShowOwnerHealth(s.health, s.maxHealth, s.hitFlash);
     ++statesApplied_;
-    return true;
-}
-
-bool HeroReplication::ReceiveAbility(int ability, const AbilityCast& v, const char* from) {
-    Movement* m = hero();
-    if (m == nullptr) return false;
-    auto drop = [&](const std::string& why) {
-        world().log.Warning("Dropped an ability use from " + std::string(from) + ": " + why + ".");
-        return false;
-    };
-    if (!m->IsPuppet()) return drop("the hero of player " + std::to_string(m->owner) + " belongs to this phone");
-    if (ability < 0 || ability > 2) return drop("ability index " + std::to_string(ability) + " is out of range");
-    if (v.character < 0 || v.character > 2) return drop("character " + std::to_string(v.character) + " is not a class");
-    if (!std::isfinite(v.yaw)) return drop("the facing is not a finite number");
-    m->ReplayAbility(ability, v);
-    ++abilitiesReplayed_;
     return true;
 }
 
@@ -345,20 +307,6 @@ bool HeroReplication::ReadState(NetReader& r, State& s, std::string& animationSt
            r.ReadFloat(s.position.x) && r.ReadFloat(s.position.y) && r.ReadFloat(s.yaw) &&
            r.ReadFloat(s.velocity.x) && r.ReadFloat(s.velocity.y) && r.ReadFloat(s.health) &&
            r.ReadInt(s.maxHealth) && r.ReadBool(s.hitFlash) && r.ReadString(animationState, kMaxStateName, true);
-}
-
-void HeroReplication::WriteAbility(NetWriter& w, int ability, const AbilityCast& c) {
-    w.WriteInt(ability);
-    w.WriteInt(c.character);
-    w.WriteInt(c.active2);
-    w.WriteFloat(c.yaw);
-    WriteAbilityStats(w, c.stats);
-    w.WriteInt(c.active3);
-}
-
-bool HeroReplication::ReadAbility(NetReader& r, int& ability, AbilityCast& c) {
-    return r.ReadInt(ability) && r.ReadInt(c.character) && r.ReadInt(c.active2) && r.ReadFloat(c.yaw) &&
-           ReadAbilityStats(r, c.stats) && r.ReadInt(c.active3);
 }
 
 }  // namespace lf

@@ -1,17 +1,24 @@
 #pragma once
-// The networked half of a hero in a LAN match. Every phone simulates its own rounds and zombies;
-// what makes the match shared is that each hero's owning phone tells the others what its hero
-// does:
-//  - about 20 times a second, on the unreliable sequenced state channel, a sample of the hero:
-//    position, facing, velocity, animation state, health and whether it shows its hit flash;
-//  - each ability use, reliably: the ability index, the facing and the attack values of that
-//    moment, so the others fire the same attack from their own pools with the owner's player
-//    index as its dealer;
+// The networked half of a hero in a LAN match. The host runs the world (zombies, rounds, every
+// hit); each hero is still moved by its owner's phone, and its health and death stay there:
+//  - about 20 times a second, on the unreliable sequenced state channel, the owner sends a sample
+//    of the hero: position, facing, velocity, animation state, health and its hit flash;
+//  - each ability use goes to the host as an intent, reliably: the ability index, the facing, and
+//    where and when (the owner's game time) the hero stood. The owner shows its own cast at once
+//    (on a client it hurts nothing). The host checks the intent against its copy of the hero and
+//    fires the real attack itself, from the cast position, with values it computes from its copy
+//    of the player's class, level and picks; it shows the cast to the other clients with those
+//    values (visual only there). Attack values never come from a client;
+//  - each skill pick (with the hero's class) goes to the host, which applies the same skill table to its copy of the hero
+//    once it checked the pick is allowed at that hero's level and picks (hero_progression.h);
+//  - the host's zombies strike every hero: a strike on a teammate's copy on the host goes to that
+//    hero's owner alone, whose hero takes it by its own rules (invulnerability, death);
+//  - each kill the host credits to a teammate goes to that teammate's phone, whose hero gains
+//    the point there (level-ups and picks stay on that phone); the host's copy gains it too;
 //  - its death, reliably, so the server destroys the hero on every phone.
-// A client's messages go to the server, which checks that the sender owns the hero, applies them
-// to its own copy and relays them to the other clients. On every phone but the owner's the hero
-// is a puppet: this behaviour replays the samples about 100 ms behind the newest one,
-// interpolated, so it moves smoothly even when samples are lost.
+// A client's messages go to the server, which checks that the sender owns the hero. On every phone
+// but the owner's the hero is a puppet: this behaviour replays the samples about 100 ms behind the
+// newest one, interpolated, so it moves smoothly even when samples are lost.
 //
 // Nothing here runs for a hero that is not spawned (single player).
 
@@ -22,9 +29,11 @@
 #include <glm/glm.hpp>
 
 #include "heroes/ability_stats.h"
+#include "heroes/cast_check.h"
 #include "platform/net/net_behaviour.h"
 #include "platform/net/playback_clock.h"
 #include "platform/object.h"
+#include "platform/signal.h"
 #include "zombies/world_health_bar.h"
 
 namespace lf {
@@ -51,25 +60,50 @@ public:
         bool hitFlash = false;  // drawn half transparent after a hit
     };
 
-    // An ability use as the owner's phone saw it: the class, the first-spell choice (1 fire
-    // spell, 2 poison cloud), the facing and the stats of that moment, which the teammates'
-    // copies fire the same attack with.
+    // An ability use as the owner made it: the ability index (0 basic, 1 first spell, 2 second
+    // spell), the facing, and where the hero stood (X, Z) at the owner's game time `time`.
+    struct CastIntent {
+        int ability = 0;
+        float yaw = 0.0f;  // degrees
+        glm::vec2 position{0.0f};
+        float time = 0.0f;
+    };
+    // The values the host fired a use with, which the other clients' copies show it with: the
+    // class, the spell choices (1 fire spell or volley, 2 poison cloud or power shot; 3 or 4 for
+    // the second spell) and the stats. Written by the host only.
     struct AbilityCast {
         int character = 0;
-        int active2 = 0;  // the first spell picked: 1 or 2
-        float yaw = 0.0f;
+        int active2 = 0;
+        int active3 = 0;
         AbilityStats stats;
-        int active3 = 0;  // the second spell picked: 3 or 4
     };
+
+    // Largest strike a host may send (far beyond any round's zombie).
+    static constexpr float kMaxStrike = 1.0e4f;
+    // The host sends at most one strike on a teammate this often: its owner's invulnerability
+    // after a hit (a second) decides which ones land.
+    static constexpr float kStrikeInterval = 0.1f;
 
     // --- the owner's side (Movement calls these on its own hero)
     void OwnAbilityUsed(int ability);
+    void OwnPickMade(int skill);
     void OwnHeroDied();
+    // --- the host's side: a zombie's strike on a teammate's copy here goes to its owner.
+    void StrikeOwner(float damage, glm::vec2 direction);
 
     // --- receiving. Each checks what it gets and drops it with a log line naming why; `from` is
     // who sent it, for that line. True when it was applied.
     bool ReceiveState(const State& state, const std::string& animationState, const char* from);
-    bool ReceiveAbility(int ability, const AbilityCast& cast, const char* from);
+    // The host: a client's ability use, checked and fired with the host's values.
+    bool ReceiveIntent(const CastIntent& intent, const char* from);
+    // Another client: a use the host fired, shown (its attack hurts nothing here).
+    bool ReceiveCast(const CastIntent& intent, const AbilityCast& values, const char* from);
+    // The host: a client's skill pick for its hero's copy, with the hero's class (a hero shows
+    // none before the match begins, and the first pick comes before that).
+    bool ReceivePick(int character, int skill, const char* from);
+    // The owner: a strike of the host's zombie, and a kill the host credited to this hero.
+    bool ReceiveStrike(float damage, glm::vec2 direction, const char* from);
+    bool ReceiveExperience(const char* from);
 
     // --- what a puppet shows (diagnostics and tests)
     bool isPuppet() const;
@@ -78,6 +112,8 @@ public:
     float renderTime() const { return renderTime_; }
     uint32_t statesApplied() const { return statesApplied_; }
     uint32_t abilitiesReplayed() const { return abilitiesReplayed_; }
+    uint32_t picksApplied() const { return picksApplied_; }
+    uint32_t strikesTaken() const { return strikesTaken_; }
 
     // A teammate's health bar over its puppet (the zombies' bar template on "mapCanvas", in the
     // teammates' colour); its fill is the owner's health.
@@ -91,8 +127,11 @@ public:
     // Wire forms (shared by the command, the relay and the tests' hostile messages).
     static void WriteState(NetWriter& w, const State& s, const std::string& animationState);
     static bool ReadState(NetReader& r, State& s, std::string& animationState);
-    static void WriteAbility(NetWriter& w, int ability, const AbilityCast& c);
-    static bool ReadAbility(NetReader& r, int& ability, AbilityCast& c);
+    static void WriteIntent(NetWriter& w, const CastIntent& c);
+    static bool ReadIntent(NetReader& r, CastIntent& c);
+    static void WriteCastValues(NetWriter& w, const AbilityCast& c);
+    static bool ReadCastValues(NetReader& r, AbilityCast& c);
+    static bool ReadStrike(NetReader& r, float& damage, glm::vec2& direction);
 
     // Identifiers of the hero's messages.
     static constexpr uint32_t kCmdHeroStateId = 0x6A1E53C1;
@@ -100,19 +139,34 @@ public:
     static constexpr uint32_t kCmdHeroAbilityId = 0x9C3F1A72;
     static constexpr uint32_t kRpcHeroAbilityId = 0x57D02E9B;
     static constexpr uint32_t kCmdHeroDiedId = 0xE4816B35;
+    static constexpr uint32_t kCmdHeroPickId = 0x3D5A8E17;
+    static constexpr uint32_t kRpcHeroStrikeId = 0xB2C64F09;
+    static constexpr uint32_t kRpcHeroExpId = 0x71E9D3A4;
 
     // Server side: a client's messages, already checked by the layer for ownership.
     bool CmdHeroState(NetReader& args, int fromConnection);
-    bool CmdHeroAbility(NetReader& args, int fromConnection);
+    bool CmdHeroAbility(NetReader& args);
+    bool CmdHeroPick(NetReader& args);
     bool CmdHeroDied(NetReader& args);
+    // Client side: the server's.
     bool RpcHeroState(NetReader& args);
     bool RpcHeroAbility(NetReader& args);
+    bool RpcHeroStrike(NetReader& args);
+    bool RpcHeroExp(NetReader& args);
 
 private:
     Movement* hero() const;
     bool CheckState(const State& s, const char* from);
     void SendState();
-    void SendAbility(int ability, const AbilityCast& c);
+    // The host shows a use to the clients (all but `exceptConnection`) with its own values.
+    void ShowCastToClients(const CastIntent& intent, int exceptConnection);
+    // A host message for the hero's owner alone (its connection); the host's own hero never.
+    template <class WriteArgs>
+    void SendToOwner(uint32_t rpcId, const char* rpcName, WriteArgs&& writeArgs);
+    // Where the owner's samples put the hero at its game time `time`; false with no sample near it.
+    bool SampledPositionAt(float time, glm::vec2& out) const;
+    void KillCredited(int killedBy);
+    std::string FromConnection() const;
     // The host's own hero calls every client; a client's hero commands the server, which relays.
     template <class WriteArgs>
     void SendToOthers(uint32_t rpcId, const char* rpcName, uint32_t cmdId, const char* cmdName, int channel,
@@ -136,6 +190,12 @@ private:
     std::string scratchName_;
     State scratch_{};
     AbilityCast scratchCast_{};
+    CastIntent scratchIntent_{};
+    CastCheck castCheck_;           // the host's checks of a teammate's uses
+    Connection killed_;             // the host: kills, to tell a teammate's phone of its own
+    float nextStrike_ = 0.0f;       // the host: earliest next strike sent to the owner
+    uint32_t picksApplied_ = 0;
+    uint32_t strikesTaken_ = 0;
     uint32_t statesApplied_ = 0;
     PlaybackClock clock_{kInterpolationDelay};  // the owner's time the puppet shows
     WorldHealthBar bar_;

@@ -16,6 +16,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "shared/codes.h"
+#include "shared/match_authority.h"
 #include "shared/match_events.h"
 #include "shared/layers.h"
 #include "shared/names.h"
@@ -73,13 +74,14 @@ void Movement::CollectHierarchy(GameObject& object) {
 void Movement::OnCreate() {
     MatchEvents& events = MatchEvents::Of(world());
     damaged_ = events.heroDamaged.Connect([this](GameObject& hero, float damage, glm::vec2 direction) {
-        if (&hero == &gameObject()) ApplyDamage(damage, direction);
+        if (&hero == &gameObject()) TakeZombieStrike(damage, direction);
     });
     aimed_ = events.zombieInAim.Connect([this](GameObject& hero, GameObject& zombie) {
         if (&hero == &gameObject()) AutoAimDetected(&zombie);
     });
+    // On a LAN client the host tells of each kill of this player (HeroReplication).
     experienced_ = events.experienceGained.Connect([this](GameObject& hero) {
-        if (&hero == &gameObject()) GainExp();
+        if (&hero == &gameObject() && !followsHost_) GainExp();
     });
 }
 
@@ -90,6 +92,7 @@ void Movement::OnStart() {
     GameObject& self = gameObject();
     body_ = self.GetComponent<RigidBody>();
     replication_ = self.GetComponent<HeroReplication>();
+    followsHost_ = AuthorityOf(w) == MatchAuthority::Client;
 
     // 1. the own hero takes this phone's player index and its place in the line-up
     if (NetObject* net = netObject(); net != nullptr && net->isSpawned()) localHero = isLocalPlayer();
@@ -271,6 +274,15 @@ void Movement::MovePlayer(glm::vec2 moveVector) {
     if (currentChar == 0 && animat) animat->Play("Mago Caminando");
 }
 
+void Movement::TakeZombieStrike(float damage, glm::vec2 direction) {
+    if (followsHost_) return;
+    if (IsPuppet()) {
+        if (replication_) replication_->StrikeOwner(damage, direction);
+        return;
+    }
+    ApplyDamage(damage, direction);
+}
+
 void Movement::ApplyDamage(float damage, glm::vec2 direction) {
     if (IsPuppet()) return;  // its owner's phone decides what hits it
     const float now = world().clock.time();
@@ -331,10 +343,13 @@ void Movement::AutoAimDetected(GameObject* zombie) {
     const float now = world().clock.time();
     const glm::vec3 d = zombie->transform().position() - transform().position();
     if (IsPuppet()) {
-        // A teammate's attack is aimed at the zombies of its owner's phone; here its aiming light
-        // turns the cast it replays towards this phone's zombie in the beam, as the owner's light
-        // turned the owner's.
-        if (abilities.AnyPending()) replayYaw_ = YawTowards(d.x, d.z);
+        // A teammate aimed at the zombies its phone shows, a little behind the host's; here its
+        // aiming light turns the cast it replays towards the zombie in the beam now, as the
+        // owner's light turned the owner's.
+        const float yaw = YawTowards(d.x, d.z);
+        if (abilities.ToBasic) replayed_[ability::kBasic].yaw = yaw;
+        if (abilities.ToSp1) replayed_[ability::kFirstSpell].yaw = yaw;
+        if (abilities.ToSp2) replayed_[ability::kSecondSpell].yaw = yaw;
         return;
     }
     if (stunned || !(now > abilities.timeToAutoAim)) return;

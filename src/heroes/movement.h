@@ -98,10 +98,14 @@ public:
     // Ability uses of this hero so far (the own hero's presses; a puppet's replays).
     int abilitiesUsed = 0;
 
-    // --- LAN: what HeroReplication reads from the owner's hero and plays on a puppet
-    HeroReplication::AbilityCast CurrentCast() const;
-    // A puppet uses `ability` as its owner did: with the owner's class, facing and stats.
-    void ReplayAbility(int ability, const HeroReplication::AbilityCast& cast);
+    // --- LAN: what HeroReplication plays on a puppet
+    // A puppet uses an ability as its owner did, from the owner's position and facing of the use.
+    // `values` are the host's for it (another client shows the cast with them); null on the host,
+    // whose copy of the hero fires with the values its own class, level and picks give.
+    void ReplayAbility(const HeroReplication::CastIntent& intent, const HeroReplication::AbilityCast* values);
+    // The host's copy of a teammate's hero makes the pick its owner made: the same skill table,
+    // counted, and nothing shown (the owner's phone shows it).
+    void TakeTeammatePick(int character, int skill);
     // A puppet takes its owner's class: animation set and class parts (values come with each use).
     void BecomeClass(int character);
     // A puppet shows its owner's health and hit flash.
@@ -110,6 +114,7 @@ public:
     void ShootMageBasic();
     void SwingSword();
     void ShootArrow(int position);
+    void ShootBasicArrow();  // ShootArrow(0): the bow's own arrow
     void ShootVolley();
     void ShootPowerShot();  // the Archer's first spell when option B (id 2) was picked
     void CastFireSpell();
@@ -133,7 +138,12 @@ public:
     // Joystick movement (the HUD calls it every physics tick while the stick is deflected).
     // moveVector = (stick x, stick y); +y walks towards +Z.
     void MovePlayer(glm::vec2 moveVector);
-    // A zombie's hit. direction: (X, Z) from the hero towards the attacker.
+    // A zombie's strike on this hero here. Where the host runs the world it is the hero's: the own
+    // hero takes it, a teammate's copy on the host sends it to its owner. A LAN client's own
+    // zombies strike nobody: its hero's strikes come from the host (HeroReplication).
+    void TakeZombieStrike(float damage, glm::vec2 direction);
+    // A hit, by the hero's own rules (a puppet takes none: its owner's phone does).
+    // direction: (X, Z) from the hero towards the attacker.
     void ApplyDamage(float damage, glm::vec2 direction);
     // Knock-back away from `direction` with a stun of pushDuration seconds.
     void Push(float force, glm::vec2 direction, float pushDuration);
@@ -188,7 +198,16 @@ private:
 
     Ref<RigidBody> body_;
     Ref<HeroReplication> replication_;
-    float replayYaw_ = 0.0f;  // a puppet's attacks leave along its owner's facing of the use
+    // A puppet's pending uses, per slot: where its owner stood (X, Z) and faced at the use; its
+    // attack leaves from there.
+    struct ReplayedUse {
+        glm::vec2 position{0.0f};
+        float yaw = 0.0f;
+    };
+    ReplayedUse replayed_[3]{};
+    void FireReplayed(int slot, void (Movement::*fire)());
+    // This phone is a LAN client: the host sends its hero's strikes and experience (read at start).
+    bool followsHost_ = false;
     std::vector<SpriteRenderer*> spriteScratch_;  // reused by the tints
 };
 

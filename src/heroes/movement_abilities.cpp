@@ -48,29 +48,28 @@ void Movement::AbilityUse(int ability) {
     if (HeroEvents* hud = HudEvents()) hud->abilityCoolingDown.Emit(ability, abilities.Cooldown(ability));
     abilities.Schedule(ability, at);
     ++abilitiesUsed;
-    // Teammates' phones play the same use on this hero's puppet.
+    // The host fires it for real (a client's own cast hurts nothing) and the teammates see it.
     if (!IsPuppet() && replication_) replication_->OwnAbilityUsed(ability);
 }
 
-HeroReplication::AbilityCast Movement::CurrentCast() const {
-    HeroReplication::AbilityCast c;
-    c.character = currentChar;
-    c.active2 = progression.active2;
-    c.active3 = progression.active3;
-    c.yaw = transform().eulerAngles().y;
-    c.stats = abilities.stats;
-    return c;
+void Movement::ReplayAbility(const HeroReplication::CastIntent& c, const HeroReplication::AbilityCast* values) {
+    if (!IsPuppet() || c.ability < ability::kBasic || c.ability > ability::kSecondSpell) return;
+    if (values != nullptr) {
+        BecomeClass(values->character);
+        progression.active2 = values->active2;
+        progression.active3 = values->active3;
+        abilities.stats = values->stats;
+    }
+    replayed_[c.ability] = ReplayedUse{c.position, c.yaw};
+    Face(c.yaw);
+    AbilityUse(c.ability);
 }
 
-void Movement::ReplayAbility(int ability, const HeroReplication::AbilityCast& c) {
+void Movement::TakeTeammatePick(int character, int skill) {
     if (!IsPuppet()) return;
-    BecomeClass(c.character);
-    progression.active2 = c.active2;
-    progression.active3 = c.active3;
-    abilities.stats = c.stats;
-    replayYaw_ = c.yaw;
-    Face(c.yaw);
-    AbilityUse(ability);
+    BecomeClass(character);
+    ++progression.picks;
+    progression.ApplySkill(currentChar, skill, abilities.stats, vitals);
 }
 
 void Movement::SelfStun(float until) {
@@ -82,41 +81,53 @@ void Movement::FirePendingAttacks() {
     const float now = world().clock.time();
     const Character cls = static_cast<Character>(currentChar);
     HeroAbilities& a = abilities;
-    // A puppet's samples keep turning it; its attack leaves the way its owner's did.
-    if (IsPuppet() && a.AnyDue(now)) Face(replayYaw_);
     if (a.BasicDue(now)) {
         a.ToBasic = false;
         switch (cls) {
-            case Character::Warrior: SwingSword(); break;
+            case Character::Warrior: FireReplayed(ability::kBasic, &Movement::SwingSword); break;
             case Character::Archer:
-                ShootArrow(0);
+                FireReplayed(ability::kBasic, &Movement::ShootBasicArrow);
                 speedMultiplier += HeroAbilities::kArcherDrawSlow;
                 break;
-            default: ShootMageBasic(); break;
+            default: FireReplayed(ability::kBasic, &Movement::ShootMageBasic); break;
         }
     }
     // The spell slots fire the option picked for them (option B: `active2` 2, `active3` 4).
     if (a.Spell1Due(now)) {
         if (cls == Character::Archer) {
-            if (progression.active2 == 2) ShootPowerShot();
-            else ShootVolley();
+            FireReplayed(ability::kFirstSpell, progression.active2 == 2 ? &Movement::ShootPowerShot : &Movement::ShootVolley);
         } else if (cls != Character::Warrior) {
-            if (progression.active2 == 1) CastFireSpell();
-            else if (progression.active2 == 2) CastPoisonSpell();
+            if (progression.active2 == 1) FireReplayed(ability::kFirstSpell, &Movement::CastFireSpell);
+            else if (progression.active2 == 2) FireReplayed(ability::kFirstSpell, &Movement::CastPoisonSpell);
         }
         a.ToSp1 = false;
     }
     if (a.Spell2Due(now)) {
         const bool optionB = progression.active3 == 4;
         if (cls == Character::Archer) {
-            if (optionB) CastFreezeSpell();  // Frost Nova
-            else SetTrap();
+            FireReplayed(ability::kSecondSpell, optionB ? &Movement::CastFreezeSpell : &Movement::SetTrap);  // B: Frost Nova
         } else if (cls != Character::Warrior) {
-            if (optionB) SetTrap();  // Rune Trap
-            else CastFreezeSpell();
+            FireReplayed(ability::kSecondSpell, optionB ? &Movement::SetTrap : &Movement::CastFreezeSpell);  // B: Rune Trap
         }
         a.ToSp2 = false;
     }
+}
+
+// The own hero fires from where it stands. A puppet's samples keep moving and turning it: its
+// attack leaves from where, and the way, its owner stood at the use, and the puppet goes back to
+// what its samples show.
+void Movement::FireReplayed(int slot, void (Movement::*fire)()) {
+    if (!IsPuppet()) {
+        (this->*fire)();
+        return;
+    }
+    Transform& t = transform();
+    const glm::vec3 shown = t.position();
+    const ReplayedUse& use = replayed_[slot];
+    t.SetPosition(glm::vec3(use.position.x, shown.y, use.position.y));
+    Face(use.yaw);
+    (this->*fire)();
+    t.SetPosition(shown);
 }
 
 glm::vec3 Movement::FacingDirection() const {
@@ -156,6 +167,8 @@ void Movement::SwingSword() {
     if (Animator* anim = animat.get()) anim->Play("Warrior Atacando");
     PlaySoundAt(world(), sound_name::kSwordSwing, transform().position());
 }
+
+void Movement::ShootBasicArrow() { ShootArrow(0); }
 
 void Movement::ShootArrow(int position) {
     const AbilityStats& s = abilities.stats;

@@ -34,9 +34,13 @@ void Movement::LevelUp() {
 }
 
 void Movement::SkillUpgraded(int skillId) {
+    if (IsPuppet()) return;  // a teammate picks on its own phone (TakeTeammatePick on the host)
     PlaySound(world(), sound_name::kPickConfirm);
     const int healthBefore = vitals.maxHealth;
+    ++progression.picks;
     const SkillEffect* effect = progression.ApplySkill(currentChar, skillId, abilities.stats, vitals);
+    // The host applies the same pick to its copy of this hero, to fire its attacks with.
+    if (replication_) replication_->OwnPickMade(skillId);
     HeroEvents* hud = HudEvents();
     if (hud == nullptr || effect == nullptr) return;
     if (vitals.maxHealth != healthBefore) {  // Vitality

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "heroes/hero_progression.h"
 #include "heroes/skill_table.h"
 #include "hud/boton_levelear.h"
 #include "hud/button_selector_parent.h"
@@ -71,18 +72,10 @@ GameObject* LevelUpPanel::LevelBox(int character, int box) const {
 }
 
 bool LevelUpPanel::SkillAllowed(int skill) const {
+    // The compulsory first pick is always open; every later one needs a pick owed.
     const int k = PicksMade();
-    const bool owed = remainingLevels > 0;
-    switch (skill) {
-        case 0: return k == 0;
-        case 10: case 11: return owed && k == 1;
-        case 1: case 2: return owed && k == 2;
-        case 12: case 13: return owed && k == 3;
-        case 3: case 4: return owed && k == 4;
-        case 14: case 15: return owed && (k == 5 || (k >= 7 && k % 2 == 1));
-        case 5: case 6: case 7: return owed && (k == 6 || (k >= 8 && k % 2 == 0));
-        default: return false;
-    }
+    if (k == 0 && skill == skill::kBasicAttack) return true;
+    return remainingLevels > 0 && HeroProgression::PickFitsSchedule(k, skill);
 }
 
 std::string LevelUpPanel::SkillDescription(int character, int skill, const ConstSkillTarget* hero) {

@@ -1,5 +1,5 @@
-// The wire form of an ability use: what a teammate's phone reads must be what the owner's sent,
-// and the layout is the first LAN build's, with the fields added since at its end.
+// The wire forms of an ability use: the intent a client sends carries no attack value at all, and
+// what the host sends the other phones with its own values reads back as it was written.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@ HeroReplication::AbilityCast Distinct() {
     HeroReplication::AbilityCast c;
     c.character = 2;
     c.active2 = 1;
-    c.yaw = -37.5f;
     AbilityStats& s = c.stats;
     s.basicDamage = 61;
     s.basicPush = 31;
@@ -48,73 +47,52 @@ HeroReplication::AbilityCast Distinct() {
     return c;
 }
 
-TEST(AbilityWire, TheLayoutIsTheFirstLanBuildsWithThePicksFieldsAtTheEnd) {
-    const HeroReplication::AbilityCast c = Distinct();
-    const AbilityStats& s = c.stats;
-    NetWriter expected;  // field by field, in the order of the first LAN build
-    expected.WriteInt(1);
-    expected.WriteInt(c.character);
-    expected.WriteInt(c.active2);
-    expected.WriteFloat(c.yaw);
-    expected.WriteInt(s.basicDamage);
-    expected.WriteInt(s.basicPush);
-    expected.WriteFloat(s.basicRange);
-    expected.WriteFloat(s.basicSpeed);
-    expected.WriteFloat(s.spellSpeed);
-    expected.WriteInt(s.skillshotDamage);
-    expected.WriteFloat(s.AOEDamage);
-    expected.WriteFloat(s.AOEDuration);
-    expected.WriteFloat(s.SpellSlowDuration);
-    expected.WriteFloat(s.SpellSlowAmount);
-    expected.WriteFloat(s.spellRange);
-    expected.WriteInt(s.spell1Push);
-    expected.WriteInt(s.spell2Damage);
-    expected.WriteFloat(s.spell2Stun);
-    expected.WriteInt(s.spell2Push);
-    expected.WriteFloat(s.trapDuration);
-    expected.WriteFloat(s.critChance);
-    expected.WriteBool(s.piercingArrows);
-    expected.WriteFloat(s.piercingChance);
-    expected.WriteBool(s.blackArrows);
-    expected.WriteInt(s.blackArrowBonus);
-    expected.WriteBool(s.fireArrows);
-    expected.WriteFloat(s.fireArrowDPS);
-    // What the picks' passives and choices added since, at the end.
-    expected.WriteFloat(s.spellPower);
-    expected.WriteFloat(s.boltSlowAmount);
-    expected.WriteFloat(s.boltSlowDuration);
-    expected.WriteInt(s.powerShotDamage);
-    expected.WriteInt(s.powerShotPush);
-    expected.WriteInt(c.active3);
-
+TEST(AbilityWire, AClientsIntentIsTheAbilityTheAimAndWhereAndWhenNothingMore) {
+    HeroReplication::CastIntent c;
+    c.ability = 2;
+    c.yaw = -37.5f;
+    c.position = {4.25f, -9.5f};
+    c.time = 61.125f;
+    NetWriter expected;
+    expected.WriteInt(2);
+    expected.WriteFloat(-37.5f);
+    expected.WriteFloat(4.25f);
+    expected.WriteFloat(-9.5f);
+    expected.WriteFloat(61.125f);
     NetWriter w;
-    HeroReplication::WriteAbility(w, 1, c);
+    HeroReplication::WriteIntent(w, c);
     EXPECT_EQ(w.bytes(), expected.bytes());
+
+    NetReader r(w.data(), w.size());
+    HeroReplication::CastIntent got;
+    ASSERT_TRUE(HeroReplication::ReadIntent(r, got));
+    EXPECT_TRUE(r.Done());
+    EXPECT_EQ(got.ability, 2);
+    EXPECT_EQ(got.position, c.position);
+    EXPECT_EQ(got.time, c.time);
 }
 
 TEST(AbilityWire, WhatIsReadIsWhatWasSentAndACutMessageIsRefused) {
     const HeroReplication::AbilityCast sent = Distinct();
     NetWriter w;
-    HeroReplication::WriteAbility(w, 2, sent);
+    HeroReplication::WriteCastValues(w, sent);
 
     NetReader r(w.data(), w.size());
-    int ability = 0;
     HeroReplication::AbilityCast got;
-    ASSERT_TRUE(HeroReplication::ReadAbility(r, ability, got));
+    ASSERT_TRUE(HeroReplication::ReadCastValues(r, got));
     EXPECT_TRUE(r.Done());
-    EXPECT_EQ(ability, 2);
     EXPECT_EQ(got.character, sent.character);
     EXPECT_EQ(got.active2, sent.active2);
     EXPECT_EQ(got.active3, sent.active3);
-    EXPECT_EQ(got.yaw, sent.yaw);
+    EXPECT_EQ(got.stats.basicDamage, sent.stats.basicDamage);
     NetWriter again;  // every stat the wire carries came back: the same bytes again
-    HeroReplication::WriteAbility(again, 2, got);
+    HeroReplication::WriteCastValues(again, got);
     EXPECT_EQ(again.bytes(), w.bytes());
 
     for (size_t cut = 0; cut < w.size(); ++cut) {
         NetReader shorter(w.data(), cut);
         HeroReplication::AbilityCast partial;
-        EXPECT_FALSE(HeroReplication::ReadAbility(shorter, ability, partial)) << "cut at " << cut;
+        EXPECT_FALSE(HeroReplication::ReadCastValues(shorter, partial)) << "cut at " << cut;
     }
 }
 

@@ -1,6 +1,8 @@
 // A LAN match of peers in one process, each a TestWorld with the real menu and match scenes:
 // the first pick on every peer, a teammate walking and fighting on the host's screen (also at 5 %
-// loss), a dead teammate leaving every screen, and hostile replication dropped with a log line.
+// loss), the host's attack for a teammate with the host's values and its experience on the
+// teammate's phone, a host zombie's strike on a teammate, a dead teammate leaving every screen, and
+// hostile messages dropped with a log line.
 
 #include <gtest/gtest.h>
 
@@ -20,10 +22,16 @@
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "../platform/net/lossy_relay.h"
+#include "attacks/basic_proyectile.h"
+#include "shared/match_events.h"
 #include "zombies/zombie.h"
 
 namespace lf::testing {
 namespace {
+
+// Round 1's zombies may reach a hero while a test waits for something else: this one takes no
+// hit (its invulnerability never ends), so only what the test does changes its health.
+void OutOfHarm(Movement& hero) { hero.vitals.timeSinceAttacked = 1.0e9f; }
 
 TEST(LanMatch, EveryPeerOwesOneFirstPickMadeWithItsOwnHeroWhateverOrderTheHeroesArrived) {
     LanMatch g;
@@ -112,6 +120,7 @@ TEST(LanMatch, ATeammatesBoltFliesOnTheHostAndItsKillIsCreditedToTheTeammate) {
     Movement* shooter = HudOf(client)->playerScript.get();
     Movement* puppet = HeroOfPlayer(g.host(), 1);
     ASSERT_NE(puppet, nullptr);
+    OutOfHarm(*shooter);
     // The shooter stands facing +X; once its puppet on the host stands there too, a weak zombie
     // is put two metres ahead of the puppet on the host.
     shooter->transform().SetEulerAngles({90, 0, 0});
@@ -128,11 +137,88 @@ TEST(LanMatch, ATeammatesBoltFliesOnTheHostAndItsKillIsCreditedToTheTeammate) {
     zombieObject->SetActive(true);
     const int before = spawner->kills[1];
 
+    ASSERT_EQ(shooter->progression.exp, 0);
+
     shooter->AbilityUse(0);
     ASSERT_TRUE(g.Pump([&] { return !zombieObject->activeSelf(); }, 10.0));
     EXPECT_EQ(zombie->killedBy, 1);
     EXPECT_EQ(spawner->kills[1], before + 1) << "the host credits the kill to player 1";
     EXPECT_EQ(puppet->gameObject().GetComponent<HeroReplication>()->abilitiesReplayed(), 1u);
+    // The host tells the shooter's phone, whose hero gains the point; the host's copy gains too.
+    ASSERT_TRUE(g.Pump([&] { return shooter->progression.exp == 1; }, 10.0));
+    EXPECT_EQ(puppet->progression.exp, 1);
+    g.Pump([] { return false; }, 0.2);
+    EXPECT_EQ(shooter->progression.exp, 1) << "one point for one kill";
+    EXPECT_EQ(HeroOfPlayer(g.host(), 0)->progression.exp, 0) << "the host's own hero gains nothing of it";
+}
+
+// The client picks; the host's copy of its hero takes the same picks, and the host's bolt for it
+// carries the values those picks give, whatever the client's own copy says.
+TEST(LanMatch, TheHostFiresATeammatesAttackWithTheValuesOfTheTeammatesPicks) {
+    LanMatch g;
+    ASSERT_TRUE(g.Begin(1));
+    ASSERT_TRUE(g.PickAndPlay());
+    MenuPeer& client = g.peer(1);
+    InputManager* clientHud = HudOf(client);
+    Movement* own = clientHud->playerScript.get();
+    Movement* copy = HeroOfPlayer(g.host(), 1);
+    ASSERT_NE(copy, nullptr);
+    OutOfHarm(*own);
+    ASSERT_TRUE(g.Pump([&] { return copy->progression.picks == 1; }));
+    EXPECT_EQ(copy->progression.active1, 0);
+    EXPECT_EQ(copy->abilities.stats.basicDamage, 50);
+
+    // Four kills of player 1 on the host: a level on both phones, and a pick owed.
+    for (int i = 0; i < 4; ++i) MatchEvents::Of(g.host().world()).zombieKilled.Emit(1, 0);
+    ASSERT_TRUE(g.Pump([&] { return own->progression.level == 2; }));
+    EXPECT_EQ(copy->progression.level, 2);
+    clientHud->SkillInfoPressed(10);  // Arcane Mind: every Mage attack a quarter stronger
+    clientHud->LevelItPressed();
+    ASSERT_TRUE(g.Pump([&] { return copy->progression.picks == 2; }));
+    EXPECT_FLOAT_EQ(copy->abilities.stats.spellPower, 1.25f);
+
+    // A tampered client: its own copy claims a huge bolt. The host's bolt has 50 x 1.25.
+    own->abilities.stats.basicDamage = 1000000000;
+    g.Pump([] { return false; }, 1.0);  // past the basic attack's cooldown
+    auto* rep = copy->gameObject().GetComponent<HeroReplication>();
+    const uint32_t replayed = rep->abilitiesReplayed();
+    own->AbilityUse(0);
+    ASSERT_TRUE(g.Pump([&] { return rep->abilitiesReplayed() == replayed + 1 && !copy->abilities.ToBasic; }));
+    ASSERT_TRUE(copy->lastProyectil);
+    const auto* bolt = copy->lastProyectil->GetComponent<BasicProyectile>();
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_EQ(bolt->attack.damage, 63);
+    EXPECT_EQ(bolt->attack.owner, 1);
+}
+
+// A zombie of the host's strikes the client's hero there; the strike goes to the client, whose
+// hero takes it by its own rules: health falls once per invulnerability.
+TEST(LanMatch, AHostZombieStrikesAClientsHeroAndItsHealthFallsOnTheClient) {
+    LanMatch g;
+    ASSERT_TRUE(g.Begin(1));
+    ASSERT_TRUE(g.PickAndPlay());
+    MenuPeer& client = g.peer(1);
+    Movement* own = HudOf(client)->playerScript.get();
+    Movement* copy = HeroOfPlayer(g.host(), 1);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(g.Pump([&] { return glm::distance(copy->transform().position(), own->transform().position()) < 0.05f; }));
+    const float full = own->vitals.health;
+    SpawnerScript* spawner = HudOf(g.host())->flow.Spawner->GetComponent<SpawnerScript>();
+    GameObject* zombieObject = spawner->ZombiePooler->getPooledObject();
+    ASSERT_NE(zombieObject, nullptr);
+    zombieObject->transform().SetPosition(copy->transform().position() + glm::vec3(1.0f, 0.0f, 0.0f));
+    zombieObject->SetActive(true);
+
+    ASSERT_TRUE(g.Pump([&] { return own->vitals.health < full; }, 20.0)) << "the client's hero was struck";
+    const float struck = client.world().clock.time();
+    auto* rep = own->gameObject().GetComponent<HeroReplication>();
+    EXPECT_GE(rep->strikesTaken(), 1u);
+    // Within one invulnerability the hero takes one strike, however many the zombie swings.
+    const float once = own->vitals.health;
+    g.Pump([&] { return client.world().clock.time() > struck + 0.9f; });
+    EXPECT_FLOAT_EQ(own->vitals.health, once);
+    // The owner shows the hit; the host's copy shows the owner's health a sample later.
+    ASSERT_TRUE(g.Pump([&] { return std::abs(copy->vitals.health - own->vitals.health) < 0.01f; }));
 }
 
 TEST(LanMatch, AHeroThatDiesOnItsOwnersPhoneLeavesEveryPhone) {
@@ -228,7 +314,11 @@ TEST(LanMatch, HostileReplicationIsDroppedWithALogLine) {
          net_limits::kStateChannel, "is off the map"},
         {"an ability index out of range",
          command(HeroReplication::kCmdHeroAbilityId, *puppet,
-                 [&](NetWriter& w) { HeroReplication::WriteAbility(w, 7, HeroReplication::AbilityCast{}); }),
+                 [&](NetWriter& w) {
+                     HeroReplication::CastIntent c;
+                     c.ability = 7;
+                     HeroReplication::WriteIntent(w, c);
+                 }),
          net_limits::kChannel, "ability index 7 is out of range"},
         {"a death of a hero it does not own",
          command(HeroReplication::kCmdHeroDiedId, *hostHero, [](NetWriter&) {}), net_limits::kChannel,
@@ -269,6 +359,153 @@ TEST(LanMatch, HostileReplicationIsDroppedWithALogLine) {
     NetSession::Of(client).DeliverToClient(call.data(), call.size(), net_limits::kStateChannel);
     EXPECT_TRUE(client.log.Contains("belongs to this phone"));
     EXPECT_EQ(own->transform().position(), where);
+}
+
+// A client's ability uses, picks, and the messages only the host may send, when they are forged:
+// each is dropped with one log line and changes nothing on the host's copy of the hero or the
+// host's own. The real readers take them, as the network hands them over.
+TEST(LanMatch, HostileIntentsPicksStrikesAndExperienceAreDroppedWithALogLine) {
+    LanMatch g;
+    ASSERT_TRUE(g.Begin(1));
+    ASSERT_TRUE(g.PickAndPlay());
+    World& host = g.host().world();
+    NetSession& session = NetSession::Of(host);
+    NetConnection* fromClient = session.FindConnection(1);
+    ASSERT_NE(fromClient, nullptr);
+    Movement* hostHero = HeroOfPlayer(g.host(), 0);
+    Movement* copy = HeroOfPlayer(g.host(), 1);
+    Movement* own = HudOf(g.peer(1))->playerScript.get();
+    auto* rep = copy->gameObject().GetComponent<HeroReplication>();
+    ASSERT_TRUE(g.Pump([&] { return copy->progression.picks == 1 && rep->hasSamples(); }));
+    host.log.capture = true;
+    // Round 1's zombies would reach the heroes meanwhile: both stay out of their reach's effect,
+    // so what changes their health here is a message alone.
+    for (Movement* m : {hostHero, own}) OutOfHarm(*m);
+    const float hostHealth = hostHero->vitals.health;
+    const float ownHealth = own->vitals.health;
+
+    // An intent as the client's hero would send it now, `offset` away from where it stands.
+    auto intent = [&](int ability, glm::vec2 offset = {0, 0}, float later = 0.0f) {
+        HeroReplication::CastIntent c;
+        c.ability = ability;
+        const glm::vec3 p = own->transform().position();
+        c.position = glm::vec2(p.x, p.z) + offset;
+        c.time = g.peer(1).world().clock.time() + later;
+        return c;
+    };
+    auto message = [](NetMessageType type, uint32_t id, const Movement& target, const std::function<void(NetWriter&)>& args) {
+        NetWriter w;
+        w.StartMessage(static_cast<uint16_t>(type));
+        w.WritePackedUInt32(id);
+        w.WriteNetId(target.netId());
+        args(w);
+        EXPECT_TRUE(w.FinishMessage());
+        return w;
+    };
+    auto use = [&](const HeroReplication::CastIntent& c) {
+        return message(NetMessageType::ServerCommand, HeroReplication::kCmdHeroAbilityId, *copy,
+                       [c](NetWriter& w) { HeroReplication::WriteIntent(w, c); });
+    };
+    auto pick = [&](const Movement& target, int character, int skill) {
+        return message(NetMessageType::ServerCommand, HeroReplication::kCmdHeroPickId, target, [=](NetWriter& w) {
+            w.WriteInt(character);
+            w.WriteInt(skill);
+        });
+    };
+    const struct {
+        const char* what;
+        std::function<NetWriter()> make;
+        const char* logged;
+    } cases[] = {
+        {"an ability use that carries attack values",
+         [&] {
+             return message(NetMessageType::ServerCommand, HeroReplication::kCmdHeroAbilityId, *copy, [&](NetWriter& w) {
+                 HeroReplication::WriteIntent(w, intent(0));
+                 HeroReplication::AbilityCast huge;
+                 huge.stats.basicDamage = 1000000000;
+                 HeroReplication::WriteCastValues(w, huge);
+             });
+         },
+         "CmdHeroAbility with malformed arguments"},
+        {"a spell not picked", [&] { return use(intent(1)); }, "player 1 has not picked ability 1"},
+        {"a cast far from the hero", [&] { return use(intent(0, {12.0f, 0.0f})); }, "m from the hero"},
+        {"a cast at a time the hero's samples do not reach", [&] { return use(intent(0, {0, 0}, 30.0f)); },
+         "no sample of the hero lies near its time"},
+        {"an upgrade as the second pick, with no level for it", [&] { return pick(*copy, 0, 5); },
+         "skill 5 is no pick player 1 may make at level 1 with 1 made"},
+        {"the first pick again", [&] { return pick(*copy, 0, 0); }, "skill 0 is no pick player 1"},
+        {"a pick for another class", [&] { return pick(*copy, 2, 10); }, "character 2 is not the class of player 1"},
+        {"a pick for the host's hero", [&] { return pick(*hostHero, 0, 10); }, "which that connection does not own"},
+        {"a strike from a client",
+         [&] {
+             return message(NetMessageType::ClientCall, HeroReplication::kRpcHeroStrikeId, *hostHero, [](NetWriter& w) {
+                 w.WriteFloat(500.0f);
+                 w.WriteFloat(1.0f);
+                 w.WriteFloat(0.0f);
+             });
+         },
+         "RpcHeroStrike refused: client calls come only from the host"},
+        {"experience from a client",
+         [&] { return message(NetMessageType::ClientCall, HeroReplication::kRpcHeroExpId, *copy, [](NetWriter&) {}); },
+         "RpcHeroExp refused: client calls come only from the host"},
+    };
+    auto countLines = [&](const char* text) {
+        int n = 0;
+        for (const auto& line : host.log.lines()) n += line.text.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    for (const auto& c : cases) {
+        const uint32_t replayed = rep->abilitiesReplayed();
+        const HeroProgression before = copy->progression;
+        const AbilityStats stats = copy->abilities.stats;
+        host.log.Clear();
+        const NetWriter m = c.make();
+        session.DeliverToServer(*fromClient, m.data(), m.size(), net_limits::kChannel);
+        EXPECT_EQ(countLines(c.logged), 1) << c.what;
+        g.Pump([] { return false; }, 0.05);
+        EXPECT_EQ(rep->abilitiesReplayed(), replayed) << c.what;
+        EXPECT_FALSE(copy->abilities.AnyPending()) << c.what;
+        EXPECT_EQ(copy->progression.picks, before.picks) << c.what;
+        EXPECT_EQ(copy->progression.pasive1, before.pasive1) << c.what;
+        EXPECT_EQ(copy->progression.exp, before.exp) << c.what;
+        EXPECT_EQ(copy->abilities.stats.spellPower, stats.spellPower) << c.what;
+        EXPECT_FLOAT_EQ(hostHero->vitals.health, hostHealth) << c.what;
+        EXPECT_EQ(hostHero->progression.exp, 0) << c.what;
+    }
+
+    // A use the cooldown allows is fired; the same again a tenth of a second later is not.
+    g.Pump([] { return false; }, 1.0);
+    const uint32_t replayed = rep->abilitiesReplayed();
+    const NetWriter first = use(intent(0));
+    session.DeliverToServer(*fromClient, first.data(), first.size(), net_limits::kChannel);
+    EXPECT_EQ(rep->abilitiesReplayed(), replayed + 1) << "a sound use passes every check";
+    host.log.Clear();
+    const NetWriter again = use(intent(0, {0, 0}, 0.1f));
+    session.DeliverToServer(*fromClient, again.data(), again.size(), net_limits::kChannel);
+    EXPECT_EQ(countLines("ability 0 was used again before its cooldown"), 1);
+    EXPECT_EQ(rep->abilitiesReplayed(), replayed + 1);
+
+    // On the client: a strike or experience for a hero that is not its own changes nothing.
+    World& client = g.peer(1).world();
+    client.log.capture = true;
+    Movement* hostOnClient = HeroOfPlayer(g.peer(1), 0);
+    ASSERT_NE(hostOnClient, nullptr);
+    const NetWriter strike =
+        message(NetMessageType::ClientCall, HeroReplication::kRpcHeroStrikeId, *hostOnClient, [](NetWriter& w) {
+            w.WriteFloat(30.0f);
+            w.WriteFloat(1.0f);
+            w.WriteFloat(0.0f);
+        });
+    NetSession::Of(client).DeliverToClient(strike.data(), strike.size(), net_limits::kChannel);
+    EXPECT_TRUE(client.log.Contains("Dropped a strike from the server: the hero of player 0 is not this phone's"));
+    const NetWriter negative = message(NetMessageType::ClientCall, HeroReplication::kRpcHeroStrikeId, *own, [](NetWriter& w) {
+        w.WriteFloat(-40.0f);  // a heal dressed as a strike
+        w.WriteFloat(1.0f);
+        w.WriteFloat(0.0f);
+    });
+    NetSession::Of(client).DeliverToClient(negative.data(), negative.size(), net_limits::kChannel);
+    EXPECT_TRUE(client.log.Contains("Dropped a strike from the server: damage -40.000000 is out of range"));
+    EXPECT_FLOAT_EQ(own->vitals.health, ownHealth);
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ public:
     // on either channel; the host's own client does not get it (the server ran it already).
     bool SendClientCallToRemotesMessage(NetWriter& message, int channel, std::string_view name,
                                         int exceptConnectionId);
+    // A client call to the one remote client `connectionId` (NetSession::SendClientCallToConnection).
+    bool SendClientCallToConnectionMessage(NetWriter& message, int channel, std::string_view name, int connectionId);
 
 private:
     NetSession* session() const;

@@ -120,4 +120,13 @@ bool NetBehaviour::SendClientCallToRemotesMessage(NetWriter& message, int channe
     return session()->SendClientCallToRemotes(message, channel, name, exceptConnectionId);
 }
 
+bool NetBehaviour::SendClientCallToConnectionMessage(NetWriter& message, int channel, std::string_view name,
+                                                     int connectionId) {
+    if (netId() == 0) {
+        world().log.Error(std::string(name) + " was not sent: the object is not spawned.");
+        return false;
+    }
+    return session()->SendClientCallToConnection(message, channel, name, connectionId);
+}
+
 }  // namespace lf

@@ -572,6 +572,18 @@ bool NetSession::SendClientCallToRemotes(NetWriter& message, int channel, std::s
     return true;
 }
 
+bool NetSession::SendClientCallToConnection(NetWriter& message, int channel, std::string_view name,
+                                            int connectionId) {
+    if (!FinishClientCall(message, channel, net_limits::kChannelCount - 1, name)) return false;
+    NetConnection* to = FindConnection(connectionId);
+    if (to == nullptr || to->peer_ == nullptr) {
+        world_.log.Error(std::string(name) + " was not sent: connection " + std::to_string(connectionId) +
+                         " is not a remote client.");
+        return false;
+    }
+    return SendTo(*to, message, channel);
+}
+
 void NetSession::QueueDirty(NetObject& object) {
     if (!serverActive() || !object.isSpawned() || object.dirtyQueued_) return;
     object.dirtyQueued_ = true;

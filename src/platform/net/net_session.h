@@ -124,6 +124,10 @@ public:
     // Every remote client but the connection `exceptConnectionId` (-1: none); never the host's
     // own client. For relaying what one client said to the others.
     bool SendClientCallToRemotes(NetWriter& message, int channel, std::string_view name, int exceptConnectionId);
+    // One remote client only, the connection `connectionId`: for what concerns that client alone
+    // (a strike on its hero, its experience). False (logged) when no such remote connection is
+    // open; the host's own client is never one (the server handles its own players directly).
+    bool SendClientCallToConnection(NetWriter& message, int channel, std::string_view name, int connectionId);
     void QueueDirty(NetObject& object);
 
     // --- every received message enters here, after the transport; tests and fuzzers call these

@@ -114,6 +114,43 @@ TEST(NetSession, ClientCallsReachEveryClientOnceAndInOrderAndNeverComeFromAClien
     for (Peer* p : lobby.all()) EXPECT_EQ(p->session().FindSpawned(id)->GetComponent<TestButton>()->pings.size(), 20u);
 }
 
+// A call for one client (a strike on its hero, its experience) reaches that client alone; an
+// unknown connection or the host's own client is refused with a line and nothing is sent.
+TEST(NetSession, AClientCallToOneConnectionReachesThatClientAlone) {
+    Lobby lobby;
+    ASSERT_TRUE(lobby.Start(2));
+    TestButton* onHost = lobby.host().Buttons()[0];
+    const uint32_t id = onHost->netId();
+    auto pingOne = [&](int seq, int connection) {
+        NetWriter& w = onHost->messageWriter();
+        w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
+        w.WritePackedUInt32(kRpcPingId);
+        w.WriteNetId(id);
+        w.WriteInt(seq);
+        return onHost->SendClientCallToConnectionMessage(w, net_limits::kChannel, "RpcPing", connection);
+    };
+    auto pings = [&](Peer& p) { return p.session().FindSpawned(id)->GetComponent<TestButton>()->pings; };
+    // Connection ids in join order: the host's own client holds 0, the joiners 1 and 2.
+    const int second = 2;
+    ASSERT_NE(lobby.host().session().FindConnection(second), nullptr);
+    EXPECT_TRUE(pingOne(7, second));
+    EXPECT_TRUE(pingOne(8, second));
+    ASSERT_TRUE(PumpUntil(lobby.all(), [&] { return pings(lobby.client(1)).size() == 2; }));
+    PumpFor(lobby.all(), 0.05);
+    EXPECT_EQ(pings(lobby.client(1)), (std::vector<int>{7, 8}));
+    EXPECT_TRUE(pings(lobby.client(0)).empty());
+    EXPECT_TRUE(pings(lobby.host()).empty()) << "the host's own client is no remote one";
+
+    for (int connection : {0, 9, -1}) {
+        lobby.host().tw->world().log.Clear();
+        EXPECT_FALSE(pingOne(1, connection)) << connection;
+        EXPECT_TRUE(lobby.host().tw->LogContains("RpcPing was not sent: connection " + std::to_string(connection) +
+                                                 " is not a remote client."));
+    }
+    PumpFor(lobby.all(), 0.05);
+    for (Peer* p : lobby.all()) EXPECT_EQ(pings(*p).size(), p == &lobby.client(1) ? 2u : 0u);
+}
+
 TEST(NetSession, WrongSideCallsLogTheirLines) {
     // A pure server (no local client) cannot send commands; a client cannot send client calls.
     Peer server;

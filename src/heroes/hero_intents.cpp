@@ -1,0 +1,303 @@
+// The hero's networked intents and the host's answers: ability uses and skill picks from the owner
+// to the host, strikes and experience from the host to the owner (hero_replication.h says who
+// decides what). Every receiver reads all its arguments, checks them, and only then changes the
+// hero; a refused message changes nothing and leaves one log line.
+#include <cmath>
+#include <string>
+
+#include "heroes/hero_replication.h"
+#include "heroes/movement.h"
+#include "platform/net/net_message.h"
+#include "platform/net/net_object.h"
+#include "platform/world.h"
+
+namespace lf {
+
+namespace {
+
+bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+bool Refused(World& world, const char* what, const char* from, const std::string& why) {
+    world.log.Warning(std::string("Dropped ") + what + " from " + from + ": " + why + ".");
+    return false;
+}
+
+}  // namespace
+
+std::string HeroReplication::FromConnection() const {
+    return "connection " + std::to_string(OwnerConnectionOnServer());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The owner's side
+
+void HeroReplication::OwnAbilityUsed(int ability) {
+    if (netId() == 0) return;
+    CastIntent& c = scratchIntent_;
+    c.ability = ability;
+    c.yaw = transform().eulerAngles().y;
+    const glm::vec3 p = transform().position();
+    c.position = {p.x, p.z};
+    c.time = world().clock.time();
+    // The host's own hero hits for real here; the clients see its cast.
+    if (isServer()) {
+        ShowCastToClients(c, -1);
+        return;
+    }
+    if (RouteServerCommand("CmdHeroAbility") != CallRoute::Send) return;
+    NetWriter& w = messageWriter();
+    w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
+    w.WritePackedUInt32(kCmdHeroAbilityId);
+    w.WriteNetId(netId());
+    WriteIntent(w, c);
+    SendServerCommandMessage(w, net_limits::kChannel, "CmdHeroAbility");
+}
+
+void HeroReplication::OwnPickMade(int skill) {
+    // The host's own picks are made on the host's copy itself.
+    if (netId() == 0 || isServer()) return;
+    if (RouteServerCommand("CmdHeroPick") != CallRoute::Send) return;
+    NetWriter& w = messageWriter();
+    w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
+    w.WritePackedUInt32(kCmdHeroPickId);
+    w.WriteNetId(netId());
+    w.WriteInt(hero()->currentChar);
+    w.WriteInt(skill);
+    SendServerCommandMessage(w, net_limits::kChannel, "CmdHeroPick");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The host's side
+
+void HeroReplication::ShowCastToClients(const CastIntent& intent, int exceptConnection) {
+    const Movement* m = hero();
+    AbilityCast& v = scratchCast_;
+    v.character = m->currentChar;
+    v.active2 = m->progression.active2;
+    v.active3 = m->progression.active3;
+    v.stats = m->abilities.stats;
+    NetWriter& w = messageWriter();
+    w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
+    w.WritePackedUInt32(kRpcHeroAbilityId);
+    w.WriteNetId(netId());
+    WriteIntent(w, intent);
+    WriteCastValues(w, v);
+    SendClientCallToRemotesMessage(w, net_limits::kChannel, "RpcHeroAbility", exceptConnection);
+}
+
+template <class WriteArgs>
+void HeroReplication::SendToOwner(uint32_t rpcId, const char* rpcName, WriteArgs&& writeArgs) {
+    const int owner = OwnerConnectionOnServer();
+    if (netId() == 0 || !isServer() || !isPuppet() || owner < 0) return;
+    NetWriter& w = messageWriter();
+    w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
+    w.WritePackedUInt32(rpcId);
+    w.WriteNetId(netId());
+    writeArgs(w);
+    SendClientCallToConnectionMessage(w, net_limits::kChannel, rpcName, owner);
+}
+
+void HeroReplication::StrikeOwner(float damage, glm::vec2 direction) {
+    if (netId() == 0 || !isServer() || !isPuppet()) return;
+    // A zombie touching the hero strikes every physics tick of its swing; the owner's
+    // invulnerability takes one a second, so a few a second are all it needs.
+    const float now = world().clock.time();
+    if (now < nextStrike_) return;
+    nextStrike_ = now + kStrikeInterval;
+    SendToOwner(kRpcHeroStrikeId, "RpcHeroStrike", [&](NetWriter& w) {
+        w.WriteFloat(damage);
+        w.WriteFloat(direction.x);
+        w.WriteFloat(direction.y);
+    });
+}
+
+void HeroReplication::KillCredited(int killedBy) {
+    Movement* m = hero();
+    if (m == nullptr || killedBy != m->owner) return;
+    // The host's copy gains the point too: it checks the owner's picks against this level.
+    m->progression.GainExp();
+    SendToOwner(kRpcHeroExpId, "RpcHeroExp", [](NetWriter&) {});
+}
+
+bool HeroReplication::SampledPositionAt(float time, glm::vec2& out) const {
+    if (count_ == 0) return false;
+    const State& newest = samples_[newest_];
+    const State& oldest = samples_[(newest_ + kRing - (count_ - 1)) % kRing];
+    if (time >= newest.time || time <= oldest.time) {
+        const State& edge = time >= newest.time ? newest : oldest;
+        if (std::abs(time - edge.time) > CastCheck::kMaxSampleGap) return false;
+        out = edge.position;
+        return true;
+    }
+    for (size_t i = 0; i + 1 < count_; ++i) {
+        const State& later = samples_[(newest_ + kRing - i) % kRing];
+        const State& earlier = samples_[(newest_ + kRing - i - 1) % kRing];
+        if (earlier.time > time) continue;
+        const float span = later.time - earlier.time;
+        out = glm::mix(earlier.position, later.position, span > 0.0f ? (time - earlier.time) / span : 0.0f);
+        return true;
+    }
+    out = oldest.position;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Receiving
+
+bool HeroReplication::CmdHeroAbility(NetReader& args) {
+    if (!ReadIntent(args, scratchIntent_) || !args.Done()) return false;
+    const std::string from = FromConnection();
+    if (ReceiveIntent(scratchIntent_, from.c_str())) ShowCastToClients(scratchIntent_, OwnerConnectionOnServer());
+    return true;
+}
+
+bool HeroReplication::ReceiveIntent(const CastIntent& c, const char* from) {
+    Movement* m = hero();
+    if (m == nullptr) return false;
+    World& w = world();
+    const char* what = "an ability use";
+    const std::string player = "player " + std::to_string(m->owner);
+    if (!m->IsPuppet()) return Refused(w, what, from, "the hero of " + player + " belongs to this phone");
+    if (c.ability < 0 || c.ability > 2)
+        return Refused(w, what, from, "ability index " + std::to_string(c.ability) + " is out of range");
+    if (!std::isfinite(c.yaw) || !Finite(c.position) || !std::isfinite(c.time))
+        return Refused(w, what, from, "a value is not a finite number");
+    if (!CastCheck::HasAbility(m->currentChar, m->progression, c.ability))
+        return Refused(w, what, from, player + " has not picked ability " + std::to_string(c.ability));
+    glm::vec2 sampled{0.0f};
+    if (!SampledPositionAt(c.time, sampled))
+        return Refused(w, what, from, "no sample of the hero lies near its time");
+    if (!CastCheck::NearHero(c.position, sampled))
+        return Refused(w, what, from,
+                       "it was cast " + std::to_string(glm::distance(c.position, sampled)) + " m from the hero");
+    if (!castCheck_.OffCooldown(c.ability, c.time, w.clock.time(), m->abilities.Cooldown(c.ability)))
+        return Refused(w, what, from, "ability " + std::to_string(c.ability) + " was used again before its cooldown");
+    m->ReplayAbility(c, nullptr);
+    ++abilitiesReplayed_;
+    return true;
+}
+
+bool HeroReplication::RpcHeroAbility(NetReader& args) {
+    if (!ReadIntent(args, scratchIntent_) || !ReadCastValues(args, scratchCast_) || !args.Done()) return false;
+    ReceiveCast(scratchIntent_, scratchCast_, "the server");
+    return true;
+}
+
+bool HeroReplication::ReceiveCast(const CastIntent& c, const AbilityCast& v, const char* from) {
+    Movement* m = hero();
+    if (m == nullptr) return false;
+    World& w = world();
+    const char* what = "an ability use";
+    if (!m->IsPuppet())
+        return Refused(w, what, from, "the hero of player " + std::to_string(m->owner) + " belongs to this phone");
+    if (c.ability < 0 || c.ability > 2)
+        return Refused(w, what, from, "ability index " + std::to_string(c.ability) + " is out of range");
+    if (v.character < 0 || v.character > 2)
+        return Refused(w, what, from, "character " + std::to_string(v.character) + " is not a class");
+    if (!std::isfinite(c.yaw) || !Finite(c.position)) return Refused(w, what, from, "a value is not a finite number");
+    m->ReplayAbility(c, &v);
+    ++abilitiesReplayed_;
+    return true;
+}
+
+bool HeroReplication::CmdHeroPick(NetReader& args) {
+    int character = 0, skill = 0;
+    if (!args.ReadInt(character) || !args.ReadInt(skill) || !args.Done()) return false;
+    const std::string from = FromConnection();
+    ReceivePick(character, skill, from.c_str());
+    return true;
+}
+
+bool HeroReplication::ReceivePick(int character, int skill, const char* from) {
+    Movement* m = hero();
+    if (m == nullptr) return false;
+    World& w = world();
+    const char* what = "a skill pick";
+    const std::string player = "player " + std::to_string(m->owner);
+    if (!m->IsPuppet()) return Refused(w, what, from, "the hero of " + player + " belongs to this phone");
+    if (character < 0 || character > 2)
+        return Refused(w, what, from, "character " + std::to_string(character) + " is not a class");
+    // The class comes with the first pick or the first sample, whichever is first; it stays.
+    if ((count_ > 0 || m->progression.picks > 0) && character != m->currentChar)
+        return Refused(w, what, from, "character " + std::to_string(character) + " is not the class of " + player);
+    const HeroProgression& p = m->progression;
+    if (!p.PickAllowed(skill))
+        return Refused(w, what, from,
+                       "skill " + std::to_string(skill) + " is no pick " + player + " may make at level " +
+                           std::to_string(p.level) + " with " + std::to_string(p.picks) + " made");
+    m->TakeTeammatePick(character, skill);
+    ++picksApplied_;
+    return true;
+}
+
+bool HeroReplication::RpcHeroStrike(NetReader& args) {
+    float damage = 0.0f;
+    glm::vec2 direction{0.0f};
+    if (!ReadStrike(args, damage, direction) || !args.Done()) return false;
+    ReceiveStrike(damage, direction, "the server");
+    return true;
+}
+
+bool HeroReplication::ReceiveStrike(float damage, glm::vec2 direction, const char* from) {
+    Movement* m = hero();
+    if (m == nullptr) return false;
+    World& w = world();
+    const char* what = "a strike";
+    if (m->IsPuppet())
+        return Refused(w, what, from, "the hero of player " + std::to_string(m->owner) + " is not this phone's");
+    if (!std::isfinite(damage) || !Finite(direction)) return Refused(w, what, from, "a value is not a finite number");
+    if (!(damage > 0.0f) || damage > kMaxStrike)
+        return Refused(w, what, from, "damage " + std::to_string(damage) + " is out of range");
+    ++strikesTaken_;
+    m->ApplyDamage(damage, direction);  // the hero's own rules: invulnerability, knock-back, death
+    return true;
+}
+
+bool HeroReplication::RpcHeroExp(NetReader& args) {
+    if (!args.Done()) return false;
+    ReceiveExperience("the server");
+    return true;
+}
+
+bool HeroReplication::ReceiveExperience(const char* from) {
+    Movement* m = hero();
+    if (m == nullptr) return false;
+    if (m->IsPuppet())
+        return Refused(world(), "experience", from,
+                       "the hero of player " + std::to_string(m->owner) + " is not this phone's");
+    m->GainExp();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wire forms
+
+void HeroReplication::WriteIntent(NetWriter& w, const CastIntent& c) {
+    w.WriteInt(c.ability);
+    w.WriteFloat(c.yaw);
+    w.WriteFloat(c.position.x);
+    w.WriteFloat(c.position.y);
+    w.WriteFloat(c.time);
+}
+
+bool HeroReplication::ReadIntent(NetReader& r, CastIntent& c) {
+    return r.ReadInt(c.ability) && r.ReadFloat(c.yaw) && r.ReadFloat(c.position.x) && r.ReadFloat(c.position.y) &&
+           r.ReadFloat(c.time);
+}
+
+void HeroReplication::WriteCastValues(NetWriter& w, const AbilityCast& c) {
+    w.WriteInt(c.character);
+    w.WriteInt(c.active2);
+    w.WriteInt(c.active3);
+    WriteAbilityStats(w, c.stats);
+}
+
+bool HeroReplication::ReadCastValues(NetReader& r, AbilityCast& c) {
+    return r.ReadInt(c.character) && r.ReadInt(c.active2) && r.ReadInt(c.active3) && ReadAbilityStats(r, c.stats);
+}
+
+bool HeroReplication::ReadStrike(NetReader& r, float& damage, glm::vec2& direction) {
+    return r.ReadFloat(damage) && r.ReadFloat(direction.x) && r.ReadFloat(direction.y);
+}
+
+}  // namespace lf
