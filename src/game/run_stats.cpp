@@ -10,6 +10,7 @@
 #include "hud/input_manager.h"
 #include "match/object_pooler_script.h"
 #include "match/spawner_script.h"
+#include "net/zombie_sync.h"
 #include "platform/audio/audio.h"
 #include "game/run_stats_zombies.h"
 #include "platform/world.h"
@@ -126,7 +127,13 @@ private:
     }
 
     // The host's match time this phone shows its zombies at; negative while unknown.
-    float HostTime() const { return authority_ == MatchAuthority::Host ? world().clock.time() : -1.0f; }
+    float HostTime() {
+        if (authority_ == MatchAuthority::Host) return world().clock.time();
+        if (authority_ != MatchAuthority::Client) return -1.0f;
+        if (!zombieSync_) zombieSync_ = world().FindObjectOfType<ZombieSync>();  // until MatchLink arrives
+        const ZombieSync* sync = zombieSync_.get();
+        return sync != nullptr && sync->followers().showing() ? sync->followers().playbackTime() : -1.0f;
+    }
 
     // The end of every row: the shared wall-clock time, this phone's game time, and the round,
     // zombies alive and kills per player as this phone shows them.
@@ -199,6 +206,7 @@ private:
     MatchAuthority authority_ = MatchAuthority::Solo;
     std::array<int, kMaxPlayers> lastKills_{};
     ZombieTrace zombies_;
+    Ref<ZombieSync> zombieSync_;  // a client's: the host time its zombies are shown at
     bool fallen_ = false;
 };
 

@@ -42,7 +42,9 @@ public:
     // Places and dresses every follower for this frame (`dt`: this phone's frame time).
     void Show(float dt);
 
-    // The host time shown now, and the followers in play (diagnostics and tests).
+    // The host time shown now (once `showing()`: a snapshot has come), and the followers in play
+    // (diagnostics, the run's figures and tests).
+    bool showing() const { return clock_.running(); }
     float playbackTime() const { return clock_.now(); }
     size_t inPlay() const;
 

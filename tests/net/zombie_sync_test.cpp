@@ -72,8 +72,11 @@ struct HostHistory {
 };
 
 // The host puts `count` zombies from its pool on the field, a few metres round its hero, and its
-// round controller spawns no more of its own.
-std::vector<Zombie*> ReleaseZombies(MenuPeer& host, int count) {
+// round controller spawns no more of its own. The heroes take no strikes (their invulnerability
+// after a hit never ends), so that no phone's match ends under the test.
+std::vector<Zombie*> ReleaseZombies(LanMatch& g, int count) {
+    for (auto& p : g.peers) HudOf(*p)->playerScript->vitals.timeSinceAttacked = 1.0e9f;
+    MenuPeer& host = g.host();
     HudOf(host)->flow.Spawner->SetActive(false);
     std::vector<Zombie*> out;
     ObjectPoolerScript* pool = PoolOf(host);
@@ -118,7 +121,7 @@ TEST(ZombieSync, AClientShowsTheHostsZombiesWhereTheHostHasThemInItsPhysicsAndLi
         if (auto* z = zombie.GetComponent<Zombie>(); z != nullptr && z->follower()) ++aimedAtFollowers;
     });
 
-    const std::vector<Zombie*> released = ReleaseZombies(host, 6);
+    const std::vector<Zombie*> released = ReleaseZombies(g, 6);
     ASSERT_EQ(released.size(), 6u);
     SquareWalk walk{host};
     HostHistory history;
@@ -175,7 +178,7 @@ TEST(ZombieSync, TheHostsHitsEffectsAndDeathsShowOnTheClient) {
     ASSERT_TRUE(g.PickAndPlay());
     MenuPeer& host = g.host();
     MenuPeer& client = g.peer(1);
-    const std::vector<Zombie*> released = ReleaseZombies(host, 3);
+    const std::vector<Zombie*> released = ReleaseZombies(g, 3);
     ASSERT_EQ(released.size(), 3u);
     ASSERT_TRUE(g.Pump([&] { return SyncOf(client)->followers().inPlay() == 3; }, 10.0));
     Zombie* hit = released[0];
@@ -249,7 +252,7 @@ TEST(ZombieSync, UnderLossNoShownZombieStandsFrozenForMoreThanAQuarterSecond) {
         ASSERT_TRUE(g.PickAndPlay());
         MenuPeer& host = g.host();
         MenuPeer& client = g.peer(1);
-        ReleaseZombies(host, 8);
+        ReleaseZombies(g, 8);
         ASSERT_TRUE(g.Pump([&] { return SyncOf(client)->followers().inPlay() == 8; }, 30.0));
         SquareWalk walk{host};
         HostHistory history;
@@ -264,6 +267,10 @@ TEST(ZombieSync, UnderLossNoShownZombieStandsFrozenForMoreThanAQuarterSecond) {
             const float shown = SyncOf(client)->followers().playbackTime();
             for (size_t slot = 0; slot < 8; ++slot) {
                 Zombie* z = ZombieAt(client, slot);
+                if (z == nullptr) {
+                    ADD_FAILURE() << "the client's zombie " << slot << " was removed";
+                    return true;
+                }
                 const glm::vec2 at = Flat(z->transform().position());
                 if (!lastAt.count(slot) || glm::distance(at, lastAt[slot]) > 1.0e-4f) {
                     lastAt[slot] = at;
@@ -293,7 +300,7 @@ TEST(ZombieSync, HostileZombieMessagesAreDroppedWithALogLine) {
     ASSERT_TRUE(g.PickAndPlay());
     MenuPeer& host = g.host();
     MenuPeer& client = g.peer(1);
-    ReleaseZombies(host, 2);
+    ReleaseZombies(g, 2);
     ASSERT_TRUE(g.Pump([&] { return SyncOf(client)->followers().inPlay() == 2; }, 10.0));
     ZombieSync* sync = SyncOf(client);
 
@@ -334,6 +341,7 @@ TEST(ZombieSync, HostileZombieMessagesAreDroppedWithALogLine) {
          net_limits::kChannel, "a slot lies outside the pool"},
     };
     client.world().log.capture = true;
+    ASSERT_NE(ZombieAt(client, 1), nullptr);
     for (const auto& c : cases) {
         client.world().log.Clear();
         const size_t inPlay = sync->followers().inPlay();
