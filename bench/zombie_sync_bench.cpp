@@ -39,9 +39,9 @@ using lf::bench::HeadlessMatch;
 namespace wire = lf::zombie_wire;
 
 constexpr float kTick = lf::ZombieSync::kSendInterval;
-constexpr int kFramesPerTick = 3;  // 0.05 s at 60 frames a second
+constexpr int kFramesPerTick = 3;                    // 0.05 s at 60 frames a second
 constexpr double kMessageOverhead = 20 + 8 + 4 + 8;  // IPv4, UDP, transport header, send command
-constexpr int kTicks = 200;  // 10 s of game time
+constexpr int kTicks = 200;                          // 10 s of game time
 
 // What the host adds to each message: the message header, the call's identifier and the
 // behaviour's instance id, as ZombieSync writes them.
@@ -138,8 +138,10 @@ void BM_SnapshotBytes(benchmark::State& state, Form form) {
             bytes += part.size();
             ++messages;
         };
-        if (form == Form::Compact) WriteCompact(w, ++sequence, now, rows, census.slots(), count);
-        else WritePlain(w, ++sequence, now, rows, count);
+        if (form == Form::Compact)
+            WriteCompact(w, ++sequence, now, rows, census.slots(), count);
+        else
+            WritePlain(w, ++sequence, now, rows, count);
         state.PauseTiming();
         allocs += lf::bench::AllocationCount() - before;
         rowsWritten += rows.size();
@@ -158,12 +160,21 @@ void BM_SnapshotBytes(benchmark::State& state, Form form) {
     state.counters["zombies"] = zombies;
     state.counters["bytes_per_tick"] = static_cast<double>(bytes) / static_cast<double>(ticks);
     state.counters["bytes_per_s"] = static_cast<double>(bytes) / seconds;
-    state.counters["wire_bytes_per_s"] = (static_cast<double>(bytes) + kMessageOverhead * static_cast<double>(messages)) / seconds;
+    state.counters["wire_bytes_per_s"] =
+        (static_cast<double>(bytes) + kMessageOverhead * static_cast<double>(messages)) / seconds;
     state.counters["messages_per_tick"] = static_cast<double>(messages) / static_cast<double>(ticks);
     state.counters["allocs_per_tick"] = static_cast<double>(allocs) / static_cast<double>(ticks);
 }
-BENCHMARK_CAPTURE(BM_SnapshotBytes, compact, Form::Compact)->Arg(32)->Arg(242)->Iterations(kTicks)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SnapshotBytes, plain_floats, Form::Plain)->Arg(32)->Arg(242)->Iterations(kTicks)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SnapshotBytes, compact, Form::Compact)
+    ->Arg(32)
+    ->Arg(242)
+    ->Iterations(kTicks)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SnapshotBytes, plain_floats, Form::Plain)
+    ->Arg(32)
+    ->Arg(242)
+    ->Iterations(kTicks)
+    ->Unit(benchmark::kMicrosecond);
 
 // A bare server this benchmark's client world connects to, so that its world is a LAN client's.
 struct BareHost {
@@ -298,11 +309,14 @@ BENCHMARK(BM_ClientFrameWith32Shown)->Iterations(kFrames)->Unit(benchmark::kMicr
 void PrintSummary(const lf::bench::MedianReporter& r) {
     std::printf("\nZombie snapshots per client (medians)   bytes/s   with transport   budget    plain floats\n");
     for (int z : {32, 242}) {
-        const std::string compact = "BM_SnapshotBytes/compact/" + std::to_string(z) + "/iterations:" + std::to_string(kTicks);
-        const std::string plain = "BM_SnapshotBytes/plain_floats/" + std::to_string(z) + "/iterations:" + std::to_string(kTicks);
+        const std::string compact =
+            "BM_SnapshotBytes/compact/" + std::to_string(z) + "/iterations:" + std::to_string(kTicks);
+        const std::string plain =
+            "BM_SnapshotBytes/plain_floats/" + std::to_string(z) + "/iterations:" + std::to_string(kTicks);
         if (!r.Has(compact)) continue;
-        std::printf("%3d zombies                             %8.0f   %14.0f   %6d    %12.0f\n", z, r.Counter(compact, "bytes_per_s"),
-                    r.Counter(compact, "wire_bytes_per_s"), z > 32 ? 64000 : 16000, r.Counter(plain, "bytes_per_s"));
+        std::printf("%3d zombies                             %8.0f   %14.0f   %6d    %12.0f\n", z,
+                    r.Counter(compact, "bytes_per_s"), r.Counter(compact, "wire_bytes_per_s"), z > 32 ? 64000 : 16000,
+                    r.Counter(plain, "bytes_per_s"));
     }
     r.PrintRatio("client frame with 32 shown zombies / single-player frame with 32",
                  "BM_ClientFrameWith32Shown/iterations:" + std::to_string(kFrames),

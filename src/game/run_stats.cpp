@@ -6,13 +6,13 @@
 #include <fstream>
 #include <memory>
 
+#include "game/run_stats_zombies.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "match/object_pooler_script.h"
 #include "match/spawner_script.h"
 #include "net/zombie_sync.h"
 #include "platform/audio/audio.h"
-#include "game/run_stats_zombies.h"
 #include "platform/world.h"
 #include "shared/match_authority.h"
 #include "shared/names.h"

@@ -124,8 +124,8 @@ bool ZombieSync::OnMap(glm::vec2 p) const {
     const Navigation* nav = world().GetService<Navigation>();
     if (nav == nullptr || !nav->built()) return true;  // no map to hold it to
     const NavBuildDef& d = nav->buildDef();
-    return p.x >= d.boundsMin.x - kMapMargin && p.y >= d.boundsMin.z - kMapMargin && p.x <= d.boundsMax.x + kMapMargin &&
-           p.y <= d.boundsMax.z + kMapMargin;
+    return p.x >= d.boundsMin.x - kMapMargin && p.y >= d.boundsMin.z - kMapMargin &&
+           p.x <= d.boundsMax.x + kMapMargin && p.y <= d.boundsMax.z + kMapMargin;
 }
 
 void ZombieSync::Drop(const char* what, const char* why) {

@@ -36,11 +36,11 @@ public:
     struct Stats {
         uint64_t ticksSent = 0;
         uint64_t partsSent = 0;
-        uint64_t bytesSent = 0;   // the messages as handed to the transport, per client
+        uint64_t bytesSent = 0;  // the messages as handed to the transport, per client
         uint64_t deathsSent = 0;
         uint64_t partsApplied = 0;
         uint64_t deathsApplied = 0;
-        uint64_t dropped = 0;     // malformed or implausible messages refused
+        uint64_t dropped = 0;  // malformed or implausible messages refused
     };
     const Stats& stats() const { return stats_; }
     const ZombieFollowers& followers() const { return followers_; }

@@ -44,7 +44,7 @@ void ZombieFollowers::TakePart(const zombie_wire::PartHeader& header, std::span<
     newestTime_ = std::max(newestTime_, header.time);
     for (const zombie_wire::Row& row : rows) {
         Track* t = TrackOf(row.slot);
-        if (t == nullptr || header.time <= t->goneTime) continue;  // of a life that has ended
+        if (t == nullptr || header.time <= t->goneTime) continue;    // of a life that has ended
         if (t->count > 0 && header.time <= t->at(0).time) continue;  // late or twice
         t->newest = t->count == 0 ? 0 : (t->newest + 1) % kRing;
         t->count = std::min(t->count + 1, kRing);

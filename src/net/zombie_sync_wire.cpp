@@ -32,7 +32,8 @@ bool ReadCoordinate(NetReader& r, float& metres) {
 }
 
 uint16_t PackLooks(const ZombieLooks& l) {
-    uint16_t bits = static_cast<uint16_t>((l.look & 3) | ((l.hits & 3) << 2) | ((l.blows & 3) << 4) | ((l.strikes & 3) << 6));
+    uint16_t bits =
+        static_cast<uint16_t>((l.look & 3) | ((l.hits & 3) << 2) | ((l.blows & 3) << 4) | ((l.strikes & 3) << 6));
     if (l.frozen) bits |= kFrozen;
     if (l.poisoned) bits |= kPoisoned;
     if (l.burning) bits |= kBurning;
@@ -92,7 +93,8 @@ bool ReadPart(NetReader& r, PartHeader& h, PartRows& rows, size_t& count, const 
     if (!r.ReadPackedUInt32(h.sequence) || !r.ReadFloat(h.time) || !r.ReadPackedUInt32(h.firstSlot) ||
         !r.ReadPackedUInt32(h.endSlot) || !r.ReadPackedUInt32(n))
         return false;
-    if (h.firstSlot > h.endSlot || h.endSlot > kMaxSlots) return Fail(r, why, "its slot range is not a range of the pool");
+    if (h.firstSlot > h.endSlot || h.endSlot > kMaxSlots)
+        return Fail(r, why, "its slot range is not a range of the pool");
     if (n > kMaxRowsPerPart || n > h.endSlot - h.firstSlot) return Fail(r, why, "it lists more zombies than it may");
     uint32_t next = h.firstSlot;
     for (uint32_t i = 0; i < n; ++i) {

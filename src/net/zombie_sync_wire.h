@@ -31,11 +31,11 @@
 
 namespace lf::zombie_wire {
 
-inline constexpr uint32_t kMaxSlots = 1024;        // pool slots a host may name
-inline constexpr size_t kMaxRowsPerPart = 100;    // keeps a part near 1 kB, under the MTU
-inline constexpr size_t kMaxDeaths = 256;         // deaths in one message
-inline constexpr float kPositionStep = 0.01f;     // m
-inline constexpr float kPositionLimit = 327.0f;   // m: |X|, |Z| beyond this are clamped
+inline constexpr uint32_t kMaxSlots = 1024;      // pool slots a host may name
+inline constexpr size_t kMaxRowsPerPart = 100;   // keeps a part near 1 kB, under the MTU
+inline constexpr size_t kMaxDeaths = 256;        // deaths in one message
+inline constexpr float kPositionStep = 0.01f;    // m
+inline constexpr float kPositionLimit = 327.0f;  // m: |X|, |Z| beyond this are clamped
 
 struct Row {
     uint32_t slot = 0;

@@ -8,6 +8,7 @@
 
 #include "lights/light2d.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/sound_effects.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -17,11 +18,10 @@
 #include "shared/match_authority.h"
 #include "shared/match_events.h"
 #include "shared/names.h"
+#include "shared/sound_names.h"
 #include "shared/stuck_in_zombie.h"
 #include "shared/tags.h"
 #include "zombies/zombie_feedback.h"
-#include "platform/audio/sound_effects.h"
-#include "shared/sound_names.h"
 
 namespace lf {
 

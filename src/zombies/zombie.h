@@ -42,16 +42,16 @@ class StuckInZombie;
 // What a player sees of a zombie beyond its place and facing: the host reads it from its
 // zombies, the clients show it on theirs. The counters wrap; a change means "one more".
 struct ZombieLooks {
-    int look = 0;              // which of the four pictures, 0..3
-    bool frozen = false;       // stunned: the frost shows and the animation holds its frame
+    int look = 0;         // which of the four pictures, 0..3
+    bool frozen = false;  // stunned: the frost shows and the animation holds its frame
     bool poisoned = false;
     bool burning = false;
-    bool barShown = false;     // the health bar is up
-    float health = 1.0f;       // fill of the bar's health part, 0..1
-    float life = 1.0f;         // fill of its life-time part, 0..1
-    uint8_t hits = 0;          // accepted hits (each flashes)
-    uint8_t blows = 0;         // of them, blows (each grunts; damage-over-time ticks do not)
-    uint8_t strikes = 0;       // strikes begun (each plays the lunge)
+    bool barShown = false;  // the health bar is up
+    float health = 1.0f;    // fill of the bar's health part, 0..1
+    float life = 1.0f;      // fill of its life-time part, 0..1
+    uint8_t hits = 0;       // accepted hits (each flashes)
+    uint8_t blows = 0;      // of them, blows (each grunts; damage-over-time ticks do not)
+    uint8_t strikes = 0;    // strikes begun (each plays the lunge)
 };
 
 class Zombie : public Behaviour {
@@ -212,9 +212,9 @@ private:
     bool hostActivation_ = false;  // the activation under way is the zombie sync's
     int look_ = 0;
     uint32_t lives_ = 0;
-    float fatalDamage_ = 0.0f;     // of the blow that is killing it, for lastDeath_
+    float fatalDamage_ = 0.0f;  // of the blow that is killing it, for lastDeath_
     Death lastDeath_{};
-    ZombieLooks shown_{};          // a follower's looks as last shown
+    ZombieLooks shown_{};  // a follower's looks as last shown
     uint8_t hits_ = 0, blows_ = 0, strikes_ = 0;
 };
 

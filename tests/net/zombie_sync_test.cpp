@@ -188,11 +188,17 @@ TEST(ZombieSync, TheHostsHitsEffectsAndDeathsShowOnTheClient) {
     // A blow: the bar shows with the host's health, the body flashes.
     hit->ApplyDamage(0, 0, 250000.0f);
     bool flashed = false;
-    ASSERT_TRUE(g.Pump([&] {
-        flashed = flashed || shownHit->gameObject().GetComponent<ZombieFeedback>()->flashing();
-        auto* fill = shownHit->myHpbar.object() != nullptr ? shownHit->myHpbar.object()->GetChild(0)->GetComponent<Image>() : nullptr;
-        return flashed && shownHit->myHpbar.shown() && fill != nullptr && std::abs(fill->fillAmount - 0.75f) < 0.01f;
-    }, 10.0)) << "flash and bar";
+    ASSERT_TRUE(g.Pump(
+        [&] {
+            flashed = flashed || shownHit->gameObject().GetComponent<ZombieFeedback>()->flashing();
+            auto* fill = shownHit->myHpbar.object() != nullptr
+                             ? shownHit->myHpbar.object()->GetChild(0)->GetComponent<Image>()
+                             : nullptr;
+            return flashed && shownHit->myHpbar.shown() && fill != nullptr &&
+                   std::abs(fill->fillAmount - 0.75f) < 0.01f;
+        },
+        10.0))
+        << "flash and bar";
     // Each effect's look follows the host's.
     const struct {
         const char* what;
@@ -239,7 +245,8 @@ TEST(ZombieSync, TheHostsHitsEffectsAndDeathsShowOnTheClient) {
     again->SetActive(true);
     ASSERT_TRUE(g.Pump([&] { return ZombieAt(client, 0)->gameObject().activeSelf(); }, 10.0));
     g.Pump([] { return false; }, 0.3);
-    EXPECT_LT(glm::distance(Flat(ZombieAt(client, 0)->transform().position()), Flat(again->transform().position())), 0.5f);
+    EXPECT_LT(glm::distance(Flat(ZombieAt(client, 0)->transform().position()), Flat(again->transform().position())),
+              0.5f);
 }
 
 // Under loss the snapshots come late or not at all; every shown zombie still moves on while its
@@ -314,7 +321,9 @@ TEST(ZombieSync, HostileZombieMessagesAreDroppedWithALogLine) {
         return w;
     };
     auto part = [](uint32_t first, uint32_t end, std::vector<zombie_wire::Row> rows) {
-        return [=](NetWriter& w) { zombie_wire::WritePart(w, zombie_wire::PartHeader{1u << 30, 1.0e6f, first, end}, rows); };
+        return [=](NetWriter& w) {
+            zombie_wire::WritePart(w, zombie_wire::PartHeader{1u << 30, 1.0e6f, first, end}, rows);
+        };
     };
     auto row = [](uint32_t slot, glm::vec2 at) {
         zombie_wire::Row r;
@@ -332,12 +341,14 @@ TEST(ZombieSync, HostileZombieMessagesAreDroppedWithALogLine) {
          net_limits::kStateChannel, "its slot range is not a range of the pool"},
         {"a zombie off the map", call(ZombieSync::kRpcZombieStatesId, part(0, 32, {row(1, {300, -300})})),
          net_limits::kStateChannel, "a zombie stands off the map"},
-        {"a part cut short",
-         call(ZombieSync::kRpcZombieStatesId, [](NetWriter& w) { w.WritePackedUInt32(1); }),
+        {"a part cut short", call(ZombieSync::kRpcZombieStatesId, [](NetWriter& w) { w.WritePackedUInt32(1); }),
          net_limits::kStateChannel, "RpcZombieStates with malformed arguments"},
         {"a death past the pool's limit",
          call(ZombieSync::kRpcZombieDeathsId,
-              [](NetWriter& w) { zombie_wire::WriteDeaths(w, 1.0e6f, std::vector<zombie_wire::DeathRow>{{zombie_wire::kMaxSlots + 3, {}, true, 5.0f}}); }),
+              [](NetWriter& w) {
+                  zombie_wire::WriteDeaths(
+                      w, 1.0e6f, std::vector<zombie_wire::DeathRow>{{zombie_wire::kMaxSlots + 3, {}, true, 5.0f}});
+              }),
          net_limits::kChannel, "a slot lies outside the pool"},
     };
     client.world().log.capture = true;
@@ -352,7 +363,8 @@ TEST(ZombieSync, HostileZombieMessagesAreDroppedWithALogLine) {
         EXPECT_EQ(PoolOf(client)->pooledObjects.size(), poolSize) << c.what << ": the pool did not grow";
         g.Pump([] { return false; }, 0.1);
         // It still shows the host's zombie (0.1 s behind a walk of 2.5 m/s).
-        EXPECT_LT(glm::distance(ZombieAt(client, 1)->transform().position(), ZombieAt(host, 1)->transform().position()), 1.0f)
+        EXPECT_LT(glm::distance(ZombieAt(client, 1)->transform().position(), ZombieAt(host, 1)->transform().position()),
+                  1.0f)
             << c.what;
         EXPECT_TRUE(ZombieAt(client, 1)->gameObject().activeSelf()) << c.what;
     }

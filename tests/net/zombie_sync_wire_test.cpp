@@ -41,7 +41,8 @@ std::vector<uint8_t> PartBytes(const PartHeader& h, const std::vector<Row>& rows
 }
 
 TEST(ZombieSyncWire, APartComesBackAsWrittenWithinItsSteps) {
-    const std::vector<Row> rows = {MakeRow(0, {-12.345f, 7.891f}, 359.0f, false), MakeRow(5, {0.004f, -0.006f}, -90.0f, true),
+    const std::vector<Row> rows = {MakeRow(0, {-12.345f, 7.891f}, 359.0f, false),
+                                   MakeRow(5, {0.004f, -0.006f}, -90.0f, true),
                                    MakeRow(31, {326.0f, -326.0f}, 45.3f, true)};
     const PartHeader h{7, 12.5f, 0, 32};
     const std::vector<uint8_t> bytes = PartBytes(h, rows);
@@ -141,13 +142,28 @@ TEST(ZombieSyncWire, HostilePartsAreRefusedWholeSayingWhy) {
     };
     const Case cases[] = {
         {"a range past the pool's limit", with([](RawPart& p) { p.end = kMaxSlots + 1; }), "slot range"},
-        {"a range that runs backwards", with([](RawPart& p) { p.first = 10; p.end = 4; }), "slot range"},
-        {"more rows than the range holds", with([](RawPart& p) { p.first = 0; p.end = 1; p.count = 2; }), "more zombies"},
-        {"more rows than a part may carry", with([](RawPart& p) { p.end = kMaxSlots; p.count = kMaxRowsPerPart + 1; }),
+        {"a range that runs backwards", with([](RawPart& p) {
+             p.first = 10;
+             p.end = 4;
+         }),
+         "slot range"},
+        {"more rows than the range holds", with([](RawPart& p) {
+             p.first = 0;
+             p.end = 1;
+             p.count = 2;
+         }),
          "more zombies"},
-        {"a slot past the range", with([&](RawPart& p) { p.end = 4; p.rows = row(4, 0, false); }), "outside its range"},
-        {"a second row past the range",
-         with([&](RawPart& p) {
+        {"more rows than a part may carry", with([](RawPart& p) {
+             p.end = kMaxSlots;
+             p.count = kMaxRowsPerPart + 1;
+         }),
+         "more zombies"},
+        {"a slot past the range", with([&](RawPart& p) {
+             p.end = 4;
+             p.rows = row(4, 0, false);
+         }),
+         "outside its range"},
+        {"a second row past the range", with([&](RawPart& p) {
              p.end = 3;
              p.count = 2;
              p.rows = [&](NetWriter& w) {
@@ -253,7 +269,9 @@ TEST(ZombieSyncWire, AFuzzedPartNeverYieldsABadSlot) {
             switch (rng() % 3) {
                 case 0: bytes[rng() % bytes.size()] = static_cast<uint8_t>(rng()); break;
                 case 1: bytes.resize(rng() % (bytes.size() + 1)); break;
-                default: bytes.insert(bytes.begin() + static_cast<long>(rng() % (bytes.size() + 1)), static_cast<uint8_t>(rng()));
+                default:
+                    bytes.insert(bytes.begin() + static_cast<long>(rng() % (bytes.size() + 1)),
+                                 static_cast<uint8_t>(rng()));
             }
             if (bytes.empty()) break;
         }

@@ -36,8 +36,10 @@ public:
         } else {
             now_ += dt;
             const float error = target - now_;
-            if (std::abs(error) > kSnapSeconds) now_ = target;
-            else now_ += error * std::min(1.0f, dt * kCatchUpRate);
+            if (std::abs(error) > kSnapSeconds)
+                now_ = target;
+            else
+                now_ += error * std::min(1.0f, dt * kCatchUpRate);
         }
         now_ = std::min(now_, limit);
         return now_;
