@@ -1,6 +1,7 @@
 #include "game/hud_builder.h"
 
 #include "game/hud_cues.h"
+#include "game/hud_lan_panels.h"
 #include "game/hud_panels.h"
 #include "game/hud_widgets.h"
 
@@ -271,6 +272,7 @@ GameObject& BuildHud(World& w, GameObject* spawner) {
     BuildLevelUpPanel(w, canvas, hud, character);
     BuildPausePopup(w, canvas, hud, pauseKey.GetComponent<Button>());
     BuildDefeatPopup(w, canvas, hud);
+    if (w.settings.GetInt(settings_key::kMultiplayer) == 1) BuildLanPanels(w, canvas, hud);
 
     // The loading fade covers everything until the first pick.
     GameObject& black = Stretched(w, "Blackness", canvas);

@@ -156,9 +156,8 @@ void BuildLevelBoxes(World& w, GameObject& panel, InputManager& hud, Character c
     }
 }
 
-// A popup over a dark veil covering the whole window: the veil fades and grows with the popup
-// and, while shown, takes the pointer so nothing of the match under it is pressed. The popup's
-// own object keeps the panel's size, so its buttons and lines are laid out in it as usual.
+}  // namespace
+
 GameObject& PopupWithVeil(World& w, GameObject& canvas, const char* name, glm::vec2 size, const char* title) {
     GameObject& popup = Element(w, name, canvas, {0.5f, 0.5f}, size);
     popup.AddComponent<CanvasGroup>();
@@ -170,8 +169,6 @@ GameObject& PopupWithVeil(World& w, GameObject& canvas, const char* name, glm::v
     AddLabel(t, title, 46, TextAlign::MiddleCenter, true, kGold);
     return popup;
 }
-
-}  // namespace
 
 GameObject& BuildLevelUpPanel(World& w, GameObject& canvas, InputManager& hud, Character c) {
     Ref<InputManager> ref = &hud;
@@ -263,6 +260,11 @@ void BuildPausePopup(World& w, GameObject& canvas, InputManager& hud, Selectable
         .onClick.AddListener([options] { if (options) options->Open(); });
     OnClick(TextButton(w, "Exit", popup, {0.5f, 0.5f}, {320.0f, 80.0f}, {0.0f, -160.0f}, "Exit to menu"), ref,
             [](InputManager& h) { h.ExitPressed(); });
+    // A LAN match is shared: pausing stops nobody's match, this phone's included.
+    if (w.settings.GetInt(settings_key::kMultiplayer) == 1) {
+        GameObject& note = Element(w, "SharedMatchNote", popup, {0.5f, 1.0f}, {500.0f, 40.0f}, {0.0f, -118.0f});
+        AddLabel(note, "The match goes on while you are here.", 22, TextAlign::MiddleCenter, false, kDimText);
+    }
     hud.flow.pausePopUP = &popup;
 }
 
@@ -332,6 +334,11 @@ void BuildDefeatPopup(World& w, GameObject& canvas, InputManager& hud) {
     Button& retry = TextButton(w, "Retry", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {-150.0f, 76.0f}, "Retry");
     OnClick(retry, ref, [](InputManager& h) { h.RetryPressed(); });
     hud.flow.RetryButton = &retry.gameObject();
+    // A LAN match has no Retry: in its place, Watch a teammate who still stands.
+    Button& watch = TextButton(w, "Watch", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {-150.0f, 76.0f}, "Watch");
+    OnClick(watch, ref, [](InputManager& h) { h.WatchPressed(); });
+    hud.flow.WatchButton = &watch.gameObject();
+    watch.gameObject().SetActive(false);
     Button& next = TextButton(w, "Continue", death, {0.5f, 0.0f}, {280.0f, 80.0f}, {150.0f, 76.0f}, "Continue");
     next.backAction = true;
     OnClick(next, ref, [](InputManager& h) { h.ContinuePressed(); });

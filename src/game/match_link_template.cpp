@@ -1,6 +1,10 @@
 #include "game/match_link_template.h"
 
+<<<<<<< HEAD
 #include "net/zombie_sync.h"
+=======
+#include "net/match_end_sync.h"
+>>>>>>> lan
 #include "platform/world.h"
 #include "shared/names.h"
 
@@ -12,7 +16,11 @@ namespace {
 // them arrive with one spawn and go with the match scene.
 GameObject& BuildMatchLink(World& world) {
     GameObject& root = world.CreateObject(template_name::kMatchLink);
+<<<<<<< HEAD
     root.AddComponent<ZombieSync>();
+=======
+    root.AddComponent<MatchEndSync>();  // the host tells every phone when every hero has fallen
+>>>>>>> lan
     return root;
 }
 

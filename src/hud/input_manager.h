@@ -6,7 +6,8 @@
 //
 // The operations are grouped by what they serve, one source file per group: the own hero, bars
 // and hints (input_manager.cpp), the start sequence, pause, defeat, leaving and the screenshot
-// (input_manager_flow.cpp), the level-up panel (input_manager_panel.cpp), the buttons the hero's
+// (input_manager_flow.cpp), watching, the host's leave question and the end of a LAN match
+// (input_manager_lan.cpp), the level-up panel (input_manager_panel.cpp), the buttons the hero's
 // picks and presses use (input_manager_buttons.cpp), the action wrappers with the joystick's
 // movement (input_manager_actions.cpp) and what it hears from the own hero and the round
 // controller (input_manager_events.cpp). Their data and the rules that touch only it live in the
@@ -25,6 +26,7 @@ namespace lf {
 
 class Input;
 class Movement;
+struct MatchResult;
 
 class InputManager : public Behaviour {
 public:
@@ -102,6 +104,22 @@ public:
     void ContinuePressed();
     // The defeat popup's Retry: the same single-player match again, straight away.
     void RetryPressed();
+
+    // --- a LAN match (input_manager_lan.cpp)
+    // The defeat popup's Watch: the popup goes and the camera follows a living teammate; Next
+    // switches to another, Back returns to the popup.
+    void WatchPressed();
+    void NextTeammatePressed();
+    void StopWatchingPressed();
+    // Whether leaving now needs the player's yes first: the host of a LAN match whose teammates
+    // still stand (its leave ends the match for everyone).
+    bool LeaveAsksFirst();
+    // The answers to "Leaving ends the match for everyone.".
+    void LeaveConfirmed();
+    void LeaveCancelled();
+    bool leaveQuestionShown() const { return leaveAsked_; }
+    // Every hero has fallen: the end of the match goes over whatever was shown.
+    void ShowMatchEnd(const MatchResult& result);
     // The window lost focus or the app went to the background: a single-player match pauses
     // (a LAN match goes on, its connection kept).
     void FocusLost();
@@ -155,6 +173,9 @@ public:
     void OnPhysicsTick() override;
 
 private:
+    // Leaves the match for the menu (a LAN match's connection first).
+    void LeaveMatch();
+    bool leaveAsked_ = false;
     std::vector<Connection> listening_;
     Input* devices_ = nullptr;
     std::string screenshotPath_;

@@ -8,10 +8,13 @@
 #include "platform/ui/ui.h"
 #include "shared/codes.h"
 #include "shared/options_keys.h"
+#include "shared/settings_keys.h"
 
 namespace lf {
 
 void InputManager::UseAbility(int abilityIndex) {
+    // Paused in a LAN match the match goes on, but the hero takes no orders behind the popup.
+    if (flow.paused && world().settings.GetInt(settings_key::kMultiplayer) != 0) return;
     if (playerScript) playerScript->AbilityUse(abilityIndex);
 }
 
@@ -26,7 +29,9 @@ void InputManager::SetTrap() { UseAbility(ability::kSecondSpell); }
 
 void InputManager::OnPhysicsTick() {
     auto* input = world().GetService<VirtualInput>();
-    if (input == nullptr || !playerScript) return;
+    // Paused (a LAN match goes on behind the popup): the hero stands; in single player no
+    // physics tick runs while paused.
+    if (input == nullptr || !playerScript || flow.paused) return;
     const glm::vec2 move(input->GetAxis(kHorizontalAxis), input->GetAxis(kVerticalAxis));
     if (glm::length(move) < 0.00001f) {
         moving_ = false;

@@ -1,5 +1,5 @@
 // What the HUD hears: the own hero's events (its bars, level, buttons and hints) and the match's
-// defeat. Each event runs the HUD operation the hero or the round controller once called.
+// defeat and, in a LAN match, its end. Each event runs the HUD operation the hero or the round controller once called.
 
 #include "heroes/hero_events.h"
 #include "hud/input_manager.h"
@@ -42,6 +42,7 @@ void InputManager::OnCreate() {
     listening_.push_back(hero.doorNoteShown.Connect([this](GameObject& door) { ActivarTextBox(&door); }));
     listening_.push_back(hero.doorNoteHidden.Connect(this, &InputManager::DesactivarTextBox));
     listening_.push_back(MatchEvents::Of(world()).matchLost.Connect(this, &InputManager::LostGame));
+    listening_.push_back(MatchEvents::Of(world()).matchOver.Connect(this, &InputManager::ShowMatchEnd));
 }
 
 bool InputManager::OnMessage(std::string_view name, const MessageArg& /*arg*/) {

@@ -61,7 +61,8 @@ void InputManager::FinishStart2() {
 void InputManager::Pause() {
     flow.ShowPlayingControls(false);
     PlayOn(flow.pausePopUP, "DeathPopup");
-    world().clock.timeScale = 0.0f;
+    // A LAN match is shared: it goes on for everyone (the popup says so).
+    if (world().settings.GetInt(settings_key::kMultiplayer) == 0) world().clock.timeScale = 0.0f;
     flow.paused = true;
     // A panel already open stays the thing the player is using: it goes above the popup.
     if (flow.levelPanelOpen) flow.RaiseAbovePause(panel.levelUPMenu.get());
@@ -115,6 +116,11 @@ void InputManager::LostGame(int round, int zombieskilled) {
 }
 
 void InputManager::ExitPressed() {
+    if (LeaveAsksFirst()) return;  // the question is shown; its Leave comes back to LeaveMatch
+    LeaveMatch();
+}
+
+void InputManager::LeaveMatch() {
     world().clock.timeScale = 1.0f;
     // Leaving a LAN match leaves the game: a joiner's hero goes from the other phones, a host
     // ends the game for everyone (its joiners are told so).

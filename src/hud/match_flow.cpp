@@ -38,6 +38,7 @@ void MatchFlow::ShowDefeat(int round, int zombieskilled, bool singlePlayer) {
             label->text = fmt::format("You killed {} {}!", zombieskilled, Plural(zombieskilled, "zombie", "zombies"));
     // Retry replays a single-player match; a LAN match is restarted from the lobby.
     Shown(RetryButton, singlePlayer);
+    Shown(WatchButton, !singlePlayer);
     Shown(ShareButtonObject, Application::CanShareImages());
     Shown(OpenFolderButton, !Application::CanShareImages() && Application::CanOpenFolders());
 }

@@ -27,6 +27,7 @@ public:
     Ref<GameObject> MaxRoundText, MaxZombieKillsText;  // the defeat popup's two lines
     Ref<GameObject> ScreenshotSavedText;               // where the defeat screenshot went
     Ref<GameObject> RetryButton;                       // single player only
+    Ref<GameObject> WatchButton;                       // a LAN match only: watch a teammate
     Ref<GameObject> ShareButtonObject, OpenFolderButton;  // where each can serve (ShowDefeat)
     RunRecord run;                                        // round 1's start and the picks made
     Ref<GameObject> RoundBanner;                       // "Round N", RoundBannerScript
@@ -35,6 +36,10 @@ public:
     Ref<GameObject> TopBars;                           // bars and counters at the top
     Ref<GameObject> ExitButton;                        // the pause button
     Ref<GameObject> joystick;                          // the NewJoystick object
+    // A LAN match: the bar shown while a fallen player watches a teammate (TeammateWatch), the
+    // host's question before its leave ends the match, and the end of the match for everyone.
+    Ref<GameObject> watchBar, leaveQuestion, matchEndPopup;
+    bool matchOver = false;  // the end of the LAN match is shown
 
     // The joystick and the pause button: shown while playing, hidden under popups and the panel.
     void ShowPlayingControls(bool shown);
@@ -42,8 +47,9 @@ public:
     void ShowTopBars(bool shown);
     // Puts `panel` above the pause popup when both share a parent and it lies below.
     void RaiseAbovePause(GameObject* panel) const;
-    // The defeat popup's lines, its Retry only in single player, and Share only where something
-    // takes the picture (a phone's share sheet) or else Open folder (a desktop).
+    // The defeat popup's lines, its Retry only in single player (Watch in a LAN match in its
+    // place), and Share only where something takes the picture (a phone's share sheet) or else
+    // Open folder (a desktop).
     void ShowDefeat(int round, int zombieskilled, bool singlePlayer);
     // The playing controls that go for good at the defeat (the action buttons are the buttons').
     void DestroyPlayingControls(World& world);

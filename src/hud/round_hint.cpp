@@ -54,8 +54,9 @@ void RoundHint::OnStart() {
 void RoundHint::OnTick() {
     const InputManager* h = hud.get();
     const SpawnerScript* rounds = spawner.get();
-    const bool wanted =
-        newPlayer_ && h != nullptr && h->flow.started && rounds != nullptr && rounds->ronda == 1 && !rounds->ended;
+    // A fallen player has no controls to learn (a LAN match goes on after one falls).
+    const bool wanted = newPlayer_ && h != nullptr && h->flow.started && !h->flow.defeated && rounds != nullptr &&
+                        rounds->ronda == 1 && !rounds->ended;
     const float step = world().clock.unscaledDeltaTime() / kFadeSeconds;
     const float alpha = std::clamp(alpha_ + (wanted ? step : -step), 0.0f, 1.0f);
     if (wanted) {

@@ -4,7 +4,7 @@
 // to move, attack and repair with the input in use: the keyboard ("WASD to move, Space to cast,
 // E repairs windows"), touch (the joystick, the attack button, the hammer) or a gamepad (its
 // stick and buttons). The text follows the device the player last used and the own hero's
-// class; it fades out when round 2 begins or the match ends.
+// class; it fades out when round 2 begins, the own hero falls or the match ends.
 
 #include <string>
 

@@ -13,6 +13,7 @@
 #include "match/ventana_script.h"
 #include "platform/color.h"
 #include "platform/ui/label.h"
+#include "shared/match_authority.h"
 #include "shared/match_events.h"
 #include "shared/options_keys.h"
 #include "shared/settings_keys.h"
@@ -198,13 +199,18 @@ void SpawnerScript::ZombieKilled(int killedBy, int attackKind) {
 void SpawnerScript::PlayerKilled(int playerID) {
     if (playerID != world().settings.GetInt(settings_key::kCurrentPlayer)) return;
     // A second report changes nothing: the defeat is shown once.
-    if (ended) return;
-    ended = true;
+    if (ended || ownPlayerFell_) return;
+    // In a LAN match this phone's fall ends nobody's match: the host goes on running the world
+    // for the teammates (and a client's zombies are the host's), so the rounds and zombies stay.
+    // The match ends when every hero has fallen (net/match_end_sync).
+    const bool shared = AuthorityOf(world()) != MatchAuthority::Solo;
+    if (shared) ownPlayerFell_ = true;
+    else ended = true;
     PlaySound(world(), sound_name::kDefeat);
 
     // Living zombies go for good (their own clean-up runs); pooled ones stay.
     findScratch_.clear();
-    world().FindAllWithTag(tag::kZombie, findScratch_);
+    if (!shared) world().FindAllWithTag(tag::kZombie, findScratch_);
     for (GameObject* z : findScratch_) world().Destroy(z);
 
     // This player's pets go too.

@@ -77,6 +77,7 @@ private:
     std::vector<SpawnPointScript*> openScratch_;
     std::vector<GameObject*> findScratch_;
     Connection killed_;  // zombieKilled, while active
+    bool ownPlayerFell_ = false;  // LAN: this phone's hero fell; the shared match goes on
 };
 
 }  // namespace lf

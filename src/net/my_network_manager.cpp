@@ -1,12 +1,14 @@
 #include "net/my_network_manager.h"
 
 #include "heroes/movement.h"
+#include "match/spawner_script.h"
 #include "net/character_multiplayer_button.h"
 #include "net/leave_notice.h"
 #include "net/lobby_events.h"
 #include "platform/net/net_object.h"
 #include "platform/world.h"
 #include "shared/names.h"
+#include "shared/tags.h"
 
 namespace lf {
 
@@ -105,6 +107,13 @@ void MyNetworkManager::OnClientDisconnect(DisconnectReason reason) {
     // The host went away or refused us: back to the menu, with the lobby left cleanly. From a
     // match the player is told why it ended.
     if (world().scenes.activeSceneName() != scene_name::kMenu) {
+        // After the end of the match the host may leave first: the end stays on screen until
+        // this player goes back to the menu.
+        if (GameObject* rounds = world().FindWithTag(tag::kSpawner))
+            if (auto* spawner = rounds->GetComponent<SpawnerScript>(); spawner != nullptr && spawner->ended) {
+                world().log.Info("The host left after the end of the match.");
+                return;
+            }
         const char* text = MatchEndedText(reason);
         world().log.Info(std::string(text) + ".");
         LeaveNotice::Show(world(), text);

@@ -9,14 +9,31 @@
 // An event about one hero names the hero's object: every hero hears it and only the one named
 // acts, so the hero that acts, and the order of what happens, are what a direct call gave.
 
+#include <array>
+
 #include <glm/vec2.hpp>
 
 #include "platform/game_object.h"
 #include "platform/service.h"
 #include "platform/signal.h"
 #include "platform/world.h"
+#include "shared/codes.h"
 
 namespace lf {
+
+// How a LAN match ended for everyone, as the host credited it: the round reached and, for each
+// player who had a hero in the match (in player order), the kills and whether the player left
+// before the end.
+struct MatchResult {
+    struct Player {
+        int index = 0;  // player index 0..3
+        int kills = 0;
+        bool left = false;
+    };
+    int round = 0;
+    int playerCount = 0;
+    std::array<Player, kMaxPlayers> players{};
+};
 
 class MatchEvents final : public Service {
 public:
@@ -41,6 +58,8 @@ public:
     Signal<GameObject&> experienceGained;
     // This phone's player has fallen: the round reached and the player's kills, for the HUD.
     Signal<int, int> matchLost;
+    // A LAN match is over on every phone: every hero has fallen (or its player left).
+    Signal<const MatchResult&> matchOver;
 };
 
 }  // namespace lf

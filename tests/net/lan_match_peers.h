@@ -1,21 +1,20 @@
 #pragma once
-// A LAN match of peers in one process, each a TestWorld with the real menu and match scenes
-// (lan_menu_peers.h), started from the lobby, optionally through a lossy relay, and helpers to
-// reach each peer's HUD and heroes.
+// A LAN match of peers in one process, each a TestWorld with the real menu and match scenes,
+// started from the real lobby (optionally through a lossy relay) and played from the first pick,
+// with the helpers the match tests read each peer with.
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "../platform/net/lossy_relay.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "lan_menu_peers.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/selectable.h"
+#include "../platform/net/lossy_relay.h"
 
 namespace lf::testing {
 
@@ -51,6 +50,10 @@ inline Movement* HeroOfPlayer(MenuPeer& p, int owner) {
         if (m->owner == owner) return m;
     return nullptr;
 }
+
+// Round 1's zombies may reach a hero while a test waits for something else: this one takes no
+// hit (its invulnerability never ends), so only what the test does changes its health.
+inline void OutOfHarm(Movement& hero) { hero.vitals.timeSinceAttacked = 1.0e9f; }
 
 // A hosted game with joiners (optionally through a lossy relay), started from the lobby, each
 // peer at its first pick.

@@ -29,10 +29,6 @@
 namespace lf::testing {
 namespace {
 
-// Round 1's zombies may reach a hero while a test waits for something else: this one takes no
-// hit (its invulnerability never ends), so only what the test does changes its health.
-void OutOfHarm(Movement& hero) { hero.vitals.timeSinceAttacked = 1.0e9f; }
-
 TEST(LanMatch, EveryPeerOwesOneFirstPickMadeWithItsOwnHeroWhateverOrderTheHeroesArrived) {
     LanMatch g;
     ASSERT_TRUE(g.Begin(2));
@@ -138,8 +134,11 @@ TEST(LanMatch, ATeammatesBoltFliesOnTheHostAndItsKillIsCreditedToTheTeammate) {
     const int before = spawner->kills[1];
 
     ASSERT_EQ(shooter->progression.exp, 0);
+    // What the client's own world says of kills gives nothing: experience is the host's to give.
+    MatchEvents::Of(client.world()).experienceGained.Emit(shooter->gameObject());
+    EXPECT_EQ(shooter->progression.exp, 0);
 
-    shooter->AbilityUse(0);
+    HudOf(client)->Shoot();  // the basic button
     ASSERT_TRUE(g.Pump([&] { return !zombieObject->activeSelf(); }, 10.0));
     EXPECT_EQ(zombie->killedBy, 1);
     EXPECT_EQ(spawner->kills[1], before + 1) << "the host credits the kill to player 1";
@@ -153,10 +152,11 @@ TEST(LanMatch, ATeammatesBoltFliesOnTheHostAndItsKillIsCreditedToTheTeammate) {
 }
 
 // The client picks; the host's copy of its hero takes the same picks, and the host's bolt for it
-// carries the values those picks give, whatever the client's own copy says.
+// carries the values those picks give, whatever the client's own copy says. The other client shows
+// the same bolt with the host's values.
 TEST(LanMatch, TheHostFiresATeammatesAttackWithTheValuesOfTheTeammatesPicks) {
     LanMatch g;
-    ASSERT_TRUE(g.Begin(1));
+    ASSERT_TRUE(g.Begin(2));
     ASSERT_TRUE(g.PickAndPlay());
     MenuPeer& client = g.peer(1);
     InputManager* clientHud = HudOf(client);
@@ -189,6 +189,13 @@ TEST(LanMatch, TheHostFiresATeammatesAttackWithTheValuesOfTheTeammatesPicks) {
     ASSERT_NE(bolt, nullptr);
     EXPECT_EQ(bolt->attack.damage, 63);
     EXPECT_EQ(bolt->attack.owner, 1);
+
+    Movement* shown = HeroOfPlayer(g.peer(2), 1);
+    ASSERT_NE(shown, nullptr);
+    auto* shownRep = shown->gameObject().GetComponent<HeroReplication>();
+    ASSERT_TRUE(g.Pump([&] { return shownRep->abilitiesReplayed() == 1 && !shown->abilities.ToBasic; }));
+    ASSERT_TRUE(shown->lastProyectil);
+    EXPECT_EQ(shown->lastProyectil->GetComponent<BasicProyectile>()->attack.damage, 63);
 }
 
 // A zombie of the host's strikes the client's hero there; the strike goes to the client, whose
@@ -203,6 +210,9 @@ TEST(LanMatch, AHostZombieStrikesAClientsHeroAndItsHealthFallsOnTheClient) {
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(g.Pump([&] { return glm::distance(copy->transform().position(), own->transform().position()) < 0.05f; }));
     const float full = own->vitals.health;
+    // A strike in the client's own world hurts nothing: the host's zombies are the ones that strike.
+    MatchEvents::Of(client.world()).heroDamaged.Emit(own->gameObject(), 30.0f, glm::vec2(1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(own->vitals.health, full);
     SpawnerScript* spawner = HudOf(g.host())->flow.Spawner->GetComponent<SpawnerScript>();
     GameObject* zombieObject = spawner->ZombiePooler->getPooledObject();
     ASSERT_NE(zombieObject, nullptr);

@@ -75,7 +75,7 @@ struct HostHistory {
 // round controller spawns no more of its own. The heroes take no strikes (their invulnerability
 // after a hit never ends), so that no phone's match ends under the test.
 std::vector<Zombie*> ReleaseZombies(LanMatch& g, int count) {
-    for (auto& p : g.peers) HudOf(*p)->playerScript->vitals.timeSinceAttacked = 1.0e9f;
+    for (auto& p : g.peers) OutOfHarm(*HudOf(*p)->playerScript);
     MenuPeer& host = g.host();
     HudOf(host)->flow.Spawner->SetActive(false);
     std::vector<Zombie*> out;
