@@ -1,10 +1,7 @@
 #include "game/match_link_template.h"
 
-<<<<<<< HEAD
-#include "net/zombie_sync.h"
-=======
 #include "net/match_end_sync.h"
->>>>>>> lan
+#include "net/zombie_sync.h"
 #include "platform/world.h"
 #include "shared/names.h"
 
@@ -16,11 +13,8 @@ namespace {
 // them arrive with one spawn and go with the match scene.
 GameObject& BuildMatchLink(World& world) {
     GameObject& root = world.CreateObject(template_name::kMatchLink);
-<<<<<<< HEAD
-    root.AddComponent<ZombieSync>();
-=======
+    root.AddComponent<ZombieSync>();    // the host's zombies, shown on every client
     root.AddComponent<MatchEndSync>();  // the host tells every phone when every hero has fallen
->>>>>>> lan
     return root;
 }
 
