@@ -60,7 +60,11 @@ GameObject* TeammateWatch::TeammateAfter(int owner) {
 void TeammateWatch::Follow(GameObject* hero) {
     watched_ = hero;
     const Movement* m = LivingTeammate(hero);
+    const int before = watchedOwner_;
     watchedOwner_ = m != nullptr ? m->owner : -1;
+    if (watchedOwner_ != before)
+        world().log.Info(watchedOwner_ >= 0 ? "Watching " + CharacterMultiplayerButton::PlayerName(watchedOwner_) + "."
+                                            : std::string("No teammate is standing to watch."));
     if (camerafollow* camera = FollowOfMainCamera()) {
         if (!camera->isActiveAndEnabled()) camera->SetEnabled(true);
         camera->objetivo = hero;

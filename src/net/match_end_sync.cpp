@@ -137,6 +137,14 @@ bool MatchEndSync::RpcMatchEnded(NetReader& args) {
     ended_ = true;
     result_ = result;
     if (SpawnerScript* rounds = RoundController(world())) rounds->ended = true;
+    // One line a phone, for the player's log and for the tests of real programs.
+    std::string line = "The match is over in round " + std::to_string(result_.round) + "; kills:";
+    for (int i = 0; i < result_.playerCount; ++i) {
+        const MatchResult::Player& p = result_.players[static_cast<size_t>(i)];
+        line += (i > 0 ? ", player " : " player ") + std::to_string(p.index + 1) + " " + std::to_string(p.kills);
+        if (p.left) line += " (left)";
+    }
+    world().log.Info(line + ".");
     if (MatchEvents* events = MatchEvents::Find(world())) events->matchOver.Emit(result_);
     return true;
 }
