@@ -66,6 +66,11 @@ int main(int argc, char** argv) {
                    "With --bot and --host or --join: stand still from this round on, so the zombies bring the hero down")
         ->check(CLI::Range(1, 1000))
         ->group(autopilot);
+    cli.add_option("--fall-after-host", lan.fallAfterHost,
+                   "With --bot and --join: stand still this many seconds after the host's hero fell")
+        ->check(CLI::Range(0.1, 1000.0))
+        ->excludes(host)
+        ->group(autopilot);
     cli.add_option("--pace", lan.pace,
                    "With --host or --join: play at this many game seconds per wall-clock second (headless runs "
                    "otherwise run as fast as they can), so several programs keep one pace")

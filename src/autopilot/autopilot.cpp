@@ -171,7 +171,7 @@ bool Autopilot::PlanRepair(glm::vec2 here) {
     float nearestZombie = 1e9f;
     for (glm::vec2 z : zombies_) nearestZombie = std::min(nearestZombie, glm::length(z - here));
     if (ButtonOf(hud_->buttons.botonArreglar) != nullptr && nearestZombie > repairSafeDistance) {
-        Press(hud_->buttons.botonArreglar);  // held: the repair repeats while the button is pressed
+        if (Press(hud_->buttons.botonArreglar)) ++repairPresses;  // held: the repair repeats while pressed
         stick_ = {0.0f, 0.0f};
         return true;
     }

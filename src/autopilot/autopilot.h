@@ -35,6 +35,7 @@ public:
     float circleRadius = 5.0f;      // kiting runs round home at about this distance
     float defeatPause = 1.5f;       // real seconds the defeat popup shows before the bot goes on
     bool standStill = false;        // the hero stands and fights no more (picks and popups go on)
+    int repairPresses = 0;          // presses of the repair button at a broken window, for reports
 
     void OnStart() override;
     void OnTick() override;

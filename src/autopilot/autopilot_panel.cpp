@@ -100,15 +100,23 @@ void Autopilot::SpendPicks() {
 
 // The defeat popup stays up a moment, as for a player reading it; then Retry (single player: the
 // same hero on the same map again), else Continue (back to the menu, whose autopilot, or the LAN
-// autopilot, starts the next match).
+// autopilot, starts the next match). In a LAN match Watch comes first: the fallen player follows
+// a teammate until every hero has fallen, and then leaves from the end of the match.
 void Autopilot::LeaveDefeat() {
     InputManager& hud = *hud_;
-    GameObject* popup = hud.flow.deathPopUp.get();
+    GameObject* end = hud.flow.matchEndPopup.get();
+    GameObject* popup = hud.flow.matchOver && end != nullptr ? end : hud.flow.deathPopUp.get();
     if (popup == nullptr || !popup->activeInHierarchy()) return;
+    if (!hud.flow.matchOver && hud.flow.watchBar && hud.flow.watchBar->activeInHierarchy()) return;  // watching
     const float now = world().clock.realtimeSinceStartup();
     if (defeatSeen_ < 0.0f) defeatSeen_ = now;
     if (now - defeatSeen_ < defeatPause) return;
-    if (Click(hud.flow.RetryButton) || Click(popup->FindChild("Continue"))) defeatSeen_ = -1.0f;
+    if (hud.flow.matchOver) {
+        if (Click(popup->FindChild("Menu"))) defeatSeen_ = -1.0f;
+        return;
+    }
+    if (Click(hud.flow.WatchButton) || Click(hud.flow.RetryButton) || Click(popup->FindChild("Continue")))
+        defeatSeen_ = -1.0f;
 }
 
 void Autopilot::OnTick() {

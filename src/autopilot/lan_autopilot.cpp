@@ -11,6 +11,8 @@
 #include "heroes/movement.h"
 #include "autopilot/autopilot.h"
 #include "hud/input_manager.h"
+#include "hud/match_end_screen.h"
+#include "hud/teammate_watch.h"
 #include "match/spawner_script.h"
 #include "menu/menu_script.h"
 #include "net/button_server_script.h"
@@ -21,6 +23,7 @@
 #include "platform/net/net_session.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
@@ -31,6 +34,11 @@ namespace {
 constexpr uint32_t kMaxInstanceIdScanned = 256;
 
 const char* const kClassNames[] = {"Mage", "Warrior", "Archer"};
+
+std::string TextOf(const GameObject* object) {
+    const Label* label = object != nullptr ? object->GetComponent<Label>() : nullptr;
+    return label != nullptr ? label->text : std::string();
+}
 
 // The spawned heroes, and the owner and class of the one that is this peer's own (-1: none: it
 // has not arrived yet). A hero is this peer's own when the network made it this peer's player;
@@ -181,12 +189,12 @@ void LanAutopilot::InMatch() {
     }
 
     const int round = spawner->ronda;
-    if (fallInRound > 0 && round >= fallInRound)
-        if (GameObject* o = w.Find(object_name::kInputManager))
-            if (auto* pilot = o->GetComponent<Autopilot>(); pilot != nullptr && !pilot->standStill) {
-                pilot->standStill = true;
-                w.log.Info("LAN autopilot: standing still from round " + std::to_string(round) + ".");
-            }
+    Autopilot* pilot = im->GetComponent<Autopilot>();
+    WatchOwnHero(own, pilot);
+    ReportFallWatchAndEnd(*hud, *spawner);
+    if (fallInRound > 0 && round >= fallInRound) StandStill(pilot, "from round " + std::to_string(round));
+    if (fallAfterHost > 0.0f && hostFellAt_ >= 0.0f && w.clock.time() >= hostFellAt_ + fallAfterHost)
+        StandStill(pilot, "after the host's hero fell");
     if (!roundReported_ && (round >= kReportRound || (hud->flow.started && own == nullptr))) {
         roundReported_ = true;
         w.log.Info(std::string("LAN autopilot: round ") + std::to_string(round) + " began; first pick made: " +
@@ -198,6 +206,9 @@ void LanAutopilot::InMatch() {
     }
 
     const float now = w.clock.time();
+    // Falling on cue plays the match to its end: the fallen player watches, and the autopilot
+    // leaves from the end of the match.
+    if (fallInRound > 0 || fallAfterHost > 0.0f) return;
     if (untilTeammatesKill > 0) {
         if (hostName.empty()) return;  // until the host ends the game
         const bool fallen = hud->flow.started && own == nullptr;
@@ -245,7 +256,10 @@ void LanAutopilot::ReportPositions(Movement* own) {
     for (SeenPuppet& p : puppets_) {
         Movement* hero = p.hero.get();
         if (hero == nullptr) {
-            if (p.lastSecond != -2) w.log.Info("LAN autopilot: the hero of player " + std::to_string(p.owner) + " is gone.");
+            if (p.lastSecond != -2) {
+                w.log.Info("LAN autopilot: the hero of player " + std::to_string(p.owner) + " is gone.");
+                if (p.owner == 0 && hostFellAt_ < 0.0f) hostFellAt_ = w.clock.time();
+            }
             p.lastSecond = -2;
             continue;
         }
@@ -261,6 +275,72 @@ void LanAutopilot::ReportPositions(Movement* own) {
         const glm::vec3 pos = hero->transform().position();
         w.log.Info(fmt::format("LAN autopilot: puppet of player {} at ({:.3f}, {:.3f}) at its time {}.", p.owner,
                                pos.x, pos.z, second));
+    }
+}
+
+// The fall of the own hero, whom its player then watches, and the end of the match, as the HUD
+// shows them.
+void LanAutopilot::ReportFallWatchAndEnd(const InputManager& hud, const SpawnerScript& spawner) {
+    World& w = world();
+    if (!fellReported_ && hud.flow.started && !hud.playerScript) {
+        fellReported_ = true;
+        w.log.Info("LAN autopilot: the own hero fell in round " + std::to_string(spawner.ronda) + ".");
+    }
+    if (const GameObject* bar = hud.flow.watchBar.get(); bar != nullptr && bar->activeInHierarchy())
+        if (const auto* watch = bar->GetComponent<TeammateWatch>())
+            if (const std::string shown = TextOf(watch->WatchingText.get()); shown != watchingShown_) {
+                watchingShown_ = shown;
+                w.log.Info("LAN autopilot: watching: \"" + shown + "\".");
+            }
+    const GameObject* end = hud.flow.matchEndPopup.get();
+    if (endReported_ || !hud.flow.matchOver || end == nullptr) return;
+    const auto* screen = end->GetComponent<MatchEndScreen>();
+    if (screen == nullptr) return;
+    endReported_ = true;
+    std::string line = "LAN autopilot: the end of the match shows: \"" + TextOf(screen->RoundText.get()) + "\"";
+    for (const Ref<GameObject>& row : screen->Rows) {
+        if (!row || !row->activeSelf()) continue;
+        line += "; \"";
+        line += TextOf(row->FindChild("Name"));
+        line += ": ";
+        line += TextOf(row->FindChild("Kills"));
+        line += '"';
+    }
+    line += '.';
+    w.log.Info(line);
+}
+
+void LanAutopilot::StandStill(Autopilot* pilot, const std::string& why) {
+    if (pilot == nullptr || pilot->standStill) return;
+    pilot->standStill = true;
+    world().log.Info("LAN autopilot: standing still " + why + ".");
+}
+
+// What the own hero gained and did that its teammates cannot see: every point of experience
+// (the host tells this phone of each kill of its hero), and its repairs of broken windows, with
+// the shared wall-clock time so that other programs' figures can be set beside them.
+void LanAutopilot::WatchOwnHero(Movement* own, Autopilot* pilot) {
+    World& w = world();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (own != nullptr) {
+        int experience = own->progression.exp;
+        for (int level = 1; level < own->progression.level; ++level) experience += HeroProgression::ExpNeeded(level);
+        if (experience != lastExperience_) {
+            lastExperience_ = experience;
+            w.log.Info(fmt::format("LAN autopilot: own experience {} at level {} at wall time {:.3f}.", experience,
+                                   own->progression.level, wall));
+        }
+    }
+    if (pilot != nullptr && pilot->repairPresses != lastRepairs_) {
+        lastRepairs_ = pilot->repairPresses;
+        const float now = w.clock.time();
+        if (own != nullptr && now - lastRepairLog_ > 1.0f) {
+            lastRepairLog_ = now;
+            const glm::vec3 p = own->transform().position();
+            w.log.Info(fmt::format("LAN autopilot: repairing a window from ({:.3f}, {:.3f}) at wall time {:.3f}.", p.x,
+                                   p.z, wall));
+        }
     }
 }
 

@@ -24,6 +24,8 @@
 
 namespace lf {
 
+class Autopilot;
+class InputManager;
 class Movement;
 class SpawnerScript;
 
@@ -49,6 +51,9 @@ public:
     // share no clock: paced alike, "the same moment" means the same wall-clock time on every one
     // of them, and the host's snapshots arrive at the rate its match runs on the others.
     double pace = 0.0;
+    // A joiner stands still this many game seconds after the host's hero fell (0: it fights on),
+    // so that tests see the host fall first and its teammates fall after it.
+    float fallAfterHost = 0.0f;
     static constexpr float kLeaveAfterSeconds = 3.0f;  // s of game time into `leaveInRound`
     static constexpr int kReportRound = 2;
     static constexpr int kLeaveRound = 3;  // players stay a round longer, so teammates' kills add up
@@ -79,6 +84,9 @@ private:
     void ReportPositions(Movement* own);
     void KeepPace();
     void HoldPace();
+    void WatchOwnHero(Movement* own, Autopilot* pilot);
+    void StandStill(Autopilot* pilot, const std::string& why);
+    void ReportFallWatchAndEnd(const InputManager& hud, const SpawnerScript& spawner);
     int ExpectedHeroes() const;
     void Leave(const char* why);
     void ReportKills(const SpawnerScript& spawner);
@@ -91,7 +99,14 @@ private:
     bool roundReported_ = false;
     bool leaving_ = false;
     int lastOwnSecond_ = -1;
-    int lobbyPlayers_ = 0;  // the lobby's players when this phone last saw it
+    int lobbyPlayers_ = 0;
+    int lastRepairs_ = 0;
+    float lastRepairLog_ = -1.0e9f;
+    int lastExperience_ = 0;
+    float hostFellAt_ = -1.0f;
+    bool fellReported_ = false;
+    bool endReported_ = false;
+    std::string watchingShown_;  // game time the host's hero was seen gone  // the lobby's players when this phone last saw it
     bool paceStarted_ = false;
     std::chrono::steady_clock::time_point paceStart_{};  // wall-clock time at this program's time 0
     float leaveAt_ = -1.0f;

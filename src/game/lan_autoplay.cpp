@@ -20,6 +20,7 @@ void InstallLanAutopilot(World& world, const LanAutoplayOptions& options) {
     pilot.untilTeammatesKill = options.untilTeammatesKill;
     pilot.fallInRound = options.fallInRound;
     pilot.pace = options.pace;
+    pilot.fallAfterHost = options.fallAfterHost;
     pilot.playMatch = options.playMatch;
     pilot.seed = options.seed;
 }

@@ -25,6 +25,7 @@ struct LanAutoplayOptions {
     int untilTeammatesKill = 0;  // play until each joiner's basic attack killed on the host, by this round at most
     int fallInRound = 0;     // with --bot: stand still from this round, so the own hero falls (0: never)
     double pace = 0.0;       // game seconds per wall-clock second (0: as fast as it can)
+    float fallAfterHost = 0.0f;  // a joiner with --bot stands still this long after the host's hero fell (0: never)
     bool playMatch = false;  // `--bot` plays the hero: report the rounds before leaving
     uint64_t seed = 1;       // the run's `--seed`
     bool active() const { return !host.empty() || !join.empty() || !joinAddress.empty(); }

@@ -1,6 +1,7 @@
 #include "game/match_link_template.h"
 
 #include "net/match_end_sync.h"
+#include "net/zombie_sync.h"
 #include "platform/world.h"
 #include "shared/names.h"
 
@@ -12,6 +13,7 @@ namespace {
 // them arrive with one spawn and go with the match scene.
 GameObject& BuildMatchLink(World& world) {
     GameObject& root = world.CreateObject(template_name::kMatchLink);
+    root.AddComponent<ZombieSync>();    // the host's zombies, shown on every client
     root.AddComponent<MatchEndSync>();  // the host tells every phone when every hero has fallen
     return root;
 }

@@ -1,17 +1,20 @@
 #include "game/run_stats.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 
+#include "game/run_stats_zombies.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "match/object_pooler_script.h"
 #include "match/spawner_script.h"
+#include "match/ventana_script.h"
+#include "net/zombie_sync.h"
 #include "platform/audio/audio.h"
-#include "game/run_stats_zombies.h"
 #include "platform/world.h"
 #include "shared/match_authority.h"
 #include "shared/names.h"
@@ -85,6 +88,7 @@ private:
             fallen_ = false;
             round_ = 0;
             lastKills_ = {};
+            shownWindows_ = 0;
             authority_ = AuthorityOf(world());
             zombies_.End(out());
         }
@@ -97,7 +101,7 @@ private:
             std::fprintf(out(), "round match=%d round=%d frames=%lld", match_, round_,
                          static_cast<long long>(world().clock.frameCount()));
             WriteCounts();
-            WriteMatch(spawner);
+            WriteMatch(spawner, /*withRound=*/false);
             std::fputc('\n', out());
             std::fflush(out());
         }
@@ -106,7 +110,7 @@ private:
         std::fprintf(out(), "defeat match=%d round=%d kills=%d frames=%lld wall=%.1f", match_,
                      spawner != nullptr ? spawner->ronda : 0, spawner != nullptr ? spawner->OwnKills() : 0,
                      static_cast<long long>(world().clock.frameCount()), std::chrono::duration<double>(WallClock::now() - start_).count());
-        WriteMatch(spawner);
+        WriteMatch(spawner, /*withRound=*/false);
         std::fputc('\n', out());
         std::fflush(out());
     }
@@ -122,18 +126,46 @@ private:
             WriteMatch(spawner);
             std::fputc('\n', out());
         }
+        WatchWindows(*spawner);
         zombies_.Frame(out(), SharedWallSeconds(), HostTime(), world().clock.time());
     }
 
+    // A row whenever a window's boards go down or come back: "broken=" has one digit per window
+    // of the round controller's list (1: no boards), the same list on every phone.
+    void WatchWindows(const SpawnerScript& spawner) {
+        char broken[kMaxWindows + 1];
+        const size_t n = std::min(spawner.ventanas.size(), kMaxWindows);
+        for (size_t i = 0; i < n; ++i) {
+            const GameObject* window = spawner.ventanas[i].get();
+            const auto* script = window != nullptr ? window->GetComponent<VentanaScript>() : nullptr;
+            broken[i] = script != nullptr && script->BoardsLife() <= 0.0f ? '1' : '0';
+        }
+        broken[n] = '\0';
+        if (n == shownWindows_ && std::equal(broken, broken + n, windows_)) return;
+        std::copy(broken, broken + n + 1, windows_);
+        shownWindows_ = n;
+        std::fprintf(out(), "windows frames=%lld broken=%s", static_cast<long long>(world().clock.frameCount()), broken);
+        WriteMatch(&spawner);
+        std::fputc('\n', out());
+    }
+
     // The host's match time this phone shows its zombies at; negative while unknown.
-    float HostTime() const { return authority_ == MatchAuthority::Host ? world().clock.time() : -1.0f; }
+    float HostTime() {
+        if (authority_ == MatchAuthority::Host) return world().clock.time();
+        if (authority_ != MatchAuthority::Client) return -1.0f;
+        if (!zombieSync_) zombieSync_ = world().FindObjectOfType<ZombieSync>();  // until MatchLink arrives
+        const ZombieSync* sync = zombieSync_.get();
+        return sync != nullptr && sync->followers().showing() ? sync->followers().playbackTime() : -1.0f;
+    }
 
     // The end of every row: the shared wall-clock time, this phone's game time, and the round,
     // zombies alive and kills per player as this phone shows them.
-    void WriteMatch(const SpawnerScript* spawner) {
+    // (`withRound` false: the row has its round already.)
+    void WriteMatch(const SpawnerScript* spawner, bool withRound = true) {
         std::fprintf(out(), " time=%.3f game=%.3f", SharedWallSeconds(), world().clock.timeExact());
         if (spawner == nullptr) return;
-        std::fprintf(out(), " round=%d alive=%d kills_per_player=", spawner->ronda, spawner->cantZombies);
+        if (withRound) std::fprintf(out(), " round=%d", spawner->ronda);
+        std::fprintf(out(), " alive=%d kills_per_player=", spawner->cantZombies);
         for (size_t i = 0; i < spawner->kills.size(); ++i)
             std::fprintf(out(), "%s%d", i == 0 ? "" : ",", spawner->kills[i]);
     }
@@ -180,6 +212,7 @@ private:
                      spawner != nullptr ? spawner->ronda : 0, framesInWindow_ > 0 ? frameMsSum_ / framesInWindow_ : 0.0,
                      frameMsMax_, CpuMsPerFrame());
         WriteCounts();
+        WriteMatch(spawner, /*withRound=*/false);
         std::fputc('\n', out());
         std::fflush(out());
         frameMsSum_ = 0.0;
@@ -198,7 +231,11 @@ private:
     int round_ = 0;
     MatchAuthority authority_ = MatchAuthority::Solo;
     std::array<int, kMaxPlayers> lastKills_{};
+    static constexpr size_t kMaxWindows = 64;
+    char windows_[kMaxWindows + 1] = {};
+    size_t shownWindows_ = 0;
     ZombieTrace zombies_;
+    Ref<ZombieSync> zombieSync_;  // a client's: the host time its zombies are shown at
     bool fallen_ = false;
 };
 

@@ -14,6 +14,8 @@
 //   round=<r> alive=<zombies alive> kills_per_player=<k0>,<k1>,<k2>,<k3> (as this phone shows them)
 // In a LAN match, also a row whenever the kills shown change:
 //   kills frames=<n> <match>
+// whenever a window's boards go down or come back (one digit per window, 1: no boards):
+//   windows frames=<n> broken=<0110...> <match>
 // and the zombies' places and still stretches of ZombieTrace (run_stats_zombies.h).
 // Off unless a file is given; the figures cost nothing between samples.
 
