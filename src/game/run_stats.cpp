@@ -7,13 +7,14 @@
 #include <fstream>
 #include <memory>
 
+#include "game/run_stats_zombies.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "match/object_pooler_script.h"
 #include "match/spawner_script.h"
 #include "match/ventana_script.h"
+#include "net/zombie_sync.h"
 #include "platform/audio/audio.h"
-#include "game/run_stats_zombies.h"
 #include "platform/world.h"
 #include "shared/match_authority.h"
 #include "shared/names.h"
@@ -149,7 +150,13 @@ private:
     }
 
     // The host's match time this phone shows its zombies at; negative while unknown.
-    float HostTime() const { return authority_ == MatchAuthority::Host ? world().clock.time() : -1.0f; }
+    float HostTime() {
+        if (authority_ == MatchAuthority::Host) return world().clock.time();
+        if (authority_ != MatchAuthority::Client) return -1.0f;
+        if (!zombieSync_) zombieSync_ = world().FindObjectOfType<ZombieSync>();  // until MatchLink arrives
+        const ZombieSync* sync = zombieSync_.get();
+        return sync != nullptr && sync->followers().showing() ? sync->followers().playbackTime() : -1.0f;
+    }
 
     // The end of every row: the shared wall-clock time, this phone's game time, and the round,
     // zombies alive and kills per player as this phone shows them.
@@ -228,6 +235,7 @@ private:
     char windows_[kMaxWindows + 1] = {};
     size_t shownWindows_ = 0;
     ZombieTrace zombies_;
+    Ref<ZombieSync> zombieSync_;  // a client's: the host time its zombies are shown at
     bool fallen_ = false;
 };
 

@@ -22,8 +22,6 @@ namespace {
 
 constexpr float kMaxSpeed = 100.0f;       // m/s: beyond any knock-back
 constexpr int kMaxHealthValue = 100000;   // far beyond any level
-constexpr float kSnapSeconds = 0.75f;     // a puppet this far behind (or ahead) jumps to the newest
-constexpr float kCatchUpRate = 4.0f;      // 1/s: how fast a puppet's clock drifts back to the delay
 const Color kTeammateBar = Color::Hex(0x58C05AFF);  // green: a friend, where zombies' bars are red
 
 const bool kRegistered = [] {
@@ -49,14 +47,6 @@ const bool kRegistered = [] {
 }();
 
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
-// Shortest turn from a to b, degrees.
-float TurnBetween(float a, float b) {
-    float d = std::fmod(b - a, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d < -180.0f) d += 360.0f;
-    return d;
-}
 
 }  // namespace
 
@@ -241,20 +231,9 @@ bool HeroReplication::ReceiveState(const State& s, const std::string& animationS
 void HeroReplication::ShowInterpolated() {
     if (count_ == 0) return;
     const State& newest = samples_[newest_];
-    const float target = newest.time - kInterpolationDelay;
-    const float dt = world().clock.deltaTime();
     // The puppet's clock runs with this phone's time and drifts back towards "newest minus the
     // delay", so phones that run at different rates still replay every sample in order.
-    if (statesShown_ == 0) {
-        renderTime_ = target;
-    } else {
-        renderTime_ += dt;
-        const float error = target - renderTime_;
-        if (std::abs(error) > kSnapSeconds) renderTime_ = target;
-        else renderTime_ += error * std::min(1.0f, dt * kCatchUpRate);
-    }
-    renderTime_ = std::min(renderTime_, newest.time);
-    ++statesShown_;
+    renderTime_ = clock_.Advance(world().clock.deltaTime(), newest.time, newest.time);
 
     // The two samples around the shown time (the oldest alone when it is older than all).
     const State* later = &newest;

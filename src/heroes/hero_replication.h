@@ -31,6 +31,7 @@
 #include "heroes/ability_stats.h"
 #include "heroes/cast_check.h"
 #include "platform/net/net_behaviour.h"
+#include "platform/net/playback_clock.h"
 #include "platform/object.h"
 #include "platform/signal.h"
 #include "zombies/world_health_bar.h"
@@ -196,7 +197,7 @@ private:
     uint32_t picksApplied_ = 0;
     uint32_t strikesTaken_ = 0;
     uint32_t statesApplied_ = 0;
-    uint32_t statesShown_ = 0;  // frames the puppet was placed from samples
+    PlaybackClock clock_{kInterpolationDelay};  // the owner's time the puppet shows
     WorldHealthBar bar_;
     bool barTried_ = false;
     uint32_t abilitiesReplayed_ = 0;

@@ -25,6 +25,11 @@ GameObject* ObjectPoolerScript::MakeObject() {
     return o;
 }
 
+void ObjectPoolerScript::GrowTo(size_t count) {
+    while (templateFound_ && pooledObjects.size() < count)
+        if (MakeObject() == nullptr) return;
+}
+
 GameObject* ObjectPoolerScript::getPooledObject() {
     for (const Ref<GameObject>& ref : pooledObjects) {
         GameObject* o = ref.get();

@@ -27,6 +27,10 @@ public:
     // reported once at set-up.
     GameObject* getPooledObject();
 
+    // Makes inactive objects until the pool holds `count`, whether or not it may grow: a LAN
+    // client's pool keeping up with the host's, whose objects are named by their place in the list.
+    void GrowTo(size_t count);
+
     // Whether the template named by `pooledObject` existed at set-up.
     bool templateFound() const { return templateFound_; }
 

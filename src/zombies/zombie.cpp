@@ -1,23 +1,27 @@
 #include "zombies/zombie.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "lights/light2d.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/sound_effects.h"
 #include "platform/nav/path_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "shared/match_authority.h"
 #include "shared/match_events.h"
 #include "shared/names.h"
+#include "shared/sound_names.h"
 #include "shared/stuck_in_zombie.h"
 #include "shared/tags.h"
 #include "zombies/zombie_feedback.h"
-#include "platform/audio/sound_effects.h"
-#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -82,8 +86,19 @@ void Zombie::FirstActivation() {
 
 void Zombie::OnActivate() {
     World& w = world();
+    follower_ = AuthorityOf(w) == MatchAuthority::Client;
+    if (follower_ && !hostActivation_) {
+        // On a LAN client only the host's snapshots bring a zombie into play.
+        w.log.Debug("A zombie activated on a LAN client without the host's word stays out of play.");
+        gameObject().SetActive(false);
+        return;
+    }
+    hostActivation_ = false;
+    ++lives_;
+    fatalDamage_ = 0.0f;
     // First activation: recognised by the canvas handle not yet holding the canvas.
     if (!mapCanvas || mapCanvas.get() != w.FindWithTag(tag::kMapCanvas)) FirstActivation();
+    BecomeFollower(follower_);
     myHpbar.ResetRotation();
     myHpbar.Show(false);
     mostrandoVida = false;
@@ -103,11 +118,16 @@ void Zombie::OnActivate() {
     attackQueued = false;
     attackTimeMaySet_ = true;  // whatever the animator kept, the first tick clears it
 
-    heroScratch_.clear();
-    w.FindAllWithTag(tag::kPlayer, heroScratch_);
     players.clear();
-    for (GameObject* h : heroScratch_) players.emplace_back(h);
-    FindNearestHero();
+    if (!follower_) {  // a follower chases nobody: the host's zombie does
+        heroScratch_.clear();
+        w.FindAllWithTag(tag::kPlayer, heroScratch_);
+        for (GameObject* h : heroScratch_) players.emplace_back(h);
+        FindNearestHero();
+    } else {
+        ObjectiveFound = false;
+        player.Reset();
+    }
 
     for (auto& row : lastTimehitBy) row.fill(0.0f);
     for (auto& row : lastTimePushBy) row.fill(0.0f);
@@ -121,7 +141,8 @@ void Zombie::OnActivate() {
     if (sprite) {
         if (auto* renderer = sprite->GetComponent<SpriteRenderer>()) {
             const std::string* looks[] = {&Zombie1, &Zombie2, &Zombie3, &Zombie4};
-            renderer->sprite = *looks[w.random.Range(0, 4)];
+            if (!follower_) look_ = w.random.Range(0, 4);  // a follower has the host's look
+            renderer->sprite = *looks[look_];
         }
     }
 
@@ -183,6 +204,10 @@ void Zombie::Steer() {
 
 void Zombie::OnPhysicsTick() {
     const float now = world().clock.time();
+    if (follower_) {  // the host's zombie does everything; this one only groans
+        Groan(now);
+        return;
+    }
 
     // 1. steering
     Steer();
@@ -196,12 +221,7 @@ void Zombie::OnPhysicsTick() {
     // 3. stun expiry, then a slow that waited for it
     if (stunned && timeToDestun < now) {
         if (body_) body_->freezeRotation = false;
-        if (animator) {
-            animator->SetEnabled(true);
-            animator->Play("Caminando");
-        }
-        SetShown(FrozenSprite, false);
-        SetShown(FrozenAura, false);
+        SetFrozenLook(false);
         stunned = false;
         speed = initialSpeed;
         if (queuedSlow) {
@@ -229,16 +249,14 @@ void Zombie::OnPhysicsTick() {
     if (timeToDie < now) {
         killedBy = kKilledByTimeOut;
         killedWith = -1;
+        fatalDamage_ = 0.0f;
         dieing = true;
         world().log.Debug("TIME DEATH");
         Destroy();
         return;
     }
 
-    if (now > nextGroan) {
-        PlaySoundAt(world(), sound_name::kZombieGroan, transform().position());
-        nextGroan = now + kGroanEvery + GroanDelay(transform().position());
-    }
+    Groan(now);
 
     // 7. the bar shows for the rest of the life from its last 10 s
     if (timeToDie - now < kLifeWarning && !mostrandoVida) {
@@ -287,6 +305,7 @@ void Zombie::OnPhysicsTick() {
         timeToBack = now + AAduration;
         if (animator) animator->SetBool("AttackTime", true);
         attackTimeMaySet_ = true;
+        ++strikes_;
         timeToReattack = now + AttackCd;
     }
 
@@ -298,7 +317,7 @@ void Zombie::OnPhysicsTick() {
 // Contacts
 
 void Zombie::StrikeHeroes(const Collision& collision) {
-    if (stunned || !attacking) return;
+    if (follower_ || stunned || !attacking) return;
     const glm::vec3 here = transform().position();
     for (const ContactPoint& contact : collision.contacts) {
         if (contact.otherCollider == nullptr || contact.thisCollider == nullptr) continue;
@@ -344,6 +363,10 @@ bool Zombie::OnMessage(std::string_view name, const MessageArg& arg) {
 
 void Zombie::Destroy() {
     dieing = true;
+    lastDeath_.life = lives_;
+    lastDeath_.position = transform().position();
+    lastDeath_.fatal = killedBy >= kMinPlayerIndex && killedBy <= kMaxPlayerIndex;
+    lastDeath_.damage = lastDeath_.fatal ? fatalDamage_ : 0.0f;
     // Arrows stuck in the zombie leave with it, back to their pool.
     flechas.clear();
     gameObject().GetComponentsInChildren<StuckInZombie>(flechas);
@@ -362,7 +385,9 @@ void Zombie::Destroy() {
     if (body_) body_->freezeRotation = false;
     if (animator) animator->SetEnabled(true);
 
-    if (MatchEvents* events = MatchEvents::Find(world())) events->zombieKilled.Emit(killedBy, killedWith);
+    // A follower's death is the host's: the host's round controller counts it.
+    if (!follower_)
+        if (MatchEvents* events = MatchEvents::Find(world())) events->zombieKilled.Emit(killedBy, killedWith);
 
     gameObject().SetActive(false);
 }
@@ -378,10 +403,91 @@ void Zombie::OnDestroyed() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Following the host
+
+void Zombie::FollowHost(glm::vec3 position, float yawDegrees, const ZombieLooks& looks) {
+    GameObject& self = gameObject();
+    if (self.activeSelf()) return;
+    look_ = looks.look & 3;
+    self.transform().SetPosition(position);
+    self.transform().SetRotation(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+    hostActivation_ = true;
+    self.SetActive(true);
+    hostActivation_ = false;
+    // What the activation reset shows nothing yet; the counters start where the host's stand,
+    // so that a zombie first seen late does not flash for hits it took before.
+    shown_ = ZombieLooks{};
+    shown_.look = look_;
+    shown_.hits = looks.hits;
+    shown_.blows = looks.blows;
+    shown_.strikes = looks.strikes;
+}
+
+void Zombie::ShowHost(glm::vec3 position, float yawDegrees, const ZombieLooks& looks) {
+    if (!follower_ || !spawned) return;
+    Transform& t = transform();
+    t.SetPosition(glm::vec3(position.x, t.position().y, position.z));
+    t.SetRotation(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+
+    if (looks.frozen != shown_.frozen) SetFrozenLook(looks.frozen);
+    if (looks.poisoned != shown_.poisoned) {
+        SetShown(PoisonParticles, looks.poisoned);
+        SetShown(PoisonAura, looks.poisoned);
+    }
+    if (looks.burning != shown_.burning) {
+        SetShown(FireParticles, looks.burning);
+        SetShown(FireAura, looks.burning);
+    }
+    if (looks.hits != shown_.hits)
+        if (auto* feedback = gameObject().GetComponent<ZombieFeedback>()) feedback->Flash();
+    if (looks.blows != shown_.blows) PlaySoundAt(world(), sound_name::kZombieHit, t.position());
+    if (looks.strikes != shown_.strikes && !looks.frozen)
+        if (Animator* a = animator.get()) a->Play("Atacando", 0, 0.0f);
+
+    if (looks.barShown) {
+        if (!myHpbar.shown()) myHpbar.Show(true);
+        myHpbar.PlaceOver(t.position());
+        myHpbar.SetHealth(looks.health);
+        myHpbar.SetLife(looks.life);
+    } else if (shown_.barShown) {
+        myHpbar.Show(false);
+    }
+    mostrandoVida = looks.barShown;
+    shown_ = looks;
+}
+
+void Zombie::EndFollowing(glm::vec3 position, bool fatal, float damage) {
+    if (!follower_ || !gameObject().activeSelf()) return;
+    Transform& t = transform();
+    t.SetPosition(glm::vec3(position.x, t.position().y, position.z));
+    if (fatal) {
+        if (auto* feedback = gameObject().GetComponent<ZombieFeedback>()) feedback->Died(damage);
+        PlaySoundAt(world(), sound_name::kZombieDeath, transform().position());
+    }
+    Destroy();
+}
+
+ZombieLooks Zombie::Looks(float now) const {
+    ZombieLooks l;
+    l.look = look_;
+    l.frozen = stunned;
+    l.poisoned = poisoned;
+    l.burning = burned;
+    l.barShown = mostrandoVida;
+    l.health = maxHealth > 0.0f ? std::clamp(health / maxHealth, 0.0f, 1.0f) : 0.0f;
+    const float left = timeToDie - now;
+    l.life = left > kLifeWarning ? 1.0f : std::clamp(left / kLifeWarning, 0.0f, 1.0f);
+    l.hits = hits_;
+    l.blows = blows_;
+    l.strikes = strikes_;
+    return l;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Damage intake and status effects
 
 void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
-    if (!spawned || !InTables(damageDealer, spell)) return;
+    if (follower_ || !spawned || !InTables(damageDealer, spell)) return;
     const float now = world().clock.time();
     float& last = lastTimehitBy[static_cast<size_t>(damageDealer)][static_cast<size_t>(spell)];
     const float gate = spell == attack_kind::kFreezeOrTrap ? kFreezeDamageGate : kDamageGate;
@@ -392,6 +498,7 @@ void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
         if (health <= 0.0f) {
             killedBy = damageDealer;
             killedWith = spell;
+            fatalDamage_ = damage;
             // Which player's attack of which kind killed: on a LAN phone a teammate's replayed
             // attacks kill too, credited to the teammate.
             world().log.Debug("Zombie killed by player " + std::to_string(damageDealer) + " with attack kind " +
@@ -402,6 +509,8 @@ void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
             return;
         }
         const bool tick = spell == attack_kind::kDamageOverTime || spell == attack_kind::kFireArea;
+        ++hits_;
+        if (!tick) ++blows_;
         if (feedback != nullptr) feedback->Hit(damage, tick);
         // Blows grunt; the steady ticks of burning, poison and the fire area do not.
         if (!tick) PlaySoundAt(world(), sound_name::kZombieHit, transform().position());
@@ -418,7 +527,7 @@ void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
 }
 
 void Zombie::Push(float force, glm::vec2 direction, int pusher, int spell) {
-    if (!spawned || force == 0.0f || !InTables(pusher, spell)) return;
+    if (follower_ || !spawned || force == 0.0f || !InTables(pusher, spell)) return;
     const float now = world().clock.time();
     float& last = lastTimePushBy[static_cast<size_t>(pusher)][static_cast<size_t>(spell)];
     const bool area = spell == attack_kind::kFreezeOrTrap || spell == attack_kind::kPoisonCloudPush;
@@ -433,6 +542,7 @@ void Zombie::Push(float force, glm::vec2 direction, int pusher, int spell) {
 }
 
 void Zombie::Slow(float slowDuration, float slowAmount) {
+    if (follower_) return;
     if (stunned) {
         if (slowAmount > queuedSlowAmount) {
             queuedSlowAmount = slowAmount;
@@ -449,6 +559,7 @@ void Zombie::Slow(float slowDuration, float slowAmount) {
 }
 
 void Zombie::Poison(float poisonPer, int poisoner) {
+    if (follower_) return;
     if (poisonPer > poisonPercentage) {
         poisonPercentage = poisonPer;
         poisonedBy = poisoner;
@@ -459,6 +570,7 @@ void Zombie::Poison(float poisonPer, int poisoner) {
 }
 
 void Zombie::Burn(float burnPer, int burner) {
+    if (follower_) return;
     if (burnPer > burnPercentage) {
         burnPercentage = burnPer;
         burnedBy = burner;
@@ -470,10 +582,9 @@ void Zombie::Burn(float burnPer, int burner) {
 }
 
 void Zombie::Stun(float stunDuration) {
+    if (follower_) return;
     speed = 0.0f;
-    if (animator) animator->SetEnabled(false);
-    SetShown(FrozenSprite, true);
-    SetShown(FrozenAura, true);
+    SetFrozenLook(true);
     if (body_) body_->freezeRotation = true;
     attacking = false;
     timeToDestun = world().clock.time() + stunDuration;
@@ -495,6 +606,28 @@ void Zombie::SetEffects(bool frozen, bool fire, bool poison) {
     SetShown(FireAura, fire);
     SetShown(PoisonParticles, poison);
     SetShown(PoisonAura, poison);
+}
+
+// Stunned: the animation holds its frame under the frost; thawed, the walk goes on.
+void Zombie::SetFrozenLook(bool frozen) {
+    if (Animator* a = animator.get()) {
+        a->SetEnabled(!frozen);
+        if (!frozen) a->Play("Caminando");
+    }
+    SetShown(FrozenSprite, frozen);
+    SetShown(FrozenAura, frozen);
+}
+
+void Zombie::Groan(float now) {
+    if (now <= nextGroan) return;
+    PlaySoundAt(world(), sound_name::kZombieGroan, transform().position());
+    nextGroan = now + kGroanEvery + GroanDelay(transform().position());
+}
+
+// A follower is put where the host says: a kinematic body that other bodies meet, no path agent.
+void Zombie::BecomeFollower(bool follower) {
+    if (RigidBody* b = body_.get(); b != nullptr && b->isKinematic() != follower) b->SetKinematic(follower);
+    if (PathAgent* agent = navi.get(); agent != nullptr && agent->enabled() == follower) agent->SetEnabled(!follower);
 }
 
 void Zombie::SetShown(const Ref<GameObject>& object, bool shown) {

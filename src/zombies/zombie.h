@@ -8,8 +8,16 @@
 // Heroes that leave the scene after a zombie took its list of heroes are skipped: the search
 // never picks one, and a zombie whose target has gone searches again at once among the heroes
 // still there (it stands still when none is left).
+//
+// On a LAN client the zombie is the host's: a follower. It does nothing by itself (no pursuit, no
+// strikes, no damage, pushes or status effects from attacks, no death by life time); the zombie
+// sync (net/zombie_sync) activates it, places it, shows its looks and ends it as the host's
+// snapshots say. Its body is kinematic, so it stands in this phone's physics and lights (other
+// bodies meet it, the aiming light sees it) wherever it is put. Anything else that activates it
+// on a client (a round controller spawning by itself) is refused: it switches itself off again.
 
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -30,6 +38,21 @@ class PathAgent;
 class RectTransform;
 class RigidBody;
 class StuckInZombie;
+
+// What a player sees of a zombie beyond its place and facing: the host reads it from its
+// zombies, the clients show it on theirs. The counters wrap; a change means "one more".
+struct ZombieLooks {
+    int look = 0;         // which of the four pictures, 0..3
+    bool frozen = false;  // stunned: the frost shows and the animation holds its frame
+    bool poisoned = false;
+    bool burning = false;
+    bool barShown = false;  // the health bar is up
+    float health = 1.0f;    // fill of the bar's health part, 0..1
+    float life = 1.0f;      // fill of its life-time part, 0..1
+    uint8_t hits = 0;       // accepted hits (each flashes)
+    uint8_t blows = 0;      // of them, blows (each grunts; damage-over-time ticks do not)
+    uint8_t strikes = 0;    // strikes begun (each plays the lunge)
+};
 
 class Zombie : public Behaviour {
 public:
@@ -128,6 +151,31 @@ public:
     // goes back to the pool.
     void Destroy();
 
+    // --- following the host (a LAN client)
+    // True from activation on a LAN client.
+    bool follower() const { return follower_; }
+    // Activates this pooled zombie as the host's, at `position` facing `yawDegrees` (about world
+    // Y, 0 = facing +Z) with the host's picture and counters. Does nothing to a zombie in play.
+    void FollowHost(glm::vec3 position, float yawDegrees, const ZombieLooks& looks);
+    // Places a follower (kinematically: bodies in the way are pushed) and shows its looks.
+    void ShowHost(glm::vec3 position, float yawDegrees, const ZombieLooks& looks);
+    // The host's zombie left play at `position`: with the death effect (`fatal`: the puff, the
+    // number of the fatal `damage`, the death sound) or quietly (timed out, removed). It reports
+    // nothing here: the host's round controller counts it.
+    void EndFollowing(glm::vec3 position, bool fatal, float damage);
+    // This zombie's looks as the host sends them (at `now`, game time).
+    ZombieLooks Looks(float now) const;
+    // Activations so far: a pooled zombie's lives tell one life from the next.
+    uint32_t lives() const { return lives_; }
+    // How its last life ended (kept until the next death, through the next activation).
+    struct Death {
+        uint32_t life = 0;         // the life that ended (lives() then); 0: none yet
+        glm::vec3 position{0.0f};  // where it fell
+        bool fatal = false;        // a player's blow killed it (not its life time)
+        float damage = 0.0f;       // that blow's damage
+    };
+    const Death& lastDeath() const { return lastDeath_; }
+
     // Beam events of the lights: a zombie in a hero's aiming light turns that hero.
     void OnLightEnter(Light2D* _light, GameObject* _go);
     void OnLightStay(Light2D* _light, GameObject* _go);
@@ -149,6 +197,9 @@ private:
     void ShowBarAt(float now);
     void SetLifeFill(float now);
     void SetEffects(bool frozen, bool fire, bool poison);
+    void SetFrozenLook(bool frozen);
+    void Groan(float now);
+    void BecomeFollower(bool follower);
     static void SetShown(const Ref<GameObject>& object, bool shown);
 
     Ref<RigidBody> body_;
@@ -156,6 +207,15 @@ private:
     std::vector<GameObject*> childScratch_;
     bool listening_ = false;  // the beam-event handlers are registered
     bool attackTimeMaySet_ = true;  // the animator's "AttackTime" may be true (else it is false)
+
+    bool follower_ = false;        // this life is the host's (a LAN client)
+    bool hostActivation_ = false;  // the activation under way is the zombie sync's
+    int look_ = 0;
+    uint32_t lives_ = 0;
+    float fatalDamage_ = 0.0f;  // of the blow that is killing it, for lastDeath_
+    Death lastDeath_{};
+    ZombieLooks shown_{};  // a follower's looks as last shown
+    uint8_t hits_ = 0, blows_ = 0, strikes_ = 0;
 };
 
 }  // namespace lf

@@ -19,6 +19,10 @@ void ZombieFeedback::OnActivate() {
 void ZombieFeedback::Hit(float damage, bool tick) {
     if (DamageNumbers* n = numbers_.get())
         n->Show(transform().position(), damage, tick ? DamageNumbers::Kind::Tick : DamageNumbers::Kind::Blow);
+    Flash();
+}
+
+void ZombieFeedback::Flash() {
     if (!flash || !body) return;
     auto* look = body->GetComponent<SpriteRenderer>();
     auto* glow = flash->GetComponent<SpriteRenderer>();

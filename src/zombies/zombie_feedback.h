@@ -23,6 +23,8 @@ public:
     // `damage` the hit took; `tick` for damage over time (burning, poison, the fire area).
     void Hit(float damage = 0.0f, bool tick = false);
     void Died(float damage = 0.0f);
+    // The flash alone, without a number (a LAN client showing the host's hit).
+    void Flash();
     bool flashing() const { return flash && flash->activeSelf(); }
 
     void OnActivate() override;
