@@ -42,13 +42,15 @@ int MatchEndSync::HeroesStanding(const NetSession& session, bool teammatesOnly) 
     return standing;
 }
 
-void MatchEndSync::OnStart() { decides_ = isServer(); }
+void MatchEndSync::OnStart() {
+    decides_ = isServer();
+    session_ = world().GetService<NetSession>();  // the world's, for its life
+}
 
 void MatchEndSync::OnTick() {
     // The host alone decides, once: a walk of at most four connections a frame until then.
-    if (!decides_ || sent_) return;
-    const NetSession* session = world().GetService<NetSession>();
-    if (session == nullptr) return;
+    if (!decides_ || sent_ || session_ == nullptr) return;
+    const NetSession* session = session_;
     bool anyStanding = false;
     for (const auto& connection : session->connections()) {
         if (StandingHero(*connection) == nullptr) continue;
@@ -62,7 +64,7 @@ void MatchEndSync::OnTick() {
 
 void MatchEndSync::EndForEveryone() {
     sent_ = true;
-    const NetSession* session = world().GetService<NetSession>();
+    const NetSession* session = session_;
     MatchResult result;
     SpawnerScript* rounds = RoundController(world());
     if (rounds != nullptr) {

@@ -47,6 +47,7 @@ private:
     // Why `result` cannot be a match's end; null when it can.
     static const char* Senseless(const MatchResult& result);
 
+    const NetSession* session_ = nullptr;
     bool decides_ = false;     // this phone is the host
     bool sent_ = false;        // the host told everyone
     uint32_t playersSeen_ = 0;  // host: a bit per player index that had a hero

@@ -102,6 +102,7 @@ TEST_F(HudShots, DefeatPopupCountsKillsAndOffersRetry) {
     hud->LostGame(1, 1);
     Shot("defeat");
     ASSERT_TRUE(hud->flow.RetryButton && hud->flow.RetryButton->activeInHierarchy()) << "single player";
+    EXPECT_FALSE(hud->flow.WatchButton->activeInHierarchy()) << "nobody to watch alone";
     ASSERT_TRUE(hud->flow.deathPopUp->FindChild("Continue"));
     EXPECT_LT(Brightness(At(40, 360)), 40) << "the veil behind the popup";
     // A first match beats the empty bests: the gold "New best" marks right of both lines, and
