@@ -8,7 +8,7 @@
 // N is 32 (the pool's size) and 100. Only the named peer's frame is timed (manual time); the other
 // peers run their frames beside it, untimed, each at 1/60 s of game time, the host first so that
 // its snapshots reach the clients in the same round of frames. Allocations are counted at the C
-// allocator around the timed frame alone.
+// allocator around the timed frame alone; LF_BENCH_ALLOC_TRACE=1 prints the call stack of each.
 //
 // Each row checks the work it times happened: game time ran, physics stepped, N zombies alive on
 // the timed peer and moving; in the LAN rows every peer still has all four heroes, the host sent a
@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,17 @@ constexpr double kSnapshotsPerFrame = lf::bench::kFrame / lf::ZombieSync::kSendI
 
 using Clock = std::chrono::steady_clock;
 
+// The timed frames, functions of their own so that a profile (perf record --call-graph dwarf)
+// shows the timed world's work under them, apart from the other peers' and the set-up's.
+[[gnu::noinline]] void TimedFrame(HeadlessMatch& m) {
+    m.Frame();
+    benchmark::ClobberMemory();  // no tail call: the function keeps its own stack frame
+}
+[[gnu::noinline]] void TimedFrame(LanMatchPeers& g, size_t peer) {
+    g.Frame(peer);
+    benchmark::ClobberMemory();
+}
+
 void BM_SinglePlayerFrame(benchmark::State& state) {
     const int zombies = static_cast<int>(state.range(0));
     HeadlessMatch m;
@@ -55,9 +67,41 @@ void BM_SinglePlayerFrame(benchmark::State& state) {
     for (auto _ : state) {
         const uint64_t a0 = lf::bench::AllocationCount();
         const auto t0 = Clock::now();
-        m.Frame();
+        TimedFrame(m);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         allocs += lf::bench::AllocationCount() - a0;
+    }
+    if (!m.EndChecks(state.iterations(), zombies)) {
+        state.SkipWithError(m.Problem().c_str());
+        return;
+    }
+    state.counters["zombies"] = zombies;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+
+// The same single-player frame with three other single-player matches of N zombies run between
+// its frames, untimed: the four LAN peers share this process's caches in the same way, so this
+// row tells what the sharing alone costs a frame, apart from what the LAN match adds.
+void BM_SinglePlayerFrameBesideThree(benchmark::State& state) {
+    const int zombies = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<HeadlessMatch>> matches;
+    for (uint64_t seed = 1; seed <= kPlayers; ++seed) {
+        matches.push_back(std::make_unique<HeadlessMatch>(false, seed));
+        if (!matches.back()->Populate(kRound, zombies)) {
+            state.SkipWithError(matches.back()->Problem().c_str());
+            return;
+        }
+    }
+    HeadlessMatch& m = *matches.front();
+    m.BeginChecks();
+    uint64_t allocs = 0;
+    for (auto _ : state) {
+        const uint64_t a0 = lf::bench::AllocationCount();
+        const auto t0 = Clock::now();
+        TimedFrame(m);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        allocs += lf::bench::AllocationCount() - a0;
+        for (size_t i = 1; i < matches.size(); ++i) matches[i]->Frame();
     }
     if (!m.EndChecks(state.iterations(), zombies)) {
         state.SkipWithError(m.Problem().c_str());
@@ -112,9 +156,11 @@ void BM_LanFrame(benchmark::State& state) {
                 continue;
             }
             const uint64_t a0 = lf::bench::AllocationCount();
+            lf::bench::TraceAllocations(lf::bench::AllocationTraceAsked());
             const auto t0 = Clock::now();
-            g.Frame(i);
+            TimedFrame(g, i);
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+            lf::bench::TraceAllocations(false);
             allocs += lf::bench::AllocationCount() - a0;
         }
     }
@@ -137,6 +183,13 @@ BENCHMARK(BM_SinglePlayerFrame)
     ->Iterations(kFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SinglePlayerFrameBesideThree)
+    ->ArgName("zombies")
+    ->Arg(32)
+    ->Arg(100)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LanFrame)
     ->ArgNames({"zombies", "peer"})
     ->Args({32, 0})
@@ -151,6 +204,10 @@ std::string SingleName(int zombies) {
     return "BM_SinglePlayerFrame/zombies:" + std::to_string(zombies) + "/iterations:" + std::to_string(kFrames) +
            "/manual_time";
 }
+std::string BesideName(int zombies) {
+    return "BM_SinglePlayerFrameBesideThree/zombies:" + std::to_string(zombies) + "/iterations:" +
+           std::to_string(kFrames) + "/manual_time";
+}
 std::string LanName(int zombies, int peer) {
     return "BM_LanFrame/zombies:" + std::to_string(zombies) + "/peer:" + std::to_string(peer) +
            "/iterations:" + std::to_string(kFrames) + "/manual_time";
@@ -160,7 +217,10 @@ void PrintSummary(const lf::bench::MedianReporter& r) {
     std::printf("\nFrames (medians)              us/frame   mallocs/frame\n");
     for (int z : {32, 100}) {
         const std::pair<const char*, std::string> rows[] = {
-            {"single player", SingleName(z)}, {"LAN host, 4 players", LanName(z, 0)}, {"LAN client", LanName(z, 1)}};
+            {"single player", SingleName(z)},
+            {"single, beside three", BesideName(z)},
+            {"LAN host, 4 players", LanName(z, 0)},
+            {"LAN client", LanName(z, 1)}};
         for (const auto& [what, name] : rows)
             if (r.Has(name))
                 std::printf("%3d zombies, %-20s %8.1f   %13.2f\n", z, what, r.Time(name),
@@ -171,6 +231,11 @@ void PrintSummary(const lf::bench::MedianReporter& r) {
     r.PrintRatio("host frame, 4 players / single-player frame, 32 zombies", LanName(32, 0), SingleName(32), 1.3);
     r.PrintRatio("client frame / single-player frame, 100 zombies", LanName(100, 1), SingleName(100), 1.0);
     r.PrintRatio("host frame, 4 players / single-player frame, 100 zombies", LanName(100, 0), SingleName(100), 1.3);
+    std::printf("\nThe same against the single-player frame beside three other matches (the caches shared alike)\n");
+    r.PrintRatio("client frame / single beside three, 32 zombies", LanName(32, 1), BesideName(32), 1.0);
+    r.PrintRatio("host frame, 4 players / single beside three, 32 zombies", LanName(32, 0), BesideName(32), 1.3);
+    r.PrintRatio("client frame / single beside three, 100 zombies", LanName(100, 1), BesideName(100), 1.0);
+    r.PrintRatio("host frame, 4 players / single beside three, 100 zombies", LanName(100, 0), BesideName(100), 1.3);
 }
 
 }  // namespace
