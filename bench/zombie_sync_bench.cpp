@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -201,6 +203,13 @@ struct BareHost {
     int port() { return lf::NetSession::Of(world).serverPort(); }
 };
 
+// This thread's processor time, in microseconds: on a loaded machine wall time waits on others.
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1.0e6 + static_cast<double>(t.tv_nsec) * 1.0e-3;
+}
+
 constexpr int kShown = 32;
 constexpr int kFrames = 600;  // 10 s
 
@@ -213,7 +222,9 @@ void BM_SinglePlayerFrame(benchmark::State& state) {
     }
     m.BeginChecks();
     const uint64_t before = lf::bench::AllocationCount();
+    const double cpuBefore = ThreadMicros();
     for (auto _ : state) m.Frame();
+    const double cpu = ThreadMicros() - cpuBefore;
     const uint64_t allocs = lf::bench::AllocationCount() - before;
     if (!m.EndChecks(state.iterations(), kShown)) {
         state.SkipWithError(m.Problem().c_str());
@@ -221,6 +232,7 @@ void BM_SinglePlayerFrame(benchmark::State& state) {
     }
     state.counters["zombies"] = m.ZombiesAlive();
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["cpu_us_per_frame"] = cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SinglePlayerFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
@@ -298,13 +310,16 @@ void BM_ClientFrameWith32Shown(benchmark::State& state) {
     }
     client.BeginChecks();
     uint64_t allocs = 0;
+    double cpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         hostFrame();
         bare.world.RunFrame(1.0 / 60.0);
         const uint64_t before = lf::bench::AllocationCount();
         state.ResumeTiming();
+        const double cpuBefore = ThreadMicros();
         clientFrame();
+        cpu += ThreadMicros() - cpuBefore;
         state.PauseTiming();
         allocs += lf::bench::AllocationCount() - before;
         state.ResumeTiming();
@@ -314,15 +329,18 @@ void BM_ClientFrameWith32Shown(benchmark::State& state) {
         return;
     }
     state.counters["shown"] = static_cast<double>(followers.inPlay());
+    state.counters["cpu_us_per_frame"] = cpu / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ClientFrameWith32Shown)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 void PrintSummary(const lf::bench::MedianReporter& r) {
-    std::printf("\nZombie snapshots per client (medians)   bytes/s   with transport   all hurt, with transport"
-                "   budget   plain floats\n");
+    std::printf(
+        "\nZombie snapshots per client (medians)   bytes/s   with transport   all hurt, with transport"
+        "   budget   plain floats\n");
     auto name = [](const char* form, int z) {
-        return std::string("BM_SnapshotBytes/") + form + "/" + std::to_string(z) + "/iterations:" + std::to_string(kTicks);
+        return std::string("BM_SnapshotBytes/") + form + "/" + std::to_string(z) +
+               "/iterations:" + std::to_string(kTicks);
     };
     for (int z : {32, 242}) {
         if (!r.Has(name("compact", z))) continue;
@@ -331,9 +349,12 @@ void PrintSummary(const lf::bench::MedianReporter& r) {
                     r.Counter(name("compact_hurt", z), "wire_bytes_per_s"), z > 32 ? 64000 : 16000,
                     r.Counter(name("plain_floats", z), "bytes_per_s"));
     }
-    r.PrintRatio("client frame with 32 shown zombies / single-player frame with 32",
-                 "BM_ClientFrameWith32Shown/iterations:" + std::to_string(kFrames),
-                 "BM_SinglePlayerFrame/iterations:" + std::to_string(kFrames), 1.0);
+    const std::string client = "BM_ClientFrameWith32Shown/iterations:" + std::to_string(kFrames);
+    const std::string solo = "BM_SinglePlayerFrame/iterations:" + std::to_string(kFrames);
+    r.PrintRatio("client frame with 32 shown zombies / single-player frame with 32 (wall)", client, solo, 1.0);
+    if (r.Counter(solo, "cpu_us_per_frame") > 0.0)
+        std::printf("%-66s %6.2f  (goal <= 1.0)\n", "the same in this thread's processor time",
+                    r.Counter(client, "cpu_us_per_frame") / r.Counter(solo, "cpu_us_per_frame"));
 }
 
 }  // namespace
