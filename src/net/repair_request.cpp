@@ -88,8 +88,10 @@ bool RepairRequest::CmdRepairWindow(NetReader& args) {
                            std::sqrt(d.x * d.x + d.z * d.z), index));
         return true;
     }
-    // Two heroes may ask for the same window at once: the second finds nothing left to do.
-    if (!window->Breaking() && !window->gameObject().CompareTag(tag::kVentanaInhabilitada)) return true;
+    // Anything but intact boards, as the hero's own repair button offers: breaking, repairable,
+    // or just fallen under a hero who was holding them. Two heroes may ask for the same window
+    // at once: the second finds nothing left to do.
+    if (window->BoardsStanding() && !window->Breaking()) return true;
     window->Arreglar();
     ++repairsDone_;
     world().log.Debug(fmt::format("Player {} repaired window {}.", hero->owner, index));

@@ -1,7 +1,7 @@
 #pragma once
 // A LAN client's window repair, on the hero: its own hero's repair is a command to the host
 // (CmdRepairWindow with the window's place in the map), which repairs only when that hero stands
-// at that window on the host and the window has something to repair; the repaired boards reach
+// at that window on the host and its boards are not intact; the repaired boards reach
 // every phone with the host's windows (BarrierSync). The command rides on the hero because a
 // client may send commands only on objects it owns, so the host knows whose hero asks.
 //

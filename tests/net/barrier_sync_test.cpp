@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "lan_rounds_peers.h"
+#include "match/object_pooler_script.h"
 #include "match/ventana_madera_script.h"
 #include "match/ventana_script.h"
 #include "net/repair_request.h"
@@ -90,6 +91,48 @@ TEST(BarrierSync, AWindowBrokenOnTheHostShowsOnTheClientAndTheClientsRepairMends
     EXPECT_EQ(g.requests()->repairsRefused(), 0u);
     Shot(g.peer(1), "window_repaired_on_client");
     for (auto& p : g.peers) EXPECT_EQ(NetSession::Of(p->world()).stats().messagesDropped, 0u);
+}
+
+// The host's own zombies press against the boards from outside while the heroes hold the inside:
+// the client's boards wear as the host's do, never faster (its shown zombies, which press there
+// too, wear nothing), and go down when the host's do.
+TEST(BarrierSync, TheHostsZombiesBreakTheBoardsAndTheClientShowsItAsTheyGo) {
+    WindowMatch g;
+    ASSERT_TRUE(g.Play());
+    Movement* hostHero = HeroOfPlayer(g.host(), 0);
+    OutOfHarm(*g.walker);
+    OutOfHarm(*hostHero);
+    ASSERT_TRUE(g.WalkTo(AtWindow(*g.clientWindow)));
+    hostHero->transform().SetPosition(AtWindow(*g.hostWindow));
+    SpawnerScript* rounds = RoundsOf(g.host());
+    const glm::vec3 outside = 2.0f * g.hostWindow->transform().position() - AtWindow(*g.hostWindow);
+    for (int i = 0; i < 3; ++i) {
+        GameObject* z = rounds->ZombiePooler->getPooledObject();
+        ASSERT_NE(z, nullptr);
+        z->transform().SetPosition(outside + glm::vec3(0.4f * static_cast<float>(i - 1), 0.0f, 0.0f));
+        z->SetActive(true);
+    }
+    VentanaMaderaScript* hostBoards = BoardsOf(*g.hostWindow);
+    VentanaMaderaScript* clientBoards = BoardsOf(*g.clientWindow);
+    float worstAhead = 0.0f;  // how far the client's boards ever were below the host's
+    const bool broke = g.Pump([&] {
+        if (g.clientWindow->BoardsStanding() && g.hostWindow->BoardsStanding())
+            worstAhead = std::max(worstAhead, hostBoards->vida - clientBoards->vida);
+        return !g.clientWindow->BoardsStanding();
+    }, 120.0);
+    ASSERT_TRUE(broke) << "host boards " << hostBoards->vida << ", client boards " << clientBoards->vida;
+    EXPECT_FALSE(g.hostWindow->BoardsStanding());
+    EXPECT_LE(worstAhead, 0.001f) << "the client's boards wore by themselves";
+    Shot(g.peer(1), "window_broken_by_host_zombies");
+    HudOf(g.peer(1))->ArreglarVentana();
+    ASSERT_TRUE(g.Pump([&] { return g.requests()->repairsDone() == 1; }));
+    EXPECT_TRUE(g.hostWindow->BoardsStanding());
+    ASSERT_TRUE(g.Pump([&] { return g.clientWindow->BoardsStanding(); }));
+    EXPECT_GT(OnMatchLink<BarrierSync>(g.peer(1))->changesShown(), 3u) << "the wear showed as it went";
+    // The hero held the window as it fell: its repair button stays, as in single player, and
+    // pressing it rebuilds the boards through the host.
+    GameObject* repairButton = HudOf(g.peer(1))->buttons.botonArreglar.get();
+    ASSERT_TRUE(g.Pump([&] { return repairButton->activeSelf(); }, 5.0)) << "the repair button";
 }
 
 // A repair the host must not make: from out of reach, for a window the map lacks, malformed, or
