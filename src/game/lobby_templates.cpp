@@ -2,6 +2,7 @@
 
 #include "menu/selection_lock_note.h"
 #include "net/character_multiplayer_button.h"
+#include "net/lobby_game_name.h"
 #include "net/map_button_script.h"
 #include "net/start_button_script.h"
 #include "platform/ui/button.h"
@@ -128,9 +129,17 @@ GameObject& BuildStartButton(World& world) {
     });
     return root;
 }
+
+// Not seen itself: the menu shows the name it carries.
+GameObject& BuildGameName(World& world) {
+    GameObject& root = world.CreateObject(template_name::kGameName);
+    root.AddComponent<LobbyGameName>();
+    return root;
+}
 }  // namespace
 
 void RegisterLobbyTemplates(World& world) {
+    world.templates.Register(template_name::kGameName, BuildGameName);
     world.templates.Register(template_name::kCharacterButton, BuildCharacterButton);
     world.templates.Register(template_name::kMapButton, BuildMapButton);
     world.templates.Register(template_name::kStartButton, BuildStartButton);

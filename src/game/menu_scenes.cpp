@@ -28,6 +28,7 @@
 #include "net/lobby_player_count.h"
 #include "net/my_network_manager.h"
 #include "net/overriden_network_discovery.h"
+#include "net/start_button_script.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/platform_features.h"
@@ -305,6 +306,24 @@ void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
     Button& create = MakeButton(world, "Create", p, "Create", {0.5f, 1.0f}, {200, 56}, {230, -120},
                                 OnMenu(menu, [](MenuScript& m) { m.CreatePressed(); }), Color::Hex(0x4A9A5AFF));
 
+    // A joiner sees the game's name where the host has its field and Create.
+    Label& gameName = MakeLabel(world, "GameName", p, "", 32, {0.5f, 1.0f}, {820, 56}, {0, -120});
+    gameName.bold = true;
+    gameName.wrap = false;
+    // ... and, where the host's Start is, the wait for the host and what may hold its own pick.
+    RectTransform& waiting = CreateUiElement(world, "Waiting", p);
+    waiting.Anchor({0.5f, 1.0f}, {340, 90}, {StartButtonScript::kPositionX, StartButtonScript::kPositionY});
+    Label& waitingText = MakeLabel(world, "WaitingText", &waiting.gameObject(), "Waiting for the host to start", 24,
+                                   kCenter, {340, 40}, {0, 12});
+    waitingText.color = kNotice;
+    Label& ownPick = MakeLabel(world, "OwnPickNote", &waiting.gameObject(), "", 16, {0.5f, 0.0f}, {320, 44}, {0, -4});
+    ownPick.wrap = true;
+    ownPick.gameObject().AddComponent<SelectionLockNote>();
+    menu.JoinedGameName = &gameName.gameObject();
+    menu.joinerOnly = {&gameName.gameObject(), &waiting.gameObject()};
+    GameObject* fieldRim = p->FindChild("HostNameRim");
+    menu.hostOnly = {&field.gameObject(), fieldRim, &create.gameObject()};
+
     Label& hint = MakeLabel(world, "Hint", p, "Friends on this network find your game under \"Join a game\"", 20,
                             {0.5f, 1.0f}, {820, 30}, {0, -172});
     hint.color = kHint;
@@ -413,7 +432,7 @@ void BuildNetworkManager(World& world) {
     GameObject& o = world.CreateObject(object_name::kNetworkManager);
     auto& manager = o.AddComponent<MyNetworkManager>();
     manager.spawnTemplates = {template_name::kPlayer, template_name::kCharacterButton, template_name::kMapButton,
-                              template_name::kStartButton, template_name::kMatchLink};
+                              template_name::kStartButton, template_name::kGameName, template_name::kMatchLink};
     o.AddComponent<OverridenNetworkDiscovery>();
 }
 
@@ -427,6 +446,7 @@ void BuildMenu(World& world, bool bot) {
     menu.VersionID = "v1.0";
     menu.MapButton = "MapButton";
     menu.StartButtonMulti = "StartButton";
+    menu.GameNameTemplate = template_name::kGameName;
     auto& music = controller.AddComponent<AudioSource>();
     music.clip = sound_name::kMenuMusic;
     music.loop = true;

@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/world.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
@@ -52,6 +53,8 @@ void CharacterMultiplayerButton::OnStart() {
         w.settings.SetInt(settings_key::kCurrentPlayer, playerIndex);
     } else {
         ChangeChar(character);
+        // Another player's button does nothing on a press: keys and the gamepad pass it by.
+        if (auto* selectable = self.GetComponent<Selectable>()) selectable->navigable = false;
     }
 }
 

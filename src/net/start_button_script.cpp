@@ -44,8 +44,11 @@ void StartButtonScript::OnStart() {
         }
     botones.reserve(8);
     joining_.reserve(8);
-    if (!isServer())
+    if (!isServer()) {
+        // Only the host starts: a joiner sees "Waiting for the host to start" in its place.
         if (auto* selectable = self.GetComponent<Selectable>()) selectable->interactable = false;
+        self.SetActive(false);
+    }
 }
 
 bool StartButtonScript::SelectionReady() {

@@ -70,6 +70,49 @@ TEST(Lobby, DiscoveryListsMergesAndExpiresGamesAndAClientJoinsFromTheList) {
     EXPECT_EQ(twin.CharacterButtons().size(), 1u);
 }
 
+// What each side of the lobby shows: the host its name field, Create and Start; a joiner only
+// what it can use, the game's name and the wait for the host.
+bool Shown(MenuPeer& p, const char* child) {
+    GameObject* o = p.menu()->HostMenu->FindChild(child);
+    return o != nullptr && o->activeInHierarchy();
+}
+
+TEST(Lobby, AJoinerSeesOnlyWhatItCanUseTheGamesNameAndTheWaitForTheHost) {
+    LanGame g;
+    ASSERT_TRUE(g.Start(1));
+    MenuPeer& host = g.host();
+    MenuPeer& joiner = g.peer(1);
+    g.PumpUntil([] { return false; }, 0.2);
+    for (const char* hostOnly : {"HostName", "HostNameRim", "Create"}) {
+        EXPECT_TRUE(Shown(host, hostOnly)) << hostOnly;
+        EXPECT_FALSE(Shown(joiner, hostOnly)) << hostOnly;
+    }
+    for (const char* joinerOnly : {"GameName", "Waiting"}) {
+        EXPECT_FALSE(Shown(host, joinerOnly)) << joinerOnly;
+        EXPECT_TRUE(Shown(joiner, joinerOnly)) << joinerOnly;
+    }
+    EXPECT_TRUE(host.Lobby<StartButtonScript>()->gameObject().activeInHierarchy());
+    EXPECT_FALSE(joiner.Lobby<StartButtonScript>()->gameObject().activeInHierarchy());
+    EXPECT_EQ(joiner.LabelText(joiner.menu()->HostMenu->FindChild("Waiting")->FindChild("WaitingText")),
+              "Waiting for the host to start");
+    EXPECT_EQ(joiner.LabelText(joiner.menu()->HostMenu->FindChild("GameName")), "Ana")
+        << "joined by address, it shows the host's name once connected";
+    // Keys and the gamepad reach only what is shown: on the joiner, its own button and Back.
+    std::vector<Selectable*> reachable;
+    joiner.menu()->HostMenu->GetComponentsInChildren<Selectable>(reachable, false);
+    std::vector<std::string> names;
+    for (Selectable* s : reachable)
+        if (s->interactable && s->navigable) names.push_back(s->gameObject().name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Back", "CharacterButton"}));
+
+    // Back and hosting again: the host's view returns.
+    joiner.menu()->BackPressed();
+    joiner.menu()->HostPressed();
+    EXPECT_TRUE(Shown(joiner, "Create"));
+    EXPECT_FALSE(Shown(joiner, "Waiting"));
+}
+
 TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSelection) {
     LanGame g;
     ASSERT_TRUE(g.Start(2));
@@ -77,7 +120,7 @@ TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSe
     MenuPeer& client = g.peer(2);
     ASSERT_TRUE(g.PumpUntil([&] { return StartInteractable(host); }));
     EXPECT_FALSE(StartInteractable(client)) << "only the host can start";
-    EXPECT_TRUE(ShowsReady(client));
+    EXPECT_FALSE(client.Lobby<StartButtonScript>()->gameObject().activeInHierarchy()) << "a joiner has no Start";
 
     // The own button is red; the others keep the template's look.
     EXPECT_TRUE(IsRed(client.OwnButton()->gameObject().GetComponent<Image>()->color));
@@ -93,8 +136,9 @@ TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSe
             return StartInteractable(host) == (code == 0 || code == 2);
         })) << "code " << code;
         const bool playable = code == 0 || code == 2;
-        ASSERT_TRUE(g.PumpUntil([&] { return ShowsReady(client) == playable; }));
+        ASSERT_TRUE(g.PumpUntil([&] { return ShowsReady(host) == playable; }));
         EXPECT_EQ(ShowsBlocked(host), !playable);
+        ASSERT_TRUE(g.PumpUntil([&] { return client.Lobby<StartButtonScript>()->ValidOptions == playable; }));
         if (!playable) {
             host.Lobby<StartButtonScript>()->gameObject().GetComponent<Button>()->Click();
             g.PumpUntil([] { return false; }, 0.2);
@@ -110,7 +154,7 @@ TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSe
     EXPECT_EQ(host.Setting(settings_key::kMap), 1);
     ASSERT_TRUE(g.PumpUntil([&] { return client.Setting(settings_key::kMap) == 1 && !StartInteractable(host); }));
     EXPECT_EQ(client.Lobby<MapButtonScript>()->gameObject().GetComponentInChildren<Label>()->text, "Burgh");
-    ASSERT_TRUE(g.PumpUntil([&] { return ShowsBlocked(client); }));
+    ASSERT_TRUE(g.PumpUntil([&] { return !client.Lobby<StartButtonScript>()->ValidOptions; }));
     host.Lobby<MapButtonScript>()->Clicked();
     ASSERT_TRUE(g.PumpUntil([&] { return client.Setting(settings_key::kMap) == 0 && StartInteractable(host); }));
 
@@ -272,8 +316,11 @@ TEST(Lobby, BurghShowsItsPictureComingSoonAndWhyStartIsRed) {
     MenuPeer& host = g.host();
     MenuPeer& client = g.peer(1);
     ASSERT_TRUE(g.PumpUntil([&] { return StartInteractable(host); }));
-    auto note = [](MenuPeer& p) {
-        return p.Lobby<StartButtonScript>()->gameObject().FindChild("StartLockNote")->GetComponent<Label>()->text;
+    // The host reads it under Start, a joiner under its "Waiting for the host to start".
+    auto note = [&](MenuPeer& p) {
+        GameObject* label = &p == &host ? p.Lobby<StartButtonScript>()->gameObject().FindChild("StartLockNote")
+                                        : p.menu()->HostMenu->FindChild("Waiting")->FindChild("OwnPickNote");
+        return label->GetComponent<Label>()->text;
     };
     auto preview = [](MenuPeer& p) { return p.Lobby<MapButtonScript>()->gameObject().FindChild("MapPreview"); };
     EXPECT_EQ(note(host), "");
