@@ -270,27 +270,6 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu, Autopilo
     menu.selectionMenu = p;
 }
 
-// A one-line input field in a bronze rim, with its text and placeholder labels.
-InputField& MakeInputField(World& world, const std::string& name, GameObject* parent, const std::string& placeholderText,
-                           glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
-    RectTransform& rim = CreateUiElement(world, name + "Rim", parent);
-    rim.Anchor(anchor, size + glm::vec2(6, 6), position);
-    rim.gameObject().AddComponent<Image>().color = kRim;
-    RectTransform& fieldRt = CreateUiElement(world, name, parent);
-    fieldRt.Anchor(anchor, size, position);
-    fieldRt.gameObject().AddComponent<Image>().color = Color::Hex(0x14110FFF);
-    auto& field = fieldRt.gameObject().AddComponent<InputField>();
-    const glm::vec2 inner = size - glm::vec2(20, 6);
-    Label& text = MakeLabel(world, "Text", &fieldRt.gameObject(), "", 26, kCenter, inner);
-    text.alignment = TextAlign::MiddleLeft;
-    Label& placeholder = MakeLabel(world, "Placeholder", &fieldRt.gameObject(), placeholderText, 26, kCenter, inner);
-    placeholder.alignment = TextAlign::MiddleLeft;
-    placeholder.color = Color::Hex(0x8A7A60FF);
-    field.textComponent = &text;
-    field.placeholder = &placeholder;
-    return field;
-}
-
 void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
     RectTransform& panel = MakeAnimatedPanel(world, "HostMenu", canvas, {900, 560});
     GameObject* p = &panel.gameObject();

@@ -4,6 +4,7 @@
 #include "net/join_address.h"
 #include "net/join_menu_script.h"
 #include "net/lobby_game_name.h"
+#include "net/player_names.h"
 #include "net/lobby_events.h"
 #include "net/my_network_manager.h"
 #include "net/overriden_network_discovery.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
 #include "shared/names.h"
+#include "shared/options_keys.h"
+#include "shared/player_name.h"
 #include "shared/settings_keys.h"
 
 namespace lf {
@@ -89,6 +92,11 @@ void MenuScript::SingleplayerPressed() {
     s.SetInt(settings_key::kMultiplayer, 0);
     s.SetInt(settings_key::kCurrentPlayer, 0);
     s.SetInt(settings_key::kCantPlayers, 1);
+    ForgetPlayerNames();
+    if (PlayerNames* names = PlayerNames::Find(world())) {
+        const std::string own = s.GetString(options_key::kPlayerName);
+        names->Set(0, IsValidPlayerName(own) ? own : std::string());
+    }
     Play(introMenu.get(), "HideIMenu");
     menuId = kSelection;
     ShowPanel(selectionMenu.get(), "ShowCMenu");
@@ -228,7 +236,13 @@ void MenuScript::ChangeHostName() {
     if (auto* d = Discovery()) d->ChangeDatatoStream(HostName);
 }
 
+void MenuScript::ForgetPlayerNames() {
+    // A new game: the names of the last one's players go; the lobby's buttons bring the new.
+    if (PlayerNames* names = PlayerNames::Find(world())) names->Clear();
+}
+
 void MenuScript::CreatePressed() {
+    ForgetPlayerNames();
     ChangeHostName();
     SetInteractable(HostnameInputfield.get(), false);
     SetInteractable(CreateButton.get(), false);
@@ -246,6 +260,7 @@ void MenuScript::CreatePressed() {
 
 void MenuScript::Joined() {
     world().log.Debug("TRY");
+    ForgetPlayerNames();
     if (auto* d = Discovery()) d->Stop();
     if (GameObject* j = JoinMenu.get())
         if (auto* list = j->GetComponent<JoinMenuScript>()) list->RemoveSpawn();

@@ -100,6 +100,7 @@ private:
     void BeginLoading();
     void SetJoinMessage(const std::string& text);
     void ShowLobbyRole(bool hosting);
+    void ForgetPlayerNames();
     void ShowGameName(const std::string& name);
 
     Ref<GameObject> networkManager;

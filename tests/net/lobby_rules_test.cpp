@@ -12,6 +12,7 @@
 #include "lan_menu_peers.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
+#include "shared/player_name.h"
 
 namespace lf::testing {
 namespace {
@@ -47,7 +48,7 @@ TEST(LobbyRules, ALeaversNumberGoesToTheNextJoinerAndNoTwoPlayersShareOne) {
         CharacterMultiplayerButton* own = p->OwnButton();
         ASSERT_NE(own, nullptr);
         EXPECT_EQ(own->playerIndex, p->Setting(settings_key::kCurrentPlayer));
-        EXPECT_EQ(NameOn(own), CharacterMultiplayerButton::PlayerName(own->playerIndex) + " (you)");
+        EXPECT_EQ(NameOn(own), NumberedPlayerName(own->playerIndex) + " (you)");
     }
     EXPECT_EQ(NameOn(next.CharacterButtons()[0]), "Player 1");
     EXPECT_EQ(NameOn(next.CharacterButtons()[2]), "Player 3");
