@@ -256,7 +256,27 @@ TEST(Lobby, PlayersGoByTheirNamesAndTheHostRemovesThePlayerWhosePickHoldsTheStar
             }
             EXPECT_EQ(tag->shownName(), shown[static_cast<size_t>(m->owner)]) << "owner " << m->owner;
             EXPECT_EQ(PlayerNames::Find(p->world())->NameOf(m->owner), shown[static_cast<size_t>(m->owner)]);
+            EXPECT_TRUE(tag->tag()->activeInHierarchy()) << "shown over a hero in play";
         }
+    // The host's view of its teammates, with LF_SHOT=<folder>.
+    if (const char* keep = std::getenv("LF_SHOT")) {
+        InputManager* hud = host.world().Find(object_name::kInputManager)->GetComponent<InputManager>();
+        g.PumpUntil([&] {
+            if (hud->levelPanelOpen() && hud->panel.remainingLevels > 0 && !hud->flow.started) {
+                hud->SkillInfoPressed(0);
+                hud->LevelItPressed();
+                hud->LevelUPClose();
+            }
+            return hud->flow.started;
+        }, 10.0);
+        Renderer& renderer = *host.world().GetService<Renderer>();
+        for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+            renderer.SetResolution(size.x, size.y, false);
+            host.tw->StepFrames(2);
+            renderer.RenderFrame();
+            renderer.CaptureScreenshot(std::filesystem::path(keep) / ("match_name_tags_" + std::to_string(size.x) + ".png"));
+        }
+    }
 }
 
 TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSelection) {
@@ -501,6 +521,67 @@ TEST(Lobby, BurghShowsItsPictureComingSoonAndWhyStartIsRed) {
     EXPECT_GT(warm, 10) << "the Burgh picture";
 }
 
+
+// The lobby on the host and on a joiner, and the join list with each game's players, at the two
+// window shapes players meet most: every control of the lobby inside its panel, the host's
+// Remove inside the button it removes. LF_SHOT=<folder> keeps the pictures.
+TEST(Lobby, TheLobbyAndTheJoinListReadAtAGlanceOnTheHostAndAJoiner) {
+    LanGame g;
+    const std::vector<std::string> names = {"Ana", "Bo", "Cy"};
+    for (const std::string& name : names) g.Add().world().GetService<GameOptions>()->SetPlayerName(name);
+    MenuPeer& looker = g.Add();  // lists the games
+    g.host().Host("Ana's keep");
+    ASSERT_TRUE(g.PumpUntil([&] { return g.host().CharacterButtons().size() == 1; }));
+    for (size_t i = 1; i < 3; ++i) {
+        g.peer(i).JoinAddress(g.host().manager()->boundPort());
+        ASSERT_TRUE(g.PumpUntil([&] { return g.host().CharacterButtons().size() == i + 1; }));
+    }
+    looker.OpenJoinList();
+    ASSERT_TRUE(g.PumpUntil([&] {
+        auto entries = looker.Entries();
+        return entries.size() == 1 && looker.LabelText(entries[0]->gameObject().FindChild("Note")) == "3 / 4";
+    })) << "the join list counts the players";
+    g.peer(2).OwnButton()->Pressed();  // Cy on the locked Warrior: the host's note says so
+    ASSERT_TRUE(g.PumpUntil([&] {
+        return g.peer(1).CharacterButtons().size() == 3 &&
+               g.host().LabelText(g.host().Lobby<StartButtonScript>()->gameObject().FindChild("StartLockNote")) ==
+                   "Cy picked a locked hero.";
+    }));
+    const struct {
+        MenuPeer* peer;
+        const char* name;
+    } views[] = {{&g.host(), "lobby_host"}, {&g.peer(1), "lobby_joiner"}, {&looker, "join_list_counts"}};
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)})
+        for (const auto& v : views) {
+            SCOPED_TRACE(std::string(v.name) + " " + std::to_string(size.x));
+            Renderer& renderer = *v.peer->world().GetService<Renderer>();
+            renderer.SetResolution(size.x, size.y, false);
+            v.peer->tw->StepFrames(2);
+            renderer.RenderFrame();
+            if (const char* keep = std::getenv("LF_SHOT"))
+                renderer.CaptureScreenshot(std::filesystem::path(keep) /
+                                           (std::string(v.name) + "_" + std::to_string(size.x) + ".png"));
+            if (v.peer == &looker) continue;
+            const UiRect panel = v.peer->menu()->HostMenu->GetComponent<RectTransform>()->canvasRect();
+            std::vector<RectTransform*> parts;
+            v.peer->menu()->HostMenu->GetComponentsInChildren<RectTransform>(parts, false);
+            for (RectTransform* part : parts) {
+                if (part->gameObject().name == "Name" || part->gameObject().name == "Placeholder") continue;
+                const UiRect r = part->canvasRect();
+                EXPECT_TRUE(r.min.x >= panel.min.x - 1 && r.max.x <= panel.max.x + 1 && r.min.y >= panel.min.y - 1 &&
+                            r.max.y <= panel.max.y + 1)
+                    << part->gameObject().name << " lies outside the lobby panel";
+            }
+            for (CharacterMultiplayerButton* b : v.peer->CharacterButtons()) {
+                GameObject* remove = b->gameObject().FindChild("Remove");
+                if (!remove->activeInHierarchy()) continue;
+                const UiRect r = remove->GetComponent<RectTransform>()->canvasRect();
+                const UiRect button = b->gameObject().GetComponent<RectTransform>()->canvasRect();
+                EXPECT_TRUE(r.min.x >= button.min.x && r.max.x <= button.max.x && r.min.y >= button.min.y &&
+                            r.max.y <= button.max.y);
+            }
+        }
+}
 
 // A LAN match goes on when a player's window loses focus: no pause, game time running, and the
 // connection kept.
