@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 void Settings::Open(const fs::path& folder) {
     folder_ = folder;
     values_.clear();
+    texts_.clear();
     if (folder_.empty()) return;
     std::error_code ec;
     fs::create_directories(folder_, ec);
@@ -32,6 +33,10 @@ void Settings::Open(const fs::path& folder) {
     bool valid = doc.is_object();
     if (valid) {
         for (auto& [key, value] : doc.items()) {
+            if (value.is_string()) {
+                texts_[key] = value.get<std::string>();
+                continue;
+            }
             if (!value.is_number_integer()) {
                 valid = false;
                 break;
@@ -42,6 +47,7 @@ void Settings::Open(const fs::path& folder) {
     if (valid) return;
 
     values_.clear();
+    texts_.clear();
     const fs::path aside = folder_ / (std::string(kFileName) + ".damaged");
     fs::rename(file, aside, ec);
     log_.Error("Settings file " + file.string() + " is damaged; kept as " + aside.string() +
@@ -56,16 +62,36 @@ int Settings::GetInt(std::string_view key, int defaultValue) const {
 void Settings::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
+    if (auto text = texts_.find(key); text != texts_.end()) texts_.erase(text);
     values_.insert_or_assign(std::string(key), value);
     Save();
 }
 
-bool Settings::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+std::string Settings::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = texts_.find(key);
+    return it != texts_.end() ? it->second : std::string(defaultValue);
+}
+
+void Settings::SetString(std::string_view key, std::string_view value) {
+    auto it = texts_.find(key);
+    if (it != texts_.end() && it->second == value) return;
+    if (auto number = values_.find(key); number != values_.end()) values_.erase(number);
+    texts_.insert_or_assign(std::string(key), std::string(value));
+    Save();
+}
+
+bool Settings::HasString(std::string_view key) const { return texts_.find(key) != texts_.end(); }
+
+bool Settings::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end() || texts_.find(key) != texts_.end();
+}
 
 void Settings::DeleteKey(std::string_view key) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return;
-    values_.erase(it);
+    auto number = values_.find(key);
+    auto text = texts_.find(key);
+    if (number == values_.end() && text == texts_.end()) return;
+    if (number != values_.end()) values_.erase(number);
+    if (text != texts_.end()) texts_.erase(text);
     Save();
 }
 
@@ -73,6 +99,7 @@ bool Settings::Save() {
     if (folder_.empty()) return true;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) doc[key] = value;
+    for (const auto& [key, value] : texts_) doc[key] = value;
     const std::string text = doc.dump(2) + "\n";
 
     const fs::path file = folder_ / kFileName;

@@ -1,5 +1,7 @@
 #pragma once
-// Persistent integers by key, kept in "settings.json" in the data folder.
+// Persistent integers (and a few texts, such as the player's name) by key, kept in
+// "settings.json" in the data folder. A key holds one kind: setting a text replaces an integer of
+// the same key and the other way round; reading the other kind gives the default.
 //
 // Every write is saved at once and atomically (temporary file, flush, rename), so a crash never
 // leaves a half-written file. A damaged file is moved aside to "settings.json.damaged", reported
@@ -27,6 +29,10 @@ public:
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
+    // The text under `key`, or `defaultValue` when the key holds none (absent, or an integer).
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetString(std::string_view key, std::string_view value);
+    bool HasString(std::string_view key) const;
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
@@ -37,6 +43,7 @@ private:
     Log& log_;
     std::filesystem::path folder_;
     std::map<std::string, int, std::less<>> values_;
+    std::map<std::string, std::string, std::less<>> texts_;
 };
 
 }  // namespace lf

@@ -28,8 +28,36 @@ TEST(Settings, AbsentKeysReadZeroAndValuesSurviveARestart) {
     EXPECT_FALSE(fs::exists(dir.path() / "settings.json.tmp")) << "no temporary file is left";
 }
 
+// Texts (the player's name) live beside the integers: kept across a restart, one kind per key,
+// and a key of the other kind reads as absent without the file counting as damaged.
+TEST(Settings, TextsSurviveARestartAndAKeyHoldsOneKind) {
+    TempDir dir;
+    {
+        TestWorld first(dir.path(), 1);
+        EXPECT_EQ(first->settings.GetString("Options.PlayerName", "none"), "none");
+        first->settings.SetString("Options.PlayerName", "Ana \xC3\xA9");
+        first->settings.SetInt("Character", 2);
+        first->settings.SetString("Map", "Castle");  // replaces nothing: Map was never set
+    }
+    TestWorld second(dir.path(), 1);
+    EXPECT_FALSE(second.LogContains("damaged"));
+    EXPECT_EQ(second->settings.GetString("Options.PlayerName"), "Ana \xC3\xA9");
+    EXPECT_EQ(second->settings.GetInt("Character"), 2);
+    EXPECT_EQ(second->settings.GetInt("Map", 7), 7) << "a text is no integer";
+    EXPECT_EQ(second->settings.GetString("Character", "x"), "x") << "an integer is no text";
+    EXPECT_TRUE(second->settings.HasKey("Map"));
+    second->settings.SetInt("Map", 1);
+    EXPECT_FALSE(second->settings.HasString("Map")) << "the integer replaced the text";
+    second->settings.DeleteKey("Options.PlayerName");
+    EXPECT_FALSE(second->settings.HasKey("Options.PlayerName"));
+    TestWorld third(dir.path(), 1);
+    EXPECT_EQ(third->settings.GetInt("Map"), 1);
+    EXPECT_FALSE(third->settings.HasKey("Options.PlayerName"));
+}
+
 TEST(Settings, DamagedFileIsKeptAsideReportedOnceAndDefaultsUsed) {
-    const char* damaged[] = {"{\"Character\": 2", "[1, 2, 3]", "{\"Character\": \"two\"}", "\x01\x02garbage"};
+    const char* damaged[] = {"{\"Character\": 2", "[1, 2, 3]", "{\"Character\": [2]}", "{\"Map\": 0.5}",
+                             "\x01\x02garbage"};
     for (const char* text : damaged) {
         TempDir dir;
         { std::ofstream(dir.path() / "settings.json") << text; }
