@@ -118,7 +118,7 @@ void InputManager::LostGame(int round, int zombieskilled) {
 }
 
 void InputManager::ExitPressed() {
-    if (LeaveAsksFirst()) return;  // the question is shown; its Leave comes back to LeaveMatch
+    if (AskBeforeLeaving()) return;  // the question is shown; its Leave comes back to LeaveMatch
     LeaveMatch();
 }
 

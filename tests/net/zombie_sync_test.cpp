@@ -18,7 +18,9 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
+#include "platform/ui/label.h"
 #include "shared/match_events.h"
+#include "zombies/damage_numbers.h"
 #include "zombies/zombie.h"
 #include "zombies/zombie_feedback.h"
 
@@ -30,6 +32,11 @@ ZombieSync* SyncOf(MenuPeer& p) {
         if (GameObject* o = NetSession::Of(p.world()).FindSpawned(id))
             if (auto* s = o->GetComponent<ZombieSync>()) return s;
     return nullptr;
+}
+
+DamageNumbers* NumbersOf(MenuPeer& p) {
+    GameObject* o = p.world().Find(DamageNumbers::kObjectName);
+    return o != nullptr ? o->GetComponent<DamageNumbers>() : nullptr;
 }
 
 ObjectPoolerScript* PoolOf(MenuPeer& p) {
@@ -186,20 +193,25 @@ TEST(ZombieSync, TheHostsHitsEffectsAndDeathsShowOnTheClient) {
     Zombie* shownHit = ZombieAt(client, 0);
     ASSERT_TRUE(shownHit->gameObject().activeSelf());
 
-    // A blow: the bar shows with the host's health, the body flashes.
+    // A blow: the bar shows with the host's health, the body flashes, the damage floats up.
     hit->ApplyDamage(0, 0, 250000.0f);
     bool flashed = false;
+    bool numbered = false;
     ASSERT_TRUE(g.Pump(
         [&] {
             flashed = flashed || shownHit->gameObject().GetComponent<ZombieFeedback>()->flashing();
+            for (size_t i = 0; i < DamageNumbers::kCount; ++i)
+                if (Label* l = NumbersOf(client)->label(i);
+                    l != nullptr && l->gameObject().activeSelf() && l->text == "250000")
+                    numbered = true;
             auto* fill = shownHit->myHpbar.object() != nullptr
                              ? shownHit->myHpbar.object()->GetChild(0)->GetComponent<Image>()
                              : nullptr;
-            return flashed && shownHit->myHpbar.shown() && fill != nullptr &&
+            return flashed && numbered && shownHit->myHpbar.shown() && fill != nullptr &&
                    std::abs(fill->fillAmount - 0.75f) < 0.01f;
         },
         10.0))
-        << "flash and bar";
+        << "flash, number and bar";
     // Each effect's look follows the host's.
     const struct {
         const char* what;
