@@ -131,6 +131,24 @@ void Autopilot::Kite(glm::vec2 here) {
     shotSlot_ = -1;
 }
 
+// The hero fights no more: it walks up to the nearest zombie and stands there, so that the zombies
+// bring it down soon (a test's way to end a match on cue).
+void Autopilot::GiveUp(glm::vec2 here) {
+    shotSlot_ = -1;
+    stick_ = {0.0f, 0.0f};
+    scratch_.clear();
+    world().FindAllWithTag(tag::kZombie, scratch_);
+    float nearest = 1e9f;
+    for (GameObject* zombie : scratch_) {
+        const glm::vec2 to = Flat(zombie->transform().position()) - here;
+        const float d = glm::length(to);
+        if (d < nearest) {
+            nearest = d;
+            stick_ = d > 0.8f ? to / d : glm::vec2(0.0f);
+        }
+    }
+}
+
 // With nothing to fight, back to the roomy middle (straight, while the way is free).
 void Autopilot::WalkHome(glm::vec2 here) {
     const glm::vec2 back = home_ - here;
@@ -322,8 +340,7 @@ void Autopilot::OnPhysicsTick() {
         homeKnown_ = true;
     }
     if (standStill) {
-        stick_ = {0.0f, 0.0f};
-        shotSlot_ = -1;
+        GiveUp(here);
     } else if (ticks_++ % 2 == 0) {
         Plan(hero, here);
     }

@@ -5,10 +5,10 @@
 // each with the shared wall-clock time) and logs what its own hero did; the checks lay the
 // phones' figures side by side.
 //
-// The match: everyone plays rounds 1 and 2; early in round 2 the host's player stands still and
-// falls (the host keeps running the match while its player watches), the joiners play on and
-// then stand still too, one after another, so each dead joiner watches a teammate, and when the
-// last hero falls every phone shows the end of the match.
+// The match: everyone plays rounds 1 and 2; as round 3 begins the host's player gives up and walks
+// into the zombies (the host keeps running the match while its player watches), the joiners play
+// on and then give up too, one after another, so each fallen joiner watches a teammate, and when
+// the last hero falls every phone shows the end of the match.
 
 #include <gtest/gtest.h>
 
@@ -23,13 +23,13 @@
 namespace lf::testing {
 namespace {
 
-// Game seconds per wall-clock second for every program: a match to round 2 takes about 20 s of
+// Game seconds per wall-clock second for every program: a match to round 3 takes about 45 s of
 // wall-clock time, and each program needs a few per cent of one core.
 constexpr double kPace = 2.0;
 // The clients show the host's world this far behind (game seconds), and a loaded machine may hold
 // a program back for a few frames more before it draws what arrived.
 constexpr double kInterpolationDelay = 0.1;
-constexpr double kSchedulingMargin = 0.15;
+constexpr double kSchedulingMargin = 0.1;  // wall-clock s
 // Wall-clock bound of a whole run; the runs end by themselves well before it.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kRunSeconds = 480.0;
@@ -147,7 +147,7 @@ std::vector<double> Numbers(const std::string& out, const std::string& pattern) 
 }
 
 // The wall-clock seconds a client's phone may show something after the host did.
-double Lateness() { return (kInterpolationDelay + kSchedulingMargin) / kPace; }
+double Lateness() { return kInterpolationDelay / kPace + kSchedulingMargin; }
 
 // Every round the host began while a client was in the match began on the client too, no earlier
 // than on the host and no later than the interpolation delay (and a loaded machine's margin).
@@ -161,9 +161,10 @@ void ExpectSameRounds(const std::vector<StatsRow>& host, const std::vector<Stats
         if (at > clientEnd) continue;  // the client had gone
         auto it = clientStarts.find(round);
         ASSERT_NE(it, clientStarts.end()) << who << " never showed round " << round;
+        std::printf("%s: round %d shown %.3f s after the host\n", who.c_str(), round, it->second - at);
         EXPECT_GE(it->second, at - 0.02) << who << " began round " << round << " before its host";
         EXPECT_LE(it->second - at, Lateness()) << who << " showed round " << round << " " << (it->second - at) * kPace
-                                               << " game s after its host";
+                                               << " s after its host";
         ++compared;
     }
     EXPECT_GE(compared, 2) << who << ": rounds 1 and 2 at least";
@@ -219,6 +220,8 @@ void ExpectSameZombies(const std::vector<StatsRow>& host, const std::vector<Stat
             if (d > worst) worst = d, worstAt = shown.hostTime;
         }
     }
+    std::printf("%s: %d zombies at %d moments compared, the farthest %.3f m from the host's, %d not shown\n", who.c_str(),
+                zombies, rows, worst, missing);
     EXPECT_GE(rows, 20) << who << ": moments compared";
     EXPECT_GE(zombies, 50) << who << ": zombies compared";
     EXPECT_LE(worst, 0.5f) << who << " showed a zombie " << worst << " m from the host's at host time " << worstAt;
@@ -238,6 +241,8 @@ void ExpectNoFrozenZombie(const std::vector<StatsRow>& host, const std::vector<S
         const double frozen = c.stood - explained;
         if (frozen > worst) worst = frozen, worstStretch = c;
     }
+    std::printf("%s: longest stand of a shown zombie beyond the host's: %.3f s (of %zu stretches)\n", who.c_str(), worst,
+                StillRows(client).size());
     EXPECT_LE(worst, 0.25) << who << " showed zombie " << worstStretch.slot << " standing for " << worstStretch.stood
                            << " s from host time " << worstStretch.from << " while the host's moved";
 }
@@ -290,12 +295,12 @@ int ExpectRepairsMendOnTheHost(const std::vector<StatsRow>& host, const std::str
 
 class SharedMatchOf : public ::testing::TestWithParam<int> {};
 
-TEST_P(SharedMatchOf, DISABLED_EveryPhoneShowsAndFightsTheHostsMatchToItsEnd) {
+TEST_P(SharedMatchOf, EveryPhoneShowsAndFightsTheHostsMatchToItsEnd) {
     const int players = GetParam();
     SharedMatch s;
     // The host's player falls first; the joiners after it, one after another.
-    std::vector<std::vector<std::string>> extra = {{"--fall-in-round", "2"}};
-    for (int i = 1; i < players; ++i) extra.push_back({"--fall-after-host", std::to_string(4 * i)});
+    std::vector<std::vector<std::string>> extra = {{"--fall-in-round", "3"}};
+    for (int i = 1; i < players; ++i) extra.push_back({"--fall-after-host", std::to_string(3 * i)});
     ASSERT_TRUE(s.Start(players, 0.0, extra));
     s.WaitAll();
     const std::string all = s.Outputs();
@@ -367,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Players, SharedMatchOf, ::testing::Values(2, 4),
 // do: none stands frozen while its host copy walks, and rounds and kills still agree.
 class SharedMatchLoss : public ::testing::TestWithParam<int> {};
 
-TEST_P(SharedMatchLoss, DISABLED_NoShownZombieStandsFrozen) {
+TEST_P(SharedMatchLoss, NoShownZombieStandsFrozen) {
     const double loss = GetParam() / 100.0;
     SharedMatch s;
     // The host ends the match a few seconds into round 2; the joiner plays until it does.
