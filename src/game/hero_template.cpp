@@ -5,6 +5,7 @@
 #include "attacks/sword_script.h"
 #include "heroes/hero_replication.h"
 #include "heroes/movement.h"
+#include "net/repair_request.h"
 #include "lights/light2d.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
@@ -59,6 +60,7 @@ GameObject& BuildPlayer(World& world) {
 
     auto& m = hero.AddComponent<Movement>();
     hero.AddComponent<HeroReplication>();  // what teammates' phones see of this hero
+    hero.AddComponent<RepairRequest>();    // a LAN client's window repairs, asked of the host
     m.mageController = kMageAnimationSet;
     m.warriorController = kWarriorAnimationSet;
     m.archerController = kArcherAnimationSet;

@@ -15,6 +15,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/world.h"
 #include "shared/codes.h"
+#include "shared/match_authority.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "shared/sound_names.h"
@@ -134,7 +135,9 @@ void BuildMatchScene(World& w, const std::filesystem::path& mapFile) {
 
     CreateMapCanvas(w);  // the zombies' bars, tagged "mapCanvas"
 
-    // The round controller waits, inactive, for the HUD to start round 1.
+    // In single player the round controller waits, inactive, for the HUD to start round 1. In a
+    // LAN match it runs from the start: the host begins round 1 once every player has picked (or
+    // the wait runs out), whether or not this phone's player has, and a client follows the host.
     GameObject& spawnerObject = w.CreateObject(match_object::kSpawner);
     spawnerObject.tag = tag::kSpawner;
     auto& spawner = spawnerObject.AddComponent<SpawnerScript>();
@@ -144,7 +147,7 @@ void BuildMatchScene(World& w, const std::filesystem::path& mapFile) {
     spawner.zombieText = &kills;
     spawner.zombiesLeftText = &alive;
     spawner.inputMan = &BuildHud(w, &spawnerObject);  // the HUD controller and its controls
-    spawnerObject.SetActive(false);
+    spawnerObject.SetActive(AuthorityOf(w) != MatchAuthority::Solo);
 }
 
 }  // namespace lf

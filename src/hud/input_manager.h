@@ -111,9 +111,6 @@ public:
     void WatchPressed();
     void NextTeammatePressed();
     void StopWatchingPressed();
-    // Whether leaving now needs the player's yes first: the host of a LAN match whose teammates
-    // still stand (its leave ends the match for everyone).
-    bool LeaveAsksFirst();
     // The answers to "Leaving ends the match for everyone.".
     void LeaveConfirmed();
     void LeaveCancelled();
@@ -175,6 +172,9 @@ public:
 private:
     // Leaves the match for the menu (a LAN match's connection first).
     void LeaveMatch();
+    // Shows the leave question when leaving needs the player's yes first (the host of a LAN match
+    // whose teammates still stand: its leave ends the match for everyone); true when it is asked.
+    bool AskBeforeLeaving();
     bool leaveAsked_ = false;
     std::vector<Connection> listening_;
     Input* devices_ = nullptr;

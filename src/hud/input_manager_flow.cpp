@@ -11,6 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/label.h"
+#include "shared/match_authority.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 
@@ -52,7 +53,8 @@ void InputManager::FinishStart2() {
     flow.run.Begin(world().clock.time());
     Shown(player, true);
     Shown(flow.Spawner, true);
-    if (flow.Spawner)
+    // In a LAN match the host begins round 1 for everyone once every player has picked.
+    if (flow.Spawner && AuthorityOf(world()) == MatchAuthority::Solo)
         if (auto* spawner = flow.Spawner->GetComponent<SpawnerScript>()) spawner->IncrementarRonda();
     Shown(flow.joystick, true);
     flow.ShowTopBars(true);
@@ -116,7 +118,7 @@ void InputManager::LostGame(int round, int zombieskilled) {
 }
 
 void InputManager::ExitPressed() {
-    if (LeaveAsksFirst()) return;  // the question is shown; its Leave comes back to LeaveMatch
+    if (AskBeforeLeaving()) return;  // the question is shown; its Leave comes back to LeaveMatch
     LeaveMatch();
 }
 

@@ -37,7 +37,7 @@ void InputManager::StopWatchingPressed() {
     PlayOn(flow.deathPopUp, "DeathPopup");
 }
 
-bool InputManager::LeaveAsksFirst() {
+bool InputManager::AskBeforeLeaving() {
     World& w = world();
     if (leaveAsked_ || flow.matchOver || !flow.leaveQuestion) return leaveAsked_;
     if (w.settings.GetInt(settings_key::kMultiplayer) != 1 || AuthorityOf(w) != MatchAuthority::Host) return false;

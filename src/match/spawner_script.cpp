@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "attacks/pet_script.h"
@@ -44,14 +45,16 @@ void WriteLabel(const Ref<GameObject>& object, std::string_view prefix, int n, c
 
 }  // namespace
 
-// The zombies report their deaths to the round controller that is in play.
+// The zombies report their deaths to the round controller that is in play. A follower counts
+// only what the host credited, so it hears none.
 void SpawnerScript::OnActivate() {
-    killed_ = MatchEvents::Of(world()).zombieKilled.Connect(this, &SpawnerScript::ZombieKilled);
+    if (!follower_) killed_ = MatchEvents::Of(world()).zombieKilled.Connect(this, &SpawnerScript::ZombieKilled);
 }
 
 void SpawnerScript::OnDeactivate() { killed_.Disconnect(); }
 
 void SpawnerScript::OnCreate() {
+    follower_ = AuthorityOf(world()) == MatchAuthority::Client;
     kills.fill(0);
     basicAttackKills.fill(0);
     ZombiePooler = ZombiePoolerObj ? ZombiePoolerObj->GetComponent<ObjectPoolerScript>() : nullptr;
@@ -80,12 +83,18 @@ void SpawnerScript::OnCreate() {
 }
 
 void SpawnerScript::OnTick() {
+    // A follower spawns nothing; before round 1 (a LAN host waiting for the picks) neither does
+    // the host.
+    if (follower_ || ronda <= 0) return;
     const float now = world().clock.time();
     // Regular spawn: capped by the zombies alive; while the cap holds, nextSpawn stays put so the
     // next zombie comes on the first frame after one leaves play.
     if (now >= nextSpawn && zombiesASpawnearRestantes >= 1 && rondaStarted &&
         cantZombies < maxZombiesSimultaneos && !ended) {
-        if (SpawnZombie()) --zombiesASpawnearRestantes;
+        if (SpawnZombie()) {
+            --zombiesASpawnearRestantes;
+            Changed();
+        }
         nextSpawn = now + timeBetweenSpawns;
     }
     // The round's first zombie, not limited by the cap, ends the pause.
@@ -96,6 +105,7 @@ void SpawnerScript::OnTick() {
             WriteRoundLabel(/*started=*/true);
             PlaySound(world(), sound_name::kRoundStart);
             rondaStarted = true;
+            Changed();
         } else {
             startRondaTime = now + timeBetweenSpawns;  // try again shortly; the pause goes on
         }
@@ -152,9 +162,13 @@ bool SpawnerScript::SpawnZombie() {
 }
 
 void SpawnerScript::IncrementarRonda() {
+    if (follower_) return;  // the host begins every round
     rondaStarted = false;
-    const int r = ++ronda;
+    OpenRound(++ronda);
+    Changed();
+}
 
+void SpawnerScript::OpenRound(int r) {
     findScratch_.clear();
     world().FindAllWithTag(tag::kPuerta, findScratch_);
     puertas.clear();
@@ -180,6 +194,7 @@ void SpawnerScript::IncrementarRonda() {
 
 void SpawnerScript::ZombieKilled(int killedBy, int attackKind) {
     --cantZombies;
+    Changed();
     WriteAliveLabel();
     if (killedBy >= 0 && killedBy < cantPlayers) {
         ++kills[static_cast<size_t>(killedBy)];
@@ -222,6 +237,47 @@ void SpawnerScript::PlayerKilled(int playerID) {
     // The HUD shows the defeat with the round reached and this player's kills.
     if (inputMan)
         if (MatchEvents* events = MatchEvents::Find(world())) events->matchLost.Emit(ronda, OwnKills());
+}
+
+RoundState SpawnerScript::Snapshot(float now) const {
+    RoundState s;
+    s.ronda = ronda;
+    s.rondaStarted = rondaStarted;
+    s.cantZombies = cantZombies;
+    s.zombiesASpawnearRestantes = zombiesASpawnearRestantes;
+    s.pauseLeft = rondaStarted ? 0.0f : std::max(0.0f, startRondaTime - now);
+    s.kills = kills;
+    s.basicAttackKills = basicAttackKills;
+    return s;
+}
+
+void SpawnerScript::FollowHost(const RoundState& host) {
+    if (!follower_) return;
+    const float now = world().clock.time();
+    if (host.ronda > ronda) {
+        for (int r = std::max(ronda, host.ronda - kMaxRoundsCaughtUp) + 1; r <= host.ronda; ++r) {
+            ronda = r;
+            rondaStarted = false;
+            OpenRound(r);
+        }
+        // The pause as the host has it left (the plan's pause less the time the word took).
+        startRondaTime = now + std::clamp(host.pauseLeft, 0.0f, timeBetweenRounds);
+    }
+    if (host.rondaStarted && !rondaStarted && ronda > 0) {
+        rondaStarted = true;
+        WriteRoundLabel(/*started=*/true);
+        PlaySound(world(), sound_name::kRoundStart);
+    }
+    zombiesASpawnearRestantes = host.zombiesASpawnearRestantes;
+    if (host.cantZombies != cantZombies) {
+        cantZombies = host.cantZombies;
+        WriteAliveLabel();
+    }
+    const int ownBefore = OwnKills();
+    kills = host.kills;
+    basicAttackKills = host.basicAttackKills;
+    if (OwnKills() != ownBefore) WriteKillLabel();
+    Changed();
 }
 
 void SpawnerScript::WriteRoundLabel(bool started) {

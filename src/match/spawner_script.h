@@ -6,6 +6,11 @@
 //
 // A spawn that cannot happen (no open spawn point, or the pool gives nothing) is retried later and
 // the zombie stays owed, so a wave is never lost and the round can still end.
+//
+// In a LAN match the host's round controller runs the rounds for everyone. On a client it is a
+// follower: it spawns nothing, begins no round, counts no kill and gives no experience by itself;
+// the host's word (RoundState, carried by the network) drives its round, labels and the
+// round-gated doors, spawn points, windows and lights through FollowHost.
 
 #include <array>
 #include <vector>
@@ -18,6 +23,19 @@ namespace lf {
 
 class ObjectPoolerScript;
 class SpawnPointScript;
+
+// What the host's round controller tells the clients: everything their HUD and round-gated map
+// features show. pauseLeft: seconds until the round's first zombie (0 once it has started).
+// The end of the match travels on its own (net/match_end_sync).
+struct RoundState {
+    int ronda = 0;
+    bool rondaStarted = false;
+    int cantZombies = 0;
+    int zombiesASpawnearRestantes = 0;
+    float pauseLeft = 0.0f;
+    std::array<int, kMaxPlayers> kills{};
+    std::array<int, kMaxPlayers> basicAttackKills{};
+};
 
 class SpawnerScript : public Behaviour {
 public:
@@ -68,7 +86,23 @@ public:
     // This phone's player's kills (0 for an index outside 0..3).
     int OwnKills() const;
 
+    // --- the shared LAN match (its end is carried by net/match_end_sync)
+    // True on a LAN client: the host's word drives this round controller (set at its set-up).
+    bool follower() const { return follower_; }
+    // Counts every change of what RoundState carries, so the host sends only when it moved.
+    uint32_t revision() const { return revision_; }
+    // The host's side: what the clients are told, at game time `now`.
+    RoundState Snapshot(float now) const;
+    // A client's side: shows the host's rounds. Each round the host began since the last word
+    // opens its doors, spawn points, windows and lights as IncrementarRonda would (after a jump
+    // of more than kMaxRoundsCaughtUp rounds only the last ones: the host never jumps).
+    void FollowHost(const RoundState& host);
+    static constexpr int kMaxRoundsCaughtUp = 64;
+
 private:
+    // A new round r: opens what its round has come for, plans the wave and paints the label.
+    void OpenRound(int r);
+    void Changed() { ++revision_; }
     SpawnPointScript* ChooseSpawnPoint();
     void WriteRoundLabel(bool started);
     void WriteAliveLabel();
@@ -76,8 +110,10 @@ private:
 
     std::vector<SpawnPointScript*> openScratch_;
     std::vector<GameObject*> findScratch_;
-    Connection killed_;  // zombieKilled, while active
+    Connection killed_;  // zombieKilled, while active (never on a follower)
     bool ownPlayerFell_ = false;  // LAN: this phone's hero fell; the shared match goes on
+    bool follower_ = false;
+    uint32_t revision_ = 0;
 };
 
 }  // namespace lf

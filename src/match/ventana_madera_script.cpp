@@ -3,11 +3,14 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/sprite_renderer.h"
+#include "shared/match_authority.h"
 #include "shared/tags.h"
 #include "platform/audio/sound_effects.h"
 #include "shared/sound_names.h"
 
 namespace lf {
+
+void VentanaMaderaScript::OnCreate() { follower_ = AuthorityOf(world()) == MatchAuthority::Client; }
 
 void VentanaMaderaScript::OnActivate() {
     vida = kFullLife;
@@ -16,6 +19,11 @@ void VentanaMaderaScript::OnActivate() {
 
 void VentanaMaderaScript::Mend() {
     vida = kFullLife;
+    ShowStage();
+}
+
+void VentanaMaderaScript::ShowLife(float life) {
+    vida = life;
     ShowStage();
 }
 
@@ -37,12 +45,14 @@ void VentanaMaderaScript::ShowStage() {
 void VentanaMaderaScript::OnCollisionStay(const Collision& collision) {
     // Every contact point of a zombie counts: several zombies, or one touching at several
     // points, wear the boards down faster.
+    if (follower_) return;
     for (const ContactPoint& contact : collision.contacts)
         if (contact.otherCollider != nullptr && contact.otherCollider->gameObject().CompareTag(tag::kZombie))
             vida -= kWearPerContact;
 }
 
 void VentanaMaderaScript::OnPhysicsTick() {
+    if (follower_) return;  // down when the host's are
     if (vida <= 0.0f) {
         PlaySoundAt(world(), sound_name::kBoardBreak, transform().position());
         gameObject().SetActive(false);

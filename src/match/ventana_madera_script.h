@@ -1,7 +1,8 @@
 #pragma once
 // The boards of a window (the window's first child). Zombies pressing against them wear them
 // down; at no life left they are switched off and the window is open. The picture shows what is
-// left of them: all three boards, two (cracked), then one broken board.
+// left of them: all three boards, two (cracked), then one broken board. On a LAN client the
+// boards show the host's life and nothing here wears them.
 
 #include <string>
 
@@ -27,9 +28,12 @@ public:
 
     // Full life back (a hero mends boards that still stand).
     void Mend();
+    // A LAN client: the host's life of these boards (the picture follows).
+    void ShowLife(float life);
     // 2 full, 1 worn, 0 nearly broken.
     int Stage() const;
 
+    void OnCreate() override;
     void OnActivate() override;
     void OnPhysicsTick() override;
     void OnCollisionStay(const Collision& collision) override;
@@ -37,6 +41,7 @@ public:
 private:
     void ShowStage();
     int shownStage_ = -1;
+    bool follower_ = false;  // a LAN client: only the host's zombies wear boards down
 };
 
 }  // namespace lf

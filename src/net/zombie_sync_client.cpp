@@ -44,7 +44,9 @@ void ZombieFollowers::TakePart(const zombie_wire::PartHeader& header, std::span<
     newestTime_ = std::max(newestTime_, header.time);
     for (const zombie_wire::Row& row : rows) {
         Track* t = TrackOf(row.slot);
-        if (t == nullptr || header.time <= t->goneTime) continue;    // of a life that has ended
+        // A zombie that left play is in no row of its tick: a row at or after the death's time
+        // is the slot's next life, one before it the life that ended.
+        if (t == nullptr || header.time < t->goneTime) continue;
         if (t->count > 0 && header.time <= t->at(0).time) continue;  // late or twice
         t->newest = t->count == 0 ? 0 : (t->newest + 1) % kRing;
         t->count = std::min(t->count + 1, kRing);
@@ -65,9 +67,9 @@ void ZombieFollowers::TakeDeaths(float time, std::span<const zombie_wire::DeathR
     }
 }
 
-void ZombieFollowers::DropUpTo(Track& t, float time) {
+void ZombieFollowers::DropBefore(Track& t, float time) {
     size_t keep = 0;
-    while (keep < t.count && t.at(keep).time > time) ++keep;
+    while (keep < t.count && t.at(keep).time >= time) ++keep;
     t.count = keep;
 }
 
@@ -82,19 +84,18 @@ void ZombieFollowers::ShowTrack(Track& t, float now) {
     if (z == nullptr) return;
     if (t.deathPending && now >= t.goneTime) {
         t.deathPending = false;
-        DropUpTo(t, t.goneTime);
+        DropBefore(t, t.goneTime);
         z->EndFollowing(OnField(t.deathPosition), t.fatal, t.damage);
     }
     if (t.count == 0) return;
 
     // The samples around the shown time, of the life on show (a pending death closes it).
-    const float limit = t.deathPending ? t.goneTime : std::numeric_limits<float>::infinity();
     const Sample* earlier = nullptr;
     const Sample* later = nullptr;
     const Sample* beforeEarlier = nullptr;
     for (size_t i = 0; i < t.count; ++i) {
         const Sample& s = t.at(i);
-        if (s.time > limit) continue;
+        if (t.deathPending && s.time >= t.goneTime) continue;  // the next life's
         if (s.time <= now) {
             earlier = &s;
             if (i + 1 < t.count) beforeEarlier = &t.at(i + 1);

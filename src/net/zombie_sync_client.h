@@ -7,9 +7,10 @@
 // kMaxExtrapolation) before it stands.
 //
 // A zombie comes into play when the playback time reaches its first sample after its last death,
-// and leaves when it reaches the death's time, with the death effect where it fell. Samples of a
-// slot at or before its last death belong to the life that ended and are ignored, in whichever
-// order the two channels deliver them.
+// and leaves when it reaches the death's time, with the death effect where it fell. A zombie that
+// left play is in no row of the tick that reports its death, so a slot's samples older than its
+// last death belong to the life that ended and the others to its next life, in whichever order
+// the two channels deliver them.
 //
 // The pool grows to the slots the host names (never beyond zombie_wire::kMaxSlots).
 
@@ -70,7 +71,7 @@ private:
         const Sample& at(size_t back) const { return ring[(newest + kRing - back) % kRing]; }
     };
     Track* TrackOf(uint32_t slot);
-    static void DropUpTo(Track& t, float time);
+    static void DropBefore(Track& t, float time);  // forgets the samples older than `time`
     void ShowTrack(Track& t, float now);
 
     Ref<ObjectPoolerScript> pool_;

@@ -60,6 +60,9 @@ public:
     Signal<int, int> matchLost;
     // A LAN match is over on every phone: every hero has fallen (or its player left).
     Signal<const MatchResult&> matchOver;
+    // A LAN client's own hero repairs `window` (its object): the host is asked, and the boards
+    // change when the host's word comes back.
+    Signal<GameObject&> windowRepairAsked;
 };
 
 }  // namespace lf

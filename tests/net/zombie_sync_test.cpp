@@ -45,6 +45,7 @@ Zombie* ZombieAt(MenuPeer& p, size_t slot) {
 }
 
 glm::vec2 Flat(glm::vec3 p) { return {p.x, p.z}; }
+glm::vec3 Flat3(glm::vec2 p) { return {p.x, 0.0f, p.y}; }
 
 // Where the host's zombies stood, frame by frame, by host time: to compare a client's screen
 // with the host's at the host time the client shows.
@@ -225,28 +226,69 @@ TEST(ZombieSync, TheHostsHitsEffectsAndDeathsShowOnTheClient) {
                 ++n;
         return n;
     };
+    // The kill's slot is taken again in the same frame, elsewhere (the round controller takes a
+    // freed zombie at once): the client ends the old life where it fell and shows the new one
+    // where it begins, never sliding one into the other.
     const glm::vec2 fell = Flat(hit->transform().position());
+    Zombie* shownZero = ZombieAt(client, 0);
+    const uint32_t livesBefore = shownZero->lives();
     hit->ApplyDamage(1, 0, 1.0e7f);
     ASSERT_FALSE(hit->gameObject().activeSelf());
-    ASSERT_TRUE(g.Pump([&] { return !ZombieAt(client, 0)->gameObject().activeSelf(); }, 10.0));
-    EXPECT_EQ(puffsNear(fell), 1) << "the kill puffs where the zombie fell";
+    GameObject* again = PoolOf(host)->getPooledObject();
+    ASSERT_EQ(again, &hit->gameObject()) << "the pool hands out its earliest free zombie";
+    again->transform().SetPosition(Flat3(fell) + glm::vec3(-6, 0, 0));
+    again->SetActive(true);
+    float worstStep = 0.0f;
+    glm::vec2 last = Flat(shownZero->transform().position());
+    uint32_t lastLife = livesBefore;
+    bool puffed = false;
+    ASSERT_TRUE(g.Pump(
+        [&] {
+            const glm::vec2 at = Flat(shownZero->transform().position());
+            if (shownZero->gameObject().activeSelf() && shownZero->lives() == lastLife)
+                worstStep = std::max(worstStep, glm::distance(at, last));
+            last = at;
+            lastLife = shownZero->lives();
+            puffed = puffed || puffsNear(fell) == 1;
+            return shownZero->gameObject().activeSelf() && shownZero->lives() == livesBefore + 1 &&
+                   glm::distance(at, Flat(again->transform().position())) < 0.5f;
+        },
+        10.0))
+        << "the new life shows where it is";
+    EXPECT_TRUE(puffed) << "the kill puffs where the zombie fell";
+    EXPECT_LT(worstStep, 0.3f) << "no life slides across the field";
+
+    // A time-out leaves quietly.
     released[2]->timeToDie = host.world().clock.time();
     ASSERT_TRUE(g.Pump([&] { return !released[2]->gameObject().activeSelf(); }, 5.0));
     const glm::vec2 timedOut = Flat(released[2]->transform().position());
     ASSERT_TRUE(g.Pump([&] { return !ZombieAt(client, 2)->gameObject().activeSelf(); }, 10.0));
     EXPECT_EQ(puffsNear(timedOut), 0) << "a time-out leaves quietly";
-    EXPECT_EQ(SyncOf(client)->followers().inPlay(), 1u);
+    EXPECT_EQ(SyncOf(client)->followers().inPlay(), 2u);
     EXPECT_GE(SyncOf(client)->stats().deathsApplied, 2u);
+}
 
-    // The freed slot is taken again on the host: the client shows the new life, not the old.
-    GameObject* again = PoolOf(host)->getPooledObject();
-    ASSERT_EQ(again, &hit->gameObject()) << "the pool hands out its earliest free zombie";
-    again->transform().SetPosition(HudOf(host)->playerScript->transform().position() + glm::vec3(-5, 0, 0));
-    again->SetActive(true);
-    ASSERT_TRUE(g.Pump([&] { return ZombieAt(client, 0)->gameObject().activeSelf(); }, 10.0));
-    g.Pump([] { return false; }, 0.3);
-    EXPECT_LT(glm::distance(Flat(ZombieAt(client, 0)->transform().position()), Flat(again->transform().position())),
-              0.5f);
+// The host's pool grows (a host whose pool may grow): the client's grows alike, so that the
+// new slots name the same zombies.
+TEST(ZombieSync, AClientsPoolGrowsWithTheHosts) {
+    LanMatch g;
+    ASSERT_TRUE(g.Begin(1));
+    ASSERT_TRUE(g.PickAndPlay());
+    MenuPeer& host = g.host();
+    MenuPeer& client = g.peer(1);
+    ReleaseZombies(g, 1);
+    const size_t before = PoolOf(client)->pooledObjects.size();
+    PoolOf(host)->GrowTo(before + 8);
+    GameObject* newest = PoolOf(host)->pooledObjects.back().get();
+    newest->transform().SetPosition(HudOf(host)->playerScript->transform().position() + glm::vec3(0, 0, 5));
+    newest->SetActive(true);
+    ASSERT_TRUE(g.Pump([&] { return SyncOf(client)->followers().inPlay() == 2; }, 10.0));
+    EXPECT_EQ(PoolOf(client)->pooledObjects.size(), before + 8);
+    Zombie* shown = ZombieAt(client, before + 7);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->gameObject().activeSelf());
+    g.Pump([] { return false; }, 0.2);
+    EXPECT_LT(glm::distance(Flat(shown->transform().position()), Flat(newest->transform().position())), 0.5f);
 }
 
 // Under loss the snapshots come late or not at all; every shown zombie still moves on while its

@@ -76,6 +76,18 @@ TEST(ZombieSyncWire, APartComesBackAsWrittenWithinItsSteps) {
         EXPECT_NEAR(out[i].looks.health, rows[i].looks.health, 0.5f / 255.0f + 1e-6f);
         EXPECT_NEAR(out[i].looks.life, rows[i].looks.life, 0.5f / 255.0f + 1e-6f);
     }
+    // A full part, every bar up, with its message header, call id and instance id, stays well
+    // under the link's MTU (about 1400 bytes), so the transport never splits it.
+    std::vector<Row> full;
+    for (uint32_t slot = 0; slot < kMaxRowsPerPart; ++slot)
+        full.push_back(MakeRow(slot * 9, {300.0f, -300.0f}, 180.0f, true));
+    NetWriter message;
+    message.StartMessage(2);
+    message.WritePackedUInt32(0xFFFFFFFFu);
+    message.WriteNetId(0xFFFFFFFu);
+    WritePart(message, PartHeader{0xFFFFFFFFu, 1.0e6f, 0, kMaxSlots}, full);
+    EXPECT_LE(message.size(), 1200u);
+
     // Beyond the field's limit a position is held at the limit, not wrapped round.
     const std::vector<uint8_t> far = PartBytes(h, {MakeRow(1, {5000.0f, -5000.0f}, 0.0f, false)});
     NetReader rf(far.data(), far.size());
