@@ -205,6 +205,24 @@ bool Autopilot::PlanRepair(glm::vec2 here) {
     return true;
 }
 
+// A player set on boarding up a window: to the nearest broken one at once, whatever the zombies
+// do, and holding the repair button there until it took; then the usual play.
+bool Autopilot::SeekRepair(glm::vec2 here) {
+    if (ButtonOf(hud_->buttons.botonArreglar) != nullptr) {
+        if (Press(hud_->buttons.botonArreglar)) {
+            ++repairPresses;
+            seekRepair = false;
+        }
+        stick_ = {0.0f, 0.0f};
+        return true;
+    }
+    float windowDistance = 0.0f;
+    GameObject* window = NearestRepairableWindow(here, windowDistance);
+    if (window == nullptr) return false;
+    stick_ = (Flat(window->transform().position()) - here) / std::max(windowDistance, 1e-4f);
+    return true;
+}
+
 void Autopilot::CastSpells(Movement& hero, glm::vec2 here, glm::vec2 toTarget, float targetDistance) {
     InputManager& hud = *hud_;
     if (hero.currentChar == static_cast<int>(Character::Mage)) {
@@ -324,6 +342,7 @@ void Autopilot::Plan(Movement& hero, glm::vec2 here) {
     }
     if (room_.measuring() && room_.Continue(world(), kRoomRowsPerPlan)) home_ = room_.RoomiestNear(start_, kPlanReach);
     GatherZombies(here);
+    if (seekRepair && SeekRepair(here)) return;
     if (hero.currentChar == static_cast<int>(Character::Warrior)) PlanWarrior(hero, here);
     else PlanRanged(hero, here);
 }
