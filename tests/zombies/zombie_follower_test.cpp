@@ -71,7 +71,10 @@ TEST_F(FollowerTest, AFollowerTakesNothingFromAttacks) {
         std::function<void(Zombie&)> attack;
     } attacks[] = {
         {"a blow", [](Zombie& z) { z.ApplyDamage(0, 0, 1000.0f); }},
-        {"a push", [](Zombie& z) { z.Push(50.0f, {1, 0}, 0, 0); }},
+        {"a push",
+         [](Zombie& z) {
+             z.Push(50.0f, {1, 0}, 0, 0);
+         }},
         {"a slow", [](Zombie& z) { z.Slow(3.0f, 0.5f); }},
         {"poison", [](Zombie& z) { z.Poison(0.5f, 1); }},
         {"fire", [](Zombie& z) { z.Burn(0.5f, 1); }},
