@@ -107,7 +107,12 @@ void BM_SinglePlayerFrame(benchmark::State& state) {
     state.counters["single_us"] = single.MicrosPerFrame(state.iterations());
     state.counters["single_allocs"] = single.AllocsPerFrame(state.iterations());
 }
-BENCHMARK(BM_SinglePlayerFrame)->ArgName("zombies")->Arg(32)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SinglePlayerFrame)
+    ->ArgName("zombies")
+    ->Arg(32)
+    ->Arg(100)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 // The snapshots each LAN peer's sync has sent (the host) or applied (a client) so far.
 std::vector<uint64_t> SnapshotCounts(LanMatchPeers& g) {
@@ -285,7 +290,12 @@ void BM_FramesSideBySide(benchmark::State& state) {
     state.counters["host_allocs"] = hostTally.AllocsPerFrame(frames);
     state.counters["client_allocs"] = clientTally.AllocsPerFrame(frames);
 }
-BENCHMARK(BM_FramesSideBySide)->ArgName("zombies")->Arg(32)->Arg(100)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesSideBySide)
+    ->ArgName("zombies")
+    ->Arg(32)
+    ->Arg(100)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);
 
 std::string Name(const char* benchmark, int zombies) {
     return std::string(benchmark) + "/zombies:" + std::to_string(zombies) + "/iterations:" + std::to_string(kFrames);
@@ -296,8 +306,8 @@ void PrintSummary(const lf::bench::MedianReporter& r) {
     for (int z : {32, 100}) {
         const std::string alone = Name("BM_SinglePlayerFrame", z), side = Name("BM_FramesSideBySide", z);
         if (r.Has(alone))
-            std::printf("%3d zombies, single player, alone                %8.1f   %13.2f\n", z, r.Counter(alone, "single_us"),
-                        r.Counter(alone, "single_allocs"));
+            std::printf("%3d zombies, single player, alone                %8.1f   %13.2f\n", z,
+                        r.Counter(alone, "single_us"), r.Counter(alone, "single_allocs"));
         if (!r.Has(side)) continue;
         const std::pair<const char*, const char*> rows[] = {
             {"single player", "single"}, {"LAN host, 4 players", "host"}, {"LAN client", "client"}};
@@ -309,8 +319,8 @@ void PrintSummary(const lf::bench::MedianReporter& r) {
     for (int z : {32, 100}) {
         const std::string side = Name("BM_FramesSideBySide", z);
         if (!r.Has(side)) continue;
-        std::printf("%3d zombies: host - single %6.1f us/frame; bare ENet host %6.1f us/frame, %5.2f mallocs/frame\n", z,
-                    r.Counter(side, "host_us") - r.Counter(side, "single_us"), r.Counter(side, "bare_transport_us"),
+        std::printf("%3d zombies: host - single %6.1f us/frame; bare ENet host %6.1f us/frame, %5.2f mallocs/frame\n",
+                    z, r.Counter(side, "host_us") - r.Counter(side, "single_us"), r.Counter(side, "bare_transport_us"),
                     r.Counter(side, "bare_transport_allocs"));
     }
     std::printf("\n");

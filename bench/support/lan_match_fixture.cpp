@@ -12,6 +12,7 @@
 #include "hud/input_manager.h"
 #include "match/spawner_script.h"
 #include "menu/menu_script.h"
+#include "net/character_multiplayer_button.h"
 #include "net/my_network_manager.h"
 #include "net/overriden_network_discovery.h"
 #include "net/start_button_script.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
-#include "net/character_multiplayer_button.h"
 #include "shared/names.h"
 #include "shared/tags.h"
 
@@ -72,7 +72,7 @@ LanMatchPeers::LanMatchPeers(int players, uint64_t seed) {
 }
 
 LanMatchPeers::~LanMatchPeers() {
-    // The clients leave first, so the host sees each go, then the host ends the game.
+    // The joiners' worlds go before the host's, as players leave a game.
     for (size_t i = peers_.size(); i-- > 0;) peers_[i].reset();
     if (beaconSocket_ >= 0) ::close(beaconSocket_);
 }
