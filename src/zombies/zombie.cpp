@@ -96,6 +96,7 @@ void Zombie::OnActivate() {
     hostActivation_ = false;
     ++lives_;
     fatalDamage_ = 0.0f;
+    damageTaken_ = 0.0f;
     // First activation: recognised by the canvas handle not yet holding the canvas.
     if (!mapCanvas || mapCanvas.get() != w.FindWithTag(tag::kMapCanvas)) FirstActivation();
     BecomeFollower(follower_);
@@ -421,6 +422,7 @@ void Zombie::FollowHost(glm::vec3 position, float yawDegrees, const ZombieLooks&
     shown_.hits = looks.hits;
     shown_.blows = looks.blows;
     shown_.strikes = looks.strikes;
+    shown_.damage = looks.damageKnown ? looks.damage : 0;
 }
 
 void Zombie::ShowHost(glm::vec3 position, float yawDegrees, const ZombieLooks& looks) {
@@ -439,7 +441,14 @@ void Zombie::ShowHost(glm::vec3 position, float yawDegrees, const ZombieLooks& l
         SetShown(FireAura, looks.burning);
     }
     if (looks.hits != shown_.hits)
-        if (auto* feedback = gameObject().GetComponent<ZombieFeedback>()) feedback->Flash();
+        if (auto* feedback = gameObject().GetComponent<ZombieFeedback>()) {
+            feedback->Flash();
+            // The damage of the hits since the last look, as one number (blows over ticks).
+            if (looks.damageKnown) {
+                const uint32_t grew = looks.damage - shown_.damage;
+                if (grew > 0) feedback->Number(static_cast<float>(grew) * 0.1f, looks.blows == shown_.blows);
+            }
+        }
     if (looks.blows != shown_.blows) PlaySoundAt(world(), sound_name::kZombieHit, t.position());
     if (looks.strikes != shown_.strikes && !looks.frozen)
         if (Animator* a = animator.get()) a->Play("Atacando", 0, 0.0f);
@@ -453,7 +462,9 @@ void Zombie::ShowHost(glm::vec3 position, float yawDegrees, const ZombieLooks& l
         myHpbar.Show(false);
     }
     mostrandoVida = looks.barShown;
+    const uint32_t knownDamage = looks.damageKnown ? looks.damage : shown_.damage;
     shown_ = looks;
+    shown_.damage = knownDamage;
 }
 
 void Zombie::EndFollowing(glm::vec3 position, bool fatal, float damage) {
@@ -480,6 +491,7 @@ ZombieLooks Zombie::Looks(float now) const {
     l.hits = hits_;
     l.blows = blows_;
     l.strikes = strikes_;
+    l.damage = static_cast<uint32_t>(std::min(std::llround(static_cast<double>(damageTaken_) * 10.0), 0xFFFFFFFFll));
     return l;
 }
 
@@ -494,6 +506,7 @@ void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
     if (now > last + gate) {
         last = now;
         health -= damage;
+        damageTaken_ += damage;
         auto* feedback = gameObject().GetComponent<ZombieFeedback>();
         if (health <= 0.0f) {
             killedBy = damageDealer;
