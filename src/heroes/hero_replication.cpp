@@ -252,6 +252,7 @@ void HeroReplication::ShowInterpolated() {
     const Pose pose = PoseAt(renderTime_);
     const glm::vec2 p = pose.position + correction_;
     shownPosition_ = p;
+    onSamples_ = renderTime_ <= newest.time && glm::length(correction_) < kOnSamplesDistance;
 
     Transform& tr = transform();
     tr.SetPosition(glm::vec3(p.x, tr.position().y, p.y));

@@ -52,6 +52,7 @@ public:
     static constexpr float kMaxExtrapolation = 0.25f;    // s a late puppet goes on by its velocity
     static constexpr float kEaseSeconds = 0.1f;          // time constant of easing back onto the samples
     static constexpr float kEaseMostDistance = 2.0f;     // m: further off, the puppet jumps
+    static constexpr float kOnSamplesDistance = 0.01f;   // m: eased back onto the samples
     static constexpr float kSilentSeconds = 1.0f;        // with no sample this long: "Connection lost"
     static constexpr float kMapMargin = 2.0f;            // m a position may lie outside the map
     static constexpr size_t kMaxStateName = 32;          // bytes of an animation state name
@@ -121,6 +122,9 @@ public:
     // from the arrivals; past the newest sample while one is late).
     float renderTime() const { return renderTime_; }
     float interpolationDelay() const { return arrivals_.delay(); }
+    // Whether the puppet stands where its samples put the hero at the time shown: not going on
+    // past them along a velocity, nor easing back onto them after that.
+    bool onSamples() const { return onSamples_; }
     // Whether "Connection lost" shows over the puppet, and the sign itself.
     bool connectionLost() const { return sign_.shown(); }
     GameObject* connectionSign() const { return sign_.object(); }
@@ -226,6 +230,7 @@ private:
     glm::vec2 shownPosition_{0.0f};
     glm::vec2 correction_{0.0f};
     uint32_t shownSequence_ = 0;
+    bool onSamples_ = false;
     WorldHealthBar bar_;
     ConnectionSign sign_;
     bool barTried_ = false;
