@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "net/zombie_sync_host.h"
 #include "net/zombie_sync_wire.h"
 #include "platform/net/net_session.h"
+#include "shared/codes.h"
 #include "support/alloc_counter.h"
 #include "support/match_fixture.h"
 #include "support/median_reporter.h"
@@ -105,7 +108,9 @@ void WritePlain(lf::NetWriter& w, uint32_t sequence, float now, const std::vecto
     } while (from < rows.size());
 }
 
-enum class Form { Compact, Plain };
+// Compact; compact with every zombie hurt (each row carries its bar's fills, the largest form);
+// plain floats.
+enum class Form { Compact, CompactHurt, Plain };
 
 void BM_SnapshotBytes(benchmark::State& state, Form form) {
     const int zombies = static_cast<int>(state.range(0));
@@ -130,6 +135,10 @@ void BM_SnapshotBytes(benchmark::State& state, Form form) {
     for (auto _ : state) {
         state.PauseTiming();
         for (int f = 0; f < kFramesPerTick; ++f) m.Frame();
+        if (form == Form::CompactHurt)  // a damage-over-time tick keeps every bar up
+            for (const wire::Row& r : rows)
+                if (lf::GameObject* o = m.spawner->ZombiePooler->pooledObjects[r.slot].get())
+                    o->GetComponent<lf::Zombie>()->ApplyDamage(0, lf::attack_kind::kDamageOverTime, 0.01f);
         const uint64_t before = lf::bench::AllocationCount();
         state.ResumeTiming();
         const float now = m.world.clock.time();
@@ -138,10 +147,10 @@ void BM_SnapshotBytes(benchmark::State& state, Form form) {
             bytes += part.size();
             ++messages;
         };
-        if (form == Form::Compact)
-            WriteCompact(w, ++sequence, now, rows, census.slots(), count);
-        else
+        if (form == Form::Plain)
             WritePlain(w, ++sequence, now, rows, count);
+        else
+            WriteCompact(w, ++sequence, now, rows, census.slots(), count);
         state.PauseTiming();
         allocs += lf::bench::AllocationCount() - before;
         rowsWritten += rows.size();
@@ -170,6 +179,11 @@ BENCHMARK_CAPTURE(BM_SnapshotBytes, compact, Form::Compact)
     ->Arg(242)
     ->Iterations(kTicks)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SnapshotBytes, compact_hurt, Form::CompactHurt)
+    ->Arg(32)
+    ->Arg(242)
+    ->Iterations(kTicks)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SnapshotBytes, plain_floats, Form::Plain)
     ->Arg(32)
     ->Arg(242)
@@ -189,6 +203,13 @@ struct BareHost {
     int port() { return lf::NetSession::Of(world).serverPort(); }
 };
 
+// This thread's processor time, in microseconds: on a loaded machine wall time waits on others.
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1.0e6 + static_cast<double>(t.tv_nsec) * 1.0e-3;
+}
+
 constexpr int kShown = 32;
 constexpr int kFrames = 600;  // 10 s
 
@@ -201,7 +222,9 @@ void BM_SinglePlayerFrame(benchmark::State& state) {
     }
     m.BeginChecks();
     const uint64_t before = lf::bench::AllocationCount();
+    const double cpuBefore = ThreadMicros();
     for (auto _ : state) m.Frame();
+    const double cpu = ThreadMicros() - cpuBefore;
     const uint64_t allocs = lf::bench::AllocationCount() - before;
     if (!m.EndChecks(state.iterations(), kShown)) {
         state.SkipWithError(m.Problem().c_str());
@@ -209,6 +232,7 @@ void BM_SinglePlayerFrame(benchmark::State& state) {
     }
     state.counters["zombies"] = m.ZombiesAlive();
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["cpu_us_per_frame"] = cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SinglePlayerFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
@@ -286,13 +310,16 @@ void BM_ClientFrameWith32Shown(benchmark::State& state) {
     }
     client.BeginChecks();
     uint64_t allocs = 0;
+    double cpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         hostFrame();
         bare.world.RunFrame(1.0 / 60.0);
         const uint64_t before = lf::bench::AllocationCount();
         state.ResumeTiming();
+        const double cpuBefore = ThreadMicros();
         clientFrame();
+        cpu += ThreadMicros() - cpuBefore;
         state.PauseTiming();
         allocs += lf::bench::AllocationCount() - before;
         state.ResumeTiming();
@@ -302,25 +329,32 @@ void BM_ClientFrameWith32Shown(benchmark::State& state) {
         return;
     }
     state.counters["shown"] = static_cast<double>(followers.inPlay());
+    state.counters["cpu_us_per_frame"] = cpu / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ClientFrameWith32Shown)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 void PrintSummary(const lf::bench::MedianReporter& r) {
-    std::printf("\nZombie snapshots per client (medians)   bytes/s   with transport   budget    plain floats\n");
+    std::printf(
+        "\nZombie snapshots per client (medians)   bytes/s   with transport   all hurt, with transport"
+        "   budget   plain floats\n");
+    auto name = [](const char* form, int z) {
+        return std::string("BM_SnapshotBytes/") + form + "/" + std::to_string(z) +
+               "/iterations:" + std::to_string(kTicks);
+    };
     for (int z : {32, 242}) {
-        const std::string compact =
-            "BM_SnapshotBytes/compact/" + std::to_string(z) + "/iterations:" + std::to_string(kTicks);
-        const std::string plain =
-            "BM_SnapshotBytes/plain_floats/" + std::to_string(z) + "/iterations:" + std::to_string(kTicks);
-        if (!r.Has(compact)) continue;
-        std::printf("%3d zombies                             %8.0f   %14.0f   %6d    %12.0f\n", z,
-                    r.Counter(compact, "bytes_per_s"), r.Counter(compact, "wire_bytes_per_s"), z > 32 ? 64000 : 16000,
-                    r.Counter(plain, "bytes_per_s"));
+        if (!r.Has(name("compact", z))) continue;
+        std::printf("%3d zombies                             %8.0f   %14.0f   %24.0f   %6d   %12.0f\n", z,
+                    r.Counter(name("compact", z), "bytes_per_s"), r.Counter(name("compact", z), "wire_bytes_per_s"),
+                    r.Counter(name("compact_hurt", z), "wire_bytes_per_s"), z > 32 ? 64000 : 16000,
+                    r.Counter(name("plain_floats", z), "bytes_per_s"));
     }
-    r.PrintRatio("client frame with 32 shown zombies / single-player frame with 32",
-                 "BM_ClientFrameWith32Shown/iterations:" + std::to_string(kFrames),
-                 "BM_SinglePlayerFrame/iterations:" + std::to_string(kFrames), 1.0);
+    const std::string client = "BM_ClientFrameWith32Shown/iterations:" + std::to_string(kFrames);
+    const std::string solo = "BM_SinglePlayerFrame/iterations:" + std::to_string(kFrames);
+    r.PrintRatio("client frame with 32 shown zombies / single-player frame with 32 (wall)", client, solo, 1.0);
+    if (r.Counter(solo, "cpu_us_per_frame") > 0.0)
+        std::printf("%-66s %6.2f  (goal <= 1.0)\n", "the same in this thread's processor time",
+                    r.Counter(client, "cpu_us_per_frame") / r.Counter(solo, "cpu_us_per_frame"));
 }
 
 }  // namespace

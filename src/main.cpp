@@ -63,13 +63,17 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000))
         ->group(autopilot);
     cli.add_option("--fall-in-round", lan.fallInRound,
-                   "With --bot and --host or --join: stand still from this round on, so the zombies bring the hero down")
+                   "With --bot and --host or --join: give up from this round on (walk into the zombies), so the hero falls")
         ->check(CLI::Range(1, 1000))
         ->group(autopilot);
     cli.add_option("--fall-after-host", lan.fallAfterHost,
-                   "With --bot and --join: stand still this many seconds after the host's hero fell")
+                   "With --bot and --join: give up this many seconds after the host's hero fell")
         ->check(CLI::Range(0.1, 1000.0))
         ->excludes(host)
+        ->group(autopilot);
+    cli.add_option("--repair-in-round", lan.repairInRound,
+                   "With --bot and --host or --join: in this round, go to board up the nearest broken window first, once")
+        ->check(CLI::Range(1, 1000))
         ->group(autopilot);
     cli.add_option("--pace", lan.pace,
                    "With --host or --join: play at this many game seconds per wall-clock second (headless runs "

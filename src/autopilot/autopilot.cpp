@@ -131,6 +131,24 @@ void Autopilot::Kite(glm::vec2 here) {
     shotSlot_ = -1;
 }
 
+// The hero fights no more: it walks up to the nearest zombie and stands there, so that the zombies
+// bring it down soon (a test's way to end a match on cue).
+void Autopilot::GiveUp(glm::vec2 here) {
+    shotSlot_ = -1;
+    stick_ = {0.0f, 0.0f};
+    scratch_.clear();
+    world().FindAllWithTag(tag::kZombie, scratch_);
+    float nearest = 1e9f;
+    for (GameObject* zombie : scratch_) {
+        const glm::vec2 to = Flat(zombie->transform().position()) - here;
+        const float d = glm::length(to);
+        if (d < nearest) {
+            nearest = d;
+            stick_ = d > 0.8f ? to / d : glm::vec2(0.0f);
+        }
+    }
+}
+
 // With nothing to fight, back to the roomy middle (straight, while the way is free).
 void Autopilot::WalkHome(glm::vec2 here) {
     const glm::vec2 back = home_ - here;
@@ -184,6 +202,24 @@ bool Autopilot::PlanRepair(glm::vec2 here) {
     const glm::vec2 way = (at - here) / std::max(windowDistance, 1e-4f);
     if (FreeDistance(here, way, windowDistance) < windowDistance - 1.0f) return false;
     stick_ = way;
+    return true;
+}
+
+// A player set on boarding up a window: to the nearest broken one at once, whatever the zombies
+// do, and holding the repair button there until it took; then the usual play.
+bool Autopilot::SeekRepair(glm::vec2 here) {
+    if (ButtonOf(hud_->buttons.botonArreglar) != nullptr) {
+        if (Press(hud_->buttons.botonArreglar)) {
+            ++repairPresses;
+            seekRepair = false;
+        }
+        stick_ = {0.0f, 0.0f};
+        return true;
+    }
+    float windowDistance = 0.0f;
+    GameObject* window = NearestRepairableWindow(here, windowDistance);
+    if (window == nullptr) return false;
+    stick_ = (Flat(window->transform().position()) - here) / std::max(windowDistance, 1e-4f);
     return true;
 }
 
@@ -306,6 +342,7 @@ void Autopilot::Plan(Movement& hero, glm::vec2 here) {
     }
     if (room_.measuring() && room_.Continue(world(), kRoomRowsPerPlan)) home_ = room_.RoomiestNear(start_, kPlanReach);
     GatherZombies(here);
+    if (seekRepair && SeekRepair(here)) return;
     if (hero.currentChar == static_cast<int>(Character::Warrior)) PlanWarrior(hero, here);
     else PlanRanged(hero, here);
 }
@@ -322,8 +359,7 @@ void Autopilot::OnPhysicsTick() {
         homeKnown_ = true;
     }
     if (standStill) {
-        stick_ = {0.0f, 0.0f};
-        shotSlot_ = -1;
+        GiveUp(here);
     } else if (ticks_++ % 2 == 0) {
         Plan(hero, here);
     }

@@ -34,7 +34,8 @@ public:
     float repairSafeDistance = 3.5f;  // repairs only while no zombie is closer
     float circleRadius = 5.0f;      // kiting runs round home at about this distance
     float defeatPause = 1.5f;       // real seconds the defeat popup shows before the bot goes on
-    bool standStill = false;        // the hero stands and fights no more (picks and popups go on)
+    bool standStill = false;        // the hero fights no more and walks into the zombies (picks and popups go on)
+    bool seekRepair = false;        // goes to board up the nearest broken window first (cleared once it did)
     int repairPresses = 0;          // presses of the repair button at a broken window, for reports
 
     void OnStart() override;
@@ -58,11 +59,13 @@ private:
     void PlanRanged(Movement& hero, glm::vec2 here);
     void PlanWarrior(Movement& hero, glm::vec2 here);
     bool PlanRepair(glm::vec2 here);
+    bool SeekRepair(glm::vec2 here);
     void CastSpells(Movement& hero, glm::vec2 here, glm::vec2 toTarget, float targetDistance);
     void Aim(glm::vec2 toward);
     void Kite(glm::vec2 here);
     glm::vec2 CircleFlow(glm::vec2 here) const;
     void WalkHome(glm::vec2 here);
+    void GiveUp(glm::vec2 here);
     void GatherZombies(glm::vec2 here);
     // The nearest zombie in sight (no wall or prop between), or -1; its distance in `distance`.
     int NearestInSight(glm::vec2 here, float& distance) const;

@@ -193,6 +193,11 @@ void LanAutopilot::InMatch() {
     WatchOwnHero(own, pilot);
     ReportFallWatchAndEnd(*hud, *spawner);
     if (fallInRound > 0 && round >= fallInRound) StandStill(pilot, "from round " + std::to_string(round));
+    if (repairInRound > 0 && round == repairInRound && !repairSought_ && pilot != nullptr) {
+        repairSought_ = true;
+        pilot->seekRepair = true;
+        w.log.Info("LAN autopilot: going to board up a window in round " + std::to_string(round) + ".");
+    }
     if (fallAfterHost > 0.0f && hostFellAt_ >= 0.0f && w.clock.time() >= hostFellAt_ + fallAfterHost)
         StandStill(pilot, "after the host's hero fell");
     if (!roundReported_ && (round >= kReportRound || (hud->flow.started && own == nullptr))) {
@@ -313,7 +318,7 @@ void LanAutopilot::ReportFallWatchAndEnd(const InputManager& hud, const SpawnerS
 void LanAutopilot::StandStill(Autopilot* pilot, const std::string& why) {
     if (pilot == nullptr || pilot->standStill) return;
     pilot->standStill = true;
-    world().log.Info("LAN autopilot: standing still " + why + ".");
+    world().log.Info("LAN autopilot: giving up " + why + ".");
 }
 
 // What the own hero gained and did that its teammates cannot see: every point of experience

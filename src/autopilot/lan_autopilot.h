@@ -44,16 +44,19 @@ public:
     // of the host's zombies (or until this round began, or its own hero fell) and then ends the
     // game; joiners play until it does (0: leave after round 3 as usual).
     int untilTeammatesKill = 0;
-    // From this round on the match autopilot stands still and fights no more, so that the
+    // From this round on the match autopilot fights no more and walks into the zombies, so that the
     // zombies bring the own hero down (0: it fights on). Tests end matches with it.
     int fallInRound = 0;
     // Game seconds per wall-clock second (0: as fast as the machine allows). Headless programs
     // share no clock: paced alike, "the same moment" means the same wall-clock time on every one
     // of them, and the host's snapshots arrive at the rate its match runs on the others.
     double pace = 0.0;
-    // A joiner stands still this many game seconds after the host's hero fell (0: it fights on),
+    // A joiner gives up so this many game seconds after the host's hero fell (0: it fights on),
     // so that tests see the host fall first and its teammates fall after it.
     float fallAfterHost = 0.0f;
+    // In this round the match autopilot goes to board up the nearest broken window first, once
+    // (0: it repairs only when it pays, as usual).
+    int repairInRound = 0;
     static constexpr float kLeaveAfterSeconds = 3.0f;  // s of game time into `leaveInRound`
     static constexpr int kReportRound = 2;
     static constexpr int kLeaveRound = 3;  // players stay a round longer, so teammates' kills add up
@@ -105,6 +108,7 @@ private:
     int lastExperience_ = 0;
     float hostFellAt_ = -1.0f;
     bool fellReported_ = false;
+    bool repairSought_ = false;
     bool endReported_ = false;
     std::string watchingShown_;  // game time the host's hero was seen gone  // the lobby's players when this phone last saw it
     bool paceStarted_ = false;

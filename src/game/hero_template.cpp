@@ -5,8 +5,9 @@
 #include "attacks/sword_script.h"
 #include "heroes/hero_replication.h"
 #include "heroes/movement.h"
-#include "net/repair_request.h"
 #include "lights/light2d.h"
+#include "net/player_name_tag.h"
+#include "net/repair_request.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -61,6 +62,7 @@ GameObject& BuildPlayer(World& world) {
     auto& m = hero.AddComponent<Movement>();
     hero.AddComponent<HeroReplication>();  // what teammates' phones see of this hero
     hero.AddComponent<RepairRequest>();    // a LAN client's window repairs, asked of the host
+    hero.AddComponent<PlayerNameTag>();    // its player's name, over it on teammates' phones
     m.mageController = kMageAnimationSet;
     m.warriorController = kWarriorAnimationSet;
     m.archerController = kArcherAnimationSet;

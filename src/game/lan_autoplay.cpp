@@ -21,6 +21,7 @@ void InstallLanAutopilot(World& world, const LanAutoplayOptions& options) {
     pilot.fallInRound = options.fallInRound;
     pilot.pace = options.pace;
     pilot.fallAfterHost = options.fallAfterHost;
+    pilot.repairInRound = options.repairInRound;
     pilot.playMatch = options.playMatch;
     pilot.seed = options.seed;
 }

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "net/character_multiplayer_button.h"
+#include "net/player_names.h"
 #include "platform/ui/label.h"
 #include "shared/plural.h"
 
@@ -26,8 +26,8 @@ GameObject* Child(GameObject* row, std::string_view name) {
 
 std::string MatchEndScreen::RoundLine(int round) { return fmt::format("Your team held out to round {}", round); }
 
-std::string MatchEndScreen::NameLine(const MatchResult::Player& player, int ownPlayer) {
-    std::string line = CharacterMultiplayerButton::PlayerName(player.index);
+std::string MatchEndScreen::NameLine(const MatchResult::Player& player, int ownPlayer, std::string_view name) {
+    std::string line(name);
     if (player.index == ownPlayer) line += " (you)";
     if (player.left) line += " (left)";
     return line;
@@ -44,7 +44,7 @@ void MatchEndScreen::Show(const MatchResult& result, int ownPlayer) {
         row->SetActive(listed);
         if (!listed) continue;
         const MatchResult::Player& p = result.players[static_cast<size_t>(i)];
-        Write(Child(row, "Name"), NameLine(p, ownPlayer));
+        Write(Child(row, "Name"), NameLine(p, ownPlayer, PlayerNames::NameIn(world(), p.index)));
         Write(Child(row, "Kills"), KillsLine(p.kills));
     }
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/world.h"
 #include "shared/codes.h"
@@ -24,7 +25,7 @@ public:
     // "Your team held out to round 7"
     static std::string RoundLine(int round);
     // "Player 2 (you)", "Player 3 (left)"
-    static std::string NameLine(const MatchResult::Player& player, int ownPlayer);
+    static std::string NameLine(const MatchResult::Player& player, int ownPlayer, std::string_view name);
     // "14 kills", "1 kill"
     static std::string KillsLine(int kills);
 };

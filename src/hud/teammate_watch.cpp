@@ -5,7 +5,7 @@
 #include "heroes/movement.h"
 #include "hud/camerafollow.h"
 #include "match/spawner_script.h"
-#include "net/character_multiplayer_button.h"
+#include "net/player_names.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/label.h"
@@ -63,7 +63,7 @@ void TeammateWatch::Follow(GameObject* hero) {
     const int before = watchedOwner_;
     watchedOwner_ = m != nullptr ? m->owner : -1;
     if (watchedOwner_ != before)
-        world().log.Info(watchedOwner_ >= 0 ? "Watching " + CharacterMultiplayerButton::PlayerName(watchedOwner_) + "."
+        world().log.Info(watchedOwner_ >= 0 ? "Watching " + PlayerNames::NameIn(world(), watchedOwner_) + "."
                                             : std::string("No teammate is standing to watch."));
     if (camerafollow* camera = FollowOfMainCamera()) {
         if (!camera->isActiveAndEnabled()) camera->SetEnabled(true);
@@ -93,7 +93,7 @@ void TeammateWatch::WriteLabels() {
     if (shownOwner_ != watchedOwner_) {
         shownOwner_ = watchedOwner_;
         Write(WatchingText, watchedOwner_ >= 0
-                                ? "Watching " + CharacterMultiplayerButton::PlayerName(watchedOwner_)
+                                ? "Watching " + PlayerNames::NameIn(world(), watchedOwner_)
                                 : std::string("No teammate is standing"));
     }
     const SpawnerScript* rounds = Spawner ? Spawner->GetComponent<SpawnerScript>() : nullptr;

@@ -66,7 +66,9 @@ void ZombieSync::OnTick() {
     if (isServer()) {
         const float now = world().clock.time();
         if (now < nextSend_) return;
-        nextSend_ = now + kSendInterval;
+        // On the 0.05 s grid of game time, whatever the frame rate; after a long stall, from now.
+        nextSend_ += kSendInterval;
+        if (nextSend_ <= now) nextSend_ = now + kSendInterval;
         SendTick(now);
     } else if (isClient()) {
         followers_.Show(world().clock.deltaTime());
@@ -90,14 +92,24 @@ void ZombieSync::SendCall(uint32_t id, const char* name, int channel, Write&& wr
 
 void ZombieSync::SendTick(float now) {
     census_.Take(now, rows_, deaths_);
+    // A zombie knocked off the map (a physics glitch) is shown at its edge: the clients refuse a
+    // part with a zombie off the map, which would hold up every zombie in it.
+    if (const Navigation* nav = world().GetService<Navigation>(); nav != nullptr && nav->built()) {
+        const NavBuildDef& d = nav->buildDef();
+        const glm::vec2 lo = glm::vec2(d.boundsMin.x, d.boundsMin.z) - kMapMargin * 0.5f;
+        const glm::vec2 hi = glm::vec2(d.boundsMax.x, d.boundsMax.z) + kMapMargin * 0.5f;
+        for (zombie_wire::Row& row : rows_) row.position = glm::clamp(row.position, lo, hi);
+    }
     ++sequence_;
     ++stats_.ticksSent;
-    if (!deaths_.empty()) {
-        // Deaths first: a client that gets both in this frame ends the old life before it sees
-        // the slot's next one.
+    // Deaths first (a client that gets both in this frame ends the old life before it sees the
+    // slot's next one), in messages of at most kMaxDeaths.
+    const std::span<const zombie_wire::DeathRow> gone(deaths_);
+    for (size_t from = 0; from < gone.size(); from += zombie_wire::kMaxDeaths) {
+        const size_t n = std::min(zombie_wire::kMaxDeaths, gone.size() - from);
         SendCall(kRpcZombieDeathsId, "RpcZombieDeaths", net_limits::kChannel,
-                 [&](NetWriter& w) { zombie_wire::WriteDeaths(w, now, deaths_); });
-        stats_.deathsSent += deaths_.size();
+                 [&](NetWriter& w) { zombie_wire::WriteDeaths(w, now, gone.subspan(from, n)); });
+        stats_.deathsSent += n;
     }
     // Parts of at most kMaxRowsPerPart rows; each covers the slots from its first row (the first
     // part: from slot 0) to the next part's first row (the last part: the end of the pool).

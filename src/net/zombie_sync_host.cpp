@@ -68,6 +68,9 @@ void ZombieCensus::Take(float now, std::vector<zombie_wire::Row>& rows, std::vec
         row.position = s.position;
         row.yaw = YawOf(*z);
         row.looks = z->Looks(now);
+        // The damage total goes with the rows whose hits are new: the numbers it makes show then.
+        row.looks.damageKnown = row.looks.hits != s.hits;
+        s.hits = row.looks.hits;
     }
 }
 

@@ -35,6 +35,7 @@ private:
         bool alive = false;
         uint32_t life = 0;
         glm::vec2 position{0.0f};
+        uint8_t hits = 0;  // the hit counter of the last row
     };
     void Follow();  // takes up pool objects made since the last look
 

@@ -8,7 +8,8 @@ namespace lf::zombie_wire {
 namespace {
 
 constexpr uint16_t kFrozen = 1u << 8, kPoisoned = 1u << 9, kBurning = 1u << 10, kBar = 1u << 11;
-constexpr uint16_t kKnownBits = 0x0FFF;
+constexpr uint16_t kDamage = 1u << 12;
+constexpr uint16_t kKnownBits = 0x1FFF;
 
 int16_t Centimetres(float metres) {
     const float c = std::round(std::clamp(metres, -kPositionLimit, kPositionLimit) / kPositionStep);
@@ -38,6 +39,7 @@ uint16_t PackLooks(const ZombieLooks& l) {
     if (l.poisoned) bits |= kPoisoned;
     if (l.burning) bits |= kBurning;
     if (l.barShown) bits |= kBar;
+    if (l.damageKnown) bits |= kDamage;
     return bits;
 }
 
@@ -50,6 +52,7 @@ void UnpackLooks(uint16_t bits, ZombieLooks& l) {
     l.poisoned = (bits & kPoisoned) != 0;
     l.burning = (bits & kBurning) != 0;
     l.barShown = (bits & kBar) != 0;
+    l.damageKnown = (bits & kDamage) != 0;
 }
 
 bool Fail(NetReader& r, const char*& why, const char* what) {
@@ -80,6 +83,7 @@ void WritePart(NetWriter& w, const PartHeader& h, std::span<const Row> rows) {
         w.WriteByte(Turn(row.yaw));
         const uint16_t looks = PackLooks(row.looks);
         w.WriteUInt16(looks);
+        if ((looks & kDamage) != 0) w.WritePackedUInt32(row.looks.damage);
         if ((looks & kBar) != 0) {
             w.WriteByte(Fill(row.looks.health));
             w.WriteByte(Fill(row.looks.life));
@@ -111,6 +115,8 @@ bool ReadPart(NetReader& r, PartHeader& h, PartRows& rows, size_t& count, const 
         if ((looks & ~kKnownBits) != 0) return Fail(r, why, "a zombie's looks carry unknown bits");
         row.yaw = static_cast<float>(turn) * 360.0f / 256.0f;
         UnpackLooks(looks, row.looks);
+        row.looks.damage = 0;
+        if (row.looks.damageKnown && !r.ReadPackedUInt32(row.looks.damage)) return false;
         row.looks.health = 1.0f;
         row.looks.life = 1.0f;
         if (row.looks.barShown) {

@@ -8,7 +8,9 @@
 //   packed slot gap (the first row: slot - firstSlot; later rows: slot - previous slot - 1),
 //   int16 X and int16 Z in centimetres, uint8 facing (1/256 of a turn), uint16 looks
 //   (bits 0-1 picture, 2-3 hits, 4-5 blows, 6-7 strikes, 8 frozen, 9 poisoned, 10 burning,
-//   11 bar shown; 12-15 zero), and when the bar shows: uint8 health fill, uint8 life-time fill.
+//   11 bar shown, 12 damage follows; 13-15 zero), then with bit 12 the damage the life has taken
+//   (packed, tenths of a point; sent with the rows whose hits are new), and when the bar shows:
+//   uint8 health fill, uint8 life-time fill.
 // A part is whole in itself, so a lost part loses only its own slots for that tick.
 //
 // Deaths (one reliable message a tick): float host time, packed count, then per death: packed

@@ -52,6 +52,10 @@ struct ZombieLooks {
     uint8_t hits = 0;       // accepted hits (each flashes)
     uint8_t blows = 0;      // of them, blows (each grunts; damage-over-time ticks do not)
     uint8_t strikes = 0;    // strikes begun (each plays the lunge)
+    // The damage this life has taken, in tenths of a point: the floating numbers show what it
+    // grew by. Not always known to a client (`damageKnown`).
+    uint32_t damage = 0;
+    bool damageKnown = true;
 };
 
 class Zombie : public Behaviour {
@@ -216,6 +220,7 @@ private:
     Death lastDeath_{};
     ZombieLooks shown_{};  // a follower's looks as last shown
     uint8_t hits_ = 0, blows_ = 0, strikes_ = 0;
+    float damageTaken_ = 0.0f;  // this life's accepted damage
 };
 
 }  // namespace lf

@@ -17,9 +17,13 @@ void ZombieFeedback::OnActivate() {
 }
 
 void ZombieFeedback::Hit(float damage, bool tick) {
+    Number(damage, tick);
+    Flash();
+}
+
+void ZombieFeedback::Number(float damage, bool tick) {
     if (DamageNumbers* n = numbers_.get())
         n->Show(transform().position(), damage, tick ? DamageNumbers::Kind::Tick : DamageNumbers::Kind::Blow);
-    Flash();
 }
 
 void ZombieFeedback::Flash() {

@@ -23,8 +23,9 @@ public:
     // `damage` the hit took; `tick` for damage over time (burning, poison, the fire area).
     void Hit(float damage = 0.0f, bool tick = false);
     void Died(float damage = 0.0f);
-    // The flash alone, without a number (a LAN client showing the host's hit).
+    // The flash alone, and the number alone (a LAN client showing the host's hits).
     void Flash();
+    void Number(float damage, bool tick);
     bool flashing() const { return flash && flash->activeSelf(); }
 
     void OnActivate() override;

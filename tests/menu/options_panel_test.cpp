@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -298,9 +300,33 @@ TEST(OptionsPanel, TheSwitchesAreReachedRowByRowWithTheKeys) {
         }
         const std::vector<std::string> expected = {"Music", "Effects", "Display", "WindowSize", "LightQuality",
                                                    "FrameRate", "Difficulty", "AimWithMouse", "DamageNumbers",
-                                                   "ScreenShake", "MainPage"};
+                                                   "ScreenShake", "PlayerName", "MainPage"};
         EXPECT_EQ(rows, expected) << "every row once, in order";
-        // Up once from the bottom row is the last switch; Enter turns it off.
+        // Up once from the bottom row is the name; Enter there takes typing, Enter again keeps
+        // the name without its end spaces.
+        Key(input, SDL_SCANCODE_UP);
+        tw.StepFrames(1);
+        ASSERT_NE(nav.selected(), nullptr);
+        ASSERT_EQ(nav.selected()->gameObject().parent()->name, "PlayerName");
+        Key(input, SDL_SCANCODE_RETURN);
+        tw.StepFrames(1);
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        std::snprintf(typed.text.text, sizeof typed.text.text, "%s", " Ana\xC3\xAFs ");
+        input.HandleEvent(typed);
+        tw.StepFrames(1);
+        SDL_Event enter{};  // as a keyboard sends it: the key and its symbol
+        enter.type = SDL_KEYDOWN;
+        enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        enter.key.keysym.sym = SDLK_RETURN;
+        input.HandleEvent(enter);
+        enter.type = SDL_KEYUP;
+        input.HandleEvent(enter);
+        tw.StepFrames(1);
+        EXPECT_EQ(w.GetService<GameOptions>()->playerName(), "Ana\xC3\xAFs");
+        EXPECT_EQ(w.settings.GetString(options_key::kPlayerName), "Ana\xC3\xAFs");
+        EXPECT_EQ(FindUnder(w, "PlayerName", "Field")->GetComponent<InputField>()->text, "Ana\xC3\xAFs");
+        // Up again is the last switch; Enter turns it off.
         Key(input, SDL_SCANCODE_UP);
         tw.StepFrames(1);
         ASSERT_NE(nav.selected(), nullptr);
@@ -447,7 +473,7 @@ TEST(OptionsPanel, FitsTheWindowAtThreeShapes) {
         EXPECT_LE(r.max.y, canvas.y);
         // Every row's controls lie inside the frame and clear of the next row.
         const char* rows[] = {"Music", "Effects", "Display", "WindowSize", "LightQuality", "FrameRate",
-                              "Difficulty", "AimWithMouse", "DamageNumbers", "ScreenShake"};
+                              "Difficulty", "AimWithMouse", "DamageNumbers", "ScreenShake", "PlayerName"};
         float above = r.max.y;
         for (const char* row : rows) {
             SCOPED_TRACE(row);
@@ -463,6 +489,8 @@ TEST(OptionsPanel, FitsTheWindowAtThreeShapes) {
             EXPECT_GE(bottom, r.min.y);
             above = bottom;
         }
+        const UiRect back = FindUnder(w, "MainPage", "Back")->GetComponent<RectTransform>()->canvasRect();
+        EXPECT_GE(above, back.max.y) << "the last row clear of Controls and Back";
         renderer.RenderFrame();
         if (const char* keep = std::getenv("LF_SHOT")) {
             renderer.CaptureScreenshot(std::filesystem::path(keep) / ("options_" + std::to_string(s.width) + ".png"));

@@ -26,10 +26,6 @@ namespace {
 constexpr const char* kPortraits[] = {"menu/portrait_mage", "menu/portrait_warrior_locked", "menu/portrait_archer",
                                       "menu/portrait_locked"};
 
-bool StartInteractable(MenuPeer& p) {
-    auto* start = p.Lobby<StartButtonScript>();
-    return start != nullptr && start->gameObject().GetComponent<Selectable>()->interactable;
-}
 Color StartTint(MenuPeer& p) { return p.Lobby<StartButtonScript>()->gameObject().GetComponent<Image>()->color; }
 bool IsRed(Color c) { return c.r == 1.0f && c.g == 0.0f && c.b == 0.0f; }
 bool SameRgb(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
@@ -77,7 +73,7 @@ TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSe
     MenuPeer& client = g.peer(2);
     ASSERT_TRUE(g.PumpUntil([&] { return StartInteractable(host); }));
     EXPECT_FALSE(StartInteractable(client)) << "only the host can start";
-    EXPECT_TRUE(ShowsReady(client));
+    EXPECT_FALSE(client.Lobby<StartButtonScript>()->gameObject().activeInHierarchy()) << "a joiner has no Start";
 
     // The own button is red; the others keep the template's look.
     EXPECT_TRUE(IsRed(client.OwnButton()->gameObject().GetComponent<Image>()->color));
@@ -93,8 +89,9 @@ TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSe
             return StartInteractable(host) == (code == 0 || code == 2);
         })) << "code " << code;
         const bool playable = code == 0 || code == 2;
-        ASSERT_TRUE(g.PumpUntil([&] { return ShowsReady(client) == playable; }));
+        ASSERT_TRUE(g.PumpUntil([&] { return ShowsReady(host) == playable; }));
         EXPECT_EQ(ShowsBlocked(host), !playable);
+        ASSERT_TRUE(g.PumpUntil([&] { return client.Lobby<StartButtonScript>()->ValidOptions == playable; }));
         if (!playable) {
             host.Lobby<StartButtonScript>()->gameObject().GetComponent<Button>()->Click();
             g.PumpUntil([] { return false; }, 0.2);
@@ -110,7 +107,7 @@ TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSe
     EXPECT_EQ(host.Setting(settings_key::kMap), 1);
     ASSERT_TRUE(g.PumpUntil([&] { return client.Setting(settings_key::kMap) == 1 && !StartInteractable(host); }));
     EXPECT_EQ(client.Lobby<MapButtonScript>()->gameObject().GetComponentInChildren<Label>()->text, "Burgh");
-    ASSERT_TRUE(g.PumpUntil([&] { return ShowsBlocked(client); }));
+    ASSERT_TRUE(g.PumpUntil([&] { return !client.Lobby<StartButtonScript>()->ValidOptions; }));
     host.Lobby<MapButtonScript>()->Clicked();
     ASSERT_TRUE(g.PumpUntil([&] { return client.Setting(settings_key::kMap) == 0 && StartInteractable(host); }));
 
@@ -272,8 +269,11 @@ TEST(Lobby, BurghShowsItsPictureComingSoonAndWhyStartIsRed) {
     MenuPeer& host = g.host();
     MenuPeer& client = g.peer(1);
     ASSERT_TRUE(g.PumpUntil([&] { return StartInteractable(host); }));
-    auto note = [](MenuPeer& p) {
-        return p.Lobby<StartButtonScript>()->gameObject().FindChild("StartLockNote")->GetComponent<Label>()->text;
+    // The host reads it under Start, a joiner under its "Waiting for the host to start".
+    auto note = [&](MenuPeer& p) {
+        GameObject* label = &p == &host ? p.Lobby<StartButtonScript>()->gameObject().FindChild("StartLockNote")
+                                        : p.menu()->HostMenu->FindChild("Waiting")->FindChild("OwnPickNote");
+        return label->GetComponent<Label>()->text;
     };
     auto preview = [](MenuPeer& p) { return p.Lobby<MapButtonScript>()->gameObject().FindChild("MapPreview"); };
     EXPECT_EQ(note(host), "");

@@ -165,17 +165,26 @@ TEST(RoundSync, ThirtySecondsAfterTheMatchBeganRoundOneBeginsWhileAPlayerStillPi
     SpawnerScript* host = RoundsOf(g.host());
     World& hw = g.host().world();
     const float began = OnMatchLink<RoundSync>(g.host())->matchBegan();
+    InputManager* clientHud = HudOf(g.peer(1));
+    GameObject* note = clientHud->panel.levelUPMenu->FindChild("MatchBegunNote");
+    ASSERT_NE(note, nullptr);
     float beganAt = -1.0f;
+    bool noteBeforeRound = false;
     ASSERT_TRUE(g.Pump([&] {
         if (host->ronda == 1 && beganAt < 0.0f) beganAt = hw.clock.time();
+        if (RoundsOf(g.peer(1))->ronda == 0 && note->activeSelf()) noteBeforeRound = true;
         return RoundsOf(g.peer(1))->ronda == 1;
     }, 120.0));
+    g.Pump([] { return false; }, 0.1);
     EXPECT_GE(beganAt - began, FirstRoundGate::kWaitSeconds - 0.05f);
     EXPECT_LT(beganAt - began, FirstRoundGate::kWaitSeconds + 0.1f);
 
-    InputManager* clientHud = HudOf(g.peer(1));
     EXPECT_TRUE(clientHud->flow.levelPanelOpen) << "the late picker's panel stays open";
     EXPECT_FALSE(clientHud->flow.started);
+    EXPECT_FALSE(noteBeforeRound) << "nothing has begun while everyone still picks";
+    EXPECT_TRUE(note->activeSelf()) << "the panel says that the match has begun behind it";
+    EXPECT_EQ(TextOf(note), "The match has begun!");
+    EXPECT_FALSE(hostHud->panel.levelUPMenu->FindChild("MatchBegunNote")->activeSelf()) << "the host has picked";
     ASSERT_TRUE(g.Pump([&] { return host->rondaStarted && RoundsOf(g.peer(1))->rondaStarted; }));
     Shot(g.peer(1), "rounds_client_still_picking");
 
@@ -186,6 +195,9 @@ TEST(RoundSync, ThirtySecondsAfterTheMatchBeganRoundOneBeginsWhileAPlayerStillPi
     EXPECT_TRUE(clientHud->player->activeSelf()) << "its hero joins the running match";
     EXPECT_EQ(RoundsOf(g.peer(1))->ronda, 1) << "its pick began no round of its own";
     EXPECT_EQ(host->ronda, 1);
+    clientHud->LevelUPPressed();  // the panel again, for a later pick: no first pick is owed now
+    g.Pump([] { return false; }, 0.1);
+    EXPECT_FALSE(note->activeSelf());
 }
 
 // What no host sends changes nothing on a client: each row goes to the client's real reader.

@@ -5,13 +5,14 @@
 // each with the shared wall-clock time) and logs what its own hero did; the checks lay the
 // phones' figures side by side.
 //
-// The match: everyone plays rounds 1 and 2; early in round 2 the host's player stands still and
-// falls (the host keeps running the match while its player watches), the joiners play on and
-// then stand still too, one after another, so each dead joiner watches a teammate, and when the
-// last hero falls every phone shows the end of the match.
+// The match: everyone plays rounds 1 and 2; as round 3 begins the host's player gives up and walks
+// into the zombies (the host keeps running the match while its player watches), the joiners play
+// on and then give up too, one after another, so each fallen joiner watches a teammate, and when
+// the last hero falls every phone shows the end of the match.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <regex>
 #include <thread>
@@ -23,13 +24,13 @@
 namespace lf::testing {
 namespace {
 
-// Game seconds per wall-clock second for every program: a match to round 2 takes about 20 s of
+// Game seconds per wall-clock second for every program: a match to round 3 takes about 45 s of
 // wall-clock time, and each program needs a few per cent of one core.
 constexpr double kPace = 2.0;
 // The clients show the host's world this far behind (game seconds), and a loaded machine may hold
 // a program back for a few frames more before it draws what arrived.
 constexpr double kInterpolationDelay = 0.1;
-constexpr double kSchedulingMargin = 0.15;
+constexpr double kSchedulingMargin = 0.1;  // wall-clock s
 // Wall-clock bound of a whole run; the runs end by themselves well before it.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kRunSeconds = 480.0;
@@ -116,15 +117,18 @@ int OwnOwner(const std::string& out) {
     return std::regex_search(out, m, line) ? std::stoi(m[1]) : -9;
 }
 
-// "round 2 began; first pick made: yes; attacks used: 14; own kills: 4; own hero standing."
+// "round 2 began; first pick made: yes; attacks used: 14; own kills: 4; own hero standing." and
+// "kills on this phone by player 0: 3, 1: 5, 2: 0, 3: 0." just after it. Who of the team scores a
+// kill is the game's play (the last hit); that kills were scored, and show, is the match's.
 bool ReachedRoundTwoPickedAndScored(const std::string& out, std::string& why) {
-    static const std::regex line(R"(round (\d+) began; first pick made: (yes|no); attacks used: (\d+); own kills: (\d+);)");
+    static const std::regex line(R"(round (\d+) began; first pick made: (yes|no); attacks used: (\d+); own kills: \d+; .*\n.*)"
+                                 R"(kills on this phone by player 0: (\d+), 1: (\d+), 2: (\d+), 3: (\d+)\.)");
     std::smatch m;
     if (!std::regex_search(out, m, line)) return why = "never reported round 2", false;
     if (std::stoi(m[1]) < 2) return why = "fell before round 2", false;
     if (m[2] != "yes") return why = "made no first pick", false;
     if (std::stoi(m[3]) == 0) return why = "attacked nothing", false;
-    if (std::stoi(m[4]) == 0) return why = "scored no kill", false;
+    if (std::stoi(m[4]) + std::stoi(m[5]) + std::stoi(m[6]) + std::stoi(m[7]) == 0) return why = "showed no kill", false;
     return true;
 }
 
@@ -147,11 +151,15 @@ std::vector<double> Numbers(const std::string& out, const std::string& pattern) 
 }
 
 // The wall-clock seconds a client's phone may show something after the host did.
-double Lateness() { return (kInterpolationDelay + kSchedulingMargin) / kPace; }
+double Lateness() { return kInterpolationDelay / kPace + kSchedulingMargin; }
+// Through a lossy link a reliable message that was lost arrives with its resend: the link's
+// retransmission takes a few round trips' time, at most a second here.
+constexpr double kLossyLateness = 1.0;
 
 // Every round the host began while a client was in the match began on the client too, no earlier
 // than on the host and no later than the interpolation delay (and a loaded machine's margin).
-void ExpectSameRounds(const std::vector<StatsRow>& host, const std::vector<StatsRow>& client, const std::string& who) {
+void ExpectSameRounds(const std::vector<StatsRow>& host, const std::vector<StatsRow>& client, const std::string& who,
+                      double lateness = Lateness()) {
     const std::map<int, double> hostStarts = RoundStarts(host);
     const std::map<int, double> clientStarts = RoundStarts(client);
     const std::vector<const StatsRow*> clientRows = RowsOf(client, "sample");
@@ -161,9 +169,10 @@ void ExpectSameRounds(const std::vector<StatsRow>& host, const std::vector<Stats
         if (at > clientEnd) continue;  // the client had gone
         auto it = clientStarts.find(round);
         ASSERT_NE(it, clientStarts.end()) << who << " never showed round " << round;
+        std::printf("%s: round %d shown %.3f s after the host\n", who.c_str(), round, it->second - at);
         EXPECT_GE(it->second, at - 0.02) << who << " began round " << round << " before its host";
-        EXPECT_LE(it->second - at, Lateness()) << who << " showed round " << round << " " << (it->second - at) * kPace
-                                               << " game s after its host";
+        EXPECT_LE(it->second - at, lateness) << who << " showed round " << round << " " << (it->second - at) * kPace
+                                               << " s after its host";
         ++compared;
     }
     EXPECT_GE(compared, 2) << who << ": rounds 1 and 2 at least";
@@ -172,7 +181,8 @@ void ExpectSameRounds(const std::vector<StatsRow>& host, const std::vector<Stats
 
 // Whenever a client's kills changed, they were the kills its host showed at that moment (or up to
 // the interpolation delay before it): every player's count agrees on every phone.
-void ExpectSameKills(const std::vector<StatsRow>& host, const std::vector<StatsRow>& client, const std::string& who) {
+void ExpectSameKills(const std::vector<StatsRow>& host, const std::vector<StatsRow>& client, const std::string& who,
+                     double lateness = Lateness()) {
     const std::vector<const StatsRow*> hostRows = RowsOf(host, "kills");
     const std::vector<const StatsRow*> clientRows = RowsOf(client, "kills");
     ASSERT_FALSE(hostRows.empty());
@@ -183,7 +193,7 @@ void ExpectSameKills(const std::vector<StatsRow>& host, const std::vector<StatsR
         std::vector<int> hostAt(4, 0);  // the host's kills valid at each moment
         for (const StatsRow* h : hostRows) {
             if (h->time() > c->time() + 0.02) break;
-            if (h->time() >= c->time() - Lateness() && KillsOf(*h) == shown) seen = true;
+            if (h->time() >= c->time() - lateness && KillsOf(*h) == shown) seen = true;
             hostAt = KillsOf(*h);
         }
         seen = seen || hostAt == shown;
@@ -219,6 +229,8 @@ void ExpectSameZombies(const std::vector<StatsRow>& host, const std::vector<Stat
             if (d > worst) worst = d, worstAt = shown.hostTime;
         }
     }
+    std::printf("%s: %d zombies at %d moments compared, the farthest %.3f m from the host's, %d not shown\n", who.c_str(),
+                zombies, rows, worst, missing);
     EXPECT_GE(rows, 20) << who << ": moments compared";
     EXPECT_GE(zombies, 50) << who << ": zombies compared";
     EXPECT_LE(worst, 0.5f) << who << " showed a zombie " << worst << " m from the host's at host time " << worstAt;
@@ -238,6 +250,8 @@ void ExpectNoFrozenZombie(const std::vector<StatsRow>& host, const std::vector<S
         const double frozen = c.stood - explained;
         if (frozen > worst) worst = frozen, worstStretch = c;
     }
+    std::printf("%s: longest stand of a shown zombie beyond the host's: %.3f s (of %zu stretches)\n", who.c_str(), worst,
+                StillRows(client).size());
     EXPECT_LE(worst, 0.25) << who << " showed zombie " << worstStretch.slot << " standing for " << worstStretch.stood
                            << " s from host time " << worstStretch.from << " while the host's moved";
 }
@@ -290,12 +304,14 @@ int ExpectRepairsMendOnTheHost(const std::vector<StatsRow>& host, const std::str
 
 class SharedMatchOf : public ::testing::TestWithParam<int> {};
 
-TEST_P(SharedMatchOf, DISABLED_EveryPhoneShowsAndFightsTheHostsMatchToItsEnd) {
+TEST_P(SharedMatchOf, EveryPhoneShowsAndFightsTheHostsMatchToItsEnd) {
     const int players = GetParam();
     SharedMatch s;
     // The host's player falls first; the joiners after it, one after another.
-    std::vector<std::vector<std::string>> extra = {{"--fall-in-round", "2"}};
-    for (int i = 1; i < players; ++i) extra.push_back({"--fall-after-host", std::to_string(4 * i)});
+    std::vector<std::vector<std::string>> extra = {{"--fall-in-round", "3"}};
+    for (int i = 1; i < players; ++i) extra.push_back({"--fall-after-host", std::to_string(3 * i)});
+    // The first joiner boards up a window the host's zombies broke, as round 2 begins.
+    extra[1].insert(extra[1].end(), {"--repair-in-round", "2"});
     ASSERT_TRUE(s.Start(players, 0.0, extra));
     s.WaitAll();
     const std::string all = s.Outputs();
@@ -304,7 +320,7 @@ TEST_P(SharedMatchOf, DISABLED_EveryPhoneShowsAndFightsTheHostsMatchToItsEnd) {
     const std::string hostOut = s.Output(0);
     ASSERT_FALSE(RowsOf(host, "kills").empty()) << all;
     const std::vector<int> finalKills = KillsOf(*RowsOf(host, "kills").back());
-    int breaks = 0, mends = 0;
+    int breaks = 0, mends = 0, boltKills = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const std::string out = s.Output(i);
         const std::string who = "program " + std::to_string(i);
@@ -327,21 +343,21 @@ TEST_P(SharedMatchOf, DISABLED_EveryPhoneShowsAndFightsTheHostsMatchToItsEnd) {
         // at the end its hero has exactly the points the host credited to its player.
         const int owner = OwnOwner(out);
         ASSERT_GE(owner, 1) << who << "\n" << all;
-        EXPECT_TRUE(s.m.at(0).Has("Zombie killed by player " + std::to_string(owner) + " with attack kind 0.")) << who;
+        boltKills += s.m.at(0).Has("Zombie killed by player " + std::to_string(owner) + " with attack kind 0.") ? 1 : 0;
         const std::vector<double> experience = Numbers(out, R"(own experience (\d+) at level)");
-        ASSERT_FALSE(experience.empty()) << who << " gained no experience\n" << all;
-        EXPECT_EQ(static_cast<int>(experience.back()), finalKills[static_cast<size_t>(owner)]) << who;
+        EXPECT_EQ(experience.empty() ? 0 : static_cast<int>(experience.back()), finalKills[static_cast<size_t>(owner)])
+            << who << "'s experience is not the kills the host credited to it";
 
         // The host's zombies struck the joiner's hero: its health fell on its own phone, until it
-        // fell; then its player watched a living teammate.
+        // fell.
         const std::vector<double> health = Numbers(out, R"(own hero at \([^)]*\) at time -?\d+; health (-?[\d.]+)\.)");
         ASSERT_FALSE(health.empty()) << who;
         EXPECT_LT(*std::min_element(health.begin(), health.end()), health.front()) << who << "'s health never fell";
         EXPECT_TRUE(s.m.at(i).Has("LAN autopilot: the own hero fell")) << who << "\n" << all;
-        EXPECT_TRUE(s.m.at(i).Has("LAN autopilot: watching: ")) << who << "\n" << all;
     }
+    EXPECT_GE(boltKills, 1) << "no joiner's bolt killed one of the host's zombies\n" << all;
     EXPECT_GE(breaks, 1) << "the host's zombies broke no window\n" << all;
-    if (mends == 0) std::printf("no joiner repaired a window in this run\n");
+    EXPECT_GE(mends, 1) << "no joiner's repair mended a window on the host\n" << all;
 
     // The host fell first and kept running the match: its defeat came before every joiner's,
     // and the joiners' kills went on rising on the host after it.
@@ -350,14 +366,24 @@ TEST_P(SharedMatchOf, DISABLED_EveryPhoneShowsAndFightsTheHostsMatchToItsEnd) {
     const double hostFell = hostDefeat[0]->time();
     const std::vector<int> killsAtFall = KillsOf(*hostDefeat[0]);
     for (size_t i = 1; i < s.size(); ++i) {
-        const std::vector<const StatsRow*> defeat = RowsOf(s.Stats(i), "defeat");
+        const std::vector<StatsRow> stats = s.Stats(i);
+        const std::vector<const StatsRow*> defeat = RowsOf(stats, "defeat");
         ASSERT_EQ(defeat.size(), 1u) << "program " << i << "\n" << all;
         EXPECT_GT(defeat[0]->time(), hostFell) << "program " << i << " fell before the host";
     }
+    // Every player who fell while a teammate still stood watched one (the last to fall has none).
+    std::vector<std::pair<double, size_t>> falls;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const std::vector<StatsRow> stats = s.Stats(i);
+        for (const StatsRow* d : RowsOf(stats, "defeat")) falls.push_back({d->time(), i});
+    }
+    std::sort(falls.begin(), falls.end());
+    for (size_t f = 0; f + 1 < falls.size(); ++f)
+        EXPECT_TRUE(s.m.at(falls[f].second).Has("LAN autopilot: watching: \"Watching Player "))
+            << "program " << falls[f].second << " fell before a teammate and did not watch\n" << all;
     int killsAfter = 0;
     for (size_t p = 1; p < finalKills.size(); ++p) killsAfter += finalKills[p] - killsAtFall[p];
     EXPECT_GT(killsAfter, 0) << "the joiners scored nothing after the host fell\n" << all;
-    EXPECT_TRUE(s.m.at(0).Has("LAN autopilot: watching: ")) << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, SharedMatchOf, ::testing::Values(2, 4),
@@ -367,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(Players, SharedMatchOf, ::testing::Values(2, 4),
 // do: none stands frozen while its host copy walks, and rounds and kills still agree.
 class SharedMatchLoss : public ::testing::TestWithParam<int> {};
 
-TEST_P(SharedMatchLoss, DISABLED_NoShownZombieStandsFrozen) {
+TEST_P(SharedMatchLoss, NoShownZombieStandsFrozen) {
     const double loss = GetParam() / 100.0;
     SharedMatch s;
     // The host ends the match a few seconds into round 2; the joiner plays until it does.
@@ -381,8 +407,8 @@ TEST_P(SharedMatchLoss, DISABLED_NoShownZombieStandsFrozen) {
     const std::vector<StatsRow> host = s.Stats(0);
     const std::vector<StatsRow> client = s.Stats(1);
     ExpectNoFrozenZombie(host, client, "the joiner");
-    ExpectSameRounds(host, client, "the joiner");
-    ExpectSameKills(host, client, "the joiner");
+    ExpectSameRounds(host, client, "the joiner", kLossyLateness);
+    ExpectSameKills(host, client, "the joiner", kLossyLateness);
     EXPECT_FALSE(StillRows(client).empty() && ZombieRows(client).empty()) << "the joiner showed no zombie\n" << all;
 }
 

@@ -18,7 +18,9 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
+#include "platform/ui/label.h"
 #include "shared/match_events.h"
+#include "zombies/damage_numbers.h"
 #include "zombies/zombie.h"
 #include "zombies/zombie_feedback.h"
 
@@ -30,6 +32,11 @@ ZombieSync* SyncOf(MenuPeer& p) {
         if (GameObject* o = NetSession::Of(p.world()).FindSpawned(id))
             if (auto* s = o->GetComponent<ZombieSync>()) return s;
     return nullptr;
+}
+
+DamageNumbers* NumbersOf(MenuPeer& p) {
+    GameObject* o = p.world().Find(DamageNumbers::kObjectName);
+    return o != nullptr ? o->GetComponent<DamageNumbers>() : nullptr;
 }
 
 ObjectPoolerScript* PoolOf(MenuPeer& p) {
@@ -165,6 +172,14 @@ TEST(ZombieSync, AClientShowsTheHostsZombiesWhereTheHostHasThemInItsPhysicsAndLi
     EXPECT_GT(aimedAtFollowers, 0) << "the client's aiming light sees the shown zombies";
     EXPECT_EQ(SyncOf(client)->stats().dropped, 0u);
     EXPECT_EQ(NetSession::Of(client.world()).stats().messagesDropped, 0u);
+    // A zombie knocked off the map shows at the map's edge and holds up none of the others.
+    ZombieAt(host, 0)->transform().SetPosition(glm::vec3(1000.0f, 0.0f, -1000.0f));
+    g.Pump([] { return false; }, 0.3);
+    EXPECT_EQ(SyncOf(client)->stats().dropped, 0u);
+    EXPECT_TRUE(ZombieAt(client, 0)->gameObject().activeSelf());
+    EXPECT_LT(glm::distance(ZombieAt(client, 1)->transform().position(), ZombieAt(host, 1)->transform().position()),
+              1.0f);
+
     // A client's own round controller cannot put a zombie in play by itself.
     GameObject* spare = PoolOf(client)->pooledObjects[20].get();
     spare->SetActive(true);
@@ -186,20 +201,25 @@ TEST(ZombieSync, TheHostsHitsEffectsAndDeathsShowOnTheClient) {
     Zombie* shownHit = ZombieAt(client, 0);
     ASSERT_TRUE(shownHit->gameObject().activeSelf());
 
-    // A blow: the bar shows with the host's health, the body flashes.
+    // A blow: the bar shows with the host's health, the body flashes, the damage floats up.
     hit->ApplyDamage(0, 0, 250000.0f);
     bool flashed = false;
+    bool numbered = false;
     ASSERT_TRUE(g.Pump(
         [&] {
             flashed = flashed || shownHit->gameObject().GetComponent<ZombieFeedback>()->flashing();
+            for (size_t i = 0; i < DamageNumbers::kCount; ++i)
+                if (Label* l = NumbersOf(client)->label(i);
+                    l != nullptr && l->gameObject().activeSelf() && l->text == "250000")
+                    numbered = true;
             auto* fill = shownHit->myHpbar.object() != nullptr
                              ? shownHit->myHpbar.object()->GetChild(0)->GetComponent<Image>()
                              : nullptr;
-            return flashed && shownHit->myHpbar.shown() && fill != nullptr &&
+            return flashed && numbered && shownHit->myHpbar.shown() && fill != nullptr &&
                    std::abs(fill->fillAmount - 0.75f) < 0.01f;
         },
         10.0))
-        << "flash and bar";
+        << "flash, number and bar";
     // Each effect's look follows the host's.
     const struct {
         const char* what;
@@ -268,27 +288,39 @@ TEST(ZombieSync, TheHostsHitsEffectsAndDeathsShowOnTheClient) {
     EXPECT_GE(SyncOf(client)->stats().deathsApplied, 2u);
 }
 
-// The host's pool grows (a host whose pool may grow): the client's grows alike, so that the
-// new slots name the same zombies.
-TEST(ZombieSync, AClientsPoolGrowsWithTheHosts) {
+// A crowd beyond the pool the scene made: the host's pool grows (a host whose pool may grow) and
+// the client's grows alike, so that the new slots name the same zombies; the snapshot goes in
+// several parts, and when the whole crowd leaves at once, its deaths in several messages.
+TEST(ZombieSync, ACrowdBeyondThePoolGrowsTheClientsPoolAndLeavesAsOne) {
     LanMatch g;
     ASSERT_TRUE(g.Begin(1));
     ASSERT_TRUE(g.PickAndPlay());
     MenuPeer& host = g.host();
     MenuPeer& client = g.peer(1);
     ReleaseZombies(g, 1);
-    const size_t before = PoolOf(client)->pooledObjects.size();
-    PoolOf(host)->GrowTo(before + 8);
-    GameObject* newest = PoolOf(host)->pooledObjects.back().get();
-    newest->transform().SetPosition(HudOf(host)->playerScript->transform().position() + glm::vec3(0, 0, 5));
-    newest->SetActive(true);
-    ASSERT_TRUE(g.Pump([&] { return SyncOf(client)->followers().inPlay() == 2; }, 10.0));
-    EXPECT_EQ(PoolOf(client)->pooledObjects.size(), before + 8);
-    Zombie* shown = ZombieAt(client, before + 7);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(shown->gameObject().activeSelf());
-    g.Pump([] { return false; }, 0.2);
-    EXPECT_LT(glm::distance(Flat(shown->transform().position()), Flat(newest->transform().position())), 0.5f);
+    constexpr size_t kCrowd = 289;  // a 17 x 17 grid, a metre apart
+    PoolOf(host)->GrowTo(kCrowd + 1);
+    const glm::vec3 centre = HudOf(host)->playerScript->transform().position();
+    for (size_t i = 0; i < kCrowd; ++i) {
+        GameObject* o = PoolOf(host)->pooledObjects[i + 1].get();
+        o->transform().SetPosition(
+            centre + glm::vec3(static_cast<float>(i % 17) - 8.0f, 0.0f, static_cast<float>(i / 17) - 8.0f));
+        o->GetComponent<Zombie>()->speed = 0.0f;
+        o->SetActive(true);
+    }
+    ASSERT_TRUE(g.Pump([&] { return SyncOf(client)->followers().inPlay() == kCrowd + 1; }, 30.0));
+    EXPECT_EQ(PoolOf(client)->pooledObjects.size(), kCrowd + 1);
+    Zombie* last = ZombieAt(client, kCrowd);
+    ASSERT_NE(last, nullptr);
+    EXPECT_LT(glm::distance(Flat(last->transform().position()), Flat(ZombieAt(host, kCrowd)->transform().position())),
+              0.5f);
+    // (A part carries at most 100 rows, so all 290 show only through parts that apply alone.)
+
+    for (size_t i = 0; i < kCrowd; ++i) PoolOf(host)->pooledObjects[i + 1]->SetActive(false);
+    ASSERT_TRUE(g.Pump([&] { return SyncOf(client)->followers().inPlay() == 1; }, 30.0)) << "every one of them left";
+    EXPECT_TRUE(ZombieAt(client, 0)->gameObject().activeSelf());
+    EXPECT_EQ(SyncOf(client)->stats().dropped, 0u);
+    EXPECT_EQ(NetSession::Of(client.world()).stats().messagesDropped, 0u);
 }
 
 // Under loss the snapshots come late or not at all; every shown zombie still moves on while its

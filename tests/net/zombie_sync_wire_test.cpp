@@ -31,6 +31,8 @@ Row MakeRow(uint32_t slot, glm::vec2 at, float yaw, bool bar) {
     r.looks.barShown = bar;
     r.looks.health = bar ? 0.4f : 1.0f;
     r.looks.life = bar ? 0.75f : 1.0f;
+    r.looks.damageKnown = slot % 2 == 1;
+    r.looks.damage = 1000000u + slot;
     return r;
 }
 
@@ -46,7 +48,7 @@ TEST(ZombieSyncWire, APartComesBackAsWrittenWithinItsSteps) {
                                    MakeRow(31, {326.0f, -326.0f}, 45.3f, true)};
     const PartHeader h{7, 12.5f, 0, 32};
     const std::vector<uint8_t> bytes = PartBytes(h, rows);
-    EXPECT_LE(bytes.size(), 12u + 10u * rows.size()) << "a row is 8 bytes, 10 with its bar";
+    EXPECT_LE(bytes.size(), 12u + 13u * rows.size()) << "a row is 8 bytes, 10 with its bar, 13 with its damage too";
 
     NetReader r(bytes.data(), bytes.size());
     PartHeader got;
@@ -73,20 +75,27 @@ TEST(ZombieSyncWire, APartComesBackAsWrittenWithinItsSteps) {
         EXPECT_EQ(out[i].looks.burning, rows[i].looks.burning);
         EXPECT_TRUE(out[i].looks.poisoned);
         EXPECT_EQ(out[i].looks.barShown, rows[i].looks.barShown);
+        EXPECT_EQ(out[i].looks.damageKnown, rows[i].looks.damageKnown);
+        if (rows[i].looks.damageKnown) {
+            EXPECT_EQ(out[i].looks.damage, rows[i].looks.damage);
+        }
         EXPECT_NEAR(out[i].looks.health, rows[i].looks.health, 0.5f / 255.0f + 1e-6f);
         EXPECT_NEAR(out[i].looks.life, rows[i].looks.life, 0.5f / 255.0f + 1e-6f);
     }
-    // A full part, every bar up, with its message header, call id and instance id, stays well
-    // under the link's MTU (about 1400 bytes), so the transport never splits it.
+    // A full part, every bar up and every damage new, with its message header, call id and
+    // instance id, stays under the link's MTU (1400 bytes with the transport's own headers), so
+    // the transport never splits it.
     std::vector<Row> full;
-    for (uint32_t slot = 0; slot < kMaxRowsPerPart; ++slot)
+    for (uint32_t slot = 0; slot < kMaxRowsPerPart; ++slot) {
         full.push_back(MakeRow(slot * 9, {300.0f, -300.0f}, 180.0f, true));
+        full.back().looks.damageKnown = true;
+    }
     NetWriter message;
     message.StartMessage(2);
     message.WritePackedUInt32(0xFFFFFFFFu);
     message.WriteNetId(0xFFFFFFFu);
     WritePart(message, PartHeader{0xFFFFFFFFu, 1.0e6f, 0, kMaxSlots}, full);
-    EXPECT_LE(message.size(), 1200u);
+    EXPECT_LE(message.size(), 1350u);
 
     // Beyond the field's limit a position is held at the limit, not wrapped round.
     const std::vector<uint8_t> far = PartBytes(h, {MakeRow(1, {5000.0f, -5000.0f}, 0.0f, false)});
@@ -184,7 +193,8 @@ TEST(ZombieSyncWire, HostilePartsAreRefusedWholeSayingWhy) {
              };
          }),
          "outside its range"},
-        {"unknown looks bits", with([&](RawPart& p) { p.rows = row(0, 0x1000, false); }), "unknown bits"},
+        {"unknown looks bits", with([&](RawPart& p) { p.rows = row(0, 0x2000, false); }), "unknown bits"},
+        {"a damage flag without its damage", with([&](RawPart& p) { p.rows = row(0, 1u << 12, false); }), "cut short"},
         {"a bar without its fills", with([&](RawPart& p) { p.rows = row(0, 1u << 11, false); }), "cut short"},
         {"fewer rows than counted", with([](RawPart& p) { p.count = 2; }), "cut short"},
         {"a time that is not a number", sound.Bytes(false), "cut short"},

@@ -9,7 +9,10 @@ namespace lf {
 
 namespace {
 // Raised whenever the byte forms of the messages change, so old and new builds refuse each other.
-constexpr uint32_t kProtocolVersion = 3;  // 3: a client sends ability uses as intents, never attack values
+// 2: the hero ability message carries the picks' fields; 3: a client sends ability uses as intents,
+// never attack values, the lobby buttons carry the player's name and the game's name travels
+// (LobbyGameName).
+constexpr uint32_t kProtocolVersion = 3;
 
 uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t size) {
     crc = ~crc;
