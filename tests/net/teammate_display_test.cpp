@@ -1,6 +1,7 @@
 // How a teammate's hero looks on another phone, in a LAN match of peers in one process (the real
 // lobby, match scene and heroes): it follows its owner's walk closely and never stands still for
-// long while the owner walks, with no loss and through a lossy relay; a teammate whose samples
+// long while the owner walks, with no loss and through a lossy relay; fed chosen samples, it
+// bridges late ones along the velocity and eases back without a snap; a teammate whose samples
 // stop shows "Connection lost" over its hero until they come back; a paused or backgrounded
 // owner keeps sending.
 
@@ -19,6 +20,7 @@
 #include "lan_match_peers.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_input.h"
+#include "platform/net/net_message.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
@@ -172,6 +174,104 @@ INSTANTIATE_TEST_SUITE_P(Loss, TeammateWalk,
                          [](const ::testing::TestParamInfo<WalkCase>& info) {
                              return "Percent" + std::to_string(static_cast<int>(info.param.loss * 100.0 + 0.5));
                          });
+
+// The host's puppet of a teammate fed chosen samples, frame by frame: the teammate's own program
+// is not stepped any more (it sends nothing), and its samples are made here, on time but for the
+// lost ones. The teammate walks east, north and west at 3 m/s; four samples are lost on the
+// straight, three at the turn north, and all for 1.5 s while it walks west.
+TEST(TeammateBridge, ALateSampleIsBridgedAlongTheVelocityAndThePuppetEasesBackWithoutASnap) {
+    LanMatch g;
+    ASSERT_TRUE(g.Begin(1));
+    ASSERT_TRUE(g.PickAndPlay());
+    Movement* own = HudOf(g.peer(1))->playerScript.get();
+    Movement* puppet = HeroOfPlayer(g.host(), 1);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(puppet, nullptr);
+    ASSERT_TRUE(g.Pump([&] { return own->spawneo && glm::distance(puppet->transform().position(), own->transform().position()) < 0.01f; }));
+    auto* rep = puppet->gameObject().GetComponent<HeroReplication>();
+    World& host = g.host().world();
+    NetSession& session = NetSession::Of(host);
+    NetConnection* fromClient = session.FindConnection(1);
+    ASSERT_NE(fromClient, nullptr);
+
+    constexpr float kDt = static_cast<float>(TestWorld::kFrameTime);
+    constexpr float kSpeed = 3.0f;
+    const glm::vec3 start = own->transform().position();
+    const float t0 = g.peer(1).world().clock.time();  // the owner's time of its last sample, about
+    auto velocityAt = [&](float t) {  // t: owner time since t0
+        if (t >= 1.0f && t < 2.5f) return glm::vec2(kSpeed, 0.0f);
+        if (t >= 2.5f && t < 3.5f) return glm::vec2(0.0f, kSpeed);
+        if (t >= 3.5f && t < 5.5f) return glm::vec2(-kSpeed, 0.0f);
+        return glm::vec2(0.0f);
+    };
+    auto lost = [](float t) { return (t >= 1.5f && t < 1.7f) || (t >= 2.45f && t < 2.6f) || (t >= 4.0f && t < 5.5f); };
+    std::vector<std::pair<float, glm::vec2>> path;  // the owner's time and position, each frame
+    glm::vec2 at(start.x, start.z);
+    uint32_t sequence = 1000000;
+    glm::vec2 lastSent = at;
+    float longestFreeze = 0.0f, stillFor = 0.0f, worstStep = 0.0f, worstOnStraight = 0.0f, worstPastSilence = 0.0f;
+    float signAt = -1.0f, backOnSamplesAt = -1.0f;
+    glm::vec3 lastShown = puppet->transform().position();
+    for (int frame = 0; frame * kDt < 7.0f; ++frame) {
+        const float t = frame * kDt;
+        const glm::vec2 v = velocityAt(t);
+        if (frame > 0) at += v * kDt;
+        path.emplace_back(t0 + t, at);
+        if (frame % 3 == 0 && !lost(t)) {
+            HeroReplication::State state;
+            state.sequence = ++sequence;
+            state.time = t0 + t;
+            state.character = puppet->currentChar;
+            state.position = at;
+            state.velocity = v;
+            state.health = 100.0f;
+            state.maxHealth = 100;
+            NetWriter w;
+            w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
+            w.WritePackedUInt32(HeroReplication::kCmdHeroStateId);
+            w.WriteNetId(puppet->netId());
+            HeroReplication::WriteState(w, state, "");
+            ASSERT_TRUE(w.FinishMessage());
+            session.DeliverToServer(*fromClient, w.data(), w.size(), net_limits::kStateChannel);
+            lastSent = at;
+        }
+        g.host().tw->StepFrames(1);
+        if (t < 1.0f) continue;  // settling on the first samples
+        const glm::vec3 shown3 = puppet->transform().position();
+        const glm::vec2 shown(shown3.x, shown3.z);
+        const float step = glm::distance(shown3, lastShown);
+        lastShown = shown3;
+        const float shownAt = rep->renderTime() - t0;
+        const glm::vec2 truth = OwnerAt(path, rep->renderTime());
+        const bool silent = t >= 4.0f && t < 5.5f + 0.5f;
+        if (!silent) {
+            worstStep = std::max(worstStep, step);
+            const bool walks = glm::length(velocityAt(shownAt)) > 0.0f && glm::length(velocityAt(shownAt - kDt)) > 0.0f;
+            stillFor = walks && step < 1.0e-4f ? stillFor + kDt : 0.0f;
+            longestFreeze = std::max(longestFreeze, stillFor);
+        }
+        if (shownAt > 1.2f && shownAt < 2.45f) worstOnStraight = std::max(worstOnStraight, glm::distance(shown, truth));
+        if (t >= 4.0f && t < 5.5f) worstPastSilence = std::max(worstPastSilence, glm::distance(shown, lastSent));
+        if (signAt < 0.0f && rep->connectionLost()) signAt = t;
+        if (t > 2.6f && t < 3.5f && backOnSamplesAt < 0.0f && rep->onSamples() && glm::distance(shown, truth) < 0.01f)
+            backOnSamplesAt = t;
+    }
+    EXPECT_EQ(longestFreeze, 0.0f) << "the puppet walked on through every late sample";
+    EXPECT_LT(worstOnStraight, 0.02f) << "on a straight the bridge is where the owner was";
+    // No snap: at most a walking step (5 cm a frame at 3 m/s) and a share of the turn's 0.5 m.
+    EXPECT_LT(worstStep, 0.12f);
+    // Back on the samples within half a second of the first sample after the turn's gap.
+    EXPECT_GT(backOnSamplesAt, 0.0f);
+    EXPECT_LT(backOnSamplesAt, 2.6f + 0.5f);
+    // In the silence it went on for at most 0.25 s, then stood; the sign came a second in.
+    EXPECT_LE(worstPastSilence, kSpeed * HeroReplication::kMaxExtrapolation + 0.06f);
+    EXPECT_GT(signAt, 4.0f - 0.05f + HeroReplication::kSilentSeconds - 0.02f);
+    EXPECT_LT(signAt, 4.0f - 0.05f + HeroReplication::kSilentSeconds + 0.05f);
+    EXPECT_FALSE(rep->connectionLost()) << "the samples came back";
+    // Standing at the end, where the owner stands.
+    const glm::vec3 end = puppet->transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(end.x, end.z), at), 0.01f);
+}
 
 void Press(const Ref<GameObject>& control) {
     ASSERT_TRUE(control) << "no such control";
