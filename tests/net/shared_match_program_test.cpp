@@ -238,22 +238,42 @@ void ExpectSameZombies(const std::vector<StatsRow>& host, const std::vector<Stat
 }
 
 // No zombie a client shows stands still for more than 250 ms of its time while the host's
-// zombie of that slot was not standing then.
+// zombie of that slot was in play and not standing then. Two stands are not the snapshots': a
+// zombie the host killed stands on the client until the death, a reliable message, arrives (a
+// lost one comes with the link's resend, later after every loss in a row), and once the host has
+// gone its zombies stand until the client learns the match ended. The first is printed.
 void ExpectNoFrozenZombie(const std::vector<StatsRow>& host, const std::vector<StatsRow>& client, const std::string& who) {
     const std::vector<StillStretch> hostStill = StillRows(host);
-    double worst = 0.0;
+    const auto hostRows = ZombieRows(host);
+    const double hostEnd = hostRows.empty() ? 0.0 : hostRows.rbegin()->second.hostTime;
+    // Whether the host's zombie of `slot` was in play at a row within 0.3 s before `t`.
+    auto inPlayUntil = [&](int slot, double t) {
+        for (auto it = hostRows.lower_bound(std::lround(std::floor((t - 0.3) / 0.25))); it != hostRows.end(); ++it) {
+            if (it->second.hostTime > t) break;
+            if (it->second.slot.count(slot)) return true;
+        }
+        return false;
+    };
+    double worst = 0.0, worstAfterDeath = 0.0;
     StillStretch worstStretch;
     for (const StillStretch& c : StillRows(client)) {
+        if (c.to >= hostEnd - 0.5) continue;
         double explained = 0.0;
         for (const StillStretch& h : hostStill)
             if (h.slot == c.slot) explained += std::max(0.0, std::min(c.to, h.to) - std::max(c.from, h.from));
         const double frozen = c.stood - explained;
+        if (!inPlayUntil(c.slot, c.to)) {
+            worstAfterDeath = std::max(worstAfterDeath, frozen);
+            continue;
+        }
         if (frozen > worst) worst = frozen, worstStretch = c;
     }
-    std::printf("%s: longest stand of a shown zombie beyond the host's: %.3f s (of %zu stretches)\n", who.c_str(), worst,
-                StillRows(client).size());
+    std::printf("%s: longest stand of a shown zombie beyond the host's: %.3f s while in play on the host, %.3f s after "
+                "its death there (of %zu stretches)\n",
+                who.c_str(), worst, worstAfterDeath, StillRows(client).size());
     EXPECT_LE(worst, 0.25) << who << " showed zombie " << worstStretch.slot << " standing for " << worstStretch.stood
-                           << " s from host time " << worstStretch.from << " while the host's moved";
+                           << " s from host time " << worstStretch.from << " to " << worstStretch.to
+                           << " while the host's moved";
 }
 
 // A window the host's zombies broke shows broken on the client within the delay.
@@ -371,16 +391,24 @@ TEST_P(SharedMatchOf, EveryPhoneShowsAndFightsTheHostsMatchToItsEnd) {
         ASSERT_EQ(defeat.size(), 1u) << "program " << i << "\n" << all;
         EXPECT_GT(defeat[0]->time(), hostFell) << "program " << i << " fell before the host";
     }
-    // Every player who fell while a teammate still stood watched one (the last to fall has none).
+    // Every player who fell while a teammate still stood for a while watched one: the autopilot
+    // reads the defeat popup for 1.5 s of its time first, as a player would (the last to fall has
+    // nobody left to watch).
     std::vector<std::pair<double, size_t>> falls;
     for (size_t i = 0; i < s.size(); ++i) {
         const std::vector<StatsRow> stats = s.Stats(i);
         for (const StatsRow* d : RowsOf(stats, "defeat")) falls.push_back({d->time(), i});
     }
     std::sort(falls.begin(), falls.end());
-    for (size_t f = 0; f + 1 < falls.size(); ++f)
+    const double readingSeconds = 1.5 / kPace + 1.0;
+    int watchers = 0;
+    for (size_t f = 0; f + 1 < falls.size(); ++f) {
+        if (falls[f].first + readingSeconds >= falls.back().first) continue;
+        ++watchers;
         EXPECT_TRUE(s.m.at(falls[f].second).Has("LAN autopilot: watching: \"Watching Player "))
             << "program " << falls[f].second << " fell before a teammate and did not watch\n" << all;
+    }
+    EXPECT_GE(watchers, 1) << "nobody fell long before the last\n" << all;
     int killsAfter = 0;
     for (size_t p = 1; p < finalKills.size(); ++p) killsAfter += finalKills[p] - killsAtFall[p];
     EXPECT_GT(killsAfter, 0) << "the joiners scored nothing after the host fell\n" << all;
@@ -403,13 +431,18 @@ TEST_P(SharedMatchLoss, NoShownZombieStandsFrozen) {
     ASSERT_GT(s.relay->dropped(), 0u) << "the relay lost nothing\n" << all;
     EXPECT_EQ(s.m.at(0).code, 0) << all;
     EXPECT_EQ(s.m.at(1).code, 0) << all;
-    EXPECT_TRUE(s.m.at(1).Has("The host ended the game.")) << all;
+    // The host's goodbye may be lost on the way: then its silence ends the match a little later.
+    EXPECT_TRUE(s.m.at(1).Has("The host ended the game.") || s.m.at(1).Has("The host stopped answering")) << all;
+    EXPECT_TRUE(s.m.at(1).Has("LAN autopilot: back in the menu after the match.")) << all;
     const std::vector<StatsRow> host = s.Stats(0);
     const std::vector<StatsRow> client = s.Stats(1);
     ExpectNoFrozenZombie(host, client, "the joiner");
     ExpectSameRounds(host, client, "the joiner", kLossyLateness);
     ExpectSameKills(host, client, "the joiner", kLossyLateness);
-    EXPECT_FALSE(StillRows(client).empty() && ZombieRows(client).empty()) << "the joiner showed no zombie\n" << all;
+    // The judgement above saw the client's zombies stand and move.
+    EXPECT_GE(ZombieRows(client).size(), 40u) << "the joiner showed no zombie\n" << all;
+    EXPECT_GE(StillRows(client).size(), 10u) << "the joiner wrote no stand\n" << all;
+    if (HasFailure()) std::printf("%s", all.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Loss, SharedMatchLoss, ::testing::Values(5, 20),
