@@ -439,7 +439,9 @@ TEST_P(SharedMatchLoss, NoShownZombieStandsFrozen) {
     ExpectNoFrozenZombie(host, client, "the joiner");
     ExpectSameRounds(host, client, "the joiner", kLossyLateness);
     ExpectSameKills(host, client, "the joiner", kLossyLateness);
-    EXPECT_FALSE(StillRows(client).empty() && ZombieRows(client).empty()) << "the joiner showed no zombie\n" << all;
+    // The judgement above saw the client's zombies stand and move.
+    EXPECT_GE(ZombieRows(client).size(), 40u) << "the joiner showed no zombie\n" << all;
+    EXPECT_GE(StillRows(client).size(), 10u) << "the joiner wrote no stand\n" << all;
     if (HasFailure()) std::printf("%s", all.c_str());
 }
 
