@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "heroes/hero_state_check.h"
 #include "heroes/movement.h"
 #include "platform/animation/animation_set.h"
 #include "platform/animation/animator.h"
 #include "platform/nav/navigation.h"
 #include "platform/net/net_message.h"
 #include "platform/net/net_object.h"
+#include "platform/net/net_sequence.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -245,7 +247,8 @@ bool HeroReplication::ReceiveState(const State& s, const std::string& animationS
         return false;
     }
     if (!CheckState(s, from)) return false;
-    if (count_ > 0 && s.sequence <= lastSequence_) return false;  // older than what is shown
+    if (count_ > 0 && !SequenceNewer(s.sequence, lastSequence_)) return false;  // older than what is shown
+    if (!HeroStateCheck::Admit(*m, s)) return false;  // implausible: counted and summarised
     lastSequence_ = s.sequence;
     newest_ = count_ == 0 ? 0 : (newest_ + 1) % kRing;
     samples_[newest_] = s;

@@ -226,6 +226,7 @@ void NetSession::StopClient() {
     clientAwaitingScene_ = false;
     lastReason_ = DisconnectReason::ClientLeft;
     DestroyAllSpawned();
+    FlushDropSummaries();
     world_.log.Info("Left the game.");
 }
 
@@ -247,6 +248,7 @@ void NetSession::StopServer() {
     serverPort_ = 0;
     handshakes_.Clear();
     DestroyAllSpawned();
+    FlushDropSummaries();
     world_.log.Info("Server stopped.");
 }
 
@@ -332,6 +334,7 @@ void NetSession::OnFrameStart() {
     RunLocalEvents();
     PollServer();
     PollClient();
+    dropLog_.Flush(world_.log, HandshakeGuard::NowMs());
     for (size_t i = 0; i < discoveries_.size(); ++i)
         if (LanDiscovery* d = discoveries_[i].get()) d->Poll();
     std::erase_if(discoveries_, [](const Ref<LanDiscovery>& d) { return !d; });
@@ -418,7 +421,7 @@ void NetSession::PollServer() {
                 NetConnection* c = ev.peer->data != nullptr ? FindConnection(PeerConnectionId(ev.peer)) : nullptr;
                 if (c != nullptr) {
                     if (ev.channelID >= net_limits::kChannelCount)
-                        Drop("connection " + std::to_string(c->id_), "it came on a channel that does not exist");
+                        Drop(c->id_, "it came on a channel that does not exist");
                     else
                         DeliverToServer(*c, ev.packet->data, ev.packet->dataLength, ev.channelID);
                 }
@@ -461,7 +464,7 @@ void NetSession::PollClient() {
             case ENET_EVENT_TYPE_RECEIVE: {
                 if (serverConnection_) {
                     if (ev.channelID >= net_limits::kChannelCount)
-                        Drop("the server", "it came on a channel that does not exist");
+                        Drop(DropLog::kFromServer, "it came on a channel that does not exist");
                     else
                         DeliverToClient(ev.packet->data, ev.packet->dataLength, ev.channelID);
                 }

@@ -1,0 +1,130 @@
+#include "heroes/hero_state_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "heroes/hero_vitals.h"
+#include "heroes/movement.h"
+#include "heroes/skill_table.h"
+#include "platform/net/net_object.h"
+#include "platform/net/net_session.h"
+#include "platform/physics/rigid_body.h"
+#include "shared/playable_selection.h"
+
+namespace lf {
+
+namespace {
+
+// Fixed texts: each is the key of its summary line ("Dropped 40 more hero states from
+// connection 2 in the last second: it moves faster than its class can.").
+constexpr const char* kTooMany = "more than 30 states a second";
+constexpr const char* kClass = "a class this match does not allow";
+constexpr const char* kSpeed = "it moves faster than its class can";
+constexpr const char* kJump = "it jumps further than its class can move";
+constexpr const char* kStill = "its time does not move on";
+constexpr const char* kMaxHealth = "a maximum health beyond its class and level";
+constexpr const char* kHealth = "a health beyond its maximum";
+
+// Who a hero's states come from here: its owner's connection on the server, else the server.
+int SenderOf(const Movement& hero) {
+    const NetObject* net = hero.netObject();
+    return net != nullptr && net->isServer() ? net->ownerConnectionId() : DropLog::kFromServer;
+}
+
+std::string Number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4g", static_cast<double>(v));
+    return buf;
+}
+
+}  // namespace
+
+float HeroStateCheck::TopWalkingSpeed(const Movement& hero) {
+    // A body pushed by the impulse I every physics step under drag d settles at
+    // (1 - d h) / (d h) * I / mass (see RigidBody).
+    const RigidBody* body = hero.gameObject().GetComponent<RigidBody>();
+    const float mass = body != nullptr && body->mass > 0.0f ? body->mass : 1.0f;
+    const float dh = Movement::kWalkingDrag * static_cast<float>(Clock::kFixedDeltaTime);
+    return (1.0f - dh) / dh * hero.speed / mass;
+}
+
+int HeroStateCheck::HighestMaxHealth(int character, int level) {
+    HeroVitals start;
+    start.ApplyClass(character);
+    int picks = 0;  // every health pick of the class, as if all were taken
+    for (const SkillEffect& e : SkillTable())
+        if (e.character == character)
+            for (const StatChange& c : e.changes)
+                if (c.stat == HeroStat::MaxHealth && c.op == StatOp::Add) picks += static_cast<int>(c.value);
+    return start.Initialhealth + static_cast<int>(HeroVitals::kLevelUpHealth) * (std::max(level, 1) - 1) + picks;
+}
+
+HeroStateCheck::Fault HeroStateCheck::Judge(const Movement& hero, const HeroReplication::State& s, double now) {
+    // Rate first: a flood costs no more than this.
+    if (refilledAt_ >= 0.0) tokens_ = std::min(kBurst, tokens_ + static_cast<float>(now - refilledAt_) * kRatePerSecond);
+    refilledAt_ = now;
+    if (tokens_ < 1.0f) return {kTooMany, 0.0f, kRatePerSecond};
+    tokens_ -= 1.0f;
+
+    if (!IsPlayableSelection(hero.world().settings.GetInt(settings_key::kMap), s.character))
+        return {kClass, static_cast<float>(s.character), 0.0f};
+    const float top = kSpeedFactor * TopWalkingSpeed(hero) + kSpeedSlack + (s.hitFlash ? Movement::kHitPushForce : 0.0f);
+    const float speed = glm::length(s.velocity);
+    if (speed > top) return {kSpeed, speed, top};
+    if (hasLast_) {
+        const float dt = s.time - lastTime_;
+        if (!(dt > 0.0f)) return {kStill, s.time, lastTime_};
+        // A jump is judged at the fastest the hero may go, knock-back included: the samples
+        // between two accepted ones may have been lost.
+        const float reach = (kSpeedFactor * TopWalkingSpeed(hero) + kSpeedSlack + Movement::kHitPushForce) * dt + kJumpSlack;
+        const float moved = glm::distance(s.position, lastPosition_);
+        if (moved > reach) return {kJump, moved, reach};
+    }
+    const int level = hero.progression.active1 >= 0 ? hero.progression.level : kUnknownLevel;
+    const int most = HighestMaxHealth(s.character, level);
+    if (s.maxHealth > most) return {kMaxHealth, static_cast<float>(s.maxHealth), static_cast<float>(most)};
+    if (s.health > static_cast<float>(s.maxHealth) + kHealthSlack || s.health < -static_cast<float>(most))
+        return {kHealth, s.health, static_cast<float>(s.maxHealth)};
+    return {};
+}
+
+void HeroStateCheck::Refuse(const Movement& hero, const Fault& f) {
+    ++refused_;
+    NetSession* session = hero.world().GetService<NetSession>();
+    if (session == nullptr) return;
+    session->RefuseState(SenderOf(hero), "hero states", "a hero state", f.reason, [&] {
+        std::string why = std::string(f.reason) + " (";
+        if (f.reason == kTooMany) why += "at most " + Number(f.limit) + " a second are taken";
+        else if (f.reason == kClass) why += "class " + Number(f.value);
+        else if (f.reason == kStill) why += "its time " + Number(f.value) + " after " + Number(f.limit);
+        else why += Number(f.value) + ", at most " + Number(f.limit);
+        return why + ")";
+    });
+}
+
+bool HeroStateCheck::Admit(const Movement& hero, const HeroReplication::State& s) {
+    HeroStateCheck* check = hero.gameObject().GetComponent<HeroStateCheck>();
+    if (check == nullptr) {
+        static constexpr const char* kUnchecked = "its hero has no plausibility check";
+        if (NetSession* session = hero.world().GetService<NetSession>())
+            session->RefuseState(SenderOf(hero), "hero states", "a hero state", kUnchecked,
+                                 [] { return std::string(kUnchecked); });
+        return false;
+    }
+    return check->Judged(hero, s, hero.world().clock.realTimeExact());
+}
+
+bool HeroStateCheck::Judged(const Movement& hero, const HeroReplication::State& s, double now) {
+    const Fault f = Judge(hero, s, now);
+    if (f.reason != nullptr) {
+        Refuse(hero, f);
+        return false;
+    }
+    hasLast_ = true;
+    lastPosition_ = s.position;
+    lastTime_ = s.time;
+    return true;
+}
+
+}  // namespace lf
