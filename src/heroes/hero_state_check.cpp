@@ -1,12 +1,14 @@
 #include "heroes/hero_state_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "heroes/hero_vitals.h"
 #include "heroes/movement.h"
 #include "heroes/skill_table.h"
+#include "platform/nav/navigation.h"
 #include "platform/net/net_object.h"
 #include "platform/net/net_session.h"
 #include "platform/physics/rigid_body.h"
@@ -18,6 +20,12 @@ namespace {
 
 // Fixed texts: each is the key of its summary line ("Dropped 40 more hero states from
 // connection 2 in the last second: it moves faster than its class can.").
+constexpr const char* kNotFinite = "a value is not a finite number";
+constexpr const char* kNoClass = "a character that is no class";
+constexpr const char* kHealthRange = "a maximum health out of range";
+constexpr const char* kFast = "it moves faster than any hero can";
+constexpr const char* kOffMap = "a position off the map";
+constexpr const char* kOwnHero = "its hero belongs to this phone";
 constexpr const char* kTooMany = "more than 30 states a second";
 constexpr const char* kClass = "a class this match does not allow";
 constexpr const char* kSpeed = "it moves faster than its class can";
@@ -38,7 +46,48 @@ std::string Number(float v) {
     return buf;
 }
 
+constexpr float kMaxSpeed = 100.0f;      // m/s: beyond any knock-back
+constexpr int kMaxHealthValue = 100000;  // far beyond any level
+
+bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+template <class Detail>
+bool Refused(const Movement& hero, const char* reason, Detail&& detail) {
+    if (NetSession* session = hero.world().GetService<NetSession>())
+        session->RefuseState(SenderOf(hero), "hero states", "a hero state", reason, detail);
+    return false;
+}
+
 }  // namespace
+
+bool HeroStateCheck::FormOk(const Movement& hero, const HeroReplication::State& s) {
+    if (!std::isfinite(s.time) || !Finite(s.position) || !std::isfinite(s.yaw) || !Finite(s.velocity) ||
+        !std::isfinite(s.health))
+        return Refused(hero, kNotFinite, [] { return std::string(kNotFinite); });
+    if (s.character < 0 || s.character > 2)
+        return Refused(hero, kNoClass, [&] { return "character " + std::to_string(s.character) + " is not a class"; });
+    if (s.maxHealth < 1 || s.maxHealth > kMaxHealthValue)
+        return Refused(hero, kHealthRange,
+                       [&] { return "maximum health " + std::to_string(s.maxHealth) + " is out of range"; });
+    if (glm::length(s.velocity) > kMaxSpeed)
+        return Refused(hero, kFast, [] { return std::string("the hero moves faster than any hero can"); });
+    glm::vec2 lo{-1.0e4f}, hi{1.0e4f};
+    if (const Navigation* nav = hero.world().GetService<Navigation>(); nav != nullptr && nav->built()) {
+        const NavBuildDef& d = nav->buildDef();
+        lo = glm::vec2(d.boundsMin.x, d.boundsMin.z) - HeroReplication::kMapMargin;
+        hi = glm::vec2(d.boundsMax.x, d.boundsMax.z) + HeroReplication::kMapMargin;
+    }
+    if (s.position.x < lo.x || s.position.y < lo.y || s.position.x > hi.x || s.position.y > hi.y)
+        return Refused(hero, kOffMap, [&] {
+            return "the position (" + std::to_string(s.position.x) + ", " + std::to_string(s.position.y) +
+                   ") is off the map";
+        });
+    return true;
+}
+
+void HeroStateCheck::RefuseOwnHero(const Movement& hero) {
+    Refused(hero, kOwnHero, [&] { return "the hero of player " + std::to_string(hero.owner) + " belongs to this phone"; });
+}
 
 float HeroStateCheck::TopWalkingSpeed(const Movement& hero) {
     // A body pushed by the impulse I every physics step under drag d settles at
@@ -61,12 +110,6 @@ int HeroStateCheck::HighestMaxHealth(int character, int level) {
 }
 
 HeroStateCheck::Fault HeroStateCheck::Judge(const Movement& hero, const HeroReplication::State& s, double now) {
-    // Rate first: a flood costs no more than this.
-    if (refilledAt_ >= 0.0) tokens_ = std::min(kBurst, tokens_ + static_cast<float>(now - refilledAt_) * kRatePerSecond);
-    refilledAt_ = now;
-    if (tokens_ < 1.0f) return {kTooMany, 0.0f, kRatePerSecond};
-    tokens_ -= 1.0f;
-
     if (!IsPlayableSelection(hero.world().settings.GetInt(settings_key::kMap), s.character))
         return {kClass, static_cast<float>(s.character), 0.0f};
     const float top = kSpeedFactor * TopWalkingSpeed(hero) + kSpeedSlack + (s.hitFlash ? Movement::kHitPushForce : 0.0f);
@@ -86,14 +129,18 @@ HeroStateCheck::Fault HeroStateCheck::Judge(const Movement& hero, const HeroRepl
     if (s.maxHealth > most) return {kMaxHealth, static_cast<float>(s.maxHealth), static_cast<float>(most)};
     if (s.health > static_cast<float>(s.maxHealth) + kHealthSlack || s.health < -static_cast<float>(most))
         return {kHealth, s.health, static_cast<float>(s.maxHealth)};
+    // Last, so that implausible states spend none of the owner's allowance: a state that would be
+    // shown takes a token; the bucket refills at the rate and holds a short burst.
+    if (refilledAt_ >= 0.0) tokens_ = std::min(kBurst, tokens_ + static_cast<float>(now - refilledAt_) * kRatePerSecond);
+    refilledAt_ = now;
+    if (tokens_ < 1.0f) return {kTooMany, 0.0f, kRatePerSecond};
+    tokens_ -= 1.0f;
     return {};
 }
 
 void HeroStateCheck::Refuse(const Movement& hero, const Fault& f) {
     ++refused_;
-    NetSession* session = hero.world().GetService<NetSession>();
-    if (session == nullptr) return;
-    session->RefuseState(SenderOf(hero), "hero states", "a hero state", f.reason, [&] {
+    Refused(hero, f.reason, [&] {
         std::string why = std::string(f.reason) + " (";
         if (f.reason == kTooMany) why += "at most " + Number(f.limit) + " a second are taken";
         else if (f.reason == kClass) why += "class " + Number(f.value);
@@ -107,10 +154,7 @@ bool HeroStateCheck::Admit(const Movement& hero, const HeroReplication::State& s
     HeroStateCheck* check = hero.gameObject().GetComponent<HeroStateCheck>();
     if (check == nullptr) {
         static constexpr const char* kUnchecked = "its hero has no plausibility check";
-        if (NetSession* session = hero.world().GetService<NetSession>())
-            session->RefuseState(SenderOf(hero), "hero states", "a hero state", kUnchecked,
-                                 [] { return std::string(kUnchecked); });
-        return false;
+        return Refused(hero, kUnchecked, [] { return std::string(kUnchecked); });
     }
     return check->Judged(hero, s, hero.world().clock.realTimeExact());
 }

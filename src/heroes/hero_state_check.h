@@ -7,8 +7,6 @@
 // sender and reason a second).
 //
 // The checks, in order:
-//  - rate: about 30 states a second per hero (a token bucket on this phone's clock; the owner
-//    sends 20), so a flood is neither shown nor relayed;
 //  - class: one the match allows (IsPlayableSelection with this phone's map: not the locked
 //    Warrior);
 //  - speed: the reported velocity at most 1.5 x the class's top walking speed plus a small slack;
@@ -16,7 +14,10 @@
 //  - jumps: from the last accepted state, no further than that speed allows over the owner's
 //    time between the two (plus a small slack), and the owner's time must move on;
 //  - health: the maximum at most the class's starting health plus what the known level and every
-//    health pick of the class can add, and the health within that maximum.
+//    health pick of the class can add, and the health within that maximum;
+//  - rate: about 30 states a second per hero (a token bucket on this phone's clock; the owner
+//    sends 20), so a flood is neither shown nor relayed. Last, so a refused state spends nothing.
+// Before them, FormOk checks what any state must be (finite numbers, a class, a place on the map).
 
 #include <cstdint>
 
@@ -41,6 +42,12 @@ public:
     // The level assumed while this phone knows none of the hero's picks (they travel to the
     // host): beyond any match (it takes some 200,000 kills).
     static constexpr int kUnknownLevel = 100;
+
+    // The form of a state, checked first: every number finite, a class 0..2, a maximum health
+    // 1..100000, a speed below 100 m/s, a position on the map (its navigation bounds +- 2 m).
+    static bool FormOk(const Movement& hero, const HeroReplication::State& state);
+    // A state for this phone's own hero: refused, counted and summarised like the others.
+    static void RefuseOwnHero(const Movement& hero);
 
     // True when `state` may be shown. Refusals are reported to the hero's network session as the
     // hero's sender (its owner's connection on the server, the server on a client). A hero

@@ -23,7 +23,10 @@ namespace {
 
 // Peer places beyond the player limit: room for handshakes in progress and for connections the
 // game refuses with a reason, so that a burst of half-open connects cannot take every place.
-constexpr size_t kSparePeers = 60;
+// HandshakeGuard frees a half-open place after 1 s once half the places are taken, so a flood
+// of N connects a second holds about N places: 1020 keep room for a real joiner's first connect
+// against floods up to about 500 a second (about 400 bytes of the transport's memory each).
+constexpr size_t kSparePeers = 1020;
 constexpr int kMaxEventsPerFrame = 1024;    // a flood cannot stall a frame forever
 
 void EnsureEnet() {
