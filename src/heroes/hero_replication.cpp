@@ -74,7 +74,9 @@ void HeroReplication::OnTick() {
     }
     const float now = world().clock.time();
     if (now >= nextSend_) {
-        nextSend_ = now + kSendInterval;
+        // The remainder carries over (20 samples a second, not one per whole frames above the
+        // interval); after a stall the next is one interval on, not a burst.
+        nextSend_ = nextSend_ + kSendInterval > now ? nextSend_ + kSendInterval : now + kSendInterval;
         SendState();
     }
 }

@@ -274,3 +274,24 @@ TEST_F(HostileMatch, AClientRefusesStatesOfItsOwnHero) {
 
 }  // namespace
 }  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+// At no loss every sample the owner sends reaches the host, 20 a second of the owner's time.
+TEST_F(HostileMatch, AtNoLossTheHostGetsTwentyStatesASecondOfEachTeammate) {
+    World& joinerWorld = g.peer(1).world();
+    const uint32_t applied = rep->statesApplied();
+    const float from = joinerWorld.clock.time();
+    ASSERT_TRUE(g.Pump([&] { return joinerWorld.clock.time() > from + 6.0f; }, 120.0));
+    g.Pump([] { return false; }, 0.1);  // the last ones in flight
+    const float seconds = joinerWorld.clock.time() - from;
+    const double perSecond = (rep->statesApplied() - applied) / seconds;
+    std::printf("the host showed %.2f states a second of its teammate\n", perSecond);
+    EXPECT_GT(perSecond, 19.5);
+    EXPECT_LT(perSecond, 20.5);
+    EXPECT_EQ(session->stats().statesRefused, 0u) << "an honest owner's states are all plausible";
+}
+
+}  // namespace
+}  // namespace lf::testing

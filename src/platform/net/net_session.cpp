@@ -15,6 +15,7 @@
 #include "platform/net/lan_discovery.h"
 #include "platform/net/net_behaviour.h"
 #include "platform/net/net_object.h"
+#include "platform/net/transport_tuning.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -404,6 +405,7 @@ void NetSession::PollServer() {
                 }
                 enet_peer_timeout(ev.peer, 0, static_cast<enet_uint32>(timeoutMs_),
                                   static_cast<enet_uint32>(timeoutMs_));
+                KeepEveryUnreliablePacket(ev.peer);
                 NetConnection& c = AddConnection(nextConnectionId_++, ev.peer, address);
                 ev.peer->data = PeerTag(c.id_);
                 world_.log.Debug("Connection " + std::to_string(c.id_) + " from " + address + ".");
@@ -459,6 +461,7 @@ void NetSession::PollClient() {
                 serverConnection_ = std::make_unique<NetConnection>();
                 serverConnection_->id_ = 0;
                 serverConnection_->peer_ = ev.peer;
+                KeepEveryUnreliablePacket(ev.peer);  // once connected: the handshake takes no other command
                 serverConnection_->address_ = AddressText(ev.peer->address);
                 world_.log.Info("Connected to the game at " + serverConnection_->address_ + ".");
                 if (ConnectionManager* m = manager_.get()) m->OnClientConnect(*serverConnection_);
