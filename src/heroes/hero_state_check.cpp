@@ -109,32 +109,33 @@ int HeroStateCheck::HighestMaxHealth(int character, int level) {
     return start.Initialhealth + static_cast<int>(HeroVitals::kLevelUpHealth) * (std::max(level, 1) - 1) + picks;
 }
 
-HeroStateCheck::Fault HeroStateCheck::Judge(const Movement& hero, const HeroReplication::State& s, double now) {
+HeroStateCheck::Fault HeroStateCheck::Judge(const Movement& hero, const HeroReplication::State& s) {
     if (!IsPlayableSelection(hero.world().settings.GetInt(settings_key::kMap), s.character))
         return {kClass, static_cast<float>(s.character), 0.0f};
-    const float top = kSpeedFactor * TopWalkingSpeed(hero) + kSpeedSlack + (s.hitFlash ? Movement::kHitPushForce : 0.0f);
+    const float walk = kSpeedFactor * TopWalkingSpeed(hero) + kSpeedSlack;
+    const float top = walk + (s.hitFlash ? Movement::kHitPushForce : 0.0f);
     const float speed = glm::length(s.velocity);
     if (speed > top) return {kSpeed, speed, top};
-    if (hasLast_) {
-        const float dt = s.time - lastTime_;
-        if (!(dt > 0.0f)) return {kStill, s.time, lastTime_};
-        // A jump is judged at the fastest the hero may go, knock-back included: the samples
-        // between two accepted ones may have been lost.
-        const float reach = (kSpeedFactor * TopWalkingSpeed(hero) + kSpeedSlack + Movement::kHitPushForce) * dt + kJumpSlack;
-        const float moved = glm::distance(s.position, lastPosition_);
-        if (moved > reach) return {kJump, moved, reach};
-    }
     const int level = hero.progression.active1 >= 0 ? hero.progression.level : kUnknownLevel;
     const int most = HighestMaxHealth(s.character, level);
     if (s.maxHealth > most) return {kMaxHealth, static_cast<float>(s.maxHealth), static_cast<float>(most)};
     if (s.health > static_cast<float>(s.maxHealth) + kHealthSlack || s.health < -static_cast<float>(most))
         return {kHealth, s.health, static_cast<float>(s.maxHealth)};
-    // Last, so that implausible states spend none of the owner's allowance: a state that would be
-    // shown takes a token; the bucket refills at the rate and holds a short burst.
-    if (refilledAt_ >= 0.0) tokens_ = std::min(kBurst, tokens_ + static_cast<float>(now - refilledAt_) * kRatePerSecond);
-    refilledAt_ = now;
-    if (tokens_ < 1.0f) return {kTooMany, 0.0f, kRatePerSecond};
-    tokens_ -= 1.0f;
+    if (!hasLast_) return {};
+    if (!(s.time > lastTime_)) return {kStill, s.time, lastTime_};
+    // Everything below is measured in the owner's time: phones run at the same rate, but the
+    // headless programs of the tests each at their own, and this phone's clock says nothing
+    // about how far the owner's hero could get.
+    pendingSeconds_ = s.time - lastTime_;
+    // A jump is judged at the fastest the hero may go, knock-back included: the samples between
+    // two accepted ones may have been lost.
+    const float reach = (walk + Movement::kHitPushForce) * pendingSeconds_ + kJumpSlack;
+    const float moved = glm::distance(s.position, lastPosition_);
+    if (moved > reach) return {kJump, moved, reach};
+    // Last, so that implausible states spend nothing: the bucket fills with the owner's time, so a
+    // flood of states a moment apart is cut.
+    pendingTokens_ = std::min(kBurst, tokens_ + pendingSeconds_ * kRatePerSecond);
+    if (pendingTokens_ < 1.0f) return {kTooMany, 0.0f, kRatePerSecond};
     return {};
 }
 
@@ -156,15 +157,17 @@ bool HeroStateCheck::Admit(const Movement& hero, const HeroReplication::State& s
         static constexpr const char* kUnchecked = "its hero has no plausibility check";
         return Refused(hero, kUnchecked, [] { return std::string(kUnchecked); });
     }
-    return check->Judged(hero, s, hero.world().clock.realTimeExact());
+    return check->Judged(hero, s);
 }
 
-bool HeroStateCheck::Judged(const Movement& hero, const HeroReplication::State& s, double now) {
-    const Fault f = Judge(hero, s, now);
+bool HeroStateCheck::Judged(const Movement& hero, const HeroReplication::State& s) {
+    const Fault f = Judge(hero, s);
     if (f.reason != nullptr) {
         Refuse(hero, f);
         return false;
     }
+    // What the state spent and earned counts only now that it is taken.
+    if (hasLast_) tokens_ = pendingTokens_ - 1.0f;
     hasLast_ = true;
     lastPosition_ = s.position;
     lastTime_ = s.time;

@@ -6,7 +6,7 @@
 // stats().statesRefused, and goes to the log through the session's summaries (one line per
 // sender and reason a second).
 //
-// The checks, in order:
+// The checks, in order (the first state of a hero is judged on its own values only):
 //  - class: one the match allows (IsPlayableSelection with this phone's map: not the locked
 //    Warrior);
 //  - speed: the reported velocity at most 1.5 x the class's top walking speed plus a small slack;
@@ -15,8 +15,11 @@
 //    time between the two (plus a small slack), and the owner's time must move on;
 //  - health: the maximum at most the class's starting health plus what the known level and every
 //    health pick of the class can add, and the health within that maximum;
-//  - rate: about 30 states a second per hero (a token bucket on this phone's clock; the owner
-//    sends 20), so a flood is neither shown nor relayed. Last, so a refused state spends nothing.
+//  - rate: about 30 states a second of the owner's time per hero (a token bucket; the owner sends
+//    20), so a flood is neither shown nor relayed. Last, so a refused state spends nothing.
+// Time is the owner's, carried in each state: phones run at one rate, the tests' headless
+// programs each at its own, so this phone's clock says nothing about the owner's. An owner that
+// lies about its clock to send more, or further, only shows its own hero hurrying.
 // Before them, FormOk checks what any state must be (finite numbers, a class, a place on the map).
 
 #include <cstdint>
@@ -53,8 +56,8 @@ public:
     // hero's sender (its owner's connection on the server, the server on a client). A hero
     // without this component takes no state (it was not built from the template).
     static bool Admit(const Movement& hero, const HeroReplication::State& state);
-    // The same with this phone's clock `now` (s), for one hero.
-    bool Judged(const Movement& hero, const HeroReplication::State& state, double now);
+    // The same for this component's hero.
+    bool Judged(const Movement& hero, const HeroReplication::State& state);
 
     // The most a hero of `character` can move on its own, m/s (full deflection, walking drag).
     static float TopWalkingSpeed(const Movement& hero);
@@ -71,14 +74,15 @@ private:
         float value = 0.0f;
         float limit = 0.0f;
     };
-    Fault Judge(const Movement& hero, const HeroReplication::State& s, double now);
+    Fault Judge(const Movement& hero, const HeroReplication::State& s);
     void Refuse(const Movement& hero, const Fault& fault);
 
-    float tokens_ = kBurst;
-    double refilledAt_ = -1.0;
-    bool hasLast_ = false;
+    float tokens_ = kBurst - 1.0f;  // after the first state
+    bool hasLast_ = false;          // the last accepted state:
     glm::vec2 lastPosition_{0.0f};
-    float lastTime_ = 0.0f;
+    float lastTime_ = 0.0f;         // its owner time
+    // Judge's figures for the state being judged, kept when it is taken.
+    float pendingTokens_ = 0.0f, pendingSeconds_ = 0.0f;
     uint32_t refused_ = 0;
 };
 

@@ -143,28 +143,37 @@ TEST_F(HostileMatch, EachForgedHeroStateIsRefusedCountedAndSummarisedInOneLine) 
     ASSERT_TRUE(g.Pump([&] { return rep->statesApplied() >= before + 5; }, 10.0));
 }
 
-TEST_F(HostileMatch, AFloodOfHeroStatesIsCutToAboutThirtyASecondAndRelaysNoMore) {
-    // The rest of the joiner's honest traffic is held back: only the flood reaches the host.
+TEST_F(HostileMatch, AFloodOfHeroStatesIsCutToAboutThirtyASecond) {
     session->FlushDropSummaries();
     host->log.Clear();
     const uint32_t applied = rep->statesApplied();
     const uint64_t refused = session->stats().statesRefused;
-    constexpr int kFlood = 2000;  // in one frame, as 2,000 a second would arrive over a second
-    for (int i = 0; i < kFlood; ++i) {
-        HeroReplication::State s = Honest(static_cast<uint32_t>(i));
-        s.time += 0.001f * static_cast<float>(i);  // each a little later, all on the spot
-        const NetWriter m = StateCommand(*puppet, s);
-        session->DeliverToServer(*joiner, m.data(), m.size(), net_limits::kStateChannel);
+    // 2,000 plausible states a second for two seconds, each a moment later than the one before
+    // by the joiner's clock (which runs with the host's), delivered frame by frame.
+    World& joinerWorld = g.peer(1).world();
+    const float start = host->clock.time();
+    int forged = 0;
+    while (host->clock.time() < start + 2.0f) {
+        for (int i = 0; i < 33; ++i, ++forged) {
+            HeroReplication::State s = Honest(static_cast<uint32_t>(forged));
+            s.time = joinerWorld.clock.time() + 0.0005f * static_cast<float>(i);
+            const NetWriter m = StateCommand(*puppet, s);
+            session->DeliverToServer(*joiner, m.data(), m.size(), net_limits::kStateChannel);
+        }
+        for (auto& p : g.peers) p->tw->StepFrames(1);
     }
+    const float seconds = host->clock.time() - start;
     const uint32_t taken = rep->statesApplied() - applied;
-    EXPECT_LE(taken, static_cast<uint32_t>(HeroStateCheck::kBurst)) << "a burst is taken, not the flood";
-    EXPECT_GE(taken, 1u);
-    EXPECT_EQ(session->stats().statesRefused, refused + (kFlood - taken));
+    const float most = HeroStateCheck::kRatePerSecond * seconds + HeroStateCheck::kBurst;
+    EXPECT_LE(static_cast<float>(taken), most) << "about 30 a second are shown, of " << forged;
+    EXPECT_GE(static_cast<float>(taken), HeroStateCheck::kRatePerSecond * seconds * 0.8f) << "and those are";
+    EXPECT_EQ(session->stats().statesRefused, refused + static_cast<uint64_t>(forged) - taken) << "the rest counted";
+    // A line at the start, then one summary a second.
     EXPECT_EQ(LinesWith(host->log, "from connection 1: more than 30 states a second"), 1);
     session->FlushDropSummaries();
-    EXPECT_EQ(LinesWith(host->log, "Dropped " + std::to_string(kFlood - taken - 1) +
-                                       " more hero states from connection 1 in the last second: more than 30 states a second."),
-              1);
+    const int summaries = LinesWith(host->log, "more hero states from connection 1 in the last second: more than 30 states a second.");
+    EXPECT_GE(summaries, 1);
+    EXPECT_LE(summaries, 3);
 }
 
 TEST_F(HostileMatch, ASampleNumberedAtTheWrapDoesNotLockOutTheOwnersLaterSamples) {
