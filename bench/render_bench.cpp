@@ -177,6 +177,8 @@ void BM_DrawnCastleRound20(benchmark::State& state) {
         return;
     }
     Renderer& renderer = *m.world.GetService<Renderer>();
+    // LF_BENCH_TILE_BY_TILE=1 draws the map's floor and decor one by one, as before the static layer.
+    renderer.composeStaticLayer = std::getenv("LF_BENCH_TILE_BY_TILE") == nullptr;
     if (renderer.screenSize() != size) {
         state.SkipWithError("the picture is not of the size asked");
         return;
@@ -188,10 +190,17 @@ void BM_DrawnCastleRound20(benchmark::State& state) {
     m.BeginChecks();
     const uint64_t allocs0 = lf::bench::AllocationCount();
     lf::bench::TraceAllocations(lf::bench::AllocationTraceAsked());
-    int64_t frames = 0;
+    int64_t frames = 0, composes = 0, staticSprites = 0;
+    double drawMs = 0.0, lightMs = 0.0, worldMs = 0.0, interfaceMs = 0.0;
     for (auto _ : state) {
         m.Frame();
         renderer.RenderFrame();
+        drawMs += renderer.stats().frameMs;
+        lightMs += renderer.stats().lightMapMs;
+        worldMs += renderer.stats().worldMs;
+        interfaceMs += renderer.stats().interfaceMs;
+        composes += renderer.stats().staticComposes;
+        staticSprites += renderer.stats().staticSprites;
         ++frames;
     }
     lf::bench::TraceAllocations(false);
@@ -207,6 +216,15 @@ void BM_DrawnCastleRound20(benchmark::State& state) {
     state.counters["mallocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["sprites"] = renderer.stats().sprites;
     state.counters["light_meshes"] = renderer.stats().lights;
+    // The map's floor and decor come through one composed picture, composed again only when the
+    // camera has gone far or the view changed.
+    // The drawing alone (the rest of a frame is the game's tick), and its light map.
+    state.counters["draw_ms"] = drawMs / static_cast<double>(frames);
+    state.counters["lightmap_ms"] = lightMs / static_cast<double>(frames);
+    state.counters["world_ms"] = worldMs / static_cast<double>(frames);
+    state.counters["interface_ms"] = interfaceMs / static_cast<double>(frames);
+    state.counters["static_sprites"] = static_cast<double>(staticSprites) / static_cast<double>(frames);
+    state.counters["static_composes_per_frame"] = static_cast<double>(composes) / static_cast<double>(frames);
 }
 BENCHMARK(BM_DrawnCastleRound20)
     ->ArgNames({"w", "h"})

@@ -16,9 +16,11 @@ constexpr uint32_t kKey = 0x4C616E74;
 std::vector<unsigned char> Seed(const std::string& text, uint16_t port) {
     lf::LanBeacon b;
     b.key = kKey;
-    b.version = 1;
+    b.version = lf::beacon_limits::kPlayerCountFormat;
     b.gamePort = port;
     b.text = text;
+    b.players = 1;
+    b.playerLimit = 4;
     std::vector<uint8_t> out;
     lf::EncodeBeacon(b, out);
     return {out.begin(), out.end()};
@@ -34,8 +36,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lf::LanBeacon b;
-    if (lf::ParseBeacon(data, size, kKey, 1, b) == lf::BeaconError::None) {
+    if (lf::ParseBeacon(data, size, kKey, lf::beacon_limits::kPlayerCountFormat, b) == lf::BeaconError::None) {
         if (b.text.size() > lf::beacon_limits::kMaxTextBytes || !lf::IsPlainText(b.text) || b.gamePort == 0) std::abort();
+        if (b.version >= lf::beacon_limits::kPlayerCountFormat && (b.playerLimit == 0 || b.players > b.playerLimit))
+            std::abort();
         std::vector<uint8_t> again;
         if (!lf::EncodeBeacon(b, again) || again.size() != size || !std::equal(again.begin(), again.end(), data))
             std::abort();

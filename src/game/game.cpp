@@ -8,6 +8,7 @@
 #include "game/zombie_template.h"
 #include "heroes/hero_events.h"
 #include "net/lobby_events.h"
+#include "net/player_names.h"
 #include "options/game_options.h"
 #include "platform/program.h"
 #include "platform/world.h"
@@ -23,6 +24,7 @@ void RegisterGame(World& world, const ProgramOptions& options) {
     MatchEvents::Of(world);
     HeroEvents::Of(world);
     LobbyEvents::Of(world);
+    PlayerNames::Of(world);
     RegisterAttackTemplates(world);
     RegisterHeroTemplate(world);
     RegisterLobbyTemplates(world);

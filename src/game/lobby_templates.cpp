@@ -1,7 +1,9 @@
 #include "game/lobby_templates.h"
 
+#include "game/ui_kit.h"
 #include "menu/selection_lock_note.h"
 #include "net/character_multiplayer_button.h"
+#include "net/lobby_game_name.h"
 #include "net/map_button_script.h"
 #include "net/start_button_script.h"
 #include "platform/ui/button.h"
@@ -20,6 +22,7 @@ const Color kCaptionColor = Color::Hex(0xE8D9B0FF);
 const Color kBronze = Color::Hex(0x8A6A3AFF);
 const Color kReady = Color::Hex(0x4A9A5AFF);    // the start button when the match can start
 const Color kBlocked = Color::Hex(0x9A3A32FF);  // ... and when it cannot
+const Color kRemoveTint = Color::Hex(0x7A2A24FF);  // the host's Remove on another player's button
 
 // A rectangle with the menu's button picture and a Button on it, placed in the lobby panel by
 // `anchor` and `position` (the start button's position is its own rule, relative to the top).
@@ -72,6 +75,16 @@ GameObject& BuildCharacterButton(World& world) {
     script.Char3 = "menu/portrait_archer";
     script.Char4 = "menu/portrait_locked";
     script.NameText = &name.gameObject();
+    // The host's control to remove this player, in the button's top right corner (shown on the
+    // host only, on the other players' buttons); pressed with a finger, the mouse, or the keys
+    // and the gamepad like any button.
+    Button& remove = ui_kit::MakeButton(world, "Remove", &root, "X", {1.0f, 1.0f}, {44.0f, 44.0f}, {-26.0f, -26.0f},
+                                        {}, kRemoveTint);
+    remove.onClick.AddListener([s = Ref<CharacterMultiplayerButton>(&script)] {
+        if (s) s->RemovePlayer();
+    });
+    remove.gameObject().SetActive(false);
+    script.RemoveButton = &remove.gameObject();
     picture.sprite = script.Char1;
     button.onClick.AddListener([s = Ref<CharacterMultiplayerButton>(&script)] {
         if (s) s->Pressed();
@@ -118,8 +131,8 @@ GameObject& BuildStartButton(World& world) {
     noteText.alignment = TextAlign::MiddleCenter;
     noteText.color = {0.91f, 0.85f, 0.69f, 1.0f};
     noteText.raycastTarget = false;
-    note.gameObject().AddComponent<SelectionLockNote>();
     auto& script = root.AddComponent<StartButtonScript>();
+    script.lockNote = &note.gameObject();
     script.readyColor = kReady;
     script.blockedColor = kBlocked;
     root.GetComponent<Image>()->color = kReady;
@@ -128,9 +141,17 @@ GameObject& BuildStartButton(World& world) {
     });
     return root;
 }
+
+// Not seen itself: the menu shows the name it carries.
+GameObject& BuildGameName(World& world) {
+    GameObject& root = world.CreateObject(template_name::kGameName);
+    root.AddComponent<LobbyGameName>();
+    return root;
+}
 }  // namespace
 
 void RegisterLobbyTemplates(World& world) {
+    world.templates.Register(template_name::kGameName, BuildGameName);
     world.templates.Register(template_name::kCharacterButton, BuildCharacterButton);
     world.templates.Register(template_name::kMapButton, BuildMapButton);
     world.templates.Register(template_name::kStartButton, BuildStartButton);

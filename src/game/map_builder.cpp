@@ -40,8 +40,8 @@ GameObject& Place(World& w, GameObject& parent, const MapBox& box, const std::st
 
 // A flat picture under `parent`. Map pictures are drawn with their long side across; the picture
 // is turned so that side lies along the longer side of `size` (X, Z).
-void AddPicture(World& w, GameObject& parent, const std::string& sprite, glm::vec2 size, glm::vec2 offset,
-                int order) {
+SpriteRenderer& AddPicture(World& w, GameObject& parent, const std::string& sprite, glm::vec2 size, glm::vec2 offset,
+                           int order) {
     GameObject& p = w.CreateObject(sprite, &parent);
     const bool alongZ = size.y > size.x;
     p.transform().localPosition = {offset.x, 0.0f, offset.y};
@@ -50,6 +50,7 @@ void AddPicture(World& w, GameObject& parent, const std::string& sprite, glm::ve
     r.sprite = sprite;
     r.size = alongZ ? glm::vec2(size.y, size.x) : size;
     r.sortingOrder = order;
+    return r;
 }
 
 // A long picture drawn as square-ish pieces along its long side, so its pattern is not stretched.
@@ -90,7 +91,8 @@ void BuildFloor(World& w, GameObject& root, const MapData& map) {
                            map.size.y / 2.0f - (static_cast<float>(row) + 0.5f) * f.tileSize};
         // A hair larger than the grid, so no seam shows between neighbours.
         const float side = f.tileSize * 1.02f;
-        AddPicture(w, floor, f.sprites[static_cast<size_t>(f.tiles[i])], {side, side}, at, map_sorting::kFloor);
+        // Fixed art beneath everything that moves: composed once into one picture.
+        AddPicture(w, floor, f.sprites[static_cast<size_t>(f.tiles[i])], {side, side}, at, map_sorting::kFloor).isStatic = true;
     }
 }
 
@@ -114,7 +116,7 @@ void BuildProps(World& w, GameObject& root, const MapData& map) {
     }
     for (const MapDecor& decor : map.decor) {
         GameObject& o = Place(w, root, decor.box, decor.sprite);
-        AddPicture(w, o, decor.sprite, decor.box.size, {}, map_sorting::kDecor);
+        AddPicture(w, o, decor.sprite, decor.box.size, {}, map_sorting::kDecor).isStatic = true;
     }
 }
 

@@ -28,6 +28,7 @@
 #include "net/lobby_player_count.h"
 #include "net/my_network_manager.h"
 #include "net/overriden_network_discovery.h"
+#include "net/start_button_script.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/platform_features.h"
@@ -269,27 +270,6 @@ void BuildSelection(World& world, GameObject* canvas, MenuScript& menu, Autopilo
     menu.selectionMenu = p;
 }
 
-// A one-line input field in a bronze rim, with its text and placeholder labels.
-InputField& MakeInputField(World& world, const std::string& name, GameObject* parent, const std::string& placeholderText,
-                           glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
-    RectTransform& rim = CreateUiElement(world, name + "Rim", parent);
-    rim.Anchor(anchor, size + glm::vec2(6, 6), position);
-    rim.gameObject().AddComponent<Image>().color = kRim;
-    RectTransform& fieldRt = CreateUiElement(world, name, parent);
-    fieldRt.Anchor(anchor, size, position);
-    fieldRt.gameObject().AddComponent<Image>().color = Color::Hex(0x14110FFF);
-    auto& field = fieldRt.gameObject().AddComponent<InputField>();
-    const glm::vec2 inner = size - glm::vec2(20, 6);
-    Label& text = MakeLabel(world, "Text", &fieldRt.gameObject(), "", 26, kCenter, inner);
-    text.alignment = TextAlign::MiddleLeft;
-    Label& placeholder = MakeLabel(world, "Placeholder", &fieldRt.gameObject(), placeholderText, 26, kCenter, inner);
-    placeholder.alignment = TextAlign::MiddleLeft;
-    placeholder.color = Color::Hex(0x8A7A60FF);
-    field.textComponent = &text;
-    field.placeholder = &placeholder;
-    return field;
-}
-
 void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
     RectTransform& panel = MakeAnimatedPanel(world, "HostMenu", canvas, {900, 560});
     GameObject* p = &panel.gameObject();
@@ -304,6 +284,25 @@ void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
     field.characterLimit = OverridenNetworkDiscovery::kMaxNameLength;
     Button& create = MakeButton(world, "Create", p, "Create", {0.5f, 1.0f}, {200, 56}, {230, -120},
                                 OnMenu(menu, [](MenuScript& m) { m.CreatePressed(); }), Color::Hex(0x4A9A5AFF));
+
+    // A joiner sees the game's name where the host has its field and Create.
+    Label& gameName = MakeLabel(world, "GameName", p, "", 32, {0.5f, 1.0f}, {820, 56}, {0, -120});
+    gameName.bold = true;
+    gameName.wrap = false;
+    // ... and, where the host's Start is, the wait for the host and what may hold its own pick.
+    RectTransform& waiting = CreateUiElement(world, "Waiting", p);
+    waiting.Anchor({0.5f, 1.0f}, {320, 90}, {StartButtonScript::kPositionX, StartButtonScript::kPositionY});
+    Label& waitingText = MakeLabel(world, "WaitingText", &waiting.gameObject(), "Waiting for the host to start", 21,
+                                   kCenter, {320, 40}, {0, 12});
+    waitingText.wrap = false;
+    waitingText.color = kNotice;
+    Label& ownPick = MakeLabel(world, "OwnPickNote", &waiting.gameObject(), "", 16, {0.5f, 0.0f}, {320, 44}, {0, -4});
+    ownPick.wrap = true;
+    ownPick.gameObject().AddComponent<SelectionLockNote>();
+    menu.JoinedGameName = &gameName.gameObject();
+    menu.joinerOnly = {&gameName.gameObject(), &waiting.gameObject()};
+    GameObject* fieldRim = p->FindChild("HostNameRim");
+    menu.hostOnly = {&field.gameObject(), fieldRim, &create.gameObject()};
 
     Label& hint = MakeLabel(world, "Hint", p, "Friends on this network find your game under \"Join a game\"", 20,
                             {0.5f, 1.0f}, {820, 30}, {0, -172});
@@ -413,7 +412,7 @@ void BuildNetworkManager(World& world) {
     GameObject& o = world.CreateObject(object_name::kNetworkManager);
     auto& manager = o.AddComponent<MyNetworkManager>();
     manager.spawnTemplates = {template_name::kPlayer, template_name::kCharacterButton, template_name::kMapButton,
-                              template_name::kStartButton, template_name::kMatchLink};
+                              template_name::kStartButton, template_name::kGameName, template_name::kMatchLink};
     o.AddComponent<OverridenNetworkDiscovery>();
 }
 
@@ -427,6 +426,7 @@ void BuildMenu(World& world, bool bot) {
     menu.VersionID = "v1.0";
     menu.MapButton = "MapButton";
     menu.StartButtonMulti = "StartButton";
+    menu.GameNameTemplate = template_name::kGameName;
     auto& music = controller.AddComponent<AudioSource>();
     music.clip = sound_name::kMenuMusic;
     music.loop = true;

@@ -8,9 +8,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
 #include "platform/world.h"
+#include "shared/player_name.h"
 
 namespace lf {
 
@@ -19,11 +21,11 @@ namespace {
 using namespace ui_kit;
 
 constexpr glm::vec2 kCenter{0.5f, 0.5f};
-// Ten rows on a desktop between the title and the bottom buttons, within the 644 canvas units a
-// 2400 x 1080 window is high.
-constexpr glm::vec2 kPanelSize{840.0f, 620.0f};
-constexpr float kRowHeight = 46.0f;
-constexpr float kFirstRowY = 212.0f;
+// Eleven rows on a desktop between the title and the bottom buttons, within the 644 canvas units
+// a 2400 x 1080 window is high.
+constexpr glm::vec2 kPanelSize{840.0f, 640.0f};
+constexpr float kRowHeight = 44.0f;
+constexpr float kFirstRowY = 222.0f;
 constexpr float kLabelX = -270.0f;
 constexpr float kControlHeight = 40.0f;
 constexpr glm::vec2 kSmall{56.0f, kControlHeight};  // the - + < > buttons
@@ -183,6 +185,15 @@ void BuildMainPage(World& w, GameObject* page, OptionsPanel& panel) {
         &Toggle(w, page, panel, "DamageNumbers", "Damage numbers", next++, &OptionsPanel::ToggleDamageNumbers);
     panel.screenShakeCaption =
         &Toggle(w, page, panel, "ScreenShake", "Screen shake", next++, &OptionsPanel::ToggleScreenShake);
+
+    // The name the other players see in the lobby and over this player's hero.
+    GameObject* name = &MakeRow(w, page, "PlayerName", "Your name", next++);
+    InputField& nameField = MakeInputField(w, "Field", name, "Player 1, 2, 3 or 4", kCenter, {440, 36}, {110, 0});
+    nameField.characterLimit = player_name::kMaxCharacters;
+    nameField.onEndEdit.AddListener([ref = Ref<OptionsPanel>(&panel)](const std::string& typed) {
+        if (OptionsPanel* p = ref.get()) p->PlayerNameEdited(typed);
+    });
+    panel.playerNameField = &nameField;
 
     MakeButton(w, "Controls", page, "Controls", {0.5f, 0.0f}, {220, 52}, {-130, 44},
         OnPanel(panel, [](OptionsPanel& p) { p.ShowControls(true); }));

@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
 #include "platform/world.h"
@@ -58,6 +59,27 @@ Button& MakeButton(World& world, const std::string& name, GameObject* parent, co
     Label& label = MakeLabel(world, "Text", &o, caption, static_cast<int>(size.y * 0.42f), {0.5f, 0.5f}, size);
     label.bold = true;
     return button;
+}
+
+InputField& MakeInputField(World& world, const std::string& name, GameObject* parent, const std::string& placeholderText,
+                           glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
+    constexpr glm::vec2 kCenter{0.5f, 0.5f};
+    RectTransform& rim = CreateUiElement(world, name + "Rim", parent);
+    rim.Anchor(anchor, size + glm::vec2(6, 6), position);
+    rim.gameObject().AddComponent<Image>().color = kRim;
+    RectTransform& fieldRt = CreateUiElement(world, name, parent);
+    fieldRt.Anchor(anchor, size, position);
+    fieldRt.gameObject().AddComponent<Image>().color = Color::Hex(0x14110FFF);
+    auto& field = fieldRt.gameObject().AddComponent<InputField>();
+    const glm::vec2 inner = size - glm::vec2(20, 6);
+    Label& text = MakeLabel(world, "Text", &fieldRt.gameObject(), "", 26, kCenter, inner);
+    text.alignment = TextAlign::MiddleLeft;
+    Label& placeholder = MakeLabel(world, "Placeholder", &fieldRt.gameObject(), placeholderText, 26, kCenter, inner);
+    placeholder.alignment = TextAlign::MiddleLeft;
+    placeholder.color = Color::Hex(0x8A7A60FF);
+    field.textComponent = &text;
+    field.placeholder = &placeholder;
+    return field;
 }
 
 Slider& MakeBar(World& world, const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 size,

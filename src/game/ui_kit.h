@@ -11,6 +11,7 @@
 namespace lf {
 
 class Button;
+class InputField;
 class Label;
 class Slider;
 class World;
@@ -32,6 +33,10 @@ Label& MakeLabel(World& world, const std::string& name, GameObject* parent, cons
 Button& MakeButton(World& world, const std::string& name, GameObject* parent, const std::string& caption,
                    glm::vec2 anchor, glm::vec2 size, glm::vec2 position, std::function<void()> onClick,
                    const Color& tint = Color::Hex(0x8A6A3AFF));
+// A one-line input field in a bronze rim (a sibling named name + "Rim"), with its text and
+// placeholder labels.
+InputField& MakeInputField(World& world, const std::string& name, GameObject* parent, const std::string& placeholderText,
+                           glm::vec2 anchor, glm::vec2 size, glm::vec2 position);
 // A horizontal bar (a non-interactable slider) with a background and a fill.
 Slider& MakeBar(World& world, const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 size,
                 glm::vec2 position, const Color& fill);

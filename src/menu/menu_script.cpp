@@ -3,6 +3,8 @@
 #include "menu/options_panel.h"
 #include "net/join_address.h"
 #include "net/join_menu_script.h"
+#include "net/lobby_game_name.h"
+#include "net/player_names.h"
 #include "net/lobby_events.h"
 #include "net/my_network_manager.h"
 #include "net/overriden_network_discovery.h"
@@ -12,6 +14,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
 #include "shared/names.h"
+#include "shared/options_keys.h"
+#include "shared/player_name.h"
 #include "shared/settings_keys.h"
 
 namespace lf {
@@ -48,10 +52,11 @@ void MenuScript::OnActivate() {
     LobbyEvents& lobby = LobbyEvents::Of(world());
     lobby_.clear();
     lobby_.push_back(lobby.joining.Connect(this, &MenuScript::Joined));
-    lobby_.push_back(lobby.joinAddressChosen.Connect([this](const std::string& address) { HostName = address; }));
+    lobby_.push_back(lobby.joinChosen.Connect([this](const std::string& game) { HostName = game; }));
     lobby_.push_back(lobby.gameFound.Connect(this, &MenuScript::GameFound));
     lobby_.push_back(lobby.hostLeft.Connect(this, &MenuScript::BackPressed));
     lobby_.push_back(lobby.matchStarted.Connect(this, &MenuScript::StartPressed));
+    lobby_.push_back(lobby.gameNamed.Connect(this, &MenuScript::ShowGameName));
 }
 
 void MenuScript::OnDeactivate() { lobby_.clear(); }
@@ -87,6 +92,11 @@ void MenuScript::SingleplayerPressed() {
     s.SetInt(settings_key::kMultiplayer, 0);
     s.SetInt(settings_key::kCurrentPlayer, 0);
     s.SetInt(settings_key::kCantPlayers, 1);
+    ForgetPlayerNames();
+    if (PlayerNames* names = PlayerNames::Find(world())) {
+        const std::string own = s.GetString(options_key::kPlayerName);
+        names->Set(0, IsValidPlayerName(own) ? own : std::string());
+    }
     Play(introMenu.get(), "HideIMenu");
     menuId = kSelection;
     ShowPanel(selectionMenu.get(), "ShowCMenu");
@@ -127,10 +137,24 @@ void MenuScript::OptionsClosed() {
     menuId = kIntro;
 }
 
+void MenuScript::ShowLobbyRole(bool hosting) {
+    for (Ref<GameObject>& o : hostOnly)
+        if (GameObject* g = o.get()) g->SetActive(hosting);
+    for (Ref<GameObject>& o : joinerOnly)
+        if (GameObject* g = o.get()) g->SetActive(!hosting);
+}
+
+void MenuScript::ShowGameName(const std::string& name) {
+    HostName = name;
+    if (GameObject* g = JoinedGameName.get())
+        if (auto* label = g->GetComponent<Label>()) label->text = name;
+}
+
 void MenuScript::HostPressed() {
     if (menuId != kMultiplayerChoice) return;
     if (GameObject* m = multiplayerMenu.get()) m->SetActive(false);
     if (GameObject* h = HostMenu.get()) h->SetActive(true);
+    ShowLobbyRole(true);
     SetInteractable(HostnameInputfield.get(), true);
     SetInteractable(CreateButton.get(), true);
     menuId = kLobby;
@@ -212,7 +236,13 @@ void MenuScript::ChangeHostName() {
     if (auto* d = Discovery()) d->ChangeDatatoStream(HostName);
 }
 
+void MenuScript::ForgetPlayerNames() {
+    // A new game: the names of the last one's players go; the lobby's buttons bring the new.
+    if (PlayerNames* names = PlayerNames::Find(world())) names->Clear();
+}
+
 void MenuScript::CreatePressed() {
+    ForgetPlayerNames();
     ChangeHostName();
     SetInteractable(HostnameInputfield.get(), false);
     SetInteractable(CreateButton.get(), false);
@@ -222,28 +252,35 @@ void MenuScript::CreatePressed() {
     manager->HostLobby();
     for (const std::string* name : {&MapButton, &StartButtonMulti})
         if (GameObject* button = manager->InstantiateSpawnable(*name)) manager->Spawn(*button);
+    if (GameObject* named = manager->InstantiateSpawnable(GameNameTemplate)) {
+        if (auto* game = named->GetComponent<LobbyGameName>()) game->SetNetworkgameName(HostName);
+        manager->Spawn(*named);
+    }
 }
 
 void MenuScript::Joined() {
     world().log.Debug("TRY");
+    ForgetPlayerNames();
     if (auto* d = Discovery()) d->Stop();
     if (GameObject* j = JoinMenu.get())
         if (auto* list = j->GetComponent<JoinMenuScript>()) list->RemoveSpawn();
     if (GameObject* j = JoinMenu.get()) j->SetActive(false);
     if (GameObject* h = HostMenu.get()) h->SetActive(true);
     menuId = kLobby;
-    if (GameObject* f = HostnameInputfield.get()) {
-        SetInteractable(f, false);
-        if (auto* field = f->GetComponent<InputField>())
-            if (Label* placeholder = field->placeholder.get()) placeholder->text = HostName;
-    }
+    // A joiner sees what it can use: no name field, no Create, no Start; the game's name (the
+    // beacon's, or the address typed until the host's is known) and the wait for the host.
+    SetInteractable(HostnameInputfield.get(), false);
     SetInteractable(CreateButton.get(), false);
+    ShowLobbyRole(false);
+    ShowGameName(HostName);
 }
 
-void MenuScript::GameFound(const std::string& data, const std::string& address, bool sameVersion) {
+void MenuScript::GameFound(const std::string& data, const std::string& address, bool sameVersion, int players,
+                           int playerLimit) {
     HostName = data;
     if (GameObject* j = JoinMenu.get())
-        if (auto* list = j->GetComponent<JoinMenuScript>()) list->GameFound(data, address, sameVersion);
+        if (auto* list = j->GetComponent<JoinMenuScript>())
+            list->GameFound(data, address, sameVersion, players, playerLimit);
 }
 
 void MenuScript::OpenPrivacyPolicy() { world().app.OpenURL(privacyPolicyUrl); }

@@ -55,6 +55,12 @@ public:
     Ref<GameObject> DesktopOnlyNotice;
     std::string MapButton;         // template of the lobby map button
     std::string StartButtonMulti;  // template of the lobby start button
+    std::string GameNameTemplate;  // template of the object that tells joiners the game's name
+    // The lobby's controls only a host uses (the name field, Create) and what only a joiner
+    // sees instead (the game's name, "Waiting for the host to start").
+    std::vector<Ref<GameObject>> hostOnly;
+    std::vector<Ref<GameObject>> joinerOnly;
+    Ref<GameObject> JoinedGameName;  // the joiner's label with the game's name
 
     // Listens to the lobby's events (net/lobby_events.h) while the menu is in play.
     void OnActivate() override;
@@ -80,7 +86,9 @@ public:
     void CreatePressed();
     void Joined();
     // `sameVersion`: the host runs this game's version; otherwise the list shows it greyed.
-    void GameFound(const std::string& data, const std::string& address, bool sameVersion = true);
+    // `players` of `playerLimit` are in it (both 0: the beacon does not tell).
+    void GameFound(const std::string& data, const std::string& address, bool sameVersion = true, int players = 0,
+                   int playerLimit = 0);
     void OpenPrivacyPolicy();
 
 private:
@@ -91,6 +99,9 @@ private:
     void ShowPanel(GameObject* panel, const char* state);
     void BeginLoading();
     void SetJoinMessage(const std::string& text);
+    void ShowLobbyRole(bool hosting);
+    void ForgetPlayerNames();
+    void ShowGameName(const std::string& name);
 
     Ref<GameObject> networkManager;
     float timeToLoad = 0.0f;

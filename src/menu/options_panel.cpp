@@ -9,6 +9,7 @@
 #include "platform/audio/sound_effects.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
@@ -86,6 +87,11 @@ void OptionsPanel::EffectsSliderMoved(float value) {
     Refresh();
 }
 
+void OptionsPanel::PlayerNameEdited(const std::string& typed) {
+    Options().SetPlayerName(typed);
+    Refresh();
+}
+
 void OptionsPanel::ChooseFullscreen(bool on) {
     Options().SetFullscreen(on);
     Refresh();
@@ -153,6 +159,7 @@ void OptionsPanel::Refresh() {
     if (Slider* s = musicSlider.get()) s->SetValueWithoutNotify(static_cast<float>(o.musicVolume()));
     if (Slider* s = effectsSlider.get()) s->SetValueWithoutNotify(static_cast<float>(o.effectsVolume()));
     refreshing_ = false;
+    if (InputField* field = playerNameField.get(); field != nullptr && !field->isFocused()) field->text = o.playerName();
     Write(musicValue, fmt::format("{}%", o.musicVolume()));
     Write(effectsValue, fmt::format("{}%", o.effectsVolume()));
     WriteWindowSize();

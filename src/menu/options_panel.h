@@ -1,5 +1,5 @@
 #pragma once
-// The Options panel, opened from the main menu and from the pause popup: music and effects
+// The Options panel, opened from the main menu and from the pause popup: the player's name, music and effects
 // volume, window mode and size (desktop), light quality, the frame-rate overlay, the difficulty,
 // aiming with the mouse (desktop), damage numbers, screen shake, and a page listing the controls. Every control changes its option at once (GameOptions saves
 // and applies it); the panel only shows the options and passes the player's choices on.
@@ -23,6 +23,7 @@ namespace lf {
 
 class GameOptions;
 class Image;
+class InputField;
 class Label;
 class Selectable;
 class Slider;
@@ -39,6 +40,7 @@ public:
     Ref<Label> aimCaption, damageNumbersCaption, screenShakeCaption;  // the switches' states
     Ref<Image> windowedChoice, fullscreenChoice, normalChoice, easyChoice;
     std::array<Ref<Image>, 3> qualityChoice;
+    Ref<InputField> playerNameField;
     Ref<GameObject> mainPage, controlsPage;
     std::vector<Ref<Selectable>> suspendWhileOpen;
     std::function<void()> onClosed;  // the opener shows its own screen again
@@ -59,6 +61,9 @@ public:
     void ToggleAimWithMouse();
     void ToggleDamageNumbers();
     void ToggleScreenShake();
+    // The name field's edit ended: the name is kept without its end spaces (empty: the player
+    // goes by its number) and the field shows what was kept.
+    void PlayerNameEdited(const std::string& typed);
     void MusicSliderMoved(float value);
     void EffectsSliderMoved(float value);
 

@@ -1,6 +1,7 @@
 #include "net/button_server_script.h"
 
 #include "net/join_menu_script.h"
+#include "net/lobby_events.h"
 #include "net/my_network_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -36,6 +37,7 @@ void ButtonServerScript::OnClick() {
     auto* manager = nm != nullptr ? nm->GetComponent<MyNetworkManager>() : nullptr;
     if (manager == nullptr) return;
     manager->networkAddress = address;
+    if (LobbyEvents* lobby = LobbyEvents::Find(world())) lobby->joinChosen.Emit(caption());
     manager->JoinFromList();
 }
 
@@ -46,6 +48,16 @@ std::string ButtonServerScript::caption() const {
 
 void ButtonServerScript::SetCaption(const std::string& name) {
     if (auto* label = gameObject().GetComponentInChildren<Label>(true)) label->text = name;
+}
+
+void ButtonServerScript::ShowPlayers(int players, int playerLimit) {
+    if (!sameVersion || (players == shownPlayers_ && playerLimit == shownLimit_)) return;
+    shownPlayers_ = players;
+    shownLimit_ = playerLimit;
+    std::vector<Label*> labels;
+    gameObject().GetComponentsInChildren<Label>(labels, true);
+    if (labels.size() < 2) return;
+    labels[1]->text = playerLimit > 0 ? std::to_string(players) + " / " + std::to_string(playerLimit) : std::string();
 }
 
 void ButtonServerScript::MarkOtherVersion() {

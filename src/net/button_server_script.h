@@ -29,8 +29,13 @@ public:
     void SetCaption(const std::string& name);
     // Greys the entry, shows "different version" on its second label and stops it joining.
     void MarkOtherVersion();
+    // "2 / 4" on the second label of an entry of this version; nothing when the beacon does not
+    // tell (both 0). The label is rewritten only when the count changes.
+    void ShowPlayers(int players, int playerLimit);
 
 private:
+    int shownPlayers_ = 0;
+    int shownLimit_ = 0;
     float RefreshTime = 0.0f;
     bool killed_ = false;
 };

@@ -2,10 +2,16 @@
 
 #include <string>
 
+#include "net/player_names.h"
+#include "platform/net/net_object.h"
+#include "platform/net/net_session.h"
+#include "shared/options_keys.h"
 #include "shared/playable_selection.h"
+#include "shared/player_name.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/world.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
@@ -28,12 +34,23 @@ const bool kRegistered = [] {
             button.CmdSetCharacter(charac);
             return true;
         });
+    table.RegisterServerCommand<CharacterMultiplayerButton>(
+        CharacterMultiplayerButton::kCmdSetPlayerNameId, "CmdSetPlayerName",
+        [](CharacterMultiplayerButton& button, NetReader& reader) {
+            std::string name;
+            if (!reader.ReadString(name, player_name::kMaxBytes, true) || !reader.Done()) return false;
+            if (!IsValidPlayerName(name)) return false;  // dropped and logged by the layer
+            button.CmdSetPlayerName(name);
+            return true;
+        });
     table.RegisterScriptName("CharacterMultiplayerButton", 0);
     return true;
 }();
 }  // namespace
 
-std::string CharacterMultiplayerButton::PlayerName(int index) { return "Player " + std::to_string(index + 1); }
+std::string CharacterMultiplayerButton::DisplayName() const {
+    return playerName.empty() ? NumberedPlayerName(playerIndex) : playerName;
+}
 
 void CharacterMultiplayerButton::OnStart() {
     World& w = world();
@@ -44,14 +61,22 @@ void CharacterMultiplayerButton::OnStart() {
         TakeSortedPlace();
     }
     confirmed_ = character;
+    PlayerNames::Of(w);
     ShowName();
+    // Only the host removes players, and never itself.
+    if (GameObject* remove = RemoveButton.get()) remove->SetActive(isServer() && !isOwnedHere());
     if (isOwnedHere()) {
         if (auto* image = self.GetComponent<Image>()) image->color = c;
         CallCmdSetCharacter(w.settings.GetInt(settings_key::kCharacter));
+        // The name from the Options panel; a damaged one is the player's number.
+        const std::string own = w.settings.GetString(options_key::kPlayerName);
+        CallCmdSetPlayerName(IsValidPlayerName(own) ? own : std::string());
         // The host's number, not the place in the row: after a leaver the two can differ.
         w.settings.SetInt(settings_key::kCurrentPlayer, playerIndex);
     } else {
         ChangeChar(character);
+        // Another player's button does nothing on a press: keys and the gamepad pass it by.
+        if (auto* selectable = self.GetComponent<Selectable>()) selectable->navigable = false;
     }
 }
 
@@ -70,10 +95,11 @@ void CharacterMultiplayerButton::TakeSortedPlace() {
 }
 
 void CharacterMultiplayerButton::ShowName() {
+    if (PlayerNames* names = PlayerNames::Find(world())) names->Set(playerIndex, playerName);
     GameObject* text = NameText.get();
     auto* label = text != nullptr ? text->GetComponent<Label>() : nullptr;
     if (label == nullptr) return;
-    label->text = PlayerName(playerIndex) + (isOwnedHere() ? " (you)" : "");
+    label->text = DisplayName() + (isOwnedHere() ? " (you)" : "");
 }
 
 int CharacterMultiplayerButton::SettlePick() {
@@ -113,7 +139,7 @@ void CharacterMultiplayerButton::CmdSetCharacter(int charac) {
         return;
     }
     if (pickLocked_ && !IsPlayableSelection(world().settings.GetInt(settings_key::kMap), charac)) {
-        world().log.Warning("CmdSetCharacter refused: the match is starting and " + PlayerName(playerIndex) +
+        world().log.Warning("CmdSetCharacter refused: the match is starting and " + DisplayName() +
                             " keeps a character the lobby allows.");
         return;
     }
@@ -132,6 +158,45 @@ void CharacterMultiplayerButton::ChangeChar(int code) {
 
 void CharacterMultiplayerButton::SetNetworkplayerIndex(int value) {
     if (IsPlayerIndex(value)) SetSyncedValue(value, playerIndex, 2u);
+}
+
+void CharacterMultiplayerButton::CmdSetPlayerName(const std::string& name) {
+    if (!IsValidPlayerName(name)) {
+        world().log.Warning("CmdSetPlayerName refused: not a player name (plain text of at most " +
+                            std::to_string(player_name::kMaxCharacters) + " characters).");
+        return;
+    }
+    SetNetworkplayerName(name);
+}
+
+void CharacterMultiplayerButton::SetNetworkplayerName(const std::string& value) {
+    if (value == playerName) return;
+    SetSyncedValue(value, playerName, 4u);
+    ShowName();  // the host's own screen; clients when the update arrives
+}
+
+void CharacterMultiplayerButton::CallCmdSetPlayerName(const std::string& name) {
+    switch (RouteServerCommand("CmdSetPlayerName")) {
+        case CallRoute::Refused: return;
+        case CallRoute::RunHere: CmdSetPlayerName(name); return;
+        case CallRoute::Send: break;
+    }
+    NetWriter& w = messageWriter();
+    w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
+    w.WritePackedUInt32(kCmdSetPlayerNameId);
+    w.WriteNetId(netId());
+    w.WriteString(name);
+    SendServerCommandMessage(w, 0, "CmdSetPlayerName");
+}
+
+void CharacterMultiplayerButton::RemovePlayer() {
+    if (!isServer() || isOwnedHere()) return;
+    const NetObject* net = netObject();
+    NetSession& session = NetSession::Of(world());
+    NetConnection* owner = net != nullptr ? session.FindConnection(net->ownerConnectionId()) : nullptr;
+    if (owner == nullptr || owner->isLocal()) return;
+    world().log.Info("The host removed " + DisplayName() + " from the game.");
+    session.DisconnectConnection(*owner, DisconnectReason::RemovedByHost);
 }
 
 void CharacterMultiplayerButton::SetNetworkcharacter(int value) {
@@ -156,35 +221,44 @@ bool CharacterMultiplayerButton::SerializeState(NetWriter& writer, bool initialS
     if (initialState) {
         writer.WriteInt(character);
         writer.WriteInt(playerIndex);
+        writer.WriteString(playerName);
         return true;
     }
-    const uint32_t mask = dirtyBits() & 3u;
+    const uint32_t mask = dirtyBits() & 7u;
     writer.WritePackedUInt32(mask);
     if ((mask & 1u) != 0) writer.WriteInt(character);
     if ((mask & 2u) != 0) writer.WriteInt(playerIndex);
+    if ((mask & 4u) != 0) writer.WriteString(playerName);
     return mask != 0;
 }
 
 bool CharacterMultiplayerButton::DeserializeState(NetReader& reader, bool initialState) {
     int value = 0;
     int index = 0;
+    std::string name;
+    // A name is checked as the host checks it: a peer shows no name the host would refuse.
+    const auto readName = [&] {
+        return reader.ReadString(name, player_name::kMaxBytes, true) && IsValidPlayerName(name);
+    };
     if (initialState) {
-        if (!reader.ReadInt(value) || !reader.ReadInt(index) || !reader.Done() || !IsPlayerIndex(index)) return false;
+        if (!reader.ReadInt(value) || !reader.ReadInt(index) || !readName() || !reader.Done() || !IsPlayerIndex(index))
+            return false;
         character = value;
         confirmed_ = value;
         playerIndex = index;
+        playerName = name;
         return true;
     }
     uint32_t mask = 0;
-    if (!reader.ReadPackedUInt32(mask) || mask > 3u) return false;
+    if (!reader.ReadPackedUInt32(mask) || mask > 7u) return false;
     if ((mask & 1u) != 0 && !reader.ReadInt(value)) return false;
     if ((mask & 2u) != 0 && (!reader.ReadInt(index) || !IsPlayerIndex(index))) return false;
+    if ((mask & 4u) != 0 && !readName()) return false;
     if (!reader.Done()) return false;
     if ((mask & 1u) != 0) ChangeChar(value);
-    if ((mask & 2u) != 0) {
-        playerIndex = index;
-        ShowName();
-    }
+    if ((mask & 2u) != 0) playerIndex = index;
+    if ((mask & 4u) != 0) playerName = name;
+    if ((mask & 6u) != 0) ShowName();
     return true;
 }
 

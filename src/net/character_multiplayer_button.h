@@ -1,8 +1,10 @@
 #pragma once
 // One lobby button per connected peer, owned by that peer's connection: it shows the owner's
 // character portrait and player name, and a click on the own button cycles the character. The
-// character and the owner's player index travel as synchronised fields; the owner asks the
-// server for a change with CmdSetCharacter. The buttons stand in player-index order.
+// character, the owner's player index and its name travel as synchronised fields; the owner asks
+// the server for a change with CmdSetCharacter and tells its name with CmdSetPlayerName. The
+// buttons stand in player-index order. On the host each other player's button has a Remove
+// control that drops that player from the game.
 
 #include <cstdint>
 #include <string>
@@ -15,18 +17,23 @@ namespace lf {
 class CharacterMultiplayerButton : public NetBehaviour {
 public:
     static constexpr uint32_t kCmdSetCharacterId = 0xBDB0AFEA;
+    static constexpr uint32_t kCmdSetPlayerNameId = 0x5E1A7C93;
     static constexpr int kLastCharacter = 3;  // codes 0..3 exist in the lobby
 
     int character = 0;  // synchronised, dirty bit 0 (mask 1), hook ChangeChar
     // The owner's player index, given by the host before the button is spawned; synchronised,
     // dirty bit 1 (mask 2), no hook. Its owner stores it as "CurrentPlayer".
     int playerIndex = 0;
+    // The owner's chosen name (shared/player_name.h; empty: its number); synchronised, dirty
+    // bit 2 (mask 4), no hook.
+    std::string playerName;
     // Portraits (sprite names) for codes 0, 1, 2, 3.
     std::string Char1;
     std::string Char2;
     std::string Char3;
     std::string Char4;
-    Ref<GameObject> NameText;  // the label that shows "Player N", with " (you)" on the own button
+    Ref<GameObject> NameText;  // the label with the player's name, and " (you)" on the own button
+    Ref<GameObject> RemoveButton;  // the host's control that removes this (other) player
 
     // Attaches to "CharactersButtonsHere" in player-index order; the own button turns red, sends
     // this peer's stored character and stores this peer's "CurrentPlayer" = playerIndex.
@@ -47,8 +54,8 @@ public:
     // The character the server applied last, as this peer knows it (on a client the field keeps
     // its full-state value and later values go to ChangeChar).
     int confirmedCharacter() const;
-    // "Player 1" for index 0.
-    static std::string PlayerName(int index);
+    // The name shown for this button's player: its own, or "Player N".
+    std::string DisplayName() const;
 
     // Click: only on the owner, cycles "Character" 0, 1, 2, 3, 0 and asks the server.
     void Pressed();
@@ -57,6 +64,11 @@ public:
     // Change hook: shows the portrait of `character` on the first child.
     void ChangeChar(int character);
     void SetNetworkplayerIndex(int value);
+    // Server command body: a name that is not a valid player name is refused with a log line.
+    void CmdSetPlayerName(const std::string& name);
+    void CallCmdSetPlayerName(const std::string& name);
+    // The host's Remove control: the button's owner leaves the game, told why; not the host's own.
+    void RemovePlayer();
 
     // The synchronised-field setter of `character` (server side).
     void SetNetworkcharacter(int value);
@@ -72,6 +84,7 @@ public:
 
 private:
     void ShowName();
+    void SetNetworkplayerName(const std::string& value);
     void TakeSortedPlace();
     Color c{1.0f, 0.0f, 0.0f, 1.0f};
     int confirmed_ = 0;

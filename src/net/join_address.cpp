@@ -21,6 +21,19 @@ bool IsNameChar(char c) {
 
 JoinTarget Error(std::string text) { return JoinTarget{{}, std::move(text)}; }
 
+// "::1", "fe80::1", "[::1]" or "[::1]:7777": an IPv6 address, which the game's transport cannot
+// reach (it joins over IPv4 only).
+bool IsIPv6Address(std::string_view text) {
+    if (text.size() > 1 && text.front() == '[') {
+        const size_t close = text.find(']');
+        if (close == std::string_view::npos) return false;
+        text = text.substr(1, close - 1);
+    }
+    if (std::count(text.begin(), text.end(), ':') < 2 || text.size() >= INET6_ADDRSTRLEN) return false;
+    in6_addr a{};
+    return inet_pton(AF_INET6, std::string(text).c_str(), &a) == 1;
+}
+
 // Addresses no single computer answers at: "this network", broadcasts, multicast groups.
 bool IsComputerAddress(const in_addr& a) {
     const uint32_t host = ntohl(a.s_addr);
@@ -34,6 +47,8 @@ JoinTarget ParseJoinAddress(std::string_view text, int defaultPort, const HostRe
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
     if (text.empty()) return Error(std::string("Type the host's address, ") + kExample + ".");
+    if (IsIPv6Address(text))
+        return Error(std::string("IPv6 addresses are not supported: type the host's IPv4 address, ") + kExample + ".");
     std::string_view host = text;
     int port = defaultPort;
     const size_t colon = text.find(':');
@@ -93,6 +108,7 @@ std::string JoinEndedMessage(DisconnectReason reason) {
         case DisconnectReason::TimedOut: return "The host stopped answering.";
         case DisconnectReason::HostStopped: return "The host ended the game.";
         case DisconnectReason::JoinStalled: return "The host gave up waiting for this game to join.";
+        case DisconnectReason::RemovedByHost: return "The host removed you from the game.";
         case DisconnectReason::None:
         case DisconnectReason::ClientLeft: return "";
     }

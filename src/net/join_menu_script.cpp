@@ -18,13 +18,17 @@ void JoinMenuScript::FindEntries() {
     gameObject().GetComponentsInChildren(buttons);
 }
 
-void JoinMenuScript::GameFound(const std::string& name, const std::string& address, bool sameVersion) {
+void JoinMenuScript::GameFound(const std::string& name, const std::string& address, bool sameVersion, int players,
+                               int playerLimit) {
     world().log.Debug("GAMEFOUND CALLED");
     if (std::find(names.begin(), names.end(), name) != names.end()) {
         // A listed game (or an empty name, which matches a free slot): refresh its entries only.
         FindEntries();
         for (ButtonServerScript* b : buttons)
-            if (b->caption() == name) b->Refresh();
+            if (b->caption() == name) {
+                b->Refresh();
+                if (b->address == address) b->ShowPlayers(players, playerLimit);
+            }
         return;
     }
     if (totalGames > kMaxGames - 1) return;
@@ -41,7 +45,10 @@ void JoinMenuScript::GameFound(const std::string& name, const std::string& addre
     if (auto* server = entry->GetComponent<ButtonServerScript>()) {
         server->address = address;
         server->SetCaption(name);
-        if (!sameVersion) server->MarkOtherVersion();
+        if (!sameVersion)
+            server->MarkOtherVersion();
+        else
+            server->ShowPlayers(players, playerLimit);
     }
 }
 
@@ -65,7 +72,7 @@ void JoinMenuScript::JoinByAddress() {
     world().log.Debug("Joining by address: " + target.address);
     manager->networkAddress = target.address;
     // The lobby shows what the player typed where a listed game shows its name.
-    if (LobbyEvents* lobby = LobbyEvents::Find(world())) lobby->joinAddressChosen.Emit(target.address);
+    if (LobbyEvents* lobby = LobbyEvents::Find(world())) lobby->joinChosen.Emit(target.address);
     manager->JoinFromList();
 }
 

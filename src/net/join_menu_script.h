@@ -27,8 +27,10 @@ public:
     HostResolver resolver = ResolveHostName;  // how typed names are looked up
 
     void OnCreate() override;
-    // `sameVersion`: the host runs this game's version (its beacon says so).
-    void GameFound(const std::string& name, const std::string& address, bool sameVersion = true);
+    // `sameVersion`: the host runs this game's version (its beacon says so). `players` of
+    // `playerLimit` are in it; the entry shows "2 / 4" (nothing when both are 0).
+    void GameFound(const std::string& name, const std::string& address, bool sameVersion = true, int players = 0,
+                   int playerLimit = 0);
     // The address field's Join button: checks the text; bad text gets a message and no attempt,
     // good text joins exactly as a click on a listed game does.
     void JoinByAddress();

@@ -23,12 +23,15 @@ public:
 
     // A join is about to start (Joined).
     Signal<> joining;
-    // The game joined by address: the lobby shows the address where a listed game shows its
-    // name (HostName).
-    Signal<const std::string&> joinAddressChosen;
-    // A game's beacon was heard: its announcement, the sender's address and whether it runs
-    // this version (GameFound).
-    Signal<const std::string&, const std::string&, bool> gameFound;
+    // The game the player is joining: a listed game's name, or the address typed, which the
+    // lobby shows until the host's own name arrives (HostName).
+    Signal<const std::string&> joinChosen;
+    // A game's beacon was heard: its announcement, the sender's address, whether it runs this
+    // version, and its players and player limit (0 and 0 from an older beacon) (GameFound).
+    Signal<const std::string&, const std::string&, bool, int, int> gameFound;
+    // The host's game name, known once connected to it (the lobby shows it; a game joined by
+    // address had only its address until then).
+    Signal<const std::string&> gameNamed;
     // The host went away or refused this player while in the menu (BackPressed).
     Signal<> hostLeft;
     // The host started the match (StartPressed).

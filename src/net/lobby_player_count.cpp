@@ -18,17 +18,20 @@ void LobbyPlayerCount::OnTick() {
     auto* manager = nm != nullptr ? nm->GetComponent<ConnectionManager>() : nullptr;
     const int limit = manager != nullptr ? manager->maxPlayers : 0;
     const bool joining = count == 0 && manager != nullptr && manager->isClientActive() && !manager->isServerActive();
-    if (count == shownCount_ && limit == shownLimit_ && joining == shownJoining_) return;
+    // While joining the dots grow, a step every third of a second, so the wait reads as work.
+    const int dots = joining ? 1 + static_cast<int>(world().clock.realTimeExact() * kDotSteps) % kDotSteps : 0;
+    if (count == shownCount_ && limit == shownLimit_ && joining == shownJoining_ && dots == shownDots_) return;
     shownCount_ = count;
     shownLimit_ = limit;
     shownJoining_ = joining;
+    shownDots_ = dots;
     if (GameObject* h = hint.get())
         if (auto* hintLabel = h->GetComponent<Label>())
             hintLabel->text = manager != nullptr && manager->isClientActive() && !manager->isServerActive() ? joinedHint : hostHint;
     auto* label = gameObject().GetComponent<Label>();
     if (label == nullptr) return;
     if (joining)
-        label->text = "Joining...";
+        label->text = std::string("Joining") + std::string(static_cast<size_t>(dots), '.');
     else
         label->text = count == 0 ? std::string() : std::to_string(count) + " / " + std::to_string(limit) + " players";
 }

@@ -9,6 +9,12 @@ namespace lf {
 
 class MyNetworkManager : public ConnectionManager {
 public:
+    // A join nobody answers ends this soon, so a mistyped address is told within 3 s (the
+    // transport alone waits 7.5 s). Three connect attempts fit in it (after 0, 0.5 and 1.5 s).
+    static constexpr int kJoinAnswerMs = 2500;
+
+    MyNetworkManager() { connectTimeoutMs = kJoinAnswerMs; }
+
     void HostLobby();
     void JoinFromList();
     void Disconnect();

@@ -21,7 +21,7 @@ void OverridenNetworkDiscovery::Stop() {
 }
 
 void OverridenNetworkDiscovery::OnBeaconReceived(const std::string& fromAddress, const std::string& data) {
-    if (LobbyEvents* lobby = LobbyEvents::Find(world())) lobby->gameFound.Emit(data, fromAddress, heardSameVersion());
+    if (LobbyEvents* lobby = LobbyEvents::Find(world())) lobby->gameFound.Emit(data, fromAddress, heardSameVersion(), heardPlayers(), heardPlayerLimit());
 }
 
 }  // namespace lf

@@ -1,6 +1,9 @@
 #include "net/start_button_script.h"
 
 #include "net/lobby_events.h"
+#include "net/player_names.h"
+#include "platform/ui/label.h"
+#include "shared/player_name.h"
 #include "shared/playable_selection.h"
 #include "net/character_multiplayer_button.h"
 #include "net/overriden_network_discovery.h"
@@ -44,27 +47,61 @@ void StartButtonScript::OnStart() {
         }
     botones.reserve(8);
     joining_.reserve(8);
-    if (!isServer())
+    if (!isServer()) {
+        // Only the host starts: a joiner sees "Waiting for the host to start" in its place.
         if (auto* selectable = self.GetComponent<Selectable>()) selectable->interactable = false;
+        self.SetActive(false);
+    }
 }
 
 bool StartButtonScript::SelectionReady() {
     const int map = world().settings.GetInt(settings_key::kMap);
-    bool valid = map == 0;
+    hold_ = map == 0 ? Hold::Nothing : Hold::Map;
+    holdingPlayer_ = -1;
+    holdingOwnPick_ = false;
     botones.clear();
     if (GameObject* container = world().Find(object_name::kCharactersButtonsHere))
         for (GameObject* child : container->children())
             if (auto* button = child->GetComponent<CharacterMultiplayerButton>()) botones.push_back(button);
+    // The first locked pick in player order is the one the note names.
     for (CharacterMultiplayerButton* button : botones)
-        if (!IsPlayableSelection(map, button->character)) valid = false;
+        if (hold_ == Hold::Nothing && !IsPlayableSelection(map, button->character)) {
+            hold_ = Hold::Pick;
+            holdingPlayer_ = button->playerIndex;
+            holdingOwnPick_ = button->isOwnedHere();
+        }
     // A peer that has just connected has no button yet, or one whose owner's pick is still on
     // its way: its character is not known, so the selection is not complete.
     const auto& connections = NetSession::Of(world()).connections();
-    if (botones.size() != connections.size()) valid = false;
+    bool complete = botones.size() == connections.size();
     for (const auto& connection : connections)
-        if (!HasJoined(connection->connectionId())) valid = false;
+        if (!HasJoined(connection->connectionId())) complete = false;
+    if (hold_ == Hold::Nothing && !complete) hold_ = Hold::Joining;
     botones.clear();
-    return valid;
+    return hold_ == Hold::Nothing;
+}
+
+void StartButtonScript::ShowHold() {
+    const PlayerNames* names = PlayerNames::Find(world());
+    static const std::string kNoName;
+    const std::string& name = hold_ == Hold::Pick && names != nullptr ? names->NameOf(holdingPlayer_) : kNoName;
+    if (hold_ == shownHold_ && holdingPlayer_ == shownPlayer_ && name == shownName_) return;
+    shownHold_ = hold_;
+    shownPlayer_ = holdingPlayer_;
+    shownName_ = name;
+    GameObject* note = lockNote.get();
+    auto* label = note != nullptr ? note->GetComponent<Label>() : nullptr;
+    if (label == nullptr) return;
+    switch (hold_) {
+        case Hold::Nothing: label->text.clear(); break;
+        case Hold::Map: label->text = UnplayableReason(world().settings.GetInt(settings_key::kMap), 0); break;
+        case Hold::Pick:
+            label->text = holdingOwnPick_ ? std::string("You picked a locked hero: choose the Mage or the Archer.")
+                                          : (name.empty() ? NumberedPlayerName(holdingPlayer_) : name) +
+                                                " picked a locked hero.";
+            break;
+        case Hold::Joining: label->text = "Waiting for a player to finish joining."; break;
+    }
 }
 
 bool StartButtonScript::HasJoined(int connectionId) const {
@@ -107,6 +144,7 @@ void StartButtonScript::OnTick() {
         DropStalledJoins();
         SetSyncedValue(SelectionReady(), ValidOptions, 1u);
         if (auto* selectable = self.GetComponent<Selectable>()) selectable->interactable = ValidOptions;
+        ShowHold();
     }
     c = ValidOptions ? readyColor : blockedColor;
     c.a = InitialAlpha;

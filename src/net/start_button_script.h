@@ -6,6 +6,7 @@
 // loading on every peer through RpcStart.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/color.h"
@@ -28,6 +29,9 @@ public:
     // Tints (scene values; the alpha is the image's own at start).
     Color readyColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color blockedColor{1.0f, 0.0f, 0.0f, 1.0f};
+    // The label under the button that tells the host what holds the start: the map, whose
+    // pick ("Bo picked a locked hero"), or a player still joining.
+    Ref<GameObject> lockNote;
 
     // Remembers the image's alpha, attaches to the lobby panel, clients make it non-interactable.
     void OnStart() override;
@@ -44,10 +48,16 @@ public:
     bool SerializeState(NetWriter& writer, bool initialState) override;
     bool DeserializeState(NetReader& reader, bool initialState) override;
 
+    // What holds the start, as the host's last check found it.
+    enum class Hold { Nothing, Map, Pick, Joining };
+    Hold hold() const { return hold_; }
+    int holdingPlayer() const { return holdingPlayer_; }  // the player index of a Pick hold
+
 private:
     // Server side: the lobby's selection as the host holds it is playable and every connected
-    // peer's button exists with its pick applied.
+    // peer's button exists with its pick applied. Notes what holds it (hold_, holdingPlayer_).
     bool SelectionReady();
+    void ShowHold();
     bool HasJoined(int connectionId) const;  // its button exists and has its first pick
     void DropStalledJoins();
     void CloseLobby();
@@ -57,6 +67,12 @@ private:
         int64_t sinceMs = 0;  // steady time when it was first seen without a pick
     };
     std::vector<Joining> joining_;
+    Hold hold_ = Hold::Nothing;
+    int holdingPlayer_ = -1;
+    bool holdingOwnPick_ = false;  // the host's own pick holds it
+    Hold shownHold_ = Hold::Nothing;
+    int shownPlayer_ = -1;
+    std::string shownName_;  // the name in the note, compared so the note is rebuilt on a change only
     float InitialAlpha = 1.0f;
     Color c{1.0f, 1.0f, 1.0f, 1.0f};
 };

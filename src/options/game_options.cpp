@@ -9,6 +9,7 @@
 #include "platform/platform_features.h"
 #include "platform/render/renderer.h"
 #include "platform/world.h"
+#include "shared/player_name.h"
 
 namespace lf {
 
@@ -44,10 +45,38 @@ void GameOptions::Load(bool applyWindow) {
     aimWithMouse_ = Read(options_key::kAimWithMouse, 0, 1, 1) == 1;
     damageNumbers_ = Read(options_key::kDamageNumbers, 0, 1, 1) == 1;
     screenShake_ = Read(options_key::kScreenShake, 0, 1, 1) == 1;
+    ReadPlayerName();
     ApplyVolumes();
     ApplyLightQuality();
     const bool storedWindow = world_.settings.HasKey(options_key::kFullscreen) || world_.settings.HasKey(options_key::kWindowSize);
     if (applyWindow && storedWindow && HasWindowOptions()) ApplyWindow();
+}
+
+void GameOptions::ReadPlayerName() {
+    Settings& settings = world_.settings;
+    playerName_.clear();
+    if (!settings.HasKey(options_key::kPlayerName)) return;
+    const std::string stored = settings.GetString(options_key::kPlayerName);
+    if (settings.HasString(options_key::kPlayerName) && IsValidPlayerName(stored)) {
+        playerName_ = stored;
+        return;
+    }
+    // Removed, so the warning is given once and the player goes by its number meanwhile.
+    world_.log.Warning(fmt::format("The stored option {} is not a player name (plain text of at most {} characters); "
+                                   "the player goes by its number.",
+                                   options_key::kPlayerName, player_name::kMaxCharacters));
+    settings.DeleteKey(options_key::kPlayerName);
+}
+
+bool GameOptions::SetPlayerName(std::string_view typed) {
+    const std::string name = TrimPlayerName(typed);
+    if (!IsValidPlayerName(name)) return false;
+    playerName_ = name;
+    if (name.empty())
+        world_.settings.DeleteKey(options_key::kPlayerName);
+    else
+        world_.settings.SetString(options_key::kPlayerName, name);
+    return true;
 }
 
 void GameOptions::ApplyVolumes() {

@@ -8,9 +8,12 @@
 // renderer's resolution (desktop windows only); the light quality the renderer's quality level;
 // the overlay a frame-rate display kept across scenes; the difficulty the stats the round
 // controller gives each zombie it sends (read there from the store); the mouse aiming, the damage
-// numbers and the screen shake their HUD pieces (read there from the store, as the difficulty).
+// numbers and the screen shake their HUD pieces (read there from the store, as the difficulty);
+// the player's name the lobby (read there from the store when the player's button arrives).
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "platform/object.h"
 #include "platform/service.h"
@@ -50,6 +53,8 @@ public:
     bool aimWithMouse() const { return aimWithMouse_; }
     bool damageNumbers() const { return damageNumbers_; }
     bool screenShake() const { return screenShake_; }
+    // The player's own name (shared/player_name.h); empty: the player goes by its number.
+    const std::string& playerName() const { return playerName_; }
     // Whether the window options mean anything here (a desktop; phones are always full screen).
     static bool HasWindowOptions();
 
@@ -63,6 +68,9 @@ public:
     void SetAimWithMouse(bool on);
     void SetDamageNumbers(bool on);
     void SetScreenShake(bool on);
+    // What the player typed, without the spaces at its ends; false (nothing changed) when that
+    // is no player name.
+    bool SetPlayerName(std::string_view typed);
 
     // The frame-rate overlay follows the option (made on the first frame it is asked for).
     void OnFrameStart() override;
@@ -73,6 +81,7 @@ private:
     void ApplyVolumes();
     void ApplyWindow();
     void ApplyLightQuality();
+    void ReadPlayerName();
 
     World& world_;
     int music_ = kDefaultMusicVolume;
@@ -85,6 +94,7 @@ private:
     bool aimWithMouse_ = true;
     bool damageNumbers_ = true;
     bool screenShake_ = true;
+    std::string playerName_;
     Ref<GameObject> fpsOverlay_;
 };
 

@@ -43,6 +43,7 @@ inline constexpr const char* kPlayer = "Player";
 inline constexpr const char* kCharacterButton = "CharacterButton";
 inline constexpr const char* kMapButton = "MapButton";      // the lobby's map button
 inline constexpr const char* kStartButton = "StartButton";  // the lobby's start button
+inline constexpr const char* kGameName = "GameName";        // the hosted game's name (LobbyGameName)
 // The LAN match's shared state: one object the host spawns when the match scene loads, whose
 // networked behaviours carry the host's world (zombies, rounds, windows and doors) to the clients.
 inline constexpr const char* kMatchLink = "MatchLink";

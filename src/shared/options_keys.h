@@ -32,6 +32,8 @@ inline constexpr const char* kDifficulty = "Options.Difficulty";        // a Dif
 inline constexpr const char* kAimWithMouse = "Options.AimWithMouse";    // the moving mouse turns the hero
 inline constexpr const char* kDamageNumbers = "Options.DamageNumbers";  // numbers float off hit zombies
 inline constexpr const char* kScreenShake = "Options.ScreenShake";      // the view shakes when the hero is hit
+// A text: the player's name (shared/player_name.h); absent or empty: the player's number.
+inline constexpr const char* kPlayerName = "Options.PlayerName";
 
 }  // namespace options_key
 

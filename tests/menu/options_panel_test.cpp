@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -298,9 +300,33 @@ TEST(OptionsPanel, TheSwitchesAreReachedRowByRowWithTheKeys) {
         }
         const std::vector<std::string> expected = {"Music", "Effects", "Display", "WindowSize", "LightQuality",
                                                    "FrameRate", "Difficulty", "AimWithMouse", "DamageNumbers",
-                                                   "ScreenShake", "MainPage"};
+                                                   "ScreenShake", "PlayerName", "MainPage"};
         EXPECT_EQ(rows, expected) << "every row once, in order";
-        // Up once from the bottom row is the last switch; Enter turns it off.
+        // Up once from the bottom row is the name; Enter there takes typing, Enter again keeps
+        // the name without its end spaces.
+        Key(input, SDL_SCANCODE_UP);
+        tw.StepFrames(1);
+        ASSERT_NE(nav.selected(), nullptr);
+        ASSERT_EQ(nav.selected()->gameObject().parent()->name, "PlayerName");
+        Key(input, SDL_SCANCODE_RETURN);
+        tw.StepFrames(1);
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        std::snprintf(typed.text.text, sizeof typed.text.text, "%s", " Ana\xC3\xAFs ");
+        input.HandleEvent(typed);
+        tw.StepFrames(1);
+        SDL_Event enter{};  // as a keyboard sends it: the key and its symbol
+        enter.type = SDL_KEYDOWN;
+        enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        enter.key.keysym.sym = SDLK_RETURN;
+        input.HandleEvent(enter);
+        enter.type = SDL_KEYUP;
+        input.HandleEvent(enter);
+        tw.StepFrames(1);
+        EXPECT_EQ(w.GetService<GameOptions>()->playerName(), "Ana\xC3\xAFs");
+        EXPECT_EQ(w.settings.GetString(options_key::kPlayerName), "Ana\xC3\xAFs");
+        EXPECT_EQ(FindUnder(w, "PlayerName", "Field")->GetComponent<InputField>()->text, "Ana\xC3\xAFs");
+        // Up again is the last switch; Enter turns it off.
         Key(input, SDL_SCANCODE_UP);
         tw.StepFrames(1);
         ASSERT_NE(nav.selected(), nullptr);
@@ -447,7 +473,7 @@ TEST(OptionsPanel, FitsTheWindowAtThreeShapes) {
         EXPECT_LE(r.max.y, canvas.y);
         // Every row's controls lie inside the frame and clear of the next row.
         const char* rows[] = {"Music", "Effects", "Display", "WindowSize", "LightQuality", "FrameRate",
-                              "Difficulty", "AimWithMouse", "DamageNumbers", "ScreenShake"};
+                              "Difficulty", "AimWithMouse", "DamageNumbers", "ScreenShake", "PlayerName"};
         float above = r.max.y;
         for (const char* row : rows) {
             SCOPED_TRACE(row);
@@ -463,6 +489,8 @@ TEST(OptionsPanel, FitsTheWindowAtThreeShapes) {
             EXPECT_GE(bottom, r.min.y);
             above = bottom;
         }
+        const UiRect back = FindUnder(w, "MainPage", "Back")->GetComponent<RectTransform>()->canvasRect();
+        EXPECT_GE(above, back.max.y) << "the last row clear of Controls and Back";
         renderer.RenderFrame();
         if (const char* keep = std::getenv("LF_SHOT")) {
             renderer.CaptureScreenshot(std::filesystem::path(keep) / ("options_" + std::to_string(s.width) + ".png"));
@@ -522,6 +550,53 @@ TEST(OptionsPanel, OptionsSurviveARestartOfTheRealProgram) {
     EXPECT_TRUE(again->GetService<GameOptions>()->damageNumbers()) << "absent: on";
     ASSERT_NE(again->Find("FPSDisplay"), nullptr) << "the frame rate shows from the start";
     EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+// A stored name that is no player name (a control character, too long, spaces at its ends, or no
+// text at all, which damages the texts' file) is dropped with one warning: the player goes by
+// its number, nothing else is lost, and the next start says nothing.
+TEST(OptionsPanel, ADamagedStoredNameFallsBackToThePlayersNumber) {
+    const struct {
+        const char* what;
+        nlohmann::json value;
+        const char* warning;
+    } cases[] = {
+        {"a number", 5, "settings_texts.json is damaged"},
+        {"a control character", "Ana\nBo", "Options.PlayerName is not a player name"},
+        {"seventeen characters", std::string(17, 'x'), "Options.PlayerName is not a player name"},
+        {"a tab", "Ana\tBo", "Options.PlayerName is not a player name"},
+        {"spaces at its ends", " Ana ", "Options.PlayerName is not a player name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir data;
+        {
+            nlohmann::json texts = nlohmann::json::object();
+            texts[options_key::kPlayerName] = c.value;
+            std::ofstream(data.path() / Settings::kTextsFileName) << texts.dump();
+            std::ofstream(data.path() / Settings::kFileName) << "{\"Options.MusicVolume\": 40}";
+        }
+        TestWorld tw(data.path(), 1);
+        LaunchGame(tw);
+        tw.StepFrames(2);
+        GameOptions& options = *tw->GetService<GameOptions>();
+        EXPECT_EQ(options.playerName(), "");
+        EXPECT_EQ(options.musicVolume(), 40) << "nothing else is lost";
+        EXPECT_TRUE(tw.LogContains(c.warning));
+        EXPECT_FALSE(tw->settings.HasKey(options_key::kPlayerName));
+        TestWorld again(data.path(), 1);
+        LaunchGame(again);
+        again.StepFrames(2);
+        EXPECT_FALSE(again.LogContains("is not a player name")) << "said once";
+        EXPECT_FALSE(again.LogContains("damaged")) << "said once";
+    }
+    // A good one is kept.
+    TempDir data;
+    { std::ofstream(data.path() / Settings::kTextsFileName) << "{\"Options.PlayerName\": \"Ana\"}"; }
+    TestWorld tw(data.path(), 1);
+    LaunchGame(tw);
+    tw.StepFrames(2);
+    EXPECT_EQ(tw->GetService<GameOptions>()->playerName(), "Ana");
 }
 
 }  // namespace

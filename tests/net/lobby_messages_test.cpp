@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "heroes/movement.h"
+#include "net/lobby_game_name.h"
 #include "lan_menu_peers.h"
 
 namespace lf::testing {
@@ -33,7 +34,8 @@ TEST(LobbyMessages, IdentifiersAreRegisteredUnderTheirNamesAndKinds) {
         NetCallKind kind;
     } cases[] = {{0xBDB0AFEA, "CmdSetCharacter", NetCallKind::ServerCommand},
                  {0x410CA67E, "CmdChangeMapName", NetCallKind::ServerCommand},
-                 {0xF6CC1B4D, "RpcStart", NetCallKind::ClientCall}};
+                 {0xF6CC1B4D, "RpcStart", NetCallKind::ClientCall},
+                 {CharacterMultiplayerButton::kCmdSetPlayerNameId, "CmdSetPlayerName", NetCallKind::ServerCommand}};
     for (const Case& c : cases) {
         const NetCallTable::Entry* e = NetCallTable::Instance().Find(c.id);
         ASSERT_NE(e, nullptr) << c.name;
@@ -83,11 +85,14 @@ TEST(LobbyMessages, EverySynchronisedFieldHasOneValueInFullStateAndAMaskedUpdate
     auto& map = o.AddComponent<MapButtonScript>();
     auto& start = o.AddComponent<StartButtonScript>();
     auto& hero = o.AddComponent<Movement>();
+    auto& game = o.AddComponent<LobbyGameName>();
     character.character = 2;
+    character.playerName = "Bo";
+    game.gameName = "Ana's keep";
     map.mapName = "Burgh";
     start.ValidOptions = true;
     hero.owner = 3;
-    NetBehaviour* all[] = {&character, &map, &start, &hero};
+    NetBehaviour* all[] = {&character, &map, &start, &hero, &game};
     for (NetBehaviour* b : all) {
         NetWriter full;
         EXPECT_TRUE(b->SerializeState(full, true));
@@ -107,6 +112,8 @@ TEST(LobbyMessages, EverySynchronisedFieldHasOneValueInFullStateAndAMaskedUpdate
     EXPECT_EQ(map.mapName, "Burgh");
     EXPECT_TRUE(start.ValidOptions);
     EXPECT_EQ(hero.owner, 3);
+    EXPECT_EQ(character.playerName, "Bo");
+    EXPECT_EQ(game.gameName, "Ana's keep");
 
     // An update of the hero's owner assigns it (no hook); the map's goes to its hook.
     NetWriter u;
@@ -121,6 +128,34 @@ TEST(LobbyMessages, EverySynchronisedFieldHasOneValueInFullStateAndAMaskedUpdate
     NetReader bad(named.data(), named.size());
     EXPECT_FALSE(map.DeserializeState(bad, false));
     EXPECT_EQ(map.mapName, "Burgh");
+}
+
+// A player's name is plain text of at most 16 characters without spaces at its ends: the host
+// refuses any other in the command (the layer logs the drop) and every peer in the state.
+TEST(LobbyMessages, ANameThatIsNoPlayerNameIsRefusedByTheHostAndByEveryPeer) {
+    const std::string refused[] = {"Ana\nBo", std::string(17, 'x'), " Ana", "Ana ", "Ana\xC3", std::string(70, 'y')};
+    LanGame g;
+    ASSERT_TRUE(g.Start(1));
+    MenuPeer& host = g.host();
+    CharacterMultiplayerButton* own = g.peer(1).OwnButton();
+    const uint64_t droppedBefore = NetSession::Of(host.world()).stats().messagesDropped;
+    for (const std::string& name : refused) own->CallCmdSetPlayerName(name);
+    own->CallCmdSetPlayerName("Zo\xC3\xAB");  // a good one after them still arrives
+    CharacterMultiplayerButton* seen = host.CharacterButtons()[1];
+    ASSERT_TRUE(g.PumpUntil([&] { return seen->playerName == "Zo\xC3\xAB"; }));
+    EXPECT_EQ(NetSession::Of(host.world()).stats().messagesDropped - droppedBefore, std::size(refused));
+    EXPECT_EQ(seen->NameText->GetComponent<Label>()->text, "Zo\xC3\xAB");
+    ASSERT_TRUE(g.PumpUntil([&] { return own->NameText->GetComponent<Label>()->text == "Zo\xC3\xAB (you)"; }));
+
+    // The same names in a state update from the host are refused on the peer, the name kept.
+    for (const std::string& name : refused) {
+        NetWriter update;
+        update.WritePackedUInt32(4u);
+        update.WriteString(name);
+        NetReader r(update.data(), update.size());
+        EXPECT_FALSE(own->DeserializeState(r, false)) << name;
+        EXPECT_EQ(own->playerName, "Zo\xC3\xAB");
+    }
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <set>
+
 #include <algorithm>
 
 #include "lan_menu_peers.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
+#include "shared/player_name.h"
 
 namespace lf::testing {
 namespace {
@@ -44,7 +48,7 @@ TEST(LobbyRules, ALeaversNumberGoesToTheNextJoinerAndNoTwoPlayersShareOne) {
         CharacterMultiplayerButton* own = p->OwnButton();
         ASSERT_NE(own, nullptr);
         EXPECT_EQ(own->playerIndex, p->Setting(settings_key::kCurrentPlayer));
-        EXPECT_EQ(NameOn(own), CharacterMultiplayerButton::PlayerName(own->playerIndex) + " (you)");
+        EXPECT_EQ(NameOn(own), NumberedPlayerName(own->playerIndex) + " (you)");
     }
     EXPECT_EQ(NameOn(next.CharacterButtons()[0]), "Player 1");
     EXPECT_EQ(NameOn(next.CharacterButtons()[2]), "Player 3");
@@ -158,7 +162,7 @@ TEST(LobbyRules, AGameOfAnotherVersionIsListedGreyedAndCannotBeJoined) {
         std::vector<Label*> labels;
         e->gameObject().GetComponentsInChildren<Label>(labels, true);
         ASSERT_EQ(labels.size(), 2u);
-        EXPECT_EQ(labels[1]->text, old ? "different version" : "") << e->caption();
+        EXPECT_EQ(labels[1]->text, old ? "different version" : "1 / 4") << e->caption();
         EXPECT_EQ(e->gameObject().GetComponent<Selectable>()->interactable, !old) << e->caption();
         EXPECT_EQ(e->sameVersion, !old);
     }
@@ -202,6 +206,12 @@ TEST(LobbyRules, TheAddressFieldChecksTheTextBeforeAnythingIsSent) {
         {"bad_name!", nullptr, "is not an address or a computer's name"},
         {"255.255.255.255", nullptr, "is not the address of one computer"},
         {"0.0.0.0:7777", nullptr, "is not the address of one computer"},
+        {"::1", nullptr, "IPv6 addresses are not supported"},
+        {"[::1]:7777", nullptr, "IPv6 addresses are not supported"},
+        {" fe80::1ff:fe23:4567:890a ", nullptr, "IPv6 addresses are not supported"},
+        {"2001:db8::7", nullptr, "IPv6 addresses are not supported"},
+        {"::ffff:127.0.0.1", nullptr, "IPv6 addresses are not supported"},
+        {"[127.0.0.1]:7777", nullptr, "is not an address or a computer's name"},
     };
     for (const auto& c : cases) {
         const JoinTarget t = ParseJoinAddress(c.text, 7777, resolver);
@@ -226,12 +236,26 @@ TEST(LobbyRules, JoiningByAddressTellsWhatIsWrongAndJoinsLikeAListedGame) {
         EXPECT_EQ(joiner.menu()->menuId, MenuScript::kGameList) << bad;
         EXPECT_FALSE(joiner.manager()->isClientActive()) << bad << ": no connect attempt";
     }
-    // Nobody answers there: the message a listed game would give.
-    joiner.JoinTyped("127.0.0.1:" + std::to_string(silent.port()));
+    // Nobody answers there: the message a listed game would give, well before the transport
+    // alone gives up (7.5 s with the game's 5 s timeout), and a "Joining" that moves meanwhile.
+    joiner.manager()->timeoutMs = 5000;
+    const std::string silentAddress = "127.0.0.1:" + std::to_string(silent.port());
+    const auto typed = std::chrono::steady_clock::now();
+    joiner.JoinTyped(silentAddress);
     EXPECT_EQ(joiner.AddressMessage(), "");
     EXPECT_EQ(joiner.menu()->menuId, MenuScript::kLobby);
-    ASSERT_TRUE(g.PumpUntil([&] { return joiner.menu()->menuId == MenuScript::kMultiplayerChoice; }, 10.0));
+    GameObject* lobby = joiner.menu()->HostMenu.get();
+    EXPECT_EQ(joiner.LabelText(lobby->FindChild("GameName")), silentAddress) << "the address, until a name is known";
+    std::set<std::string> joining;
+    ASSERT_TRUE(g.PumpUntil([&] {
+        if (joiner.menu()->menuId == MenuScript::kLobby) joining.insert(joiner.LabelText(lobby->FindChild("PlayerCount")));
+        return joiner.menu()->menuId == MenuScript::kMultiplayerChoice;
+    }, 10.0));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count();
     EXPECT_EQ(joiner.JoinMessage(), "Nobody answered at that address.");
+    EXPECT_GE(waited, MyNetworkManager::kJoinAnswerMs / 1000.0 - 0.05);
+    EXPECT_LT(waited, 5.0) << "answered long before the transport's own 7.5 s";
+    EXPECT_EQ(joining, (std::set<std::string>{"Joining.", "Joining..", "Joining..."}));
 
     // A real host, its beacons never heard (another beacon port): joined by its address.
     BeaconPort elsewhere;
@@ -243,6 +267,7 @@ TEST(LobbyRules, JoiningByAddressTellsWhatIsWrongAndJoinsLikeAListedGame) {
     ASSERT_TRUE(g.PumpUntil([&] { return joiner.CharacterButtons().size() == 2 && host.CharacterButtons().size() == 2; }));
     EXPECT_EQ(joiner.Setting(settings_key::kCurrentPlayer), 1);
     EXPECT_TRUE(joiner.Entries().empty());
+    EXPECT_EQ(joiner.LabelText(lobby->FindChild("GameName")), "Ana") << "the host's name once connected";
 }
 
 }  // namespace

@@ -8,8 +8,9 @@ find_file(LF_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu 
 find_file(LF_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 set_target_properties(lanternfall PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${LF_PAGE_DIR})
-# The files keep the paths the game reads them from (LF_ASSET_DIR, LF_SOUND_DIR); the font goes
-# where the game looks first, the asset folder's fonts/.
+# The assets and sounds go to the page's own /assets and /sounds (LF_GAME_ASSET_DIR and
+# LF_GAME_SOUND_DIR, where the game reads them); the font goes where the game looks first, the
+# asset folder's fonts/.
 set(LF_ASSET_DIR ${CMAKE_SOURCE_DIR}/assets)
 target_link_options(lanternfall PRIVATE
   -sENVIRONMENT=web
@@ -20,11 +21,11 @@ target_link_options(lanternfall PRIVATE
   -lidbfs.js
   --js-library ${LF_WEB_DIR}/page/library_lanternfall.js
   # SHELL: keeps each option with its value (CMake folds repeated options otherwise).
-  "SHELL:--preload-file ${LF_ASSET_DIR}@${LF_ASSET_DIR}"
-  "SHELL:--preload-file ${LF_SOUND_DIR}@${LF_SOUND_DIR}"
+  "SHELL:--preload-file ${LF_ASSET_DIR}@${LF_GAME_ASSET_DIR}"
+  "SHELL:--preload-file ${LF_SOUND_DIR}@${LF_GAME_SOUND_DIR}"
   "SHELL:--exclude-file *.made"
-  "SHELL:--preload-file ${LF_FONT_REGULAR}@${LF_ASSET_DIR}/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${LF_FONT_BOLD}@${LF_ASSET_DIR}/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${LF_FONT_REGULAR}@${LF_GAME_ASSET_DIR}/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${LF_FONT_BOLD}@${LF_GAME_ASSET_DIR}/fonts/DejaVuSans-Bold.ttf")
 file(GLOB_RECURSE LF_PAGE_ASSETS CONFIGURE_DEPENDS ${LF_ASSET_DIR}/*)
 set_property(TARGET lanternfall APPEND PROPERTY LINK_DEPENDS ${LF_PAGE_ASSETS}
   ${LF_WEB_DIR}/page/library_lanternfall.js ${LF_SOUND_DIR}/.made)

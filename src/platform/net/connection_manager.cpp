@@ -41,6 +41,7 @@ bool ConnectionManager::StartClient() {
     s.address = networkAddress;
     s.port = networkPort;
     s.timeoutMs = timeoutMs;
+    s.connectTimeoutMs = connectTimeoutMs;
     s.spawnTemplates = spawnTemplates;
     return session().StartClient(s);
 }

@@ -35,6 +35,7 @@ public:
     // later connects are refused ("the game has already started"). Starting a server sets it.
     bool acceptingPlayers = true;
     int timeoutMs = 5000;                   // a silent peer is dropped after this long
+    int connectTimeoutMs = 0;               // an unanswered join ends after this long; 0: the transport's time
     // The registered spawn templates, in order: the only templates spawned over the network.
     std::vector<std::string> spawnTemplates;
     bool keepAcrossScenes = true;  // the manager survives the server's scene switch

@@ -8,11 +8,22 @@ namespace lf {
 
 namespace {
 constexpr uint8_t kMagic[4] = {'L', 'F', 'G', 'B'};
+
+bool CarriesPlayers(uint16_t format) { return format >= beacon_limits::kPlayerCountFormat; }
+size_t TrailerBytes(uint16_t format) {
+    return beacon_limits::kTrailerBytes + (CarriesPlayers(format) ? beacon_limits::kPlayerBytes : 0);
 }
+bool Readable(uint16_t format, uint16_t expected) {
+    if (format == expected) return true;
+    return CarriesPlayers(expected) && format >= beacon_limits::kOldestReadableFormat && format < expected;
+}
+bool PlausiblePlayers(uint8_t players, uint8_t limit) { return limit >= 1 && players <= limit; }
+}  // namespace
 
 bool EncodeBeacon(const LanBeacon& beacon, std::vector<uint8_t>& out) {
     if (beacon.text.size() > beacon_limits::kMaxTextBytes || !IsPlainText(beacon.text) || beacon.gamePort == 0)
         return false;
+    if (CarriesPlayers(beacon.version) && !PlausiblePlayers(beacon.players, beacon.playerLimit)) return false;
     NetWriter w;
     w.WriteBytes(kMagic, sizeof kMagic);
     w.WriteUInt32(beacon.key);
@@ -21,6 +32,10 @@ bool EncodeBeacon(const LanBeacon& beacon, std::vector<uint8_t>& out) {
     w.WriteByte(static_cast<uint8_t>(beacon.text.size()));
     w.WriteBytes(reinterpret_cast<const uint8_t*>(beacon.text.data()), beacon.text.size());
     w.WriteUInt32(beacon.gameVersion);
+    if (CarriesPlayers(beacon.version)) {
+        w.WriteByte(beacon.players);
+        w.WriteByte(beacon.playerLimit);
+    }
     out = w.bytes();
     return true;
 }
@@ -41,14 +56,19 @@ BeaconError ParseBeacon(const uint8_t* data, size_t size, uint32_t expectedKey, 
     r.ReadUInt16(b.gamePort);
     r.ReadByte(length);
     if (b.key != expectedKey) return BeaconError::WrongKey;
-    if (b.version != expectedVersion) return BeaconError::WrongVersion;
+    if (!Readable(b.version, expectedVersion)) return BeaconError::WrongVersion;
     if (b.gamePort == 0) return BeaconError::BadPort;
-    if (length > beacon_limits::kMaxTextBytes || r.remaining() != length + beacon_limits::kTrailerBytes)
-        return BeaconError::BadLength;
+    const size_t trailerBytes = TrailerBytes(b.version);
+    if (length > beacon_limits::kMaxTextBytes || r.remaining() != length + trailerBytes) return BeaconError::BadLength;
     b.text.assign(reinterpret_cast<const char*>(data + beacon_limits::kHeaderBytes), length);
     if (!IsPlainText(b.text)) return BeaconError::BadText;
-    NetReader trailer(data + beacon_limits::kHeaderBytes + length, beacon_limits::kTrailerBytes);
+    NetReader trailer(data + beacon_limits::kHeaderBytes + length, trailerBytes);
     trailer.ReadUInt32(b.gameVersion);
+    if (CarriesPlayers(b.version)) {
+        trailer.ReadByte(b.players);
+        trailer.ReadByte(b.playerLimit);
+        if (!PlausiblePlayers(b.players, b.playerLimit)) return BeaconError::BadPlayers;
+    }
     out = std::move(b);
     return BeaconError::None;
 }
@@ -64,6 +84,7 @@ const char* BeaconErrorText(BeaconError error) {
         case BeaconError::BadPort: return "a beacon without a game port";
         case BeaconError::BadLength: return "a beacon whose text length does not match";
         case BeaconError::BadText: return "a beacon whose text is not plain text";
+        case BeaconError::BadPlayers: return "a beacon with more players than places";
     }
     return "not a beacon";
 }

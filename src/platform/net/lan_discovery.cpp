@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/net/lan_beacon.h"
@@ -100,6 +101,7 @@ bool LanDiscovery::StartBroadcasting() {
         world().log.Warning("The host name was shortened to \"" + text_ + "\" to fit the beacon.");
     beacon_.clear();
     beaconPort_ = 0;
+    beaconPlayers_ = beaconLimit_ = -1;
     if (!ResolveTargets()) return false;
     sendSocket_ = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     const int on = 1;
@@ -165,22 +167,31 @@ void LanDiscovery::Poll() {
     if (listening_) Receive();
 }
 
-bool LanDiscovery::EncodeFor(int port) {
+bool LanDiscovery::EncodeFor(int port, int players, int limit) {
     LanBeacon b;
     b.key = static_cast<uint32_t>(broadcastKey);
     b.version = static_cast<uint16_t>(broadcastVersion);
     b.gamePort = static_cast<uint16_t>(port);
     b.text = text_;
     b.gameVersion = ownGameVersion();
+    b.players = static_cast<uint8_t>(players);
+    b.playerLimit = static_cast<uint8_t>(limit);
     beaconPort_ = port;
+    beaconPlayers_ = players;
+    beaconLimit_ = limit;
     return EncodeBeacon(b, beacon_);
 }
 
 bool LanDiscovery::SendBeacon() {
-    // Encoded again only when the advertised port changes: nothing is allocated per beacon.
-    const int port = gamePort != 0 ? gamePort : NetSession::Of(world()).serverPort();
+    // Encoded again only when the advertised port or the player count changes: nothing is
+    // allocated per beacon.
+    const NetSession& session = NetSession::Of(world());
+    const int port = gamePort != 0 ? gamePort : session.serverPort();
     if (port == 0) return false;  // no server yet: try again next frame
-    if (port != beaconPort_ && !EncodeFor(port)) return false;
+    const int limit = std::clamp(session.maxPlayers(), 1, 255);
+    const int players = std::min(static_cast<int>(session.connections().size()), limit);
+    if ((port != beaconPort_ || players != beaconPlayers_ || limit != beaconLimit_) && !EncodeFor(port, players, limit))
+        return false;
     for (uint32_t target : targets_) {
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -212,8 +223,11 @@ void LanDiscovery::Receive() {
         char host[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &from.sin_addr, host, sizeof host);
         heardSameVersion_ = b.gameVersion == ownGameVersion();
+        heardPlayers_ = b.players;
+        heardPlayerLimit_ = b.playerLimit;
         OnBeaconReceived(std::string(host) + ":" + std::to_string(b.gamePort), b.text);
         heardSameVersion_ = true;
+        heardPlayers_ = heardPlayerLimit_ = 0;
     }
 }
 

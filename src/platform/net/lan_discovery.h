@@ -22,7 +22,8 @@ public:
     // --- scene values
     int broadcastPort = 47777;     // the beacon port; 0 when listening: an ephemeral port (tests)
     int broadcastKey = 0x4C616E74;
-    int broadcastVersion = 2;  // the beacon format
+    // The beacon format: 3 carries the game's player count; listeners also read format 2.
+    int broadcastVersion = 3;
     // The game version beacons carry; 0: this build's network compatibility value, the one the
     // transport checks when a player joins.
     uint32_t gameVersion = 0;
@@ -50,6 +51,10 @@ public:
     // version is heard too, so that it can be shown as one that cannot be joined).
     virtual void OnBeaconReceived(const std::string& /*fromAddress*/, const std::string& /*data*/) {}
     bool heardSameVersion() const { return heardSameVersion_; }
+    // During OnBeaconReceived: the players in the game and its limit ("2 / 4"); both 0 when the
+    // beacon does not tell (an older format).
+    int heardPlayers() const { return heardPlayers_; }
+    int heardPlayerLimit() const { return heardPlayerLimit_; }
     uint32_t ownGameVersion() const;
 
     // Sends a beacon when one is due and reads what arrived (called by the NetSession).
@@ -60,7 +65,7 @@ public:
 
 private:
     bool ResolveTargets();
-    bool EncodeFor(int port);
+    bool EncodeFor(int port, int players, int limit);
     void CloseSockets();
     bool SendBeacon();
     void Receive();
@@ -73,9 +78,13 @@ private:
     double nextBeacon_ = 0.0;
     int ignored_ = 0;
     bool heardSameVersion_ = true;
+    int heardPlayers_ = 0;
+    int heardPlayerLimit_ = 0;
     std::vector<uint32_t> targets_;  // broadcast addresses, network byte order
     std::vector<uint8_t> beacon_;
     int beaconPort_ = 0;   // the game port beacon_ carries
+    int beaconPlayers_ = -1;  // ... and its player count and limit
+    int beaconLimit_ = -1;
     std::string text_;     // the fitted beacon text
 };
 

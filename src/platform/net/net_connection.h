@@ -26,8 +26,9 @@ enum class DisconnectReason : uint32_t {
     ConnectFailed = 6, // nobody answered the connection attempt
     MatchStarted = 7,  // refused: the game's match is running and takes no new players
     JoinStalled = 8,   // dropped: the client did not finish joining the game in time
+    RemovedByHost = 9, // dropped: the host removed this player from its game
 };
-inline constexpr DisconnectReason kLastDisconnectReason = DisconnectReason::JoinStalled;
+inline constexpr DisconnectReason kLastDisconnectReason = DisconnectReason::RemovedByHost;
 
 // One sentence for the log and the menu ("the game is full: 4 players are playing").
 const char* DisconnectReasonText(DisconnectReason reason);

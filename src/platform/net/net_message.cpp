@@ -9,7 +9,9 @@ namespace lf {
 
 namespace {
 // Raised whenever the byte forms of the messages change, so old and new builds refuse each other.
-constexpr uint32_t kProtocolVersion = 2;  // 2: the hero ability message carries the picks' fields
+// 2: the hero ability message carries the picks' fields; 3: the lobby buttons carry the player's
+// name and the game's name travels (LobbyGameName).
+constexpr uint32_t kProtocolVersion = 3;
 
 uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t size) {
     crc = ~crc;

@@ -66,7 +66,7 @@ std::string AddressText(const ENetAddress& a) {
 
 bool IsRefusal(DisconnectReason r) {
     return r == DisconnectReason::GameFull || r == DisconnectReason::Incompatible || r == DisconnectReason::MatchStarted ||
-           r == DisconnectReason::JoinStalled;
+           r == DisconnectReason::JoinStalled || r == DisconnectReason::RemovedByHost;
 }
 
 void* PeerTag(int connectionId) { return reinterpret_cast<void*>(static_cast<intptr_t>(connectionId)); }
@@ -85,6 +85,7 @@ const char* DisconnectReasonText(DisconnectReason reason) {
         case DisconnectReason::ConnectFailed: return "nobody answered at that address";
         case DisconnectReason::MatchStarted: return "the game has already started";
         case DisconnectReason::JoinStalled: return "the join did not finish in time";
+        case DisconnectReason::RemovedByHost: return "the host removed this player from the game";
     }
     return "no reason given";
 }
@@ -206,6 +207,7 @@ bool NetSession::StartClient(const NetClientSettings& settings) {
     enet_peer_timeout(peer, 0, static_cast<enet_uint32>(timeoutMs_), static_cast<enet_uint32>(timeoutMs_));
     spawnTemplates_ = settings.spawnTemplates;
     lastReason_ = DisconnectReason::None;
+    connectDeadlineMs_ = settings.connectTimeoutMs > 0 ? HandshakeGuard::NowMs() + settings.connectTimeoutMs : 0;
     world_.log.Info("Joining the game at " + AddressText(address) + ".");
     return true;
 }
@@ -492,6 +494,10 @@ void NetSession::PollClient() {
             case ENET_EVENT_TYPE_NONE: break;
         }
     }
+    // The transport waits for its retransmissions (7.5 s with a 5 s timeout) before it gives a
+    // connect up; a player who typed a wrong address hears sooner.
+    if (client_ != nullptr && !serverConnection_ && connectDeadlineMs_ > 0 && HandshakeGuard::NowMs() >= connectDeadlineMs_)
+        ClientDisconnected(DisconnectReason::ConnectFailed);
 }
 
 void NetSession::ClientDisconnected(DisconnectReason reason) {

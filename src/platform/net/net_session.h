@@ -48,6 +48,9 @@ struct NetClientSettings {
     std::string address = "127.0.0.1";  // numeric IPv4, optionally "a.b.c.d:port"
     int port = 7777;                    // used when the address carries no port
     int timeoutMs = 5000;
+    // A connect nobody has answered this long is given up (ConnectFailed); 0: when the
+    // transport gives up (its retransmissions end after about 1.5 x timeoutMs).
+    int connectTimeoutMs = 0;
     std::vector<std::string> spawnTemplates;  // templates a server may make this client build
 };
 
@@ -82,6 +85,7 @@ public:
     bool clientConnected() const { return hostClient_ || (client_ != nullptr && serverConnection_ != nullptr); }
     bool isHost() const { return serverActive() && hostClient_; }
     int serverPort() const { return serverPort_; }
+    int maxPlayers() const { return maxPlayers_; }  // the running server's player limit
     DisconnectReason lastDisconnectReason() const { return lastReason_; }
 
     // The behaviour that receives connection callbacks (the newest live ConnectionManager).
@@ -227,6 +231,7 @@ private:
     int serverPort_ = 0;
     int maxPlayers_ = 4;
     int timeoutMs_ = 5000;
+    int64_t connectDeadlineMs_ = 0;  // client side: steady ms when an unanswered connect ends; 0: none
     int nextConnectionId_ = 1;
     uint32_t nextNetId_ = 1;
     std::vector<std::unique_ptr<NetConnection>> connections_;  // server side

@@ -50,29 +50,12 @@ public:
 };
 }  // namespace
 
-// The service world's listener: the sweep filter, and the list of touching contacts kept as Box2D
-// reports them, so collecting a step's contacts neither walks every contact nor sorts.
-class Physics::TouchTracker final : public b2ContactListener {
-public:
-    explicit TouchTracker(Physics& physics) : physics_(physics) {}
-    void BeginContact(b2Contact* contact) override { physics_.TouchBegan(contact); }
-    void EndContact(b2Contact* contact) override { physics_.TouchEnded(contact); }
-    void PostSolve(b2Contact* contact, const b2ContactImpulse*) override { LeaveOutOfSweep(contact); }
-
-private:
-    Physics& physics_;
-};
-
 // --- service
 
 Physics::Physics(World& world) : world_(world) {
     matrix_.fill(kAllLayers);
     filter_ = std::make_unique<LayerFilter>(matrix_);
     sweepFilter_ = std::make_unique<SweepFilter>();
-    tracker_ = std::make_unique<TouchTracker>(*this);
-    touching_.reserve(256);
-    began_.reserve(64);
-    ended_.reserve(64);
     CreateWorld();
     bodies_.reserve(256);
     colliders_.reserve(512);
@@ -105,11 +88,7 @@ Physics::~Physics() {
 void Physics::CreateWorld() {
     b2_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
     b2_->SetContactFilter(filter_.get());
-    touching_.clear();
-    began_.clear();
-    ended_.clear();
-    touchingStale_ = false;
-    b2_->SetContactListener(tracker_.get());
+    b2_->SetContactListener(sweepFilter_.get());
     // No sleeping: a resting hero must still meet a trigger that appears around it.
     b2_->SetAllowSleeping(false);
 }
@@ -186,11 +165,11 @@ void Physics::AddBody(RigidBody& rb) {
     rb.index_ = bodies_.size();
     bodies_.push_back(&rb);
     // Room for the touching contacts a crowd this large can have (a round body packed among its
-    // like touches six others, each contact shared, and a wall or two), made now rather than when
-    // the crowd first presses together mid-step; doubled so bodies added one by one rarely move it.
+    // like touches six others, each contact shared, and a wall or two), should behaviours take
+    // them all, made now rather than when the crowd first presses together mid-step; doubled so
+    // bodies added one by one rarely move it.
     constexpr size_t kTouchingPerBody = 4;
-    if (touching_.capacity() < kTouchingPerBody * bodies_.size())
-        touching_.reserve(2 * kTouchingPerBody * bodies_.size());
+    if (raw_.capacity() < kTouchingPerBody * bodies_.size()) raw_.reserve(2 * kTouchingPerBody * bodies_.size());
     CreateB2Body(rb);
     // Colliders below that were static or on a farther body now belong to this one.
     attachScratch_.clear();
@@ -380,7 +359,6 @@ void Physics::BuildFixtures(Collider& c) {
 
 void Physics::ColliderTriggerChanged(Collider& c) {
     for (int i = 0; i < c.fixtureCount_; ++i) c.fixtures_[i]->SetSensor(c.trigger_);
-    touchingStale_ = true;
 }
 // --- the step
 
@@ -425,9 +403,7 @@ void Physics::OnPhysicsStep() {
     SyncAll();
     ApplyDrag();
     b2_->Step(kStep, velocityIterations, positionIterations);
-    // Box2D updates contacts at the start of a step; update them again so the callbacks describe
-    // where the bodies ended this step, not where they started it.
-    const_cast<b2ContactManager&>(b2_->GetContactManager()).Collide();
+    UpdateTakenContacts();
     WriteBack();
     ++stepCount_;
     syncedStep_ = stepCount_;

@@ -86,9 +86,8 @@ public:
     b2World& box2dWorld() { return *b2_; }
     // The layer matrix as Box2D's contact filter, for a bare world that should collide alike.
     b2ContactFilter* box2dContactFilter() { return filter_.get(); }
-    // What the world's Box2D step is told of contacts that changes the simulation (it trims the
-    // sweep of resolved contacts), for a bare world that should step alike. The service's own
-    // world has a listener that also keeps its list of touching contacts.
+    // What the world's Box2D step is told of contacts (it trims the sweep of resolved contacts):
+    // the service's own world's listener, for a bare world that should step alike.
     b2ContactListener* box2dContactListener() { return sweepFilter_.get(); }
     // Bodies and colliders in the world now.
     size_t bodyCount() const { return bodies_.size(); }
@@ -135,8 +134,8 @@ private:
         bool swapped;  // fixture A of the contact belongs to collider b
         Collider* a;
         Collider* b;
+        SideInterest inA, inB;  // what the behaviours of side a / b want of it, as the step ended
     };
-    class TouchTracker;
 
     void SyncIfStale();
     void SyncAll();
@@ -174,14 +173,19 @@ private:
     void FlushExits();
     void ApplyDrag();
     void WriteBack();
-    // Box2D's touching contacts, kept in touching_ as they start and stop touching. Starts and
-    // ends are gathered and applied together before the list is read (ApplyTouchChanges): one
-    // pass over the list then, instead of one move of half of it for every start and end.
-    void TouchBegan(b2Contact* contact);
-    void TouchEnded(b2Contact* contact);
-    void ApplyTouchChanges();
-    RawContact MakeRaw(b2Contact* contact) const;
-    void RebuildTouching();
+    struct ContactInterest {
+        SideInterest a, b;  // of the colliders of the contact's fixture A and fixture B
+    };
+    ContactInterest InterestIn(b2Contact* contact) const;
+    // The touching contact as a pair's part: colliders in creation order, fixtures' places, and
+    // what each side wants of it.
+    RawContact MakeRaw(b2Contact* contact, ContactInterest interest) const;
+    // Box2D updates contacts at the start of a step. The contacts some behaviour may take are
+    // updated again after it, so their callbacks describe where the bodies ended the step, and
+    // gathered in raw_ when they touch; the rest (a crowd against itself and the walls) wait for
+    // the next step's own update, which is all the solver reads.
+    void UpdateTakenContacts();
+    void GatherTakenContacts();
     void CollectContacts();
     // What the behaviours of `self`'s object and body want of a pair with `other` (its filters
     // read against other's tag; a side on an object apart from its body's, or with more than 64
@@ -206,7 +210,6 @@ private:
     World& world_;
     std::unique_ptr<b2ContactFilter> filter_;
     std::unique_ptr<b2ContactListener> sweepFilter_;
-    std::unique_ptr<b2ContactListener> tracker_;
     std::unique_ptr<b2World> b2_;
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
@@ -216,12 +219,7 @@ private:
     std::vector<Pair> nextPairs_;   // being built
     std::vector<ContactPoint> points_;
     std::vector<ContactPoint> nextPoints_;
-    std::vector<RawContact> raw_;
-    // Every touching contact of the world, sorted by pair (serials, kind) and then by fixtures.
-    std::vector<RawContact> touching_;
-    std::vector<RawContact> began_;   // started touching since the list was last brought up to date
-    std::vector<b2Contact*> ended_;   // stopped touching since then (compared, never read)
-    bool touchingStale_ = false;  // a trigger switched: kinds changed, rebuild from the world
+    std::vector<RawContact> raw_;  // the step's touching contacts some behaviour may take
     std::vector<Collider*> attachScratch_;
     std::vector<size_t> exitQueue_;  // indexes into pairs_
     bool flushingExits_ = false;

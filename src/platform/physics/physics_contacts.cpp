@@ -28,7 +28,14 @@ uint8_t FixturePlace(const b2Fixture* f, int count, b2Fixture* const* fixtures) 
 
 }  // namespace
 
-Physics::RawContact Physics::MakeRaw(b2Contact* k) const {
+Physics::ContactInterest Physics::InterestIn(b2Contact* k) const {
+    const Collider& ca = *ColliderOf(k->GetFixtureA());
+    const Collider& cb = *ColliderOf(k->GetFixtureB());
+    const bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
+    return {InterestOf(ca, cb.gameObject(), trigger), InterestOf(cb, ca.gameObject(), trigger)};
+}
+
+Physics::RawContact Physics::MakeRaw(b2Contact* k, ContactInterest in) const {
     b2Fixture* fa = k->GetFixtureA();
     b2Fixture* fb = k->GetFixtureB();
     Collider* ca = ColliderOf(fa);
@@ -38,6 +45,7 @@ Physics::RawContact Physics::MakeRaw(b2Contact* k) const {
     if (swap) {
         std::swap(ca, cb);
         std::swap(fa, fb);
+        std::swap(in.a, in.b);
     }
     return {ca->serial(),
             cb->serial(),
@@ -47,7 +55,9 @@ Physics::RawContact Physics::MakeRaw(b2Contact* k) const {
             k,
             swap,
             ca,
-            cb};
+            cb,
+            in.a,
+            in.b};
 }
 
 namespace {
@@ -64,56 +74,6 @@ bool RawBefore(const Raw& x, const Raw& y) {
 }
 
 }  // namespace
-
-void Physics::TouchBegan(b2Contact* k) {
-    if (touchingStale_) return;  // the whole list is rebuilt before it is read
-    began_.push_back(MakeRaw(k));
-}
-
-void Physics::TouchEnded(b2Contact* k) {
-    if (touchingStale_) return;
-    // A contact that began since the last update is simply dropped again. Box2D may reuse an
-    // ended contact's memory for a new one at once: a pointer in ended_ therefore always means
-    // the entry already in touching_, which began before it.
-    const auto fresh = std::find_if(began_.begin(), began_.end(), [k](const RawContact& r) { return r.contact == k; });
-    if (fresh != began_.end()) {
-        began_.erase(fresh);
-        return;
-    }
-    ended_.push_back(k);
-}
-
-void Physics::ApplyTouchChanges() {
-    if (!ended_.empty()) {
-        std::sort(ended_.begin(), ended_.end());
-        std::erase_if(touching_, [this](const RawContact& r) {
-            return std::binary_search(ended_.begin(), ended_.end(), r.contact);
-        });
-        ended_.clear();
-    }
-    if (!began_.empty()) {
-        // Merged in place from the back: what sorts before the first start is not moved.
-        std::sort(began_.begin(), began_.end(), RawBefore<RawContact>);
-        size_t i = touching_.size();
-        size_t j = began_.size();
-        touching_.resize(i + j);
-        for (size_t k = touching_.size(); j > 0;) {
-            if (i > 0 && RawBefore(began_[j - 1], touching_[i - 1])) touching_[--k] = touching_[--i];
-            else touching_[--k] = began_[--j];
-        }
-        began_.clear();
-    }
-}
-
-void Physics::RebuildTouching() {
-    touching_.clear();
-    began_.clear();
-    ended_.clear();
-    for (b2Contact* k = b2_->GetContactList(); k != nullptr; k = k->GetNext())
-        if (k->IsTouching()) touching_.push_back(MakeRaw(k));
-    std::sort(touching_.begin(), touching_.end(), RawBefore<RawContact>);
-    touchingStale_ = false;
-}
 
 namespace {
 
@@ -206,6 +166,73 @@ Physics::SideInterest Physics::InterestOf(const Collider& self, const GameObject
     return in;
 }
 
+namespace {
+
+// Box2D keeps the update of one contact, a contact's flags and a fixture's broad-phase proxies
+// to itself (its contact manager's Collide updates every contact at once). A type derived from
+// theirs may name those members and hand out pointers to them, which is how the update of the
+// contacts behaviours take reaches them.
+struct ContactAccess : b2Contact {
+    static constexpr auto update = &ContactAccess::Update;
+    static constexpr auto flags = &ContactAccess::m_flags;
+    static constexpr uint32 filterFlag = e_filterFlag;
+};
+struct FixtureAccess : b2Fixture {
+    static constexpr auto proxies = &FixtureAccess::m_proxies;
+};
+
+}  // namespace
+
+// Box2D's own pass over the contacts (b2ContactManager::Collide), in the same order and with the
+// same ending of contacts whose bounds part, except that a contact no behaviour may take keeps
+// the state the step's own update gave it. Such a contact is updated at the start of the next
+// step as before, which is all the solver reads, so play is the same.
+void Physics::UpdateTakenContacts() {
+    raw_.clear();
+    auto& manager = const_cast<b2ContactManager&>(b2_->GetContactManager());
+    b2Contact* k = manager.m_contactList;
+    while (k != nullptr) {
+        b2Contact* next = k->GetNext();
+        // A contact to filter again (layers changed): Box2D's own pass decides, for every contact,
+        // those already seen included (updating one again where it stands changes nothing).
+        if (((k->*ContactAccess::flags) & ContactAccess::filterFlag) != 0) {
+            manager.Collide();
+            GatherTakenContacts();
+            return;
+        }
+        b2Fixture* fa = k->GetFixtureA();
+        b2Fixture* fb = k->GetFixtureB();
+        const b2Body* ba = fa->GetBody();
+        const b2Body* bb = fb->GetBody();
+        const bool activeA = ba->IsAwake() && ba->GetType() != b2_staticBody;
+        const bool activeB = bb->IsAwake() && bb->GetType() != b2_staticBody;
+        if (activeA || activeB) {
+            const int proxyA = (fa->*FixtureAccess::proxies)[k->GetChildIndexA()].proxyId;
+            const int proxyB = (fb->*FixtureAccess::proxies)[k->GetChildIndexB()].proxyId;
+            if (!manager.m_broadPhase.TestOverlap(proxyA, proxyB)) {
+                manager.Destroy(k);
+                k = next;
+                continue;
+            }
+        }
+        const ContactInterest in = InterestIn(k);
+        if (in.a.takes || in.b.takes) {
+            if (activeA || activeB) (k->*ContactAccess::update)(manager.m_contactListener);
+            if (k->IsTouching() && k->IsEnabled()) raw_.push_back(MakeRaw(k, in));
+        }
+        k = next;
+    }
+}
+
+void Physics::GatherTakenContacts() {
+    raw_.clear();
+    for (b2Contact* k = b2_->GetContactList(); k != nullptr; k = k->GetNext()) {
+        if (!k->IsTouching() || !k->IsEnabled()) continue;
+        const ContactInterest in = InterestIn(k);
+        if (in.a.takes || in.b.takes) raw_.push_back(MakeRaw(k, in));
+    }
+}
+
 bool Physics::SideMayTakeNow(const Pair& p, bool sideA, int callback) const {
     const Collider& self = sideA ? *p.a : *p.b;
     const Collider& other = sideA ? *p.b : *p.a;
@@ -214,11 +241,7 @@ bool Physics::SideMayTakeNow(const Pair& p, bool sideA, int callback) const {
 }
 
 void Physics::CollectContacts() {
-    if (touchingStale_) RebuildTouching();
-    ApplyTouchChanges();
-    raw_.clear();
-    for (const RawContact& r : touching_)
-        if (r.contact->IsEnabled()) raw_.push_back(r);
+    std::sort(raw_.begin(), raw_.end(), RawBefore<RawContact>);
 
     nextPairs_.clear();
     nextPoints_.clear();
@@ -232,8 +255,8 @@ void Physics::CollectContacts() {
             ++j;
         Pair p{raw_[i].serialA, raw_[i].serialB, raw_[i].trigger, false, false, false, false,
                raw_[i].a,       raw_[i].b,       static_cast<uint32_t>(nextPoints_.size()), 0};
-        const SideInterest inA = InterestOf(*p.a, p.b->gameObject(), p.trigger);
-        const SideInterest inB = InterestOf(*p.b, p.a->gameObject(), p.trigger);
+        const SideInterest inA = raw_[i].inA;
+        const SideInterest inB = raw_[i].inB;
         p.takesA = inA.takes;
         p.takesB = inB.takes;
         p.versionA = p.a->gameObject().componentsVersion();

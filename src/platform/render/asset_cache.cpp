@@ -145,10 +145,10 @@ void AssetCache::TrimScaledCopies() {
     if (scaledBytes_ > kMaxBytes || scaled_.size() > 1024) ClearScaledCopies();
 }
 
-const Texture* AssetCache::ScaledCopy(const Texture& texture, int w, int h, TextureTurn turn) {
+const Texture* AssetCache::ScaledCopy(const Texture& texture, int w, int h, TextureTurn turn, bool tinted) {
     if (texture.pixels == nullptr || texture.sdl == nullptr || w <= 0 || h <= 0 || w > 8192 || h > 8192)
         return nullptr;
-    const auto key = std::make_tuple(texture.sdl, w, h, turn.code());
+    const auto key = std::make_tuple(texture.sdl, w, h, turn.code() | (tinted ? 0x100 : 0));
     if (auto it = scaled_.find(key); it != scaled_.end()) return &it->second;
     SDL_Surface* turned = turn.identity() ? texture.pixels : Turned(*texture.pixels, turn);
     if (turned == nullptr) return nullptr;

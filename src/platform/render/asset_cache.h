@@ -66,8 +66,11 @@ public:
     // (SDL's scaled copy makes temporary pictures every time). With a `turn` (TextureTurn) the
     // pixels are first turned or mirrored, so that an upright rectangle showing the texture
     // turned is a plain copy too. Null when the texture has no CPU copy (a GPU renderer, a font
-    // atlas) or the copy cannot be made. Kept until the next trim.
-    const Texture* ScaledCopy(const Texture& texture, int w, int h, TextureTurn turn = {});
+    // atlas) or the copy cannot be made. Kept until the next trim. A `tinted` use gets a copy of
+    // its own, even at the texture's size: SDL's software renderer works out a picture's copy
+    // anew, taking memory, each time the picture goes from drawn tinted to drawn plain or back
+    // (a button face drawn dimmed and then plain over it, every frame).
+    const Texture* ScaledCopy(const Texture& texture, int w, int h, TextureTurn turn = {}, bool tinted = false);
     // Drops the scaled copies once they hold too many pixels. Call between frames only: a
     // painter's pending batch may point at one.
     void TrimScaledCopies();

@@ -85,6 +85,7 @@ Font::Font(SDL_Renderer* renderer, TTF_Font* face, int pixelSize)
 
 Font::~Font() {
     if (atlas_.sdl != nullptr) SDL_DestroyTexture(atlas_.sdl);
+    if (tintedAtlas_.sdl != nullptr) SDL_DestroyTexture(tintedAtlas_.sdl);
     if (pixels_ != nullptr) SDL_FreeSurface(pixels_);
     if (face_ != nullptr) TTF_CloseFont(face_);
 }
@@ -141,7 +142,7 @@ Glyph& Font::Rasterise(char32_t c, Glyph& out) {
     out.offsetX = std::min(0, minx);
     penX_ += w + 1;
     rowHeight_ = std::max(rowHeight_, h);
-    dirty_ = true;
+    dirty_ = tintedDirty_ = true;
     return out;
 }
 
@@ -156,30 +157,31 @@ bool Font::Grow() {
     SDL_BlitSurface(pixels_, nullptr, bigger, nullptr);
     SDL_FreeSurface(pixels_);
     pixels_ = bigger;
-    if (atlas_.sdl != nullptr) {
-        SDL_DestroyTexture(atlas_.sdl);
-        atlas_ = Texture{};
+    for (Texture* t : {&atlas_, &tintedAtlas_}) {
+        if (t->sdl != nullptr) SDL_DestroyTexture(t->sdl);
+        *t = Texture{};
     }
-    dirty_ = true;
+    dirty_ = tintedDirty_ = true;
     return true;
 }
 
 int Font::atlasHeight() const { return pixels_->h; }
 
-const Texture& Font::atlas() {
-    if (!dirty_) return atlas_;
-    if (atlas_.sdl == nullptr) {
-        atlas_.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       pixels_->w, pixels_->h);
-        if (atlas_.sdl == nullptr) return atlas_;
-        atlas_.width = pixels_->w;
-        atlas_.height = pixels_->h;
-        SDL_SetTextureBlendMode(atlas_.sdl, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(atlas_.sdl, SDL_ScaleModeLinear);
+const Texture& Font::atlas(bool tinted) {
+    Texture& t = tinted ? tintedAtlas_ : atlas_;
+    bool& dirty = tinted ? tintedDirty_ : dirty_;
+    if (!dirty) return t;
+    if (t.sdl == nullptr) {
+        t.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels_->w, pixels_->h);
+        if (t.sdl == nullptr) return t;
+        t.width = pixels_->w;
+        t.height = pixels_->h;
+        SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
     }
-    SDL_UpdateTexture(atlas_.sdl, nullptr, pixels_->pixels, pixels_->pitch);
-    dirty_ = false;
-    return atlas_;
+    SDL_UpdateTexture(t.sdl, nullptr, pixels_->pixels, pixels_->pitch);
+    dirty = false;
+    return t;
 }
 
 char32_t NextCodePoint(std::string_view s, size_t& i) {

@@ -66,10 +66,14 @@ public:
     // Extra pen movement between two neighbouring glyphs (usually 0 or negative).
     int Kerning(char32_t previous, char32_t c) const;
 
-    // The atlas, with every glyph asked for so far uploaded. Call before drawing with it.
-    const Texture& atlas();
-    // Address of the atlas record (stable), and the CPU atlas height (it doubles when full).
-    const Texture* atlasRecord() const { return &atlas_; }
+    // The atlas, with every glyph asked for so far uploaded. Call before drawing with it. Text in
+    // a colour other than opaque white is drawn from a twin of its own: SDL's software renderer
+    // works a picture's copy out anew, taking memory, each time it goes from drawn tinted to
+    // drawn plain or back (white and coloured labels in one frame).
+    const Texture& atlas(bool tinted = false);
+    // Whether `t` is one of the atlas records (stable), and the CPU atlas height (it doubles when
+    // full).
+    bool IsAtlas(const Texture* t) const { return t == &atlas_ || t == &tintedAtlas_; }
     int atlasHeight() const;
 
 private:
@@ -84,7 +88,9 @@ private:
     int lineHeight_;
     SDL_Surface* pixels_ = nullptr;  // CPU copy of the atlas
     Texture atlas_;
+    Texture tintedAtlas_;
     bool dirty_ = true;
+    bool tintedDirty_ = true;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     std::array<Glyph, 128> ascii_{};
     std::array<bool, 128> asciiReady_{};

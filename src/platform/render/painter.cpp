@@ -128,8 +128,8 @@ void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&cornersIn)[4], 
     if (color.a <= 0.0f && blend != BlendMode::Opaque && blend != BlendMode::Modulate) return;
     glm::vec2 corners[4] = {cornersIn[0], cornersIn[1], cornersIn[2], cornersIn[3]};
     glm::vec2 uvs[4] = {uvsIn[0], uvsIn[1], uvsIn[2], uvsIn[3]};
-    if (texture != nullptr && texture->pixels != nullptr) AsCopy(texture, corners, uvs);
     const SDL_Color c = ToSdlColor(color);
+    if (texture != nullptr && texture->pixels != nullptr) AsCopy(texture, corners, uvs, Tinted(c.r, c.g, c.b, c.a));
     // An opaque picture drawn at full alpha covers what is under it: SDL's plain copy gives the
     // same pixels as its blend, several times faster (the floor and the walls).
     if (blend == BlendMode::Alpha && c.a == 255 && texture != nullptr && texture->opaque) blend = BlendMode::Opaque;
@@ -159,7 +159,7 @@ void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&cornersIn)[4], 
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
 }
 
-bool Painter::AsCopy(const Texture*& texture, glm::vec2 (&c)[4], glm::vec2 (&uv)[4]) {
+bool Painter::AsCopy(const Texture*& texture, glm::vec2 (&c)[4], glm::vec2 (&uv)[4], bool tinted) {
     // SDL's software renderer copies an upright rectangle as a block and sends anything else
     // through its triangle rasteriser, many times slower a pixel; a scaled copy stretches the
     // texture into temporary pictures each time. So a quad that is an upright rectangle showing
@@ -201,8 +201,8 @@ bool Painter::AsCopy(const Texture*& texture, glm::vec2 (&c)[4], glm::vec2 (&uv)
     for (const glm::vec2& p : c) exact = exact && (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
     constexpr int kMinTurnedCopyPixels = 64 * 64;
     if ((!turn.identity() || !exact) && w * h < kMinTurnedCopyPixels) return false;
-    if (!turn.identity() || w != texture->width || h != texture->height) {
-        const Texture* copy = assets_.ScaledCopy(*texture, w, h, turn);
+    if (!turn.identity() || w != texture->width || h != texture->height || tinted) {
+        const Texture* copy = assets_.ScaledCopy(*texture, w, h, turn, tinted);
         if (copy == nullptr) return false;
         texture = copy;
     }
@@ -287,16 +287,23 @@ void Painter::DrawGeometry(const Texture* texture, std::span<const Vertex2D> ver
             corners[i] = vertices[static_cast<size_t>(i)].position;
             uvs[i] = glm::clamp(vertices[static_cast<size_t>(i)].uv, 0.0f, 1.0f);
         }
-        if (AsCopy(texture, corners, uvs)) {
+        const Color32 c = vertices[0].color;
+        if (AsCopy(texture, corners, uvs, Tinted(c.r, c.g, c.b, c.a))) {
             Use(texture, blend);
             const int base = static_cast<int>(vertices_.size());
-            const Color32 c = vertices[0].color;
             for (int i = 0; i < 4; ++i)
                 vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, {c.r, c.g, c.b, c.a}, {uvs[i].x, uvs[i].y}});
             PushTriangles(texture, base, indices);
             return;
         }
     }
+    // Tinted pieces of a picture (a sliced panel drawn dimmed) come from its tinted copy, as
+    // single quads do (AsCopy).
+    if (softwareRaster_ && texture != nullptr && texture->pixels != nullptr &&
+        std::any_of(vertices.begin(), vertices.end(),
+                    [](const Vertex2D& v) { return Tinted(v.color.r, v.color.g, v.color.b, v.color.a); }))
+        if (const Texture* copy = assets_.ScaledCopy(*texture, texture->width, texture->height, {}, true))
+            texture = copy;
     Use(texture, blend);
     const int base = static_cast<int>(vertices_.size());
     for (const Vertex2D& v : vertices)
@@ -431,17 +438,17 @@ void Painter::DrawText(std::string_view text, const Rect& box, const TextStyle& 
     const int heightBefore = font->atlasHeight();
     for (const Line& l : lines_)
         for (size_t i = l.begin; i < l.end;) font->GetGlyph(NextCodePoint(text, i));
-    if (font->atlasHeight() != heightBefore && texture_ == font->atlasRecord()) {
+    if (font->atlasHeight() != heightBefore && font->IsAtlas(texture_)) {
         // The atlas doubled in height: glyphs already batched keep their pixels, so their
         // texture coordinates shrink by the same factor.
         const float k = static_cast<float>(heightBefore) / static_cast<float>(font->atlasHeight());
         for (SDL_Vertex& v : vertices_) v.tex_coord.y *= k;
     }
-    const Texture& atlas = font->atlas();
+    const SDL_Color c = ToSdlColor(style.color);
+    const Texture& atlas = font->atlas(softwareRaster_ && Tinted(c.r, c.g, c.b, c.a));
     if (atlas.sdl == nullptr) return;
     Use(&atlas, BlendMode::Alpha);
     const float invW = 1.0f / static_cast<float>(atlas.width), invH = 1.0f / static_cast<float>(atlas.height);
-    const SDL_Color c = ToSdlColor(style.color);
     for (const Line& l : lines_) {
         float x = box.x;
         if (col == 1) x = box.x + (box.w - l.width) * 0.5f;

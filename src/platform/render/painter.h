@@ -7,6 +7,8 @@
 // Draw calls are batched: consecutive shapes with the same texture and blend mode become one
 // SDL_RenderGeometry call. Nothing here allocates once its buffers have grown to the frame's size.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <span>
 #include <string_view>
@@ -108,7 +110,10 @@ private:
     // An upright rectangle (or one within a hair of it) showing the whole texture in any
     // quarter turn or mirror becomes that rectangle exactly, with a copy of the texture turned
     // and stretched to its pixel size and whole texture coordinates. False: left as it was.
-    bool AsCopy(const Texture*& texture, glm::vec2 (&corners)[4], glm::vec2 (&uvs)[4]);
+    // `tinted`: drawn with a colour other than opaque white, which is given its own copy (see
+    // AssetCache::ScaledCopy).
+    bool AsCopy(const Texture*& texture, glm::vec2 (&corners)[4], glm::vec2 (&uvs)[4], bool tinted);
+    static bool Tinted(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return (r & g & b & a) != 255; }
     void LayoutLines(Font& font, std::string_view text, float wrapWidth);
     void ApplyClip();
     // How many times a triangle must be cut into quarters for the software rasteriser (0: never).

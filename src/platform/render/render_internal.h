@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/color.h"
 #include "platform/render/render_types.h"
 
 namespace lf {
@@ -24,6 +25,16 @@ inline bool IsSoftwareRenderer(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
            (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// Milliseconds between two readings of SDL's performance counter.
+inline double Ms(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+inline SDL_Color Byte(const Color& c) {
+    const Color32 b = ToColor32(c);
+    return {b.r, b.g, b.b, b.a};
 }
 
 }  // namespace lf

@@ -22,6 +22,8 @@
 #include "platform/render/render_internal.h"
 #include "platform/render/row_bands.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/static_layer.h"
+#include "platform/render/world_view.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -65,27 +67,6 @@ void AddOnce(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
-double Ms(Uint64 from, Uint64 to) {
-    return static_cast<double>(to - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-SDL_Color Byte(const Color& c) {
-    const Color32 b = ToColor32(c);
-    return {b.r, b.g, b.b, b.a};
-}
-
-// Screen mapping of one camera: world (x, z) to pixels.
-struct View {
-    float cx, cz, ppu, ox, oy;
-    glm::vec2 operator()(const glm::vec3& w) const { return {ox + (w.x - cx) * ppu, oy - (w.z - cz) * ppu}; }
-};
-
-View MakeView(const Camera& cam, const Rect& r, float scale = 1.0f, glm::vec2 origin = {0, 0}) {
-    const glm::vec3 c = cam.transform().position();
-    return View{c.x, c.z, cam.pixelsPerUnit() * scale, (r.x - origin.x + r.w * 0.5f) * scale,
-                (r.y - origin.y + r.h * 0.5f) * scale};
-}
-
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(World& world, const RendererConfig& config, std::string& error) {
@@ -100,6 +81,7 @@ Renderer::Renderer(World& world, const RendererConfig& config) : world_(world), 
     if (TTF_WasInit() == 0) TTF_Init();
     IMG_Init(IMG_INIT_PNG);
     drawList_.reserve(1024);
+    staticRun_.reserve(1024);
     lightList_.reserve(64);
     meshVertices_.reserve(2048);
     cameraOrder_.reserve(8);
@@ -119,6 +101,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::ReleaseSdl() {
+    staticLayer_.reset();
     painter_.reset();
     assets_.reset();
     for (SDL_Texture** t : {&lightMap_, &lightUpload_, &blurScene_, &blurTemp_, &capture_, &blurSteps_[0], &blurSteps_[1], &blurSteps_[2], &blurSteps_[3]}) {
@@ -229,6 +212,7 @@ bool Renderer::SetResolution(int width, int height, bool fullscreen) {
             *t = nullptr;
         }
         const fs::path dir = assets_->assetDir();
+        staticLayer_.reset();
         painter_.reset();
         assets_.reset();
         SDL_DestroyRenderer(renderer_);
@@ -279,6 +263,7 @@ void Renderer::WarmupShaders() {
 void Renderer::Add(Camera* c) { AddOnce(cameras_, c); }
 void Renderer::Remove(Camera* c) { EraseOne(cameras_, c); }
 void Renderer::Add(SpriteRenderer* s) { AddOnce(sprites_, s); }
+void Renderer::StaticSpriteChanged() { ++staticEdits_; }
 void Renderer::Remove(SpriteRenderer* s) { EraseOne(sprites_, s); }
 void Renderer::Add(MeshRenderer* m) { AddOnce(meshes_, m); }
 void Renderer::Remove(MeshRenderer* m) { EraseOne(meshes_, m); }
@@ -360,10 +345,12 @@ void Renderer::DrawFrame(SDL_Texture* target) {
     for (Camera* c : cameraOrder_) DrawCamera(*c, target);
 
     SDL_SetRenderTarget(renderer_, target);
+    const Uint64 interface = SDL_GetPerformanceCounter();
     painter_->Begin(screenSize(), nullptr);
     DrawPasses(RenderStage::Interface);
     painter_->End();
     SDL_RenderFlush(renderer_);
+    stats_.interfaceMs = Ms(interface, SDL_GetPerformanceCounter());
     stats_.drawCalls = painter_->drawCalls();
     stats_.frameMs = Ms(t0, SDL_GetPerformanceCounter());
 }
@@ -393,11 +380,16 @@ void Renderer::DrawCamera(Camera& camera, SDL_Texture* target) {
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
     }
+    const Uint64 world = SDL_GetPerformanceCounter();
+    CollectDrawList(camera);
+    const size_t first = DrawStaticLayer(camera, view, clip);
     painter_->Begin(screen, &camera);
     painter_->PushClip(view);
-    DrawWorld(camera, view);
+    DrawWorld(camera, view, first);
     DrawPasses(RenderStage::World);
     painter_->End();
+    SDL_RenderFlush(renderer_);  // SDL's queued drawing belongs to the world's time
+    stats_.worldMs += Ms(world, SDL_GetPerformanceCounter());
 
     if (camera.useLightMap) DrawLightMap(camera, view, drawTarget);
     if (blurred && drawTarget != target) DrawBlur(camera, view, drawTarget, target);
@@ -409,8 +401,7 @@ void Renderer::DrawCamera(Camera& camera, SDL_Texture* target) {
     painter_->End();
 }
 
-void Renderer::DrawWorld(Camera& camera, const Rect& view) {
-    const View map = MakeView(camera, view);
+void Renderer::CollectDrawList(Camera& camera) {
     const uint32_t mask = camera.cullingMask;
     auto culled = [mask](const Component& c) {
         return (mask & (1u << (static_cast<uint32_t>(c.gameObject().layer) & 31u))) == 0;
@@ -436,25 +427,44 @@ void Renderer::DrawWorld(Camera& camera, const Rect& view) {
     std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.order != b.order ? a.order < b.order : a.serial < b.serial;
     });
+}
 
+size_t Renderer::DrawStaticLayer(Camera& camera, const Rect& view, const SDL_Rect& clip) {
+    // On SDL's software renderer only, for the main camera over its own background, drawn one to
+    // one (no logical scaling): a GPU draws the tiles itself at no cost to the processor.
+    staticRun_.clear();
+    StaticLayer::Content content;
     for (const DrawItem& item : drawList_) {
+        if (item.kind != 0 || !static_cast<SpriteRenderer*>(item.what)->isStatic) break;
+        staticRun_.push_back(static_cast<SpriteRenderer*>(item.what));
+        content.which = StaticLayer::Mix(content.which, item.serial);
+    }
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (staticRun_.empty() || !composeStaticLayer || accelerated_ || !camera.clearBackground ||
+        &camera != mainCamera() || sx != 1.0f || sy != 1.0f)
+        return 0;
+    if (!staticLayer_) staticLayer_ = std::make_unique<StaticLayer>(renderer_, *painter_, *assets_);
+    content.ppu = camera.pixelsPerUnit();
+    content.width = clip.w;
+    content.height = clip.h;
+    content.background = ToColor32(camera.backgroundColor);
+    content.sprites = staticRun_.size();
+    content.edits = staticEdits_;
+    const int composes = staticLayer_->composes();
+    if (!staticLayer_->Draw(camera, MakeView(camera, view), clip, staticRun_, content)) return 0;
+    stats_.staticComposes += staticLayer_->composes() - composes;
+    stats_.staticSprites += static_cast<int>(staticRun_.size());
+    return staticRun_.size();
+}
+
+void Renderer::DrawWorld(Camera& camera, const Rect& view, size_t first) {
+    const View map = MakeView(camera, view);
+    for (size_t i = first; i < drawList_.size(); ++i) {
+        const DrawItem& item = drawList_[i];
         if (item.kind == 0) {
-            auto* s = static_cast<SpriteRenderer*>(item.what);
-            glm::vec3 w[4];
-            s->WorldCorners(w);
-            // Screen corners: top-left, top-right, bottom-right, bottom-left of the picture.
-            const glm::vec2 c[4] = {map(w[3]), map(w[2]), map(w[1]), map(w[0])};
-            const glm::vec2 mn = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
-            const glm::vec2 mx = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
-            if (mx.x < view.x || mx.y < view.y || mn.x > view.x + view.w || mn.y > view.y + view.h) continue;
-            const float pw = glm::length(c[1] - c[0]), ph = glm::length(c[3] - c[0]);
-            const Texture* tex = assets_->Sprite(s->sprite, static_cast<int>(std::ceil(pw)), static_cast<int>(std::ceil(ph)));
-            if (tex == nullptr) continue;
-            const float u0 = s->flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
-            const float v0 = s->flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
-            const glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-            painter_->DrawQuad(tex, c, uv, s->color, s->blend);
-            ++stats_.sprites;
+            if (DrawSpriteInView(*painter_, *assets_, *static_cast<SpriteRenderer*>(item.what), map, view))
+                ++stats_.sprites;
         } else if (item.kind == 1) {
             auto* m = static_cast<MeshRenderer*>(item.what);
             const Mesh& mesh = *m->mesh();
@@ -494,147 +504,6 @@ void Renderer::DrawWorld(Camera& camera, const Rect& view) {
             }
         }
     }
-}
-
-void Renderer::DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* target) {
-    if (ambientLight.r >= 1.0f && ambientLight.g >= 1.0f && ambientLight.b >= 1.0f) return;
-    SDL_RenderFlush(renderer_);  // the world's queued drawing is not the light map's cost
-    const Uint64 t0 = SDL_GetPerformanceCounter();
-    static constexpr float kLightScale[] = {0.25f, 0.5f, 1.0f};
-    const float k = kLightScale[quality_];
-    const int w = std::max(1, static_cast<int>(std::ceil(view.w * k)));
-    const int h = std::max(1, static_cast<int>(std::ceil(view.h * k)));
-    const Color32 amb = ToColor32(ambientLight);
-    const View map = MakeView(camera, view, k, {view.x, view.y});
-    SDL_Texture* lm = nullptr;
-    if (lightMapOnCpu) {
-        cpuLight_->Resize(w, h);
-        cpuLight_->Clear(amb);
-    } else {
-        lm = Target(lightMap_, w, h);
-        if (lm == nullptr) return;
-        SDL_SetRenderTarget(renderer_, lm);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, amb.r, amb.g, amb.b, 255);
-        SDL_RenderClear(renderer_);
-        painter_->Begin({w, h}, &camera);
-    }
-    // Light meshes are drawn in light-map pixels: the camera's view scaled by k, from its corner.
-    for (MeshRenderer* m : lightList_) {
-        const Mesh& mesh = *m->mesh();
-        const glm::mat4 toWorld = m->transform().localToWorldMatrix();
-        const Color tint = m->material->color;
-        const bool colored = mesh.colors.size() == mesh.vertices.size();
-        const bool textured = mesh.uv.size() == mesh.vertices.size();
-        meshVertices_.clear();
-        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-            glm::vec2 p = map(glm::vec3(toWorld * glm::vec4(mesh.vertices[i], 1.0f)));
-            // SDL's software rasteriser fills an exactly horizontal edge shared by two triangles
-            // twice, which shows as a bright seam in an additive fan: keep no edge exactly flat.
-            if (!lightMapOnCpu) p.y += (i & 1) != 0 ? 0.01f : 0.0f;
-            Color c = colored ? ToColor(mesh.colors[i]) * tint : tint;
-            c.a = 1.0f;  // lights add their colour; their alpha is not a weight
-            // The software rasteriser drops a whole mesh with a coordinate a hair outside 0..1
-            // (a light's rounded square corners): keep them inside.
-            const glm::vec2 t = textured ? glm::clamp(mesh.uv[i], 0.0f, 1.0f) : glm::vec2(0.5f);
-            meshVertices_.push_back(SDL_Vertex{{p.x, p.y}, Byte(c), {t.x, 1.0f - t.y}});
-        }
-        if (lightMapOnCpu) {
-            cpuLight_->AddTriangles(meshVertices_, mesh.triangles, assets_->MaterialPixels(*m->material));
-        } else {
-            const Texture* tex = assets_->MaterialTexture(*m->material);
-            painter_->DrawGeometry(tex, std::span<const SDL_Vertex>(meshVertices_), std::span<const int>(mesh.triangles),
-                                   BlendMode::Additive);
-        }
-        ++stats_.lights;
-    }
-    const SDL_FRect dst{view.x, view.y, view.w, view.h};
-    if (lightMapOnCpu) {
-        SDL_Surface* picture = target == nullptr ? CpuPicture() : nullptr;
-        if (picture != nullptr) {
-            // Straight onto the picture: no texture round trip.
-            const SDL_Rect r{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(std::ceil(view.w)),
-                             static_cast<int>(std::ceil(view.h))};
-            SDL_RenderFlush(renderer_);  // SDL may still hold queued drawing for the picture
-            cpuLight_->MultiplyOnto(picture, r);
-        } else {
-            if (lightUpload_ != nullptr) {
-                int tw = 0, th = 0;
-                SDL_QueryTexture(lightUpload_, nullptr, nullptr, &tw, &th);
-                if (tw != w || th != h) {
-                    SDL_DestroyTexture(lightUpload_);
-                    lightUpload_ = nullptr;
-                }
-            }
-            if (lightUpload_ == nullptr) {
-                lightUpload_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-                if (lightUpload_ == nullptr) return;
-                SDL_SetTextureScaleMode(lightUpload_, SDL_ScaleModeLinear);
-            }
-            cpuLight_->Upload(lightUpload_);
-            SDL_SetRenderTarget(renderer_, target);
-            SDL_SetTextureBlendMode(lightUpload_, SDL_BLENDMODE_MOD);
-            SDL_RenderCopyF(renderer_, lightUpload_, nullptr, &dst);
-        }
-    } else {
-        painter_->End();
-        SDL_SetRenderTarget(renderer_, target);
-        SDL_SetTextureBlendMode(lm, SDL_BLENDMODE_MOD);
-        SDL_RenderCopyF(renderer_, lm, nullptr, &dst);
-    }
-    stats_.lightMapMs += Ms(t0, SDL_GetPerformanceCounter());
-}
-
-SDL_Surface* Renderer::CpuPicture() {
-    if (surface_ != nullptr) return surface_;
-    // SDL's software renderer draws a window into the window's surface; when that surface holds
-    // 32-bit pixels in the light map's channel order, the light map is multiplied onto it.
-    if (accelerated_ || window_ == nullptr) return nullptr;
-    SDL_Surface* s = SDL_GetWindowSurface(window_->sdl());
-    if (s == nullptr || SDL_MUSTLOCK(s) || s->format == nullptr) return nullptr;
-    const Uint32 f = s->format->format;
-    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
-}
-
-void Renderer::DrawBlur(Camera& camera, const Rect& view, SDL_Texture* scene, SDL_Texture* target) {
-    BlurEffect* blur = camera.gameObject().GetComponent<BlurEffect>();
-    const int steps = std::clamp(blur->downsample, 1, 4);
-    SDL_Rect src{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w), static_cast<int>(view.h)};
-    SDL_Texture* from = scene;
-    SDL_SetTextureBlendMode(scene, SDL_BLENDMODE_NONE);
-    int w = src.w, h = src.h;
-    for (int i = 0; i < steps; ++i) {
-        w = std::max(1, w / 2);
-        h = std::max(1, h / 2);
-        SDL_Texture* to = Target(blurSteps_[i], w, h);
-        if (to == nullptr) break;
-        SDL_SetRenderTarget(renderer_, to);
-        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, from, i == 0 ? &src : nullptr, nullptr);
-        from = to;
-    }
-    // A [1 2 1] / 4 filter across and down the small picture, as two half-and-half blends with
-    // a one-pixel shift each way: the scaled-up result is smooth, not blocky.
-    SDL_Texture* temp = from != scene ? Target(blurTemp_, w, h) : nullptr;
-    if (temp != nullptr) {
-        auto shiftBlend = [&](SDL_Texture* a, SDL_Texture* b, int dx, int dy) {
-            SDL_SetRenderTarget(renderer_, b);
-            SDL_SetTextureBlendMode(a, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, a, nullptr, nullptr);
-            SDL_SetTextureBlendMode(a, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureAlphaMod(a, 128);
-            const SDL_Rect shifted{dx, dy, w, h};
-            SDL_RenderCopy(renderer_, a, nullptr, &shifted);
-            SDL_SetTextureAlphaMod(a, 255);
-        };
-        shiftBlend(from, temp, 1, 0);
-        shiftBlend(temp, from, -1, 0);
-        shiftBlend(from, temp, 0, 1);
-        shiftBlend(temp, from, 0, -1);
-    }
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, from, nullptr, &src);
 }
 
 }  // namespace lf

@@ -34,6 +34,7 @@
 #include "platform/window.h"
 
 // The device library's renderer and vertex, opaque here (see render_internal.h).
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Vertex;
 
@@ -44,6 +45,7 @@ class Camera;
 class LightMapRaster;
 class RowBands;
 class SpriteRenderer;
+class StaticLayer;
 class MeshRenderer;
 class ParticleSystem;
 struct Bounds;
@@ -76,7 +78,11 @@ public:
 struct FrameStats {
     double frameMs = 0;     // whole frame
     double lightMapMs = 0;  // light-map passes
+    double worldMs = 0;     // the cameras' sprites, meshes, particles and world passes
+    double interfaceMs = 0; // the interface passes
     int sprites = 0, meshes = 0, lights = 0, particles = 0, drawCalls = 0;
+    // Static sprites shown through the composed picture, and pictures composed this frame.
+    int staticSprites = 0, staticComposes = 0;
 };
 
 class Renderer final : public Service, public WindowEventListener {
@@ -115,6 +121,10 @@ public:
     // Lights are accumulated on the CPU (LightMapRaster) on the software renderer, with
     // SDL_RenderGeometry into a target texture on a GPU. Tests may switch to exercise both.
     bool lightMapOnCpu = true;
+    // On the software renderer, the static sprites first in the main camera's drawing order (the
+    // map's floor and decor) are composed into one picture copied into every frame (see
+    // static_layer.h). Tests switch it off to compare with the sprites drawn one by one.
+    bool composeStaticLayer = true;
     // Draws a frame now into the screen (headless: the offscreen picture).
     void RenderFrame();
     // Draws the current frame and saves it as a PNG. A relative path is inside the data folder
@@ -154,6 +164,8 @@ public:
     void Remove(Camera* c);
     void Add(SpriteRenderer* s);
     void Remove(SpriteRenderer* s);
+    // A static sprite was edited (SpriteRenderer::MarkChanged): the static layer is composed again.
+    void StaticSpriteChanged();
     void Add(MeshRenderer* m);
     void Remove(MeshRenderer* m);
     void Add(ParticleSystem* p);
@@ -176,7 +188,13 @@ private:
     SDL_Surface* CpuPicture();
     void DrawFrame(SDL_Texture* target);
     void DrawCamera(Camera& camera, SDL_Texture* target);
-    void DrawWorld(Camera& camera, const Rect& view);
+    // The camera's sprites, meshes and particles in drawing order (drawList_), lights aside.
+    void CollectDrawList(Camera& camera);
+    // Draws the static sprites first in drawList_ through the static layer when it can; how many
+    // of the list's items that drew.
+    size_t DrawStaticLayer(Camera& camera, const Rect& view, const SDL_Rect& clip);
+    // Draws drawList_ from item `first` on.
+    void DrawWorld(Camera& camera, const Rect& view, size_t first);
     void DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* target);
     void DrawBlur(Camera& camera, const Rect& view, SDL_Texture* scene, SDL_Texture* target);
     void DrawPasses(RenderStage stage);
@@ -221,6 +239,9 @@ private:
         void* what;
     };
     std::vector<DrawItem> drawList_;
+    std::vector<SpriteRenderer*> staticRun_;
+    std::unique_ptr<StaticLayer> staticLayer_;
+    uint64_t staticEdits_ = 0;
     std::vector<MeshRenderer*> lightList_;
     std::vector<SDL_Vertex> meshVertices_;
 

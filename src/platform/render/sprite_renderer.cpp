@@ -25,6 +25,10 @@ bool SpriteRenderer::isVisible() const {
     return renderer_->IsVisibleToAnyCamera(Bounds::FromMinMax(mn, mx), gameObject().layer);
 }
 
+void SpriteRenderer::MarkChanged() {
+    if (isStatic && renderer_ != nullptr) renderer_->StaticSpriteChanged();
+}
+
 void SpriteRenderer::OnActivate() {
     renderer_ = world().GetService<Renderer>();
     if (renderer_ != nullptr) renderer_->Add(this);

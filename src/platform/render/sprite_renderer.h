@@ -27,6 +27,11 @@ public:
     bool flipY = false;
     // Alpha for pictures; Additive brightens what is under it (a hit flash over its body).
     BlendMode blend = BlendMode::Alpha;
+    // Fixed art that never moves or changes once placed (the map's floor and decor): when such
+    // sprites come first in the drawing order, the software renderer composes them once into one
+    // picture (static_layer.h). Call MarkChanged after editing one.
+    bool isStatic = false;
+    void MarkChanged();
 
     // Corners in world space: bottom-left, bottom-right, top-right, top-left of the picture.
     void WorldCorners(glm::vec3 (&out)[4]) const;

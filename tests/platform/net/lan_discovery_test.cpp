@@ -15,14 +15,17 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kKey = 0x4C616E74;
-constexpr uint16_t kFormat = 2;
+constexpr uint16_t kFormat = 3;
 
-Bytes Beacon(const std::string& text, uint32_t key = kKey, uint16_t version = kFormat, uint16_t port = 7777) {
+Bytes Beacon(const std::string& text, uint32_t key = kKey, uint16_t version = kFormat, uint16_t port = 7777,
+             uint8_t players = 1, uint8_t limit = 4) {
     LanBeacon b;
     b.key = key;
     b.version = version;
     b.gamePort = port;
     b.text = text;
+    b.players = players;
+    b.playerLimit = limit;
     Bytes out;
     EXPECT_TRUE(EncodeBeacon(b, out));
     return out;
@@ -48,6 +51,13 @@ TEST(LanBeacon, TheParserIgnoresEveryBadDatagram) {
     Bytes trailing = good;
     trailing.push_back('!');
     Bytes tooLong(beacon_limits::kMaxBeaconBytes + 1, 'a');
+    Bytes crowded = good;
+    crowded[crowded.size() - 2] = 5;  // five players in four places
+    Bytes noPlaces = good;
+    noPlaces[noPlaces.size() - 1] = 0;
+    noPlaces[noPlaces.size() - 2] = 0;
+    Bytes countCut = good;  // format 3 without its player bytes
+    countCut.resize(countCut.size() - 2);
     const struct {
         const char* what;
         Bytes bytes;
@@ -58,7 +68,11 @@ TEST(LanBeacon, TheParserIgnoresEveryBadDatagram) {
         {"longer than any beacon", tooLong, BeaconError::TooLong},
         {"other magic", magic, BeaconError::BadMagic},
         {"wrong key", Beacon("a", kKey + 1), BeaconError::WrongKey},
-        {"another format", Beacon("a", kKey, kFormat + 1), BeaconError::WrongVersion},
+        {"a newer format", Beacon("a", kKey, kFormat + 1), BeaconError::WrongVersion},
+        {"a format older than any read", Beacon("a", kKey, 1), BeaconError::WrongVersion},
+        {"more players than places", crowded, BeaconError::BadPlayers},
+        {"no places", noPlaces, BeaconError::BadPlayers},
+        {"player count cut off", countCut, BeaconError::BadLength},
         {"port 0", port0, BeaconError::BadPort},
         {"text length says more", lengthLong, BeaconError::BadLength},
         {"text length says less", lengthShort, BeaconError::BadLength},
@@ -77,6 +91,16 @@ TEST(LanBeacon, TheParserIgnoresEveryBadDatagram) {
     ASSERT_EQ(ParseBeacon(good.data(), good.size(), kKey, kFormat, out), BeaconError::None);
     EXPECT_EQ(out.text, "Sala de Ana");
     EXPECT_EQ(out.gamePort, 7777);
+    EXPECT_EQ(out.players, 1);
+    EXPECT_EQ(out.playerLimit, 4);
+    // A host of the previous format is still heard, without a player count.
+    Bytes older = Beacon("Sala de Bo", kKey, 2);
+    ASSERT_EQ(ParseBeacon(older.data(), older.size(), kKey, kFormat, out), BeaconError::None);
+    EXPECT_EQ(out.text, "Sala de Bo");
+    EXPECT_EQ(out.players, 0);
+    EXPECT_EQ(out.playerLimit, 0);
+    // ... but a listener of that format does not read the newer one.
+    EXPECT_EQ(ParseBeacon(good.data(), good.size(), kKey, 2, out), BeaconError::WrongVersion);
     // The empty name is a valid beacon (the game's list decides what to do with it).
     Bytes empty = Beacon("");
     EXPECT_EQ(ParseBeacon(empty.data(), empty.size(), kKey, kFormat, out), BeaconError::None);
@@ -103,9 +127,11 @@ class Heard : public LanDiscovery {
 public:
     std::vector<std::pair<std::string, std::string>> beacons;
     std::vector<bool> sameVersion;
+    std::vector<std::pair<int, int>> players;  // players, limit
     void OnBeaconReceived(const std::string& from, const std::string& data) override {
         beacons.emplace_back(from, data);
         sameVersion.push_back(heardSameVersion());
+        players.emplace_back(heardPlayers(), heardPlayerLimit());
     }
 };
 
@@ -169,10 +195,12 @@ TEST(LanDiscovery, BroadcastingBeforeHostingAdvertisesTheServersPortOnceItRuns) 
     ASSERT_TRUE(host.manager->StartHost());
     ASSERT_TRUE(PumpUntil({&host, &player}, [&] { return !listen.beacons.empty(); }));
     EXPECT_EQ(listen.beacons[0].first, "127.0.0.1:" + std::to_string(host.manager->boundPort()));
-    // The address joins as it is.
+    EXPECT_EQ(listen.players[0], (std::pair<int, int>{1, 4})) << "the host's own player";
+    // The address joins as it is, and the beacons count the new player.
     player.manager->networkAddress = listen.beacons[0].first;
     ASSERT_TRUE(player.manager->StartClient());
     ASSERT_TRUE(PumpUntil({&host, &player}, [&] { return player.Buttons().size() == 2; }));
+    ASSERT_TRUE(PumpUntil({&host, &player}, [&] { return listen.players.back() == std::pair<int, int>{2, 4}; }));
 }
 
 TEST(LanDiscovery, ForeignAndBrokenDatagramsOnThePortAreIgnored) {

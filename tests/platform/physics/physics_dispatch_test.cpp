@@ -216,8 +216,9 @@ public:
 };
 
 // A zombie-like body between a hero and another body, inside a trigger area: its heroes-only
-// behaviour hears the hero alone, triggers only once the area is tagged as a hero; a behaviour
-// that reads no points gets none unless the other side reads them.
+// behaviour hears the hero alone, triggers only once the area is tagged as a hero (the area's
+// touch then begins for it, with an enter); a behaviour that reads no points gets none unless the
+// other side reads them.
 TEST(PhysicsDispatch, ABehavioursContactFilterLetsThroughOnlyWhatItsTypeWants) {
     Calls calls;
     Fixture f;
@@ -249,8 +250,62 @@ TEST(PhysicsDispatch, ABehavioursContactFilterLetsThroughOnlyWhatItsTypeWants) {
     calls.clear();
     area.tag = "Player";
     f.tw.StepPhysicsTicks(1);
-    EXPECT_THAT(calls, ElementsAre("z:CollisionStay(hero)", "z:TriggerStay(area)"))
-        << "the pair went on unheard; the filter is read per call";
+    EXPECT_THAT(calls, ElementsAre("z:CollisionStay(hero)", "z:TriggerEnter(area)"))
+        << "the pair was nobody's while untagged; it starts when the filter lets it through";
+    f.tw.StepPhysicsTicks(1);
+    area.tag.clear();
+    f.tw.StepPhysicsTicks(1);
+    EXPECT_THAT(calls, ElementsAre("z:CollisionStay(hero)", "z:TriggerEnter(area)", "z:CollisionStay(hero)",
+                                   "z:TriggerStay(area)", "z:CollisionStay(hero)"))
+        << "untagged again: the filter keeps its calls out";
+}
+
+// Contacts no behaviour takes are left to the next step's own update: a crowd pressing on a wall
+// and on itself moves to the bit as when every contact is taken, through a layer switched off and
+// on again (which sends the pass through Box2D's filtering).
+TEST(PhysicsDispatch, ACrowdStepsAlikeWhetherItsContactsAreTakenOrNot) {
+    struct Crowd {
+        Calls calls;
+        Fixture f;
+        std::vector<RigidBody*> bodies;
+        explicit Crowd(bool taken) {
+            f.Wall("wall", {4, 0, 0}, {1, 1, 8});
+            for (int i = 0; i < 24; ++i) {
+                GameObject& o = f.Body("ball", {static_cast<float>(i % 6) * 0.9f - 3.0f, 0,
+                                                static_cast<float>(i / 6) * 0.9f - 1.5f});
+                o.layer = i % 2;
+                f.Shape<SphereCollider>(o).radius = 0.5f;
+                if (taken) f.Record(o, calls, "ball");
+                bodies.push_back(o.GetComponent<RigidBody>());
+            }
+        }
+        void Push(int ticks) {
+            for (int t = 0; t < ticks; ++t) {
+                for (size_t i = 0; i < bodies.size(); ++i)
+                    bodies[i]->SetVelocity({1.5f, 0.0f, 0.3f * static_cast<float>(i % 3) - 0.3f});
+                f.tw.StepPhysicsTicks(1);
+            }
+        }
+    };
+    Crowd taken(true), untaken(false);
+    auto same = [&] {
+        for (size_t i = 0; i < taken.bodies.size(); ++i) {
+            const glm::vec3 a = taken.bodies[i]->transform().position();
+            const glm::vec3 b = untaken.bodies[i]->transform().position();
+            if (a != b) return ::testing::AssertionFailure() << "ball " << i << " parted";
+        }
+        return ::testing::AssertionSuccess();
+    };
+    for (int round = 0; round < 3; ++round) {
+        taken.Push(40);
+        untaken.Push(40);
+        EXPECT_TRUE(same()) << "round " << round;
+        const bool collide = round % 2 == 1;
+        taken.f.physics().SetLayerCollision(0, 1, collide);
+        untaken.f.physics().SetLayerCollision(0, 1, collide);
+    }
+    EXPECT_GT(taken.calls.size(), 100u) << "the taken crowd was told of its contacts";
+    EXPECT_TRUE(untaken.calls.empty());
 }
 
 }  // namespace
