@@ -141,3 +141,43 @@ TEST(LobbyProgram, AfterALeaverTheNextJoinerGetsTheFreeNumberAndNoNumberIsShared
 
 }  // namespace
 }  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+// A hosting program announces how many players it has, and the name its player chose in the
+// Options (kept in its data folder) reaches a player who joins it from the list.
+TEST(LobbyProgram, AHostingProgramAnnouncesItsPlayersAndItsPlayersNameReachesAJoiner) {
+    BeaconPort beacon;
+    Program host;
+    { std::ofstream(host.data.path() / Settings::kTextsFileName) << "{\"Options.PlayerName\": \"Hostess\"}"; }
+    const int port = FreeUdpPort();
+    ASSERT_TRUE(host.Start(HostArgs(beacon, 3, port)));  // waits for three: it does not start
+    MenuPeer joiner(beacon.port());
+    joiner.OpenJoinList();
+    const auto pump = [&](const std::function<bool()>& done, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            joiner.tw->StepFrames(1);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    };
+    ASSERT_TRUE(pump([&] {
+        auto entries = joiner.Entries();
+        return entries.size() == 1 && joiner.LabelText(entries[0]->gameObject().FindChild("Note")) == "1 / 4";
+    }, 30.0)) << host.Output();
+    EXPECT_EQ(joiner.Entries()[0]->caption(), "Ana");
+    joiner.Entries()[0]->gameObject().GetComponent<Button>()->Click();
+    ASSERT_TRUE(pump([&] {
+        auto buttons = joiner.CharacterButtons();
+        return buttons.size() == 2 && buttons[0]->NameText->GetComponent<Label>()->text == "Hostess";
+    }, 30.0)) << host.Output();
+    EXPECT_EQ(joiner.LabelText(joiner.menu()->HostMenu->FindChild("GameName")), "Ana");
+    joiner.menu()->BackPressed();
+    host.Wait(0.1);  // stopped: its match never starts
+}
+
+}  // namespace
+}  // namespace lf::testing
