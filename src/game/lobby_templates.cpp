@@ -78,7 +78,7 @@ GameObject& BuildCharacterButton(World& world) {
     // The host's control to remove this player, in the button's top right corner (shown on the
     // host only, on the other players' buttons); pressed with a finger, the mouse, or the keys
     // and the gamepad like any button.
-    Button& remove = ui_kit::MakeButton(world, "Remove", &root, "X", {1.0f, 1.0f}, {44.0f, 44.0f}, {-20.0f, -20.0f},
+    Button& remove = ui_kit::MakeButton(world, "Remove", &root, "X", {1.0f, 1.0f}, {44.0f, 44.0f}, {-26.0f, -26.0f},
                                         {}, kRemoveTint);
     remove.onClick.AddListener([s = Ref<CharacterMultiplayerButton>(&script)] {
         if (s) s->RemovePlayer();

@@ -291,9 +291,10 @@ void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
     gameName.wrap = false;
     // ... and, where the host's Start is, the wait for the host and what may hold its own pick.
     RectTransform& waiting = CreateUiElement(world, "Waiting", p);
-    waiting.Anchor({0.5f, 1.0f}, {340, 90}, {StartButtonScript::kPositionX, StartButtonScript::kPositionY});
-    Label& waitingText = MakeLabel(world, "WaitingText", &waiting.gameObject(), "Waiting for the host to start", 24,
-                                   kCenter, {340, 40}, {0, 12});
+    waiting.Anchor({0.5f, 1.0f}, {320, 90}, {StartButtonScript::kPositionX, StartButtonScript::kPositionY});
+    Label& waitingText = MakeLabel(world, "WaitingText", &waiting.gameObject(), "Waiting for the host to start", 21,
+                                   kCenter, {320, 40}, {0, 12});
+    waitingText.wrap = false;
     waitingText.color = kNotice;
     Label& ownPick = MakeLabel(world, "OwnPickNote", &waiting.gameObject(), "", 16, {0.5f, 0.0f}, {320, 44}, {0, -4});
     ownPick.wrap = true;

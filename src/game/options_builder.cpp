@@ -188,7 +188,7 @@ void BuildMainPage(World& w, GameObject* page, OptionsPanel& panel) {
 
     // The name the other players see in the lobby and over this player's hero.
     GameObject* name = &MakeRow(w, page, "PlayerName", "Your name", next++);
-    InputField& nameField = MakeInputField(w, "Field", name, "your number in the game", kCenter, {440, 36}, {110, 0});
+    InputField& nameField = MakeInputField(w, "Field", name, "Player 1, 2, 3 or 4", kCenter, {440, 36}, {110, 0});
     nameField.characterLimit = player_name::kMaxCharacters;
     nameField.onEndEdit.AddListener([ref = Ref<OptionsPanel>(&panel)](const std::string& typed) {
         if (OptionsPanel* p = ref.get()) p->PlayerNameEdited(typed);

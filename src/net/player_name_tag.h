@@ -15,7 +15,7 @@ class Label;
 
 class PlayerNameTag : public Behaviour {
 public:
-    static constexpr float kAbove = 1.05f;   // world units above the hero: over its health bar
+    static constexpr float kAbove = 1.25f;   // world units above the hero: over its health bar
     static constexpr int kFontSize = 18;     // canvas units
     static constexpr int kCanvasOrder = 5;   // over the map, under the HUD (10)
 

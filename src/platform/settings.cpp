@@ -16,6 +16,49 @@ namespace lf {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Reads one settings file into `out`, taking only values `take` accepts; false when the file is
+// damaged (not a JSON object, or a value of another kind), and `out` is then left empty.
+template <class Map, class Take>
+bool ReadFile(const fs::path& file, Map& out, Take take) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return true;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    bool valid = doc.is_object();
+    if (valid)
+        for (auto& [key, value] : doc.items())
+            if (!take(out, key, value)) {
+                valid = false;
+                break;
+            }
+    if (!valid) out.clear();
+    return valid;
+}
+
+bool WriteFile(const fs::path& file, const std::string& text) {
+    const fs::path temp = file.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ok = ::fsync(fd) == 0 && ok;
+        ok = ::close(fd) == 0 && ok;
+    }
+    std::error_code ec;
+    if (ok) fs::rename(temp, file, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Settings::Open(const fs::path& folder) {
     folder_ = folder;
     values_.clear();
@@ -23,32 +66,26 @@ void Settings::Open(const fs::path& folder) {
     if (folder_.empty()) return;
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    const fs::path file = folder_ / kFileName;
-    if (!fs::exists(file, ec)) return;
+    const auto integers = [](auto& out, const std::string& key, const nlohmann::json& value) {
+        if (!value.is_number_integer()) return false;
+        out[key] = value.get<int>();
+        return true;
+    };
+    const auto texts = [](auto& out, const std::string& key, const nlohmann::json& value) {
+        if (!value.is_string()) return false;
+        out[key] = value.get<std::string>();
+        return true;
+    };
+    // The texts have a file of their own, so a build that knows only integers still reads its
+    // own file; a damaged file loses only what it held.
+    if (!ReadFile(folder_ / kFileName, values_, integers)) SetAside(kFileName);
+    if (!ReadFile(folder_ / kTextsFileName, texts_, texts)) SetAside(kTextsFileName);
+}
 
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    bool valid = doc.is_object();
-    if (valid) {
-        for (auto& [key, value] : doc.items()) {
-            if (value.is_string()) {
-                texts_[key] = value.get<std::string>();
-                continue;
-            }
-            if (!value.is_number_integer()) {
-                valid = false;
-                break;
-            }
-            values_[key] = value.get<int>();
-        }
-    }
-    if (valid) return;
-
-    values_.clear();
-    texts_.clear();
-    const fs::path aside = folder_ / (std::string(kFileName) + ".damaged");
+void Settings::SetAside(const char* name) {
+    std::error_code ec;
+    const fs::path file = folder_ / name;
+    const fs::path aside = folder_ / (std::string(name) + ".damaged");
     fs::rename(file, aside, ec);
     log_.Error("Settings file " + file.string() + " is damaged; kept as " + aside.string() +
                ", starting from defaults.");
@@ -97,29 +134,23 @@ void Settings::DeleteKey(std::string_view key) {
 
 bool Settings::Save() {
     if (folder_.empty()) return true;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_) doc[key] = value;
-    for (const auto& [key, value] : texts_) doc[key] = value;
-    const std::string text = doc.dump(2) + "\n";
-
+    nlohmann::json numbers = nlohmann::json::object();
+    for (const auto& [key, value] : values_) numbers[key] = value;
     const fs::path file = folder_ / kFileName;
-    const fs::path temp = folder_ / (std::string(kFileName) + ".tmp");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ok = ::fsync(fd) == 0 && ok;
-        ok = ::close(fd) == 0 && ok;
-    }
+    bool ok = WriteFile(file, numbers.dump(2) + "\n");
+    if (!ok) log_.Error("Could not save settings to " + file.string() + ".");
     std::error_code ec;
-    if (ok) fs::rename(temp, file, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        log_.Error("Could not save settings to " + file.string() + ".");
-        return false;
+    const fs::path textFile = folder_ / kTextsFileName;
+    if (!texts_.empty() || fs::exists(textFile, ec)) {
+        nlohmann::json texts = nlohmann::json::object();
+        for (const auto& [key, value] : texts_) texts[key] = value;
+        if (!WriteFile(textFile, texts.dump(2) + "\n")) {
+            log_.Error("Could not save settings to " + textFile.string() + ".");
+            ok = false;
+        }
     }
-    PersistDataFolder();
-    return true;
+    if (ok) PersistDataFolder();
+    return ok;
 }
 
 }  // namespace lf

@@ -1,11 +1,13 @@
 #pragma once
-// Persistent integers (and a few texts, such as the player's name) by key, kept in
-// "settings.json" in the data folder. A key holds one kind: setting a text replaces an integer of
-// the same key and the other way round; reading the other kind gives the default.
+// Persistent integers by key, kept in "settings.json" in the data folder, and a few texts (the
+// player's name) in "settings_texts.json" beside it, so that a build which knows only integers
+// still reads its file. A key holds one kind: setting a text replaces an integer of the same key
+// and the other way round; reading the other kind gives the default.
 //
 // Every write is saved at once and atomically (temporary file, flush, rename), so a crash never
-// leaves a half-written file. A damaged file is moved aside to "settings.json.damaged", reported
-// once in the log, and the game goes on from defaults (absent keys read 0).
+// leaves a half-written file. A damaged file is moved aside to "settings.json.damaged" (or
+// "settings_texts.json.damaged"), reported once in the log, and the game goes on from defaults
+// for what it held (absent keys read 0).
 
 #include <filesystem>
 #include <map>
@@ -19,6 +21,7 @@ class Log;
 class Settings {
 public:
     static constexpr const char* kFileName = "settings.json";
+    static constexpr const char* kTextsFileName = "settings_texts.json";
 
     Settings(Log& log) : log_(log) {}
 
@@ -40,6 +43,7 @@ public:
     bool Save();
 
 private:
+    void SetAside(const char* name);
     Log& log_;
     std::filesystem::path folder_;
     std::map<std::string, int, std::less<>> values_;

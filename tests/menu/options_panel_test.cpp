@@ -552,50 +552,5 @@ TEST(OptionsPanel, OptionsSurviveARestartOfTheRealProgram) {
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
-// A stored name that is no player name (another kind of value, a control character, too long,
-// spaces at its ends) is dropped with one warning: the player goes by its number, and the next
-// start says nothing.
-TEST(OptionsPanel, ADamagedStoredNameFallsBackToThePlayersNumber) {
-    const struct {
-        const char* what;
-        nlohmann::json value;
-    } cases[] = {
-        {"a number", 5},
-        {"a control character", "Ana\nBo"},
-        {"seventeen characters", std::string(17, 'x')},
-        {"a tab", "Ana\tBo"},
-        {"spaces at its ends", " Ana "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir data;
-        {
-            nlohmann::json s = nlohmann::json::object();
-            s[options_key::kPlayerName] = c.value;
-            s[options_key::kMusicVolume] = 40;
-            std::ofstream(data.path() / "settings.json") << s.dump();
-        }
-        TestWorld tw(data.path(), 1);
-        LaunchGame(tw);
-        tw.StepFrames(2);
-        GameOptions& options = *tw->GetService<GameOptions>();
-        EXPECT_EQ(options.playerName(), "");
-        EXPECT_EQ(options.musicVolume(), 40) << "nothing else is lost";
-        EXPECT_TRUE(tw.LogContains("Options.PlayerName is not a player name"));
-        EXPECT_FALSE(tw->settings.HasKey(options_key::kPlayerName));
-        TestWorld again(data.path(), 1);
-        LaunchGame(again);
-        again.StepFrames(2);
-        EXPECT_FALSE(again.LogContains("is not a player name")) << "said once";
-    }
-    // A good one is kept.
-    TempDir data;
-    { std::ofstream(data.path() / "settings.json") << "{\"Options.PlayerName\": \"Ana\"}"; }
-    TestWorld tw(data.path(), 1);
-    LaunchGame(tw);
-    tw.StepFrames(2);
-    EXPECT_EQ(tw->GetService<GameOptions>()->playerName(), "Ana");
-}
-
 }  // namespace
 }  // namespace lf::testing

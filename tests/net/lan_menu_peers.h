@@ -32,6 +32,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
+#include "platform/ui/selectable.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
 #include "support/test_world.h"
@@ -166,6 +167,12 @@ struct MenuPeer {
         return buttons[static_cast<size_t>(index)]->gameObject().children().front()->GetComponent<Image>()->sprite;
     }
 };
+
+// The host's start button can be pressed.
+inline bool StartInteractable(MenuPeer& p) {
+    auto* start = p.Lobby<StartButtonScript>();
+    return start != nullptr && start->gameObject().GetComponent<Selectable>()->interactable;
+}
 
 struct LanGame {
     BeaconPort beacon;

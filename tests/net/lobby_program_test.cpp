@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "half_open_flood.h"
 #include "lan_menu_peers.h"
 #include "lan_programs.h"
 
@@ -53,25 +54,6 @@ std::vector<std::string> HostArgs(const BeaconPort& beacon, int players, int gam
     return {"--headless", "--verbose", "--scene", "Menu", "--frames", "400000", "--game-port", std::to_string(gamePort),
             "--beacon-port", std::to_string(beacon.port()), "--broadcast-address", "127.255.255.255",
             "--host", "Ana", "--players", std::to_string(players)};
-}
-
-// Connects that never finish their handshake: each attempt's socket is closed right after its
-// first packet. `perSecond` attempts a second for `seconds`, to 127.0.0.1 only.
-void HalfOpenFlood(int port, int perSecond, double seconds, std::atomic<int>& sent) {
-    enet_initialize();
-    ENetAddress to{};
-    enet_address_set_host_ip(&to, "127.0.0.1");
-    to.port = static_cast<enet_uint16>(port);
-    const int total = static_cast<int>(perSecond * seconds);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < total; ++i) {
-        std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000 / perSecond));
-        ENetHost* h = enet_host_create(nullptr, 1, 1, 0, 0);
-        if (h == nullptr) continue;
-        if (enet_host_connect(h, &to, 1, 0) != nullptr) enet_host_flush(h);
-        enet_host_destroy(h);
-        ++sent;
-    }
 }
 
 TEST(LobbyProgram, AJoinByAddressWorksWhereTheBeaconsNeverArrive) {
@@ -155,6 +137,46 @@ TEST(LobbyProgram, AfterALeaverTheNextJoinerGetsTheFreeNumberAndNoNumberIsShared
     }
     EXPECT_EQ(stays.Setting(settings_key::kCurrentPlayer), 2);
     host.Wait(0.0);
+}
+
+}  // namespace
+}  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+// A hosting program announces how many players it has, and the name its player chose in the
+// Options (kept in its data folder) reaches a player who joins it from the list.
+TEST(LobbyProgram, AHostingProgramAnnouncesItsPlayersAndItsPlayersNameReachesAJoiner) {
+    BeaconPort beacon;
+    Program host;
+    { std::ofstream(host.data.path() / Settings::kTextsFileName) << "{\"Options.PlayerName\": \"Hostess\"}"; }
+    const int port = FreeUdpPort();
+    ASSERT_TRUE(host.Start(HostArgs(beacon, 3, port)));  // waits for three: it does not start
+    MenuPeer joiner(beacon.port());
+    joiner.OpenJoinList();
+    const auto pump = [&](const std::function<bool()>& done, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            joiner.tw->StepFrames(1);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    };
+    ASSERT_TRUE(pump([&] {
+        auto entries = joiner.Entries();
+        return entries.size() == 1 && joiner.LabelText(entries[0]->gameObject().FindChild("Note")) == "1 / 4";
+    }, 30.0)) << host.Output();
+    EXPECT_EQ(joiner.Entries()[0]->caption(), "Ana");
+    joiner.Entries()[0]->gameObject().GetComponent<Button>()->Click();
+    ASSERT_TRUE(pump([&] {
+        auto buttons = joiner.CharacterButtons();
+        return buttons.size() == 2 && buttons[0]->NameText->GetComponent<Label>()->text == "Hostess";
+    }, 30.0)) << host.Output();
+    EXPECT_EQ(joiner.LabelText(joiner.menu()->HostMenu->FindChild("GameName")), "Ana");
+    joiner.menu()->BackPressed();
+    host.Wait(0.1);  // stopped: its match never starts
 }
 
 }  // namespace

@@ -17,10 +17,6 @@
 namespace lf::testing {
 namespace {
 
-bool StartInteractable(MenuPeer& p) {
-    auto* start = p.Lobby<StartButtonScript>();
-    return start != nullptr && start->gameObject().GetComponent<Selectable>()->interactable;
-}
 void ClickStart(MenuPeer& p) { p.Lobby<StartButtonScript>()->gameObject().GetComponent<Button>()->Click(); }
 std::string NameOn(CharacterMultiplayerButton* b) { return b->NameText->GetComponent<Label>()->text; }
 int Port(LanGame& g) { return g.host().manager()->boundPort(); }

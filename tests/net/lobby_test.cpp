@@ -11,9 +11,6 @@
 
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
-#include "net/player_name_tag.h"
-#include "net/player_names.h"
-#include "options/game_options.h"
 #include "lan_menu_peers.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
@@ -21,7 +18,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui.h"
-#include "shared/options_keys.h"
 #include "shared/tags.h"
 
 namespace lf::testing {
@@ -30,10 +26,6 @@ namespace {
 constexpr const char* kPortraits[] = {"menu/portrait_mage", "menu/portrait_warrior_locked", "menu/portrait_archer",
                                       "menu/portrait_locked"};
 
-bool StartInteractable(MenuPeer& p) {
-    auto* start = p.Lobby<StartButtonScript>();
-    return start != nullptr && start->gameObject().GetComponent<Selectable>()->interactable;
-}
 Color StartTint(MenuPeer& p) { return p.Lobby<StartButtonScript>()->gameObject().GetComponent<Image>()->color; }
 bool IsRed(Color c) { return c.r == 1.0f && c.g == 0.0f && c.b == 0.0f; }
 bool SameRgb(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
@@ -72,191 +64,6 @@ TEST(Lobby, DiscoveryListsMergesAndExpiresGamesAndAClientJoinsFromTheList) {
     EXPECT_EQ(joiner.menu()->menuId, MenuScript::kLobby);
     EXPECT_TRUE(joiner.Entries().empty()) << "joining empties the list";
     EXPECT_EQ(twin.CharacterButtons().size(), 1u);
-}
-
-// What each side of the lobby shows: the host its name field, Create and Start; a joiner only
-// what it can use, the game's name and the wait for the host.
-bool Shown(MenuPeer& p, const char* child) {
-    GameObject* o = p.menu()->HostMenu->FindChild(child);
-    return o != nullptr && o->activeInHierarchy();
-}
-
-TEST(Lobby, AJoinerSeesOnlyWhatItCanUseTheGamesNameAndTheWaitForTheHost) {
-    LanGame g;
-    ASSERT_TRUE(g.Start(1));
-    MenuPeer& host = g.host();
-    MenuPeer& joiner = g.peer(1);
-    g.PumpUntil([] { return false; }, 0.2);
-    for (const char* hostOnly : {"HostName", "HostNameRim", "Create"}) {
-        EXPECT_TRUE(Shown(host, hostOnly)) << hostOnly;
-        EXPECT_FALSE(Shown(joiner, hostOnly)) << hostOnly;
-    }
-    for (const char* joinerOnly : {"GameName", "Waiting"}) {
-        EXPECT_FALSE(Shown(host, joinerOnly)) << joinerOnly;
-        EXPECT_TRUE(Shown(joiner, joinerOnly)) << joinerOnly;
-    }
-    EXPECT_TRUE(host.Lobby<StartButtonScript>()->gameObject().activeInHierarchy());
-    EXPECT_FALSE(joiner.Lobby<StartButtonScript>()->gameObject().activeInHierarchy());
-    EXPECT_EQ(joiner.LabelText(joiner.menu()->HostMenu->FindChild("Waiting")->FindChild("WaitingText")),
-              "Waiting for the host to start");
-    EXPECT_EQ(joiner.LabelText(joiner.menu()->HostMenu->FindChild("GameName")), "Ana")
-        << "joined by address, it shows the host's name once connected";
-    // Keys and the gamepad reach only what is shown: on the joiner, its own button and Back.
-    std::vector<Selectable*> reachable;
-    joiner.menu()->HostMenu->GetComponentsInChildren<Selectable>(reachable, false);
-    std::vector<std::string> names;
-    for (Selectable* s : reachable)
-        if (s->interactable && s->navigable) names.push_back(s->gameObject().name);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Back", "CharacterButton"}));
-
-    // Back and hosting again: the host's view returns.
-    joiner.menu()->BackPressed();
-    joiner.menu()->HostPressed();
-    EXPECT_TRUE(Shown(joiner, "Create"));
-    EXPECT_FALSE(Shown(joiner, "Waiting"));
-}
-
-// A key pressed and let go, as a keyboard sends it.
-void PressKey(MenuPeer& p, SDL_Scancode key, SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.scancode = key;
-    e.key.keysym.sym = sym;
-    Input& input = *p.world().GetService<Input>();
-    input.HandleEvent(e);
-    e.type = SDL_KEYUP;
-    input.HandleEvent(e);
-}
-
-std::string NameUnder(CharacterMultiplayerButton* b) { return b->NameText->GetComponent<Label>()->text; }
-GameObject* RemoveOf(CharacterMultiplayerButton* b) { return b->gameObject().FindChild("Remove"); }
-std::string StartNote(MenuPeer& host) {
-    return host.LabelText(host.Lobby<StartButtonScript>()->gameObject().FindChild("StartLockNote"));
-}
-
-// Four players, three with names of their own: every phone shows the names on the buttons and
-// keeps them for the match (the tags over teammates); a pick that holds the start is named; the
-// host removes that player with the keys, who is told why; the others start and play.
-TEST(Lobby, PlayersGoByTheirNamesAndTheHostRemovesThePlayerWhosePickHoldsTheStart) {
-    LanGame g;
-    const std::vector<std::string> chosen = {"Ana", "  Bo ", "", "Cy"};
-    const std::vector<std::string> shown = {"Ana", "Bo", "Player 3", "Cy"};
-    for (const std::string& name : chosen) ASSERT_TRUE(g.Add().world().GetService<GameOptions>()->SetPlayerName(name));
-    MenuPeer& host = g.host();
-    host.Host("Ana's keep");
-    ASSERT_TRUE(g.PumpUntil([&] { return host.CharacterButtons().size() == 1; }));
-    for (size_t i = 1; i < g.peers.size(); ++i) {
-        g.peer(i).JoinAddress(host.manager()->boundPort());
-        ASSERT_TRUE(g.PumpUntil([&] {
-            for (size_t k = 0; k <= i; ++k)
-                if (g.peer(k).CharacterButtons().size() != i + 1) return false;
-            return true;
-        })) << "joiner " << i;
-    }
-    const auto namesShown = [&] {
-        for (size_t p = 0; p < g.peers.size(); ++p) {
-            auto buttons = g.peer(p).CharacterButtons();
-            for (size_t k = 0; k < buttons.size(); ++k) {
-                const std::string expected = shown[k] + (k == p ? " (you)" : "");
-                if (NameUnder(buttons[k]) != expected) return false;
-                if (PlayerNames::Find(g.peer(p).world())->NameOf(static_cast<int>(k)) != shown[k]) return false;
-            }
-        }
-        return true;
-    };
-    ASSERT_TRUE(g.PumpUntil(namesShown)) << NameUnder(g.peer(2).CharacterButtons()[1]);
-    // Only the host has Remove, on the others' buttons.
-    for (size_t p = 0; p < g.peers.size(); ++p) {
-        auto buttons = g.peer(p).CharacterButtons();
-        for (size_t k = 0; k < buttons.size(); ++k)
-            EXPECT_EQ(RemoveOf(buttons[k])->activeInHierarchy(), p == 0 && k != 0) << "peer " << p << " button " << k;
-    }
-
-    // Bo takes the locked Warrior and holds the start: the host reads who.
-    g.peer(1).OwnButton()->gameObject().GetComponent<Button>()->Click();
-    ASSERT_TRUE(g.PumpUntil([&] { return StartNote(host) == "Bo picked a locked hero."; })) << StartNote(host);
-    EXPECT_FALSE(StartInteractable(host));
-
-    // The host goes to Bo's Remove with the arrow keys (towards it from wherever the selection
-    // is) and presses Enter.
-    const UiNavigation& nav = host.world().GetService<Ui>()->navigation();
-    const auto buttons = host.CharacterButtons();
-    GameObject* bosRemove = RemoveOf(buttons[1]);
-    const auto placeOf = [&](const GameObject* o) {  // the button a control belongs to; -1: none
-        for (size_t k = 0; k < buttons.size(); ++k)
-            if (o == &buttons[k]->gameObject() || o->parent() == &buttons[k]->gameObject()) return static_cast<int>(k);
-        return -1;
-    };
-    PressKey(host, SDL_SCANCODE_DOWN, SDLK_DOWN);  // the first key shows the selection
-    g.PumpUntil([] { return false; }, 0.02);
-    for (int press = 0; press < 12 && !(nav.selected() != nullptr && &nav.selected()->gameObject() == bosRemove); ++press) {
-        const int place = nav.selected() != nullptr ? placeOf(&nav.selected()->gameObject()) : -1;
-        const bool left = place > 1;
-        PressKey(host, left ? SDL_SCANCODE_LEFT : place < 0 ? SDL_SCANCODE_UP : SDL_SCANCODE_RIGHT,
-                 left ? SDLK_LEFT : place < 0 ? SDLK_UP : SDLK_RIGHT);
-        g.PumpUntil([] { return false; }, 0.02);
-    }
-    ASSERT_TRUE(nav.selected() != nullptr && &nav.selected()->gameObject() == bosRemove)
-        << (nav.selected() ? nav.selected()->gameObject().name : std::string("nothing selected"));
-    PressKey(host, SDL_SCANCODE_RETURN, SDLK_RETURN);
-    MenuPeer& bo = g.peer(1);
-    ASSERT_TRUE(g.PumpUntil([&] { return bo.menu()->menuId == MenuScript::kMultiplayerChoice; }));
-    EXPECT_EQ(bo.JoinMessage(), "The host removed you from the game.");
-    EXPECT_TRUE(host.tw->LogContains("The host removed Bo from the game."));
-    ASSERT_TRUE(g.PumpUntil([&] {
-        for (size_t p : {0u, 2u, 3u})
-            if (g.peer(p).CharacterButtons().size() != 3) return false;
-        return StartInteractable(host);
-    }));
-    EXPECT_EQ(StartNote(host), "");
-
-    // A player without a name is named by its number.
-    g.peer(2).OwnButton()->Pressed();
-    ASSERT_TRUE(g.PumpUntil([&] { return StartNote(host) == "Player 3 picked a locked hero."; })) << StartNote(host);
-    g.peer(2).OwnButton()->Pressed();  // the Archer
-    ASSERT_TRUE(g.PumpUntil([&] { return StartInteractable(host); }));
-    host.Lobby<StartButtonScript>()->gameObject().GetComponent<Button>()->Click();
-
-    // In the match each teammate's hero carries its player's name; the own hero none.
-    const std::vector<MenuPeer*> players = {&g.peer(0), &g.peer(2), &g.peer(3)};
-    auto heroesOf = [](MenuPeer& p) {
-        std::vector<Movement*> out;
-        for (uint32_t id = 1; id < 64; ++id)
-            if (GameObject* o = NetSession::Of(p.world()).FindSpawned(id))
-                if (auto* m = o->GetComponentInChildren<Movement>(true)) out.push_back(m);
-        return out;
-    };
-    ASSERT_TRUE(g.PumpUntil(
-        [&] {
-            bool all = true;
-            for (MenuPeer* p : players) {
-                GameObject* im = p->world().Find(object_name::kInputManager);
-                InputManager* hud = im != nullptr ? im->GetComponent<InputManager>() : nullptr;
-                if (hud != nullptr && hud->playerScript && hud->levelPanelOpen() && hud->panel.remainingLevels > 0 &&
-                    !hud->flow.started) {
-                    hud->SkillInfoPressed(0);
-                    hud->LevelItPressed();
-                    hud->LevelUPClose();
-                }
-                auto heroes = heroesOf(*p);
-                if (heroes.size() != 3) all = false;
-                for (Movement* m : heroes)
-                    if (m->IsPuppet() && m->gameObject().GetComponent<PlayerNameTag>()->tag() == nullptr) all = false;
-            }
-            return all;
-        },
-        40.0));
-    for (MenuPeer* p : players)
-        for (Movement* m : heroesOf(*p)) {
-            const PlayerNameTag* tag = m->gameObject().GetComponent<PlayerNameTag>();
-            if (!m->IsPuppet()) {
-                EXPECT_EQ(tag->tag(), nullptr) << "no tag over the own hero";
-                continue;
-            }
-            EXPECT_EQ(tag->shownName(), shown[static_cast<size_t>(m->owner)]) << "owner " << m->owner;
-            EXPECT_EQ(PlayerNames::Find(p->world())->NameOf(m->owner), shown[static_cast<size_t>(m->owner)]);
-        }
 }
 
 TEST(Lobby, CharactersCycleEveryPeerSeesThePortraitAndTheStartButtonFollowsTheSelection) {

@@ -53,10 +53,22 @@ TEST(Settings, TextsSurviveARestartAndAKeyHoldsOneKind) {
     TestWorld third(dir.path(), 1);
     EXPECT_EQ(third->settings.GetInt("Map"), 1);
     EXPECT_FALSE(third->settings.HasKey("Options.PlayerName"));
+    third->settings.SetString("Options.PlayerName", "Bo");
+    // The integers' file holds integers only, as every build reads it.
+    std::ifstream numbers(dir.path() / Settings::kFileName);
+    const std::string content((std::istreambuf_iterator<char>(numbers)), {});
+    EXPECT_EQ(content.find("Bo"), std::string::npos) << content;
+    // A damaged texts file loses the texts only.
+    { std::ofstream(dir.path() / Settings::kTextsFileName) << "{\"Options.PlayerName\": 7}"; }
+    TestWorld fourth(dir.path(), 1);
+    EXPECT_EQ(fourth->settings.GetString("Options.PlayerName", "none"), "none");
+    EXPECT_EQ(fourth->settings.GetInt("Map"), 1);
+    EXPECT_TRUE(fourth.LogContains("settings_texts.json is damaged"));
+    EXPECT_TRUE(fs::exists(dir.path() / (std::string(Settings::kTextsFileName) + ".damaged")));
 }
 
 TEST(Settings, DamagedFileIsKeptAsideReportedOnceAndDefaultsUsed) {
-    const char* damaged[] = {"{\"Character\": 2", "[1, 2, 3]", "{\"Character\": [2]}", "{\"Map\": 0.5}",
+    const char* damaged[] = {"{\"Character\": 2", "[1, 2, 3]", "{\"Character\": \"two\"}", "{\"Map\": 0.5}",
                              "\x01\x02garbage"};
     for (const char* text : damaged) {
         TempDir dir;
