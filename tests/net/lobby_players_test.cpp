@@ -66,6 +66,7 @@ TEST(LobbyPlayers, AJoinerSeesOnlyWhatItCanUseTheGamesNameAndTheWaitForTheHost) 
     // Back and hosting again: the host's view returns.
     joiner.menu()->BackPressed();
     joiner.menu()->HostPressed();
+    joiner.tw->StepFrames(1);
     EXPECT_TRUE(Shown(joiner, "Create"));
     EXPECT_FALSE(Shown(joiner, "Waiting"));
 }
@@ -291,6 +292,32 @@ TEST(LobbyPlayers, TheLobbyAndTheJoinListReadAtAGlanceOnTheHostAndAJoiner) {
                             r.max.y <= button.max.y);
             }
         }
+
+    // The join panel's answer to an IPv6 address, and (with LF_SHOT) the lobby while a join to a
+    // silent address waits for its answer.
+    looker.JoinTyped("::1");
+    EXPECT_NE(looker.AddressMessage().find("IPv6 addresses are not supported"), std::string::npos);
+    if (const char* keep = std::getenv("LF_SHOT")) {
+        BeaconPort silent;
+        Renderer& renderer = *looker.world().GetService<Renderer>();
+        for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+            renderer.SetResolution(size.x, size.y, false);
+            looker.tw->StepFrames(2);
+            renderer.RenderFrame();
+            renderer.CaptureScreenshot(std::filesystem::path(keep) / ("join_ipv6_" + std::to_string(size.x) + ".png"));
+        }
+        looker.JoinTyped("127.0.0.1:" + std::to_string(silent.port()));
+        looker.tw->StepFrames(3);
+        renderer.RenderFrame();
+        renderer.CaptureScreenshot(std::filesystem::path(keep) / "lobby_joining_2400.png");
+        renderer.SetResolution(1280, 720, false);
+        looker.tw->StepFrames(3);
+        renderer.RenderFrame();
+        renderer.CaptureScreenshot(std::filesystem::path(keep) / "lobby_joining_1280.png");
+        ASSERT_TRUE(g.PumpUntil([&] { return looker.menu()->menuId == MenuScript::kMultiplayerChoice; }, 10.0));
+        renderer.RenderFrame();
+        renderer.CaptureScreenshot(std::filesystem::path(keep) / "nobody_answered_1280.png");
+    }
 }
 
 }  // namespace
