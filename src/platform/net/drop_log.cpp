@@ -11,6 +11,10 @@ void DropLog::AppendSender(std::string& out, int sender) {
         out += "the server";
         return;
     }
+    if (sender == kFromNewPeers) {
+        out += "new peers";
+        return;
+    }
     out += "connection ";
     out += std::to_string(sender);
 }

@@ -24,6 +24,7 @@ public:
     static constexpr int64_t kWindowMs = 1000;
     static constexpr size_t kMaxReasons = 64;  // reasons tracked at once; the oldest gives way
     static constexpr int kFromServer = -1;     // the sender id of what a client got from its server
+    static constexpr int kFromNewPeers = -2;   // peers the server refused before they joined
 
     // One refused message or state. `kind` is a plural noun ("messages", "hero states"); `subject`
     // may name a call ("CmdHeroState") and `reason` says why, without details. All three must
@@ -38,7 +39,8 @@ public:
     // Summary lines written so far (diagnostics and tests).
     uint64_t summaryLines() const { return summaryLines_; }
 
-    // "connection 3", or "the server" for kFromServer: how a line names a sender.
+    // "connection 3", "the server" for kFromServer, "new peers" for kFromNewPeers: how a line
+    // names a sender.
     static void AppendSender(std::string& out, int sender);
 
 private:

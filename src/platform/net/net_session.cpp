@@ -391,17 +391,22 @@ void NetSession::PollServer() {
             case ENET_EVENT_TYPE_CONNECT: {
                 const std::string address = AddressText(ev.peer->address);
                 ev.peer->data = nullptr;
+                // Refusals of new peers are summarised like refused messages: a flood of connects
+                // writes a line a second.
                 if (ev.data != NetCallTable::Instance().CompatibilityChecksum()) {
-                    world_.log.Warning("Refused a connection from " + address +
-                                       ": it runs a different version of the game.");
+                    if (CountDrop(DropLog::kFromNewPeers, "connections", {}, "a different version of the game"))
+                        world_.log.Warning("Refused a connection from " + address +
+                                           ": it runs a different version of the game.");
                     enet_peer_disconnect(ev.peer, static_cast<enet_uint32>(DisconnectReason::Incompatible));
                     break;
                 }
                 if (const DisconnectReason refusal = Admission(); refusal != DisconnectReason::None) {
-                    const std::string why = refusal == DisconnectReason::GameFull
-                                                ? "the game is full (" + std::to_string(maxPlayers_) + " players)"
-                                                : DisconnectReasonText(refusal);
-                    world_.log.Warning("Refused a connection from " + address + ": " + why + ".");
+                    if (CountDrop(DropLog::kFromNewPeers, "connections", {}, DisconnectReasonText(refusal))) {
+                        const std::string why = refusal == DisconnectReason::GameFull
+                                                    ? "the game is full (" + std::to_string(maxPlayers_) + " players)"
+                                                    : DisconnectReasonText(refusal);
+                        world_.log.Warning("Refused a connection from " + address + ": " + why + ".");
+                    }
                     enet_peer_disconnect(ev.peer, static_cast<enet_uint32>(refusal));
                     break;
                 }
