@@ -6,6 +6,7 @@
 #include "platform/render/asset_cache.h"
 #include "platform/render/font.h"
 #include "platform/render/render_internal.h"
+#include "platform/render/turned_quad.h"
 
 namespace lf {
 
@@ -81,6 +82,7 @@ Painter::~Painter() = default;
 
 void Painter::Begin(glm::ivec2 targetSize, const Camera* camera) {
     targetSize_ = targetSize;
+    cpuTarget_ = nullptr;
     camera_ = camera;
     float sx = 1.0f, sy = 1.0f;
     SDL_RenderGetScale(renderer_, &sx, &sy);
@@ -129,7 +131,9 @@ void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&cornersIn)[4], 
     glm::vec2 corners[4] = {cornersIn[0], cornersIn[1], cornersIn[2], cornersIn[3]};
     glm::vec2 uvs[4] = {uvsIn[0], uvsIn[1], uvsIn[2], uvsIn[3]};
     const SDL_Color c = ToSdlColor(color);
-    if (texture != nullptr && texture->pixels != nullptr) AsCopy(texture, corners, uvs, Tinted(c.r, c.g, c.b, c.a));
+    if (texture != nullptr && texture->pixels != nullptr && !AsCopy(texture, corners, uvs, Tinted(c.r, c.g, c.b, c.a)) &&
+        DrawTurned(*texture, corners, uvs, c, blend))
+        return;
     // An opaque picture drawn at full alpha covers what is under it: SDL's plain copy gives the
     // same pixels as its blend, several times faster (the floor and the walls).
     if (blend == BlendMode::Alpha && c.a == 255 && texture != nullptr && texture->opaque) blend = BlendMode::Opaque;
@@ -157,6 +161,20 @@ void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&cornersIn)[4], 
         return;
     }
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+}
+
+bool Painter::DrawTurned(const Texture& texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4], SDL_Color c,
+                         BlendMode blend) {
+    if (cpuTarget_ == nullptr || texture.pixels == nullptr) return false;
+    // Upright pictures (a small one a quarter turned) cost SDL little: only pictures turned off
+    // the axes come here.
+    const glm::vec2 side = corners[1] - corners[0];
+    if (std::fabs(side.x) < 0.5f || std::fabs(side.y) < 0.5f) return false;
+    // What is queued is drawn first, so that the picture lands over it.
+    Flush();
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect clip = clipDepth_ > 0 ? clips_[clipDepth_ - 1] : SDL_Rect{0, 0, cpuTarget_->w, cpuTarget_->h};
+    return DrawTurnedQuad(*cpuTarget_, clip, *texture.pixels, corners, uvs, {c.r, c.g, c.b, c.a}, blend);
 }
 
 bool Painter::AsCopy(const Texture*& texture, glm::vec2 (&c)[4], glm::vec2 (&uv)[4], bool tinted) {
