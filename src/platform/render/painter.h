@@ -116,9 +116,9 @@ private:
     // An upright rectangle (or one within a hair of it) showing the whole texture in any
     // quarter turn or mirror becomes that rectangle exactly, with a copy of the texture turned
     // and stretched to its pixel size and whole texture coordinates. False: left as it was.
-    // `tinted`: drawn with a colour other than opaque white, which is given its own copy (see
-    // AssetCache::ScaledCopy).
-    bool AsCopy(const Texture*& texture, glm::vec2 (&corners)[4], glm::vec2 (&uvs)[4], bool tinted);
+    // Drawn in `color`: other than opaque white it is given a copy of its own (see
+    // AssetCache::ScaledCopy), or one with the tint multiplied in, `color` then becoming white.
+    bool AsCopy(const Texture*& texture, glm::vec2 (&corners)[4], glm::vec2 (&uvs)[4], SDL_Color& color);
     static bool Tinted(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return (r & g & b & a) != 255; }
     // A turned quad drawn by the processor into cpuTarget_; false when it was left to SDL.
     bool DrawTurned(const Texture& texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4], SDL_Color color,
