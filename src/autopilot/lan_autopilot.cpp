@@ -276,7 +276,7 @@ void LanAutopilot::ReportPositions(Movement* own) {
         p.lastShown = shown;
         if (second == p.lastSecond) continue;
         p.lastSecond = second;
-        if (jumped) continue;
+        if (jumped || !rep->onSamples()) continue;  // nor while it bridges a late sample
         const glm::vec3 pos = hero->transform().position();
         w.log.Info(fmt::format("LAN autopilot: puppet of player {} at ({:.3f}, {:.3f}) at its time {}.", p.owner,
                                pos.x, pos.z, second));

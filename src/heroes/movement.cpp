@@ -285,6 +285,9 @@ void Movement::TakeZombieStrike(float damage, glm::vec2 direction) {
 
 void Movement::ApplyDamage(float damage, glm::vec2 direction) {
     if (IsPuppet()) return;  // its owner's phone decides what hits it
+    // Hidden until its first pick, the hero is not in play: a LAN player still picking after the
+    // host began the rounds would otherwise come in dead from strikes on its copy on the host.
+    if (!gameObject().activeInHierarchy()) return;
     const float now = world().clock.time();
     if (!vitals.TakeHit(damage, now)) return;
     PlaySoundAt(world(), sound_name::kHeroHurt, transform().position());

@@ -188,11 +188,27 @@ TEST(RoundSync, ThirtySecondsAfterTheMatchBeganRoundOneBeginsWhileAPlayerStillPi
     ASSERT_TRUE(g.Pump([&] { return host->rondaStarted && RoundsOf(g.peer(1))->rondaStarted; }));
     Shot(g.peer(1), "rounds_client_still_picking");
 
+    // A host zombie at the late picker's copy strikes it; the strikes reach the picker's phone,
+    // whose hidden hero is not in play yet and loses nothing.
+    OutOfHarm(*hostHud->playerScript);
+    Movement* own = clientHud->playerScript.get();
+    Movement* copy = HeroOfPlayer(g.host(), 1);
+    ASSERT_NE(copy, nullptr);
+    GameObject* zombie = host->ZombiePooler->getPooledObject();
+    ASSERT_NE(zombie, nullptr);
+    zombie->transform().SetPosition(copy->transform().position() + glm::vec3(0.6f, 0.0f, 0.0f));
+    zombie->SetActive(true);
+    const float fullHealth = own->vitals.health;
+    ASSERT_TRUE(g.Pump([&] { return own->gameObject().GetComponent<HeroReplication>()->strikesTaken() > 0; }, 60.0));
+    EXPECT_FLOAT_EQ(own->vitals.health, fullHealth) << "no strike lands on a hero out of play";
+    zombie->SetActive(false);
+
     clientHud->SkillInfoPressed(0);
     clientHud->LevelItPressed();
     clientHud->LevelUPClose();
     ASSERT_TRUE(g.Pump([&] { return clientHud->flow.started; }));
     EXPECT_TRUE(clientHud->player->activeSelf()) << "its hero joins the running match";
+    EXPECT_GT(own->vitals.health, 0.0f) << "and stands";
     EXPECT_EQ(RoundsOf(g.peer(1))->ronda, 1) << "its pick began no round of its own";
     EXPECT_EQ(host->ronda, 1);
     clientHud->LevelUPPressed();  // the panel again, for a later pick: no first pick is owed now
