@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "heroes/hero_state_check.h"
 #include "heroes/movement.h"
 #include "platform/animation/animation_set.h"
 #include "platform/animation/animator.h"
 #include "platform/nav/navigation.h"
 #include "platform/net/net_message.h"
 #include "platform/net/net_object.h"
+#include "platform/net/net_sequence.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -20,8 +22,6 @@ namespace lf {
 
 namespace {
 
-constexpr float kMaxSpeed = 100.0f;       // m/s: beyond any knock-back
-constexpr int kMaxHealthValue = 100000;   // far beyond any level
 const Color kTeammateBar = Color::Hex(0x58C05AFF);  // green: a friend, where zombies' bars are red
 
 const bool kRegistered = [] {
@@ -46,7 +46,6 @@ const bool kRegistered = [] {
     return true;
 }();
 
-bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 }  // namespace
 
@@ -76,7 +75,9 @@ void HeroReplication::OnTick() {
     }
     const float now = world().clock.time();
     if (now >= nextSend_) {
-        nextSend_ = now + kSendInterval;
+        // The remainder carries over (20 samples a second, not one per whole frames above the
+        // interval); after a stall the next is one interval on, not a burst.
+        nextSend_ = nextSend_ + kSendInterval > now ? nextSend_ + kSendInterval : now + kSendInterval;
         SendState();
     }
 }
@@ -180,40 +181,18 @@ bool HeroReplication::CmdHeroDied(NetReader& args) {
     return true;
 }
 
-bool HeroReplication::CheckState(const State& s, const char* from) {
-    auto drop = [&](const std::string& why) {
-        world().log.Warning("Dropped a hero state from " + std::string(from) + ": " + why + ".");
-        return false;
-    };
-    if (!std::isfinite(s.time) || !Finite(s.position) || !std::isfinite(s.yaw) || !Finite(s.velocity) ||
-        !std::isfinite(s.health))
-        return drop("a value is not a finite number");
-    if (s.character < 0 || s.character > 2) return drop("character " + std::to_string(s.character) + " is not a class");
-    if (s.maxHealth < 1 || s.maxHealth > kMaxHealthValue)
-        return drop("maximum health " + std::to_string(s.maxHealth) + " is out of range");
-    if (glm::length(s.velocity) > kMaxSpeed) return drop("the hero moves faster than any hero can");
-    glm::vec2 lo{-1.0e4f}, hi{1.0e4f};
-    if (const Navigation* nav = world().GetService<Navigation>(); nav != nullptr && nav->built()) {
-        const NavBuildDef& d = nav->buildDef();
-        lo = glm::vec2(d.boundsMin.x, d.boundsMin.z) - kMapMargin;
-        hi = glm::vec2(d.boundsMax.x, d.boundsMax.z) + kMapMargin;
-    }
-    if (s.position.x < lo.x || s.position.y < lo.y || s.position.x > hi.x || s.position.y > hi.y)
-        return drop("the position (" + std::to_string(s.position.x) + ", " + std::to_string(s.position.y) +
-                    ") is off the map");
-    return true;
-}
+bool HeroReplication::CheckState(const State& s, const char* /*from*/) { return HeroStateCheck::FormOk(*hero(), s); }
 
 bool HeroReplication::ReceiveState(const State& s, const std::string& animationState, const char* from) {
     Movement* m = hero();
     if (m == nullptr) return false;
     if (!m->IsPuppet()) {
-        world().log.Warning("Dropped a hero state from " + std::string(from) + ": the hero of player " +
-                            std::to_string(m->owner) + " belongs to this phone.");
+        HeroStateCheck::RefuseOwnHero(*m);
         return false;
     }
     if (!CheckState(s, from)) return false;
-    if (count_ > 0 && s.sequence <= lastSequence_) return false;  // older than what is shown
+    if (count_ > 0 && !SequenceNewer(s.sequence, lastSequence_)) return false;  // older than what is shown
+    if (!HeroStateCheck::Admit(*m, s)) return false;  // implausible: counted and summarised
     lastSequence_ = s.sequence;
     newest_ = count_ == 0 ? 0 : (newest_ + 1) % kRing;
     samples_[newest_] = s;

@@ -29,7 +29,6 @@ namespace lf {
 
 namespace {
 constexpr float kRadToDeg = 57.2958f;
-constexpr float kHitPushForce = 7.0f;
 constexpr float kHitPushDuration = 0.3f;
 constexpr float kAutoAimInterval = 0.4f;
 
