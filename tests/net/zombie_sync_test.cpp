@@ -428,6 +428,9 @@ TEST(ZombieSync, HostileZombieMessagesAreDroppedWithALogLine) {
     client.world().log.capture = true;
     ASSERT_NE(ZombieAt(client, 1), nullptr);
     for (const auto& c : cases) {
+        // Each row starts a new second of the drop log, so its refusal writes its own full line
+        // (within one second the rows of one reason would share a summary).
+        NetSession::Of(client.world()).FlushDropSummaries();
         client.world().log.Clear();
         const size_t inPlay = sync->followers().inPlay();
         const size_t poolSize = PoolOf(client)->pooledObjects.size();
