@@ -121,7 +121,6 @@ public:
     // The owner's game time the puppet shows now (the owner's time minus the delay, estimated
     // from the arrivals; past the newest sample while one is late).
     float renderTime() const { return renderTime_; }
-    float interpolationDelay() const { return arrivals_.delay(); }
     // Whether the puppet stands where its samples put the hero at the time shown: not going on
     // past them along a velocity, nor easing back onto them after that.
     bool onSamples() const { return onSamples_; }

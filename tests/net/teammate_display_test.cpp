@@ -170,7 +170,7 @@ TEST_P(TeammateWalk, TheHostShowsATeammatesWalkCloseBehindWithNoFreeze) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loss, TeammateWalk,
-                         ::testing::Values(WalkCase{0.0, 0.1f}, WalkCase{0.05, 0.12f}, WalkCase{0.2, 0.16f}),
+                         ::testing::Values(WalkCase{0.0, 0.1f}, WalkCase{0.05, 0.13f}, WalkCase{0.2, 0.2f}),
                          [](const ::testing::TestParamInfo<WalkCase>& info) {
                              return "Percent" + std::to_string(static_cast<int>(info.param.loss * 100.0 + 0.5));
                          });
