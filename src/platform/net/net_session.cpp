@@ -592,8 +592,7 @@ bool NetSession::SendClientCallToRemotes(NetWriter& message, int channel, std::s
     return true;
 }
 
-bool NetSession::SendClientCallToConnection(NetWriter& message, int channel, std::string_view name,
-                                            int connectionId) {
+bool NetSession::SendClientCallToConnection(NetWriter& message, int channel, std::string_view name, int connectionId) {
     if (!FinishClientCall(message, channel, net_limits::kChannelCount - 1, name)) return false;
     NetConnection* to = FindConnection(connectionId);
     if (to == nullptr || to->peer_ == nullptr) {
