@@ -54,23 +54,19 @@ void StartCall(lf::NetWriter& w) {
     w.WriteNetId(1);
 }
 
-// One tick's snapshot as the host writes it: parts of at most kMaxRowsPerPart rows.
+// One tick's snapshot as the host writes it: its rows and recent leaves cut into parts.
 template <class OnPart>
-void WriteCompact(lf::NetWriter& w, uint32_t sequence, float now, const std::vector<wire::Row>& rows, size_t slots,
-                  OnPart&& onPart) {
-    const std::span<const wire::Row> all(rows);
-    size_t from = 0;
-    do {
-        const size_t n = std::min(wire::kMaxRowsPerPart, all.size() - from);
-        wire::PartHeader h{sequence, now, from == 0 ? 0u : all[from].slot,
-                           from + n < all.size() ? all[from + n].slot : static_cast<uint32_t>(slots)};
-        w.Clear();
-        StartCall(w);
-        wire::WritePart(w, h, all.subspan(from, n));
-        w.FinishMessage();
-        onPart(w);
-        from += n;
-    } while (from < all.size());
+void WriteCompact(lf::NetWriter& w, uint32_t sequence, float now, const std::vector<wire::Row>& rows,
+                  std::span<const wire::DeathRow> leaves, size_t slots, OnPart&& onPart) {
+    wire::SplitTick(sequence, now, static_cast<uint32_t>(slots), rows, leaves,
+                    [&](const wire::PartHeader& h, std::span<const wire::Row> partRows,
+                        std::span<const wire::DeathRow> partLeaves) {
+                        w.Clear();
+                        StartCall(w);
+                        wire::WritePart(w, h, partRows, partLeaves);
+                        w.FinishMessage();
+                        onPart(w);
+                    });
 }
 
 // The same states as plain numbers: every value a float or an int, as a first version would.
@@ -109,8 +105,32 @@ void WritePlain(lf::NetWriter& w, uint32_t sequence, float now, const std::vecto
 }
 
 // Compact; compact with every zombie hurt (each row carries its bar's fills, the largest form);
-// plain floats.
-enum class Form { Compact, CompactHurt, Plain };
+// compact in a busy fight (a kill every other tick, 10 a second, whose slot is taken again at
+// once, so the snapshots repeat the kills' leaves beside the rows); plain floats.
+enum class Form { Compact, CompactHurt, CompactKills, Plain };
+
+constexpr int kKillEvery = 2;  // ticks
+
+// A player's blow kills the zombie in play at `rows[pick]`, and the pool hands it out again where
+// it fell (the round controller's spawn, as in a fight that goes on). False if that failed.
+bool KillAndRespawn(lf::ObjectPoolerScript& pool, const std::vector<wire::Row>& rows, size_t pick) {
+    if (rows.empty()) return false;
+    lf::GameObject* o = pool.pooledObjects[rows[pick % rows.size()].slot].get();
+    lf::Zombie* z = o != nullptr ? o->GetComponent<lf::Zombie>() : nullptr;
+    if (z == nullptr) return false;
+    const glm::vec3 at = o->transform().position();
+    z->ApplyDamage(0, 0, 1.0e10f);
+    if (o->activeSelf()) return false;
+    lf::GameObject* again = pool.getPooledObject();
+    if (again == nullptr) return false;
+    again->transform().SetPosition(at);
+    again->SetActive(true);
+    if (lf::Zombie* next = again->GetComponent<lf::Zombie>()) {  // it lives through the run, as the others
+        next->health = 1e9f;
+        next->timeToDie = 1e9f;
+    }
+    return true;
+}
 
 void BM_SnapshotBytes(benchmark::State& state, Form form) {
     const int zombies = static_cast<int>(state.range(0));
@@ -126,11 +146,13 @@ void BM_SnapshotBytes(benchmark::State& state, Form form) {
     std::vector<wire::DeathRow> deaths;
     lf::NetWriter w;
     // Warm: the lists reach the pool's size and the writer a part's.
+    lf::RecentLeaves recent;
+    recent.Reserve(census.slots());
     census.Take(m.world.clock.time(), rows, deaths);
     WritePlain(w, 0, 0.0f, rows, [](const lf::NetWriter&) {});
 
     m.BeginChecks();
-    uint64_t bytes = 0, messages = 0, allocs = 0, rowsWritten = 0;
+    uint64_t bytes = 0, messages = 0, allocs = 0, rowsWritten = 0, kills = 0, leavesWritten = 0;
     uint32_t sequence = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -139,6 +161,13 @@ void BM_SnapshotBytes(benchmark::State& state, Form form) {
             for (const wire::Row& r : rows)
                 if (lf::GameObject* o = m.spawner->ZombiePooler->pooledObjects[r.slot].get())
                     o->GetComponent<lf::Zombie>()->ApplyDamage(0, lf::attack_kind::kDamageOverTime, 0.01f);
+        if (form == Form::CompactKills && sequence % kKillEvery == 0) {
+            if (!KillAndRespawn(*m.spawner->ZombiePooler, rows, sequence * 7)) {
+                state.SkipWithError("a kill in the fight did not happen");
+                return;
+            }
+            ++kills;
+        }
         const uint64_t before = lf::bench::AllocationCount();
         state.ResumeTiming();
         const float now = m.world.clock.time();
@@ -147,13 +176,16 @@ void BM_SnapshotBytes(benchmark::State& state, Form form) {
             bytes += part.size();
             ++messages;
         };
-        if (form == Form::Plain)
+        if (form == Form::Plain) {
             WritePlain(w, ++sequence, now, rows, count);
-        else
-            WriteCompact(w, ++sequence, now, rows, census.slots(), count);
+        } else {
+            recent.Tick(deaths);
+            WriteCompact(w, ++sequence, now, rows, recent.leaves(), census.slots(), count);
+        }
         state.PauseTiming();
         allocs += lf::bench::AllocationCount() - before;
         rowsWritten += rows.size();
+        leavesWritten += recent.leaves().size();
         state.ResumeTiming();
     }
     const int64_t ticks = state.iterations();
@@ -165,6 +197,11 @@ void BM_SnapshotBytes(benchmark::State& state, Form form) {
         state.SkipWithError("the census did not see every zombie in play each tick");
         return;
     }
+    // Each kill is told in kEchoTicks snapshots (bar the last few kills, whose echoes outlast the run).
+    if (form == Form::CompactKills && leavesWritten + wire::kEchoTicks * wire::kEchoTicks < kills * wire::kEchoTicks) {
+        state.SkipWithError("the snapshots did not repeat every kill");
+        return;
+    }
     const double seconds = static_cast<double>(ticks) * kTick;
     state.counters["zombies"] = zombies;
     state.counters["bytes_per_tick"] = static_cast<double>(bytes) / static_cast<double>(ticks);
@@ -173,6 +210,7 @@ void BM_SnapshotBytes(benchmark::State& state, Form form) {
         (static_cast<double>(bytes) + kMessageOverhead * static_cast<double>(messages)) / seconds;
     state.counters["messages_per_tick"] = static_cast<double>(messages) / static_cast<double>(ticks);
     state.counters["allocs_per_tick"] = static_cast<double>(allocs) / static_cast<double>(ticks);
+    state.counters["kills_per_s"] = static_cast<double>(kills) / seconds;
 }
 BENCHMARK_CAPTURE(BM_SnapshotBytes, compact, Form::Compact)
     ->Arg(32)
@@ -180,6 +218,11 @@ BENCHMARK_CAPTURE(BM_SnapshotBytes, compact, Form::Compact)
     ->Iterations(kTicks)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SnapshotBytes, compact_hurt, Form::CompactHurt)
+    ->Arg(32)
+    ->Arg(242)
+    ->Iterations(kTicks)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SnapshotBytes, compact_kills, Form::CompactKills)
     ->Arg(32)
     ->Arg(242)
     ->Iterations(kTicks)
@@ -275,8 +318,10 @@ void BM_ClientFrameWith32Shown(benchmark::State& state) {
     followers.Bind(*client.spawner->ZombiePooler);
     std::vector<wire::Row> rows;
     std::vector<wire::DeathRow> deaths;
+    lf::RecentLeaves recent;
+    recent.Reserve(census.slots());
     lf::NetWriter w;
-    wire::PartRows read{};
+    wire::PartScratch read{};
     uint32_t sequence = 0;
     float nextTick = 0.0f;
     auto hostFrame = [&] {
@@ -285,14 +330,14 @@ void BM_ClientFrameWith32Shown(benchmark::State& state) {
         if (now < nextTick) return;
         nextTick = now + kTick;
         census.Take(now, rows, deaths);
-        WriteCompact(w, ++sequence, now, rows, census.slots(), [&](const lf::NetWriter& part) {
+        recent.Tick(deaths);
+        WriteCompact(w, ++sequence, now, rows, recent.leaves(), census.slots(), [&](const lf::NetWriter& part) {
             lf::NetReader r(part.data() + 4, part.size() - 4);  // past the header, as the layer hands it
             uint32_t id = 0, netId = 0;
-            wire::PartHeader h;
-            size_t count = 0;
+            wire::Part got;
             const char* why = "";
-            if (r.ReadPackedUInt32(id) && r.ReadNetId(netId) && wire::ReadPart(r, h, read, count, why) && r.Done())
-                followers.TakePart(h, std::span<const wire::Row>(read.data(), count));
+            if (r.ReadPackedUInt32(id) && r.ReadNetId(netId) && wire::ReadPart(r, read, got, why) && r.Done())
+                followers.TakePart(got.header, got.rows, got.leaves);
         });
     };
     auto clientFrame = [&] {
@@ -337,16 +382,17 @@ BENCHMARK(BM_ClientFrameWith32Shown)->Iterations(kFrames)->Unit(benchmark::kMicr
 void PrintSummary(const lf::bench::MedianReporter& r) {
     std::printf(
         "\nZombie snapshots per client (medians)   bytes/s   with transport   all hurt, with transport"
-        "   budget   plain floats\n");
+        "   10 kills/s, with transport   budget   plain floats\n");
     auto name = [](const char* form, int z) {
         return std::string("BM_SnapshotBytes/") + form + "/" + std::to_string(z) +
                "/iterations:" + std::to_string(kTicks);
     };
     for (int z : {32, 242}) {
         if (!r.Has(name("compact", z))) continue;
-        std::printf("%3d zombies                             %8.0f   %14.0f   %24.0f   %6d   %12.0f\n", z,
+        std::printf("%3d zombies                             %8.0f   %14.0f   %24.0f   %28.0f   %6d   %12.0f\n", z,
                     r.Counter(name("compact", z), "bytes_per_s"), r.Counter(name("compact", z), "wire_bytes_per_s"),
-                    r.Counter(name("compact_hurt", z), "wire_bytes_per_s"), z > 32 ? 64000 : 16000,
+                    r.Counter(name("compact_hurt", z), "wire_bytes_per_s"),
+                    r.Counter(name("compact_kills", z), "wire_bytes_per_s"), z > 32 ? 64000 : 16000,
                     r.Counter(name("plain_floats", z), "bytes_per_s"));
     }
     const std::string client = "BM_ClientFrameWith32Shown/iterations:" + std::to_string(kFrames);

@@ -55,6 +55,7 @@ bool ZombieSync::BindPool() {
         census_.Bind(*pool);
         rows_.reserve(census_.slots());
         deaths_.reserve(census_.slots());
+        recent_.Reserve(census_.slots());
     } else {
         followers_.Bind(*pool);
     }
@@ -111,22 +112,16 @@ void ZombieSync::SendTick(float now) {
                  [&](NetWriter& w) { zombie_wire::WriteDeaths(w, now, gone.subspan(from, n)); });
         stats_.deathsSent += n;
     }
-    // Parts of at most kMaxRowsPerPart rows; each covers the slots from its first row (the first
-    // part: from slot 0) to the next part's first row (the last part: the end of the pool).
-    const std::span<const zombie_wire::Row> all(rows_);
-    size_t from = 0;
-    do {
-        const size_t n = std::min(zombie_wire::kMaxRowsPerPart, all.size() - from);
-        zombie_wire::PartHeader h;
-        h.sequence = sequence_;
-        h.time = now;
-        h.firstSlot = from == 0 ? 0u : all[from].slot;
-        h.endSlot = from + n < all.size() ? all[from + n].slot : static_cast<uint32_t>(census_.slots());
-        SendCall(kRpcZombieStatesId, "RpcZombieStates", net_limits::kStateChannel,
-                 [&](NetWriter& w) { zombie_wire::WritePart(w, h, all.subspan(from, n)); });
-        ++stats_.partsSent;
-        from += n;
-    } while (from < all.size());
+    // The parts, each with its slots' recent leaves (this tick's deaths among them).
+    recent_.Reserve(census_.slots());
+    recent_.Tick(gone);
+    zombie_wire::SplitTick(sequence_, now, static_cast<uint32_t>(census_.slots()), rows_, recent_.leaves(),
+                           [&](const zombie_wire::PartHeader& h, std::span<const zombie_wire::Row> rows,
+                               std::span<const zombie_wire::DeathRow> leaves) {
+                               SendCall(kRpcZombieStatesId, "RpcZombieStates", net_limits::kStateChannel,
+                                        [&](NetWriter& w) { zombie_wire::WritePart(w, h, rows, leaves); });
+                               ++stats_.partsSent;
+                           });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -164,11 +159,10 @@ void ZombieSync::Drop(const char* what, const char* why) {
 }
 
 bool ZombieSync::RpcZombieStates(NetReader& args) {
-    zombie_wire::PartHeader h;
-    size_t count = 0;
+    zombie_wire::Part part;
     const char* why = "";
     // A malformed message: the reason here, and false, so the layer counts and logs it too.
-    if (!zombie_wire::ReadPart(args, h, partScratch_, count, why)) {
+    if (!zombie_wire::ReadPart(args, partScratch_, part, why)) {
         Drop("a zombie snapshot from the server", why);
         return false;
     }
@@ -176,14 +170,16 @@ bool ZombieSync::RpcZombieStates(NetReader& args) {
         Drop("a zombie snapshot from the server", "it runs on past its end");
         return false;
     }
-    for (size_t i = 0; i < count; ++i)
-        if (!OnMap(partScratch_[i].position)) {
+    for (const zombie_wire::Row& row : part.rows)
+        if (!OnMap(row.position)) {
             Drop("a zombie snapshot from the server", "a zombie stands off the map");
             return true;
         }
     if (isServer() || !BindPool()) return true;  // the host's zombies are its own
-    followers_.TakePart(h, std::span<const zombie_wire::Row>(partScratch_.data(), count));
+    const size_t told = followers_.TakePart(part.header, part.rows, part.leaves);
     ++stats_.partsApplied;
+    stats_.deathsApplied += told;
+    stats_.deathsFromSnapshots += told;
     return true;
 }
 
@@ -200,8 +196,9 @@ bool ZombieSync::RpcZombieDeaths(NetReader& args) {
         return false;
     }
     if (isServer() || !BindPool()) return true;
-    followers_.TakeDeaths(time, std::span<const zombie_wire::DeathRow>(deathScratch_.data(), count));
-    stats_.deathsApplied += count;
+    const size_t told = followers_.TakeDeaths(std::span<const zombie_wire::DeathRow>(deathScratch_.data(), count));
+    stats_.deathsApplied += told;
+    stats_.deathsHeardTwice += count - told;
     return true;
 }
 

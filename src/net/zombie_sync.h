@@ -4,9 +4,12 @@
 //
 // The host, every 0.05 s of its game time (20 Hz), reads its zombie pool (ZombieCensus) and sends
 // the remote clients one snapshot of every zombie in play, on the unreliable state channel, in
-// parts of at most zombie_wire::kMaxRowsPerPart rows that each apply by themselves (a part stays
-// well under the link's MTU, so a lost fragment never loses a whole tick). The zombies that left
-// play since the last tick go reliably, with what the death effect needs.
+// parts of at most zombie_wire::kPartWeight rows and leaves that each apply by themselves
+// (a part stays under the link's MTU, so a lost fragment never loses a whole tick). The zombies
+// that left play since the last tick go reliably, with what the death effect needs, and each part
+// repeats the leaves of its slots for zombie_wire::kEchoTicks ticks: the reliable message waits
+// on the link's resends after a loss, the next snapshot does not. A client plays a death by
+// whichever way it hears of it first, and the other then changes nothing.
 //
 // A client checks every message it gets (the layer has already checked that it came from the
 // server) and drops a malformed or implausible one whole, with a log line (at most one a second,
@@ -39,7 +42,9 @@ public:
         uint64_t bytesSent = 0;  // the messages as handed to the transport, per client
         uint64_t deathsSent = 0;
         uint64_t partsApplied = 0;
-        uint64_t deathsApplied = 0;
+        uint64_t deathsApplied = 0;        // deaths a client took up, by either way, once each
+        uint64_t deathsFromSnapshots = 0;  // of those, the ones a snapshot told before the reliable message
+        uint64_t deathsHeardTwice = 0;     // reliable deaths a snapshot had told already (they change nothing)
         uint64_t dropped = 0;  // malformed or implausible messages refused
     };
     const Stats& stats() const { return stats_; }
@@ -64,7 +69,8 @@ private:
     ZombieFollowers followers_;
     std::vector<zombie_wire::Row> rows_;
     std::vector<zombie_wire::DeathRow> deaths_;
-    zombie_wire::PartRows partScratch_{};
+    RecentLeaves recent_;
+    zombie_wire::PartScratch partScratch_{};
     zombie_wire::DeathRows deathScratch_{};
     float nextSend_ = 0.0f;
     float nextPoolSearch_ = 0.0f;

@@ -40,7 +40,10 @@ size_t ZombieFollowers::inPlay() const {
     return n;
 }
 
-void ZombieFollowers::TakePart(const zombie_wire::PartHeader& header, std::span<const zombie_wire::Row> rows) {
+size_t ZombieFollowers::TakePart(const zombie_wire::PartHeader& header, std::span<const zombie_wire::Row> rows,
+                                 std::span<const zombie_wire::DeathRow> leaves) {
+    // The leaves first: a row at or after a death's time is then the slot's next life.
+    const size_t told = TakeDeaths(leaves);
     newestTime_ = std::max(newestTime_, header.time);
     for (const zombie_wire::Row& row : rows) {
         Track* t = TrackOf(row.slot);
@@ -52,19 +55,23 @@ void ZombieFollowers::TakePart(const zombie_wire::PartHeader& header, std::span<
         t->count = std::min(t->count + 1, kRing);
         t->ring[t->newest] = Sample{header.time, row.position, row.yaw, row.looks};
     }
+    return told;
 }
 
-void ZombieFollowers::TakeDeaths(float time, std::span<const zombie_wire::DeathRow> deaths) {
+size_t ZombieFollowers::TakeDeaths(std::span<const zombie_wire::DeathRow> deaths) {
+    size_t told = 0;
     for (const zombie_wire::DeathRow& d : deaths) {
         if (d.slot >= tracks_.size()) continue;  // a zombie this phone never had
         Track& t = tracks_[d.slot];
-        if (time <= t.goneTime) continue;
-        t.goneTime = time;
+        if (d.time <= t.goneTime) continue;  // heard of already (or an older life's)
+        t.goneTime = d.time;
         t.deathPending = true;
         t.fatal = d.fatal;
         t.damage = d.damage;
         t.deathPosition = d.position;
+        ++told;
     }
+    return told;
 }
 
 void ZombieFollowers::DropBefore(Track& t, float time) {

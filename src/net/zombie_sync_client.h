@@ -10,7 +10,9 @@
 // and leaves when it reaches the death's time, with the death effect where it fell. A zombie that
 // left play is in no row of the tick that reports its death, so a slot's samples older than its
 // last death belong to the life that ended and the others to its next life, in whichever order
-// the two channels deliver them.
+// the two channels deliver them. A death comes both in the reliable message and in the next
+// few snapshots' leaves; it is named by its slot and time, so the first to come plays it (the
+// puff, the number, the sound, or the quiet leave) and the other finds it known.
 //
 // The pool grows to the slots the host names (never beyond zombie_wire::kMaxSlots).
 
@@ -36,10 +38,12 @@ public:
     void Bind(ObjectPoolerScript& pool);
     bool bound() const;
 
-    // One checked snapshot part (rows in slot order, inside the pool's limits).
-    void TakePart(const zombie_wire::PartHeader& header, std::span<const zombie_wire::Row> rows);
-    // Checked deaths at host time `time`.
-    void TakeDeaths(float time, std::span<const zombie_wire::DeathRow> deaths);
+    // One checked snapshot part (rows and leaves in slot order, inside the pool's limits); returns
+    // the leaves this phone had not heard of.
+    size_t TakePart(const zombie_wire::PartHeader& header, std::span<const zombie_wire::Row> rows,
+                    std::span<const zombie_wire::DeathRow> leaves);
+    // Checked deaths (each at its host time); returns the ones this phone had not heard of.
+    size_t TakeDeaths(std::span<const zombie_wire::DeathRow> deaths);
     // Places and dresses every follower for this frame (`dt`: this phone's frame time).
     void Show(float dt);
 

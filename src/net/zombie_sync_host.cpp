@@ -1,5 +1,6 @@
 #include "net/zombie_sync_host.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -51,6 +52,7 @@ void ZombieCensus::Take(float now, std::vector<zombie_wire::Row>& rows, std::vec
             // The life the clients show has ended: how, if the zombie still says so.
             zombie_wire::DeathRow& d = deaths.emplace_back();
             d.slot = static_cast<uint32_t>(slot);
+            d.time = now;
             d.position = s.position;
             if (z != nullptr && z->lastDeath().life == s.life) {
                 const Zombie::Death& death = z->lastDeath();
@@ -72,6 +74,25 @@ void ZombieCensus::Take(float now, std::vector<zombie_wire::Row>& rows, std::vec
         row.looks.damageKnown = row.looks.hits != s.hits;
         s.hits = row.looks.hits;
     }
+}
+
+void RecentLeaves::Reserve(size_t slots) {
+    const size_t most = slots * zombie_wire::kEchoTicks;  // a slot leaves play at most once a tick
+    if (entries_.capacity() < most) entries_.reserve(most);
+    if (view_.capacity() < most) view_.reserve(most);
+}
+
+void RecentLeaves::Tick(std::span<const zombie_wire::DeathRow> deaths) {
+    ++tick_;
+    const auto told = [&](const Entry& e) { return tick_ - e.tick >= zombie_wire::kEchoTicks; };
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), told), entries_.end());
+    for (const zombie_wire::DeathRow& d : deaths) entries_.push_back(Entry{d, tick_});
+    if (!deaths.empty())
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            return a.death.slot != b.death.slot ? a.death.slot < b.death.slot : a.death.time < b.death.time;
+        });
+    view_.clear();
+    for (const Entry& e : entries_) view_.push_back(e.death);
 }
 
 }  // namespace lf

@@ -5,6 +5,8 @@
 // effect; a time-out or a removal goes quietly). A slot reused within one look (the round
 // controller takes the freed zombie again at once) is told apart by the zombie's lives.
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "net/zombie_sync_wire.h"
@@ -41,6 +43,27 @@ private:
 
     Ref<ObjectPoolerScript> pool_;
     std::vector<Sent> sent_;
+};
+
+// The zombies that left play in the last zombie_wire::kEchoTicks ticks, in slot order (a slot's
+// in time order), for the unreliable snapshots to repeat: a client then learns of a death within
+// a tick or two under loss, while the reliable message that also tells it may wait on resends.
+// Allocates only when the pool has grown beyond what it held.
+class RecentLeaves {
+public:
+    void Reserve(size_t slots);
+    // A new tick: forgets the leaves told kEchoTicks times and takes up this tick's.
+    void Tick(std::span<const zombie_wire::DeathRow> deaths);
+    std::span<const zombie_wire::DeathRow> leaves() const { return view_; }
+
+private:
+    struct Entry {
+        zombie_wire::DeathRow death;
+        uint32_t tick = 0;
+    };
+    std::vector<Entry> entries_;
+    std::vector<zombie_wire::DeathRow> view_;
+    uint32_t tick_ = 0;
 };
 
 }  // namespace lf

@@ -60,6 +60,25 @@ bool Fail(NetReader& r, const char*& why, const char* what) {
     return r.Fail();
 }
 
+// What a death says beyond its slot and time, the same in both messages.
+void WriteDeathRow(NetWriter& w, const DeathRow& d) {
+    WriteCoordinate(w, d.position.x);
+    WriteCoordinate(w, d.position.y);
+    w.WriteByte(d.fatal ? 1 : 0);
+    if (d.fatal) w.WriteFloat(d.damage);
+}
+
+bool ReadDeathRow(NetReader& r, DeathRow& d, const char*& why) {
+    uint8_t kind = 0;
+    if (!ReadCoordinate(r, d.position.x) || !ReadCoordinate(r, d.position.y) || !r.ReadByte(kind)) return false;
+    if (kind > 1) return Fail(r, why, "a death is of no known kind");
+    d.fatal = kind == 1;
+    d.damage = 0.0f;
+    if (d.fatal && !r.ReadFloat(d.damage)) return false;
+    if (d.damage < 0.0f) return Fail(r, why, "a damage is negative");
+    return true;
+}
+
 }  // namespace
 
 glm::vec2 Quantised(glm::vec2 p) {
@@ -68,7 +87,7 @@ glm::vec2 Quantised(glm::vec2 p) {
 
 float QuantisedYaw(float yaw) { return static_cast<float>(Turn(yaw)) * 360.0f / 256.0f; }
 
-void WritePart(NetWriter& w, const PartHeader& h, std::span<const Row> rows) {
+void WritePart(NetWriter& w, const PartHeader& h, std::span<const Row> rows, std::span<const DeathRow> leaves) {
     w.WritePackedUInt32(h.sequence);
     w.WriteFloat(h.time);
     w.WritePackedUInt32(h.firstSlot);
@@ -89,10 +108,19 @@ void WritePart(NetWriter& w, const PartHeader& h, std::span<const Row> rows) {
             w.WriteByte(Fill(row.looks.life));
         }
     }
+    w.WritePackedUInt32(static_cast<uint32_t>(leaves.size()));
+    uint32_t previous = h.firstSlot;
+    for (const DeathRow& d : leaves) {
+        w.WritePackedUInt32(d.slot - previous);
+        previous = d.slot;
+        w.WriteFloat(d.time);
+        WriteDeathRow(w, d);
+    }
 }
 
-bool ReadPart(NetReader& r, PartHeader& h, PartRows& rows, size_t& count, const char*& why) {
+bool ReadPart(NetReader& r, PartScratch& scratch, Part& part, const char*& why) {
     why = "it is cut short or malformed";
+    PartHeader& h = part.header;
     uint32_t n = 0;
     if (!r.ReadPackedUInt32(h.sequence) || !r.ReadFloat(h.time) || !r.ReadPackedUInt32(h.firstSlot) ||
         !r.ReadPackedUInt32(h.endSlot) || !r.ReadPackedUInt32(n))
@@ -102,7 +130,7 @@ bool ReadPart(NetReader& r, PartHeader& h, PartRows& rows, size_t& count, const 
     if (n > kMaxRowsPerPart || n > h.endSlot - h.firstSlot) return Fail(r, why, "it lists more zombies than it may");
     uint32_t next = h.firstSlot;
     for (uint32_t i = 0; i < n; ++i) {
-        Row& row = rows[i];
+        Row& row = scratch.rows[i];
         uint32_t gap = 0;
         uint8_t turn = 0;
         uint16_t looks = 0;
@@ -126,7 +154,25 @@ bool ReadPart(NetReader& r, PartHeader& h, PartRows& rows, size_t& count, const 
             row.looks.life = static_cast<float>(life) / 255.0f;
         }
     }
-    count = n;
+    uint32_t leaves = 0;
+    if (!r.ReadPackedUInt32(leaves)) return false;
+    if (leaves > kMaxLeavesPerPart || n + kLeaveWeight * leaves > kPartWeight)
+        return Fail(r, why, "it lists more leaves than it may");
+    uint32_t slot = h.firstSlot;
+    for (uint32_t i = 0; i < leaves; ++i) {
+        DeathRow& d = scratch.leaves[i];
+        uint32_t gap = 0;
+        if (!r.ReadPackedUInt32(gap) || !r.ReadFloat(d.time)) return false;
+        if (gap >= h.endSlot - slot) return Fail(r, why, "a leave lies outside its range");
+        if (i > 0 && gap == 0 && d.time <= scratch.leaves[i - 1].time)
+            return Fail(r, why, "a slot's leaves are not in time order");
+        if (d.time > h.time) return Fail(r, why, "a leave lies after its snapshot");
+        slot += gap;
+        d.slot = slot;
+        if (!ReadDeathRow(r, d, why)) return false;
+    }
+    part.rows = std::span<const Row>(scratch.rows.data(), n);
+    part.leaves = std::span<const DeathRow>(scratch.leaves.data(), leaves);
     return true;
 }
 
@@ -135,10 +181,7 @@ void WriteDeaths(NetWriter& w, float time, std::span<const DeathRow> deaths) {
     w.WritePackedUInt32(static_cast<uint32_t>(deaths.size()));
     for (const DeathRow& d : deaths) {
         w.WritePackedUInt32(d.slot);
-        WriteCoordinate(w, d.position.x);
-        WriteCoordinate(w, d.position.y);
-        w.WriteByte(d.fatal ? 1 : 0);
-        if (d.fatal) w.WriteFloat(d.damage);
+        WriteDeathRow(w, d);
     }
 }
 
@@ -149,16 +192,10 @@ bool ReadDeaths(NetReader& r, float& time, DeathRows& deaths, size_t& count, con
     if (n > kMaxDeaths) return Fail(r, why, "it lists more deaths than it may");
     for (uint32_t i = 0; i < n; ++i) {
         DeathRow& d = deaths[i];
-        uint8_t kind = 0;
-        if (!r.ReadPackedUInt32(d.slot) || !ReadCoordinate(r, d.position.x) || !ReadCoordinate(r, d.position.y) ||
-            !r.ReadByte(kind))
-            return false;
+        if (!r.ReadPackedUInt32(d.slot)) return false;
         if (d.slot >= kMaxSlots) return Fail(r, why, "a slot lies outside the pool");
-        if (kind > 1) return Fail(r, why, "a death is of no known kind");
-        d.fatal = kind == 1;
-        d.damage = 0.0f;
-        if (d.fatal && !r.ReadFloat(d.damage)) return false;
-        if (d.damage < 0.0f) return Fail(r, why, "a damage is negative");
+        if (!ReadDeathRow(r, d, why)) return false;
+        d.time = time;
     }
     count = n;
     return true;

@@ -241,10 +241,10 @@ void ExpectSameZombies(const std::vector<StatsRow>& host, const std::vector<Stat
 }
 
 // No zombie a client shows stands still for more than 250 ms of its time while the host's
-// zombie of that slot was in play and not standing then. Two stands are not the snapshots': a
-// zombie the host killed stands on the client until the death, a reliable message, arrives (a
-// lost one comes with the link's resend, later after every loss in a row), and once the host has
-// gone its zombies stand until the client learns the match ended. The first is printed.
+// zombie of that slot was in play and not standing then, nor after the host's zombie left play:
+// the snapshots after a death repeat it, so a client ends the zombie even while the reliable
+// death message waits on the link's resends. Once the host has gone its zombies stand until the
+// client learns the match ended, which is not judged. The worst of each is printed.
 void ExpectNoFrozenZombie(const std::vector<StatsRow>& host, const std::vector<StatsRow>& client,
                           const std::string& who) {
     const std::vector<StillStretch> hostStill = StillRows(host);
@@ -259,7 +259,7 @@ void ExpectNoFrozenZombie(const std::vector<StatsRow>& host, const std::vector<S
         return false;
     };
     double worst = 0.0, worstAfterDeath = 0.0;
-    StillStretch worstStretch;
+    StillStretch worstStretch, worstDeadStretch;
     for (const StillStretch& c : StillRows(client)) {
         if (c.to >= hostEnd - 0.5) continue;
         double explained = 0.0;
@@ -267,7 +267,7 @@ void ExpectNoFrozenZombie(const std::vector<StatsRow>& host, const std::vector<S
             if (h.slot == c.slot) explained += std::max(0.0, std::min(c.to, h.to) - std::max(c.from, h.from));
         const double frozen = c.stood - explained;
         if (!inPlayUntil(c.slot, c.to)) {
-            worstAfterDeath = std::max(worstAfterDeath, frozen);
+            if (frozen > worstAfterDeath) worstAfterDeath = frozen, worstDeadStretch = c;
             continue;
         }
         if (frozen > worst) worst = frozen, worstStretch = c;
@@ -279,6 +279,9 @@ void ExpectNoFrozenZombie(const std::vector<StatsRow>& host, const std::vector<S
     EXPECT_LE(worst, 0.25) << who << " showed zombie " << worstStretch.slot << " standing for " << worstStretch.stood
                            << " s from host time " << worstStretch.from << " to " << worstStretch.to
                            << " while the host's moved";
+    EXPECT_LE(worstAfterDeath, 0.25) << who << " showed zombie " << worstDeadStretch.slot << " standing for "
+                                     << worstDeadStretch.stood << " s from host time " << worstDeadStretch.from
+                                     << " to " << worstDeadStretch.to << " after the host's had left play";
 }
 
 // A window the host's zombies broke shows broken on the client within the delay.

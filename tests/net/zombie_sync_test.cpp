@@ -373,6 +373,96 @@ TEST(ZombieSync, UnderLossNoShownZombieStandsFrozenForMoreThanAQuarterSecond) {
     }
 }
 
+// A kill whose reliable death message is held back, with every resend of it, for 1.5 s: the
+// snapshots after it tell the client, which ends the zombie within about 0.3 s of host time, with
+// its puff and its number once; when the reliable message comes at last it changes nothing. The
+// first kill's slot is taken again at once: its new life shows, not confused with the old one.
+TEST(ZombieSync, AKillLeavesTheClientPromptlyWhileItsReliableDeathIsHeldBack) {
+    NetWriter deathsCall;  // the deaths call's identifier as it travels: the relay holds its datagrams
+    deathsCall.WritePackedUInt32(ZombieSync::kRpcZombieDeathsId);
+    for (const double loss : {0.05, 0.20}) {
+        SCOPED_TRACE(loss);
+        LanMatch g;
+        ASSERT_TRUE(g.Begin(1, loss));
+        ASSERT_TRUE(g.PickAndPlay());
+        MenuPeer& host = g.host();
+        MenuPeer& client = g.peer(1);
+        const std::vector<Zombie*> released = ReleaseZombies(g, 3);
+        ASSERT_EQ(released.size(), 3u);
+        for (Zombie* z : released) z->timeToDie = 1.0e9f;  // none times out while the message is held
+        ASSERT_TRUE(g.Pump([&] { return SyncOf(client)->followers().inPlay() == 3; }, 30.0));
+        const ZombieSync::Stats& stats = SyncOf(client)->stats();
+        for (const size_t k : {size_t{1}, size_t{0}}) {
+            SCOPED_TRACE(k);
+            Zombie* victim = released[k];
+            Zombie* shown = ZombieAt(client, k);
+            ASSERT_TRUE(shown->gameObject().activeSelf());
+            const uint32_t life = shown->lives();
+            const glm::vec2 fell = Flat(victim->transform().position());
+            const uint64_t twiceBefore = stats.deathsHeardTwice;
+            const uint64_t fromSnapshotsBefore = stats.deathsFromSnapshots;
+            g.relay->DropDownstreamHolding(deathsCall.bytes(), 400);
+            const float killedAt = host.world().clock.time();
+            victim->ApplyDamage(1, 0, 1.0e7f);
+            ASSERT_FALSE(victim->gameObject().activeSelf());
+            if (k == 1) {  // the round controller takes the freed zombie again at once, elsewhere
+                GameObject* again = PoolOf(host)->getPooledObject();
+                ASSERT_EQ(again, &victim->gameObject()) << "the pool hands out its earliest free zombie";
+                again->transform().SetPosition(Flat3(fell) + glm::vec3(-6, 0, 0));
+                again->SetActive(true);
+                victim->timeToDie = 1.0e9f;
+            }
+            float goneAfter = -1.0f;
+            int puffStarts = 0, numberStarts = 0;
+            bool puffing = false, numbering = false;
+            ASSERT_TRUE(g.Pump(
+                [&] {
+                    const float now = host.world().clock.time();
+                    if (goneAfter < 0.0f && (!shown->gameObject().activeSelf() || shown->lives() != life))
+                        goneAfter = now - killedAt;
+                    int puffs = 0;
+                    for (GameObject* o : client.world().allObjects())
+                        if (o->activeSelf() && o->GetComponent<ZombieDeathPuff>() != nullptr &&
+                            glm::distance(Flat(o->transform().position()), fell) < 0.5f)
+                            ++puffs;
+                    puffStarts += puffs > 0 && !puffing ? 1 : 0;
+                    puffing = puffs > 0;
+                    bool number = false;
+                    DamageNumbers* numbers = NumbersOf(client);  // made with the first number
+                    for (size_t i = 0; numbers != nullptr && i < DamageNumbers::kCount; ++i)
+                        if (Label* l = numbers->label(i); l != nullptr && l->gameObject().activeSelf())
+                            number = true;  // no other zombie is hit: any number is the kill's
+                    numberStarts += number && !numbering ? 1 : 0;
+                    numbering = number;
+                    // Until the held message has come and a moment after it.
+                    return stats.deathsHeardTwice > twiceBefore && !puffing && !numbering;
+                },
+                30.0))
+                << "the held death message came at last";
+            std::printf("loss %.2f, kill %zu: gone from the client %.3f s of host time after the kill\n", loss, k,
+                        goneAfter);
+            EXPECT_GT(g.relay->heldBack(), 0u) << "the death message was held back";
+            EXPECT_GE(goneAfter, 0.0f);
+            // The death's tick (0.05 s at most after the kill), the 0.1 s the client shows behind, and a
+            // few snapshots lost in a row.
+            EXPECT_LE(goneAfter, 0.35f) << "the zombie stood on the client after its death";
+            EXPECT_EQ(stats.deathsFromSnapshots, fromSnapshotsBefore + 1) << "a snapshot told the death";
+            EXPECT_EQ(puffStarts, 1) << "the kill puffs once where it fell";
+            EXPECT_EQ(numberStarts, 1) << "the kill's number floats up once";
+        }
+        // The reused slot shows its new life where it is; the third zombie never left.
+        ASSERT_TRUE(g.Pump(
+            [&] {
+                Zombie* z = ZombieAt(client, 1);
+                return z->gameObject().activeSelf() &&
+                       glm::distance(Flat(z->transform().position()), Flat(released[1]->transform().position())) < 0.5f;
+            },
+            10.0));
+        EXPECT_EQ(SyncOf(client)->followers().inPlay(), 2u);
+        EXPECT_TRUE(ZombieAt(client, 2)->gameObject().activeSelf());
+    }
+}
+
 // Zombie messages a hostile or broken peer could send: each is dropped with a log line and
 // changes nothing on the phone that got it.
 TEST(ZombieSync, HostileZombieMessagesAreDroppedWithALogLine) {
@@ -396,7 +486,7 @@ TEST(ZombieSync, HostileZombieMessagesAreDroppedWithALogLine) {
     };
     auto part = [](uint32_t first, uint32_t end, std::vector<zombie_wire::Row> rows) {
         return [=](NetWriter& w) {
-            zombie_wire::WritePart(w, zombie_wire::PartHeader{1u << 30, 1.0e6f, first, end}, rows);
+            zombie_wire::WritePart(w, zombie_wire::PartHeader{1u << 30, 1.0e6f, first, end}, rows, {});
         };
     };
     auto row = [](uint32_t slot, glm::vec2 at) {

@@ -3,13 +3,16 @@
 // forwards to the server through one back socket per client, dropping each datagram with the
 // given probability and delaying the rest by a random time (so datagrams also overtake each
 // other). Pump() moves what arrived and what is due; it never blocks. DropUpstreamFor() cuts the
-// client-to-server direction for a while, to lose one side of a handshake on purpose.
+// client-to-server direction for a while, to lose one side of a handshake on purpose;
+// DropDownstreamHolding() loses, for a while, the server's datagrams that hold given bytes (one
+// kind of message held back, with the link's resends of it, while the rest flows).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -42,6 +45,13 @@ public:
     // Every datagram a client sends in the next `ms` milliseconds is lost.
     void DropUpstreamFor(int ms) { upstreamCutUntil_ = Clock::now() + std::chrono::milliseconds(ms); }
 
+    // Every server-to-client datagram holding `bytes` in the next `ms` milliseconds is lost.
+    void DropDownstreamHolding(std::vector<uint8_t> bytes, int ms) {
+        heldBytes_ = std::move(bytes);
+        heldUntil_ = Clock::now() + std::chrono::milliseconds(ms);
+    }
+    uint64_t heldBack() const { return heldBack_; }
+
     void Pump() {
         uint8_t buf[2048];
         for (;;) {  // client -> server
@@ -60,6 +70,11 @@ public:
             for (;;) {
                 const ssize_t n = recv(c.back, buf, sizeof buf, 0);
                 if (n < 0) break;
+                if (Holds(buf, static_cast<size_t>(n))) {
+                    ++dropped_;
+                    ++heldBack_;
+                    continue;
+                }
                 Queue(front_, c.address, buf, static_cast<size_t>(n));
             }
         }
@@ -111,6 +126,10 @@ private:
         clients_.push_back({from, back});
         return clients_.back();
     }
+    bool Holds(const uint8_t* data, size_t size) const {
+        if (heldBytes_.empty() || Clock::now() >= heldUntil_) return false;
+        return std::search(data, data + size, heldBytes_.begin(), heldBytes_.end()) != data + size;
+    }
     void Queue(int socket, const sockaddr_in& to, const uint8_t* data, size_t size) {
         if (std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < loss_) {
             ++dropped_;
@@ -129,6 +148,9 @@ private:
     std::vector<Client> clients_;
     std::vector<Pending> pending_;
     Clock::time_point upstreamCutUntil_{};
+    std::vector<uint8_t> heldBytes_;
+    Clock::time_point heldUntil_{};
+    uint64_t heldBack_ = 0;
     uint64_t dropped_ = 0;
     uint64_t forwarded_ = 0;
 };
