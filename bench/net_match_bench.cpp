@@ -48,10 +48,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kClients = 3;
-constexpr int kFrames = 1200;              // 20 s of game time
-constexpr int kWarmFrames = 180;           // the transport's memory grows to its working size
-constexpr size_t kSampleBytes = 48;        // a hero sample's fields (the message adds its header)
-constexpr size_t kSnapshotBytes = 420;     // a snapshot part of 32 zombies, about
+constexpr int kFrames = 1200;           // 20 s of game time
+constexpr int kWarmFrames = 180;        // the transport's memory grows to its working size
+constexpr size_t kSampleBytes = 48;     // a hero sample's fields (the message adds its header)
+constexpr size_t kSnapshotBytes = 420;  // a snapshot part of 32 zombies, about
 constexpr int kFieldEveryFrames = 30;
 constexpr uint32_t kCmdSampleId = 0x7E5B0001;
 constexpr uint32_t kRpcSampleId = 0x7E5B0002;
@@ -61,9 +61,9 @@ constexpr uint32_t kRpcSnapshotId = 0x7E5B0003;
 // server to the other clients), the host's zombie snapshots, and one synchronised field.
 class BenchHero : public lf::NetBehaviour {
 public:
-    int field = 0;                 // synchronised, bit 1
-    uint64_t samplesHeard = 0;     // client side: samples of this hero that arrived
-    uint64_t snapshotsHeard = 0;   // client side, on the host's hero
+    int field = 0;                // synchronised, bit 1
+    uint64_t samplesHeard = 0;    // client side: samples of this hero that arrived
+    uint64_t snapshotsHeard = 0;  // client side, on the host's hero
 
     void SetField(int v) { SetSyncedValue(v, field, 1u); }
 
@@ -188,7 +188,7 @@ struct Peer {
 struct LanMatch {
     std::vector<std::unique_ptr<Peer>> peers;
     BenchHero* hostHero = nullptr;
-    std::vector<BenchHero*> clientHeroes;     // each client's own
+    std::vector<BenchHero*> clientHeroes;      // each client's own
     std::vector<BenchHero*> hostHeroOnClient;  // the host's hero as each client has it
 
     LanMatch() {
@@ -298,7 +298,8 @@ public:
         for (int n = 0; lf::NextTransportEvent(c, ev, n) > 0; ++n) {
             if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
             if (ev.channelID == 0 && ev.packet->dataLength == sizeof(int))
-                std::copy_n(ev.packet->data, sizeof(int), reinterpret_cast<uint8_t*>(&fieldHeard_[static_cast<size_t>(i)]));
+                std::copy_n(ev.packet->data, sizeof(int),
+                            reinterpret_cast<uint8_t*>(&fieldHeard_[static_cast<size_t>(i)]));
             else if (ev.packet->dataLength == kSnapshotBytes + kHeader)
                 ++snapshotsHeard_;
             else
@@ -426,7 +427,8 @@ void BM_LanMatchMessages(benchmark::State& state) {
                             static_cast<double>(bare.snapshotsHeard() - bareSnapshots0) < 0.9 * snapshotsSent))
         problem = "the bare clients did not hear the host's samples and snapshots";
     for (size_t i = 0; i < kClients; ++i)
-        if (problem.empty() && bare.lastFieldHeard(i) + 1 < lastField) problem = "a bare client missed the field's updates";
+        if (problem.empty() && bare.lastFieldHeard(i) + 1 < lastField)
+            problem = "a bare client missed the field's updates";
     if (!problem.empty()) {
         state.SkipWithError(problem.c_str());
         return;
@@ -453,7 +455,8 @@ void PrintSummary(const lf::bench::MedianReporter& r) {
                 r.Counter(name, "client_allocs"));
     std::printf("bare library host, its default allocator                    %8.2f   %13.2f\n",
                 r.Counter(name, "bare_host_us"), r.Counter(name, "bare_host_allocs"));
-    std::printf("session host / bare library host                            %8.2f\n", r.Counter(name, "host_per_bare"));
+    std::printf("session host / bare library host                            %8.2f\n",
+                r.Counter(name, "host_per_bare"));
     std::printf("the transport's pool: %.0f KiB\n\n", r.Counter(name, "pool_kib"));
 }
 

@@ -452,7 +452,8 @@ void NetSession::PollServer() {
 
 void NetSession::PollClient() {
     ENetEvent ev;
-    for (int i = 0; i < kMaxEventsPerFrame && client_ != nullptr && !clientAwaitingScene_ && NextTransportEvent(client_, ev, i) > 0;
+    for (int i = 0; i < kMaxEventsPerFrame && client_ != nullptr && !clientAwaitingScene_ &&
+                    NextTransportEvent(client_, ev, i) > 0;
          ++i) {
         switch (ev.type) {
             case ENET_EVENT_TYPE_CONNECT: {
