@@ -505,6 +505,14 @@ TEST(ZombieSync, HostileZombieMessagesAreDroppedWithALogLine) {
          net_limits::kStateChannel, "its slot range is not a range of the pool"},
         {"a zombie off the map", call(ZombieSync::kRpcZombieStatesId, part(0, 32, {row(1, {300, -300})})),
          net_limits::kStateChannel, "a zombie stands off the map"},
+        {"a leave outside its part's range (it would end zombie 1)",
+         call(ZombieSync::kRpcZombieStatesId,
+              [](NetWriter& w) {
+                  const zombie_wire::DeathRow leave{1, {0.0f, 0.0f}, true, 5.0f, 1.0f};
+                  zombie_wire::WritePart(w, zombie_wire::PartHeader{1u << 30, 1.0e6f, 0, 1}, {},
+                                         std::span<const zombie_wire::DeathRow>(&leave, 1));
+              }),
+         net_limits::kStateChannel, "a leave lies outside its range"},
         {"a part cut short", call(ZombieSync::kRpcZombieStatesId, [](NetWriter& w) { w.WritePackedUInt32(1); }),
          net_limits::kStateChannel, "RpcZombieStates with malformed arguments"},
         {"a death past the pool's limit",
