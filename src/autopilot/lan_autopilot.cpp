@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "autopilot/autopilot.h"
 #include "heroes/hero_replication.h"
 #include "heroes/movement.h"
-#include "autopilot/autopilot.h"
 #include "hud/input_manager.h"
 #include "hud/match_end_screen.h"
 #include "hud/teammate_watch.h"
@@ -326,8 +326,7 @@ void LanAutopilot::StandStill(Autopilot* pilot, const std::string& why) {
 // the shared wall-clock time so that other programs' figures can be set beside them.
 void LanAutopilot::WatchOwnHero(Movement* own, Autopilot* pilot) {
     World& w = world();
-    const double wall =
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     if (own != nullptr) {
         int experience = own->progression.exp;
         for (int level = 1; level < own->progression.level; ++level) experience += HeroProgression::ExpNeeded(level);
@@ -370,9 +369,7 @@ void LanAutopilot::KeepPace() {
 
 // The host waits for --players; a joiner for as many as its lobby showed (or --players when it
 // saw no lobby).
-int LanAutopilot::ExpectedHeroes() const {
-    return hostName.empty() && lobbyPlayers_ > 0 ? lobbyPlayers_ : players;
-}
+int LanAutopilot::ExpectedHeroes() const { return hostName.empty() && lobbyPlayers_ > 0 ? lobbyPlayers_ : players; }
 
 // Keeps this program's time at `pace` times the wall clock: it sleeps while ahead and runs its
 // frames back to back while behind (a loaded machine delayed it), so every program paced alike

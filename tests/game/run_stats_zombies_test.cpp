@@ -60,11 +60,11 @@ struct Trace : ::testing::Test {
 TEST_F(Trace, AStandIsWrittenWithItsHostTimesAndOwnSecondsOnlyWhenItLastedAndTheZombieFought) {
     struct Case {
         const char* what;
-        float speed;       // m/s while it walks
-        float standFrom;   // own s of the first frame it does not move (it got there a frame before)
+        float speed;      // m/s while it walks
+        float standFrom;  // own s of the first frame it does not move (it got there a frame before)
         float standFor;
-        bool hostStalls;   // the host time stops during the stand (no samples arrive)
-        bool diesStanding; // it dies (death effect) during the stand
+        bool hostStalls;    // the host time stops during the stand (no samples arrive)
+        bool diesStanding;  // it dies (death effect) during the stand
         const char* expected;
     } cases[] = {
         {"walks all along", 1.5f, 0.0f, 0.0f, false, false, ""},
@@ -86,7 +86,8 @@ TEST_F(Trace, AStandIsWrittenWithItsHostTimesAndOwnSecondsOnlyWhenItLastedAndThe
         float x = 0.0f, host = 0.0f;
         for (int f = 0; f <= 90; ++f) {
             const float own = f * kFrame;
-            const bool standing = c.standFor > 0.0f && own >= c.standFrom - 1e-4f && own < c.standFrom + c.standFor - 1e-4f;
+            const bool standing =
+                c.standFor > 0.0f && own >= c.standFrom - 1e-4f && own < c.standFrom + c.standFor - 1e-4f;
             if (!standing) x += c.speed * kFrame;
             if (!(standing && c.hostStalls)) host = own;
             if (c.diesStanding && own >= c.standFrom + 0.25f - 1e-4f) zombie->dieing = true;
