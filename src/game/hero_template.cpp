@@ -146,6 +146,7 @@ void RegisterHeroTemplate(World& world) {
         physics->SetLayerCollision(layer::kPuppets, layer::kHeroes, false);
         physics->SetLayerCollision(layer::kPuppets, layer::kPuppets, false);
         physics->SetLayerCollision(layer::kPuppets, layer::kArrows, false);
+        for (int other = 0; other < 32; ++other) physics->SetLayerCollision(layer::kOutOfPlay, other, false);
     }
     world.templates.Register(template_name::kPlayer, BuildPlayer);
 }

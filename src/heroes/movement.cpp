@@ -162,7 +162,10 @@ void Movement::OnStart() {
     // does not shove the own hero either (its owner's phone decides where it stands).
     if (IsPuppet()) {
         if (body_) body_->SetKinematic(true);
-        self.layer = layer::kPuppets;
+        // On the host a teammate is out of play until its first pick reaches the host, as its
+        // hero is hidden on its owner's phone until then.
+        const bool waitsForPick = AuthorityOf(w) == MatchAuthority::Host && progression.picks == 0;
+        self.layer = waitsForPick ? layer::kOutOfPlay : layer::kPuppets;
     }
 }
 

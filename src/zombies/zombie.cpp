@@ -12,6 +12,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "shared/layers.h"
 #include "shared/match_authority.h"
 #include "shared/match_events.h"
 #include "shared/names.h"
@@ -31,9 +32,11 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // A hero still in the scene: handles of removed heroes read null, and a hero whose removal is
 // pending this frame is as good as gone.
+// A hero to chase: still there and in play (a LAN teammate's copy on the host is out of play
+// until its player's first pick).
 GameObject* LiveHero(const Ref<GameObject>& hero) {
     GameObject* h = hero.get();
-    return h != nullptr && !h->destroyPending() ? h : nullptr;
+    return h != nullptr && !h->destroyPending() && h->layer != layer::kOutOfPlay ? h : nullptr;
 }
 }  // namespace
 

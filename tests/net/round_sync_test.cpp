@@ -15,6 +15,8 @@
 #include "match/puerta_script.h"
 #include "match/spawn_point_script.h"
 #include "platform/net/net_session.h"
+#include "shared/layers.h"
+#include "shared/match_events.h"
 #include "zombies/zombie.h"
 
 namespace lf::testing {
@@ -188,27 +190,44 @@ TEST(RoundSync, ThirtySecondsAfterTheMatchBeganRoundOneBeginsWhileAPlayerStillPi
     ASSERT_TRUE(g.Pump([&] { return host->rondaStarted && RoundsOf(g.peer(1))->rondaStarted; }));
     Shot(g.peer(1), "rounds_client_still_picking");
 
-    // A host zombie at the late picker's copy strikes it; the strikes reach the picker's phone,
-    // whose hidden hero is not in play yet and loses nothing.
+    // While the player still picks, its copy on the host is out of play: a host zombie beside it
+    // neither chases nor strikes it (it goes for the host's hero).
     OutOfHarm(*hostHud->playerScript);
     Movement* own = clientHud->playerScript.get();
     Movement* copy = HeroOfPlayer(g.host(), 1);
     ASSERT_NE(copy, nullptr);
     GameObject* zombie = host->ZombiePooler->getPooledObject();
     ASSERT_NE(zombie, nullptr);
-    zombie->transform().SetPosition(copy->transform().position() + glm::vec3(0.6f, 0.0f, 0.0f));
+    const glm::vec3 besideCopy = copy->transform().position() + glm::vec3(0.6f, 0.0f, 0.0f);
+    zombie->transform().SetPosition(besideCopy);
     zombie->SetActive(true);
+    Zombie* z = zombie->GetComponent<Zombie>();
+    const HeroReplication* ownReplication = own->gameObject().GetComponent<HeroReplication>();
     const float fullHealth = own->vitals.health;
-    ASSERT_TRUE(g.Pump([&] { return own->gameObject().GetComponent<HeroReplication>()->strikesTaken() > 0; }, 60.0));
+    bool chased = false;
+    const float until = hw.clock.time() + 5.0f;
+    g.Pump([&] {
+        chased = chased || z->player.get() == &copy->gameObject();
+        return hw.clock.time() > until;
+    });
+    EXPECT_FALSE(chased) << "no zombie chases a player still picking";
+    EXPECT_EQ(ownReplication->strikesTaken(), 0u);
+    // A strike on the copy (as a zombie's touch would give) still reaches the player's phone,
+    // whose hidden hero is not in play and loses nothing.
+    MatchEvents::Of(hw).heroDamaged.Emit(copy->gameObject(), 30.0f, glm::vec2(1.0f, 0.0f));
+    ASSERT_TRUE(g.Pump([&] { return ownReplication->strikesTaken() > 0; }));
     EXPECT_FLOAT_EQ(own->vitals.health, fullHealth) << "no strike lands on a hero out of play";
-    zombie->SetActive(false);
 
+    // The pick puts the copy in play: the zombies chase it, and the hero joins whole.
     clientHud->SkillInfoPressed(0);
     clientHud->LevelItPressed();
     clientHud->LevelUPClose();
     ASSERT_TRUE(g.Pump([&] { return clientHud->flow.started; }));
     EXPECT_TRUE(clientHud->player->activeSelf()) << "its hero joins the running match";
-    EXPECT_GT(own->vitals.health, 0.0f) << "and stands";
+    EXPECT_FLOAT_EQ(own->vitals.health, fullHealth);
+    zombie->transform().SetPosition(besideCopy);
+    EXPECT_TRUE(g.Pump([&] { return z->player.get() == &copy->gameObject(); }, 10.0)) << "chased now";
+    zombie->SetActive(false);
     EXPECT_EQ(RoundsOf(g.peer(1))->ronda, 1) << "its pick began no round of its own";
     EXPECT_EQ(host->ronda, 1);
     clientHud->LevelUPPressed();  // the panel again, for a later pick: no first pick is owed now
