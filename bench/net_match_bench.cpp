@@ -9,7 +9,8 @@
 //
 // Beside it, in the same loop so that the machine's load falls on both alike, the bare transport
 // library (a host and three clients of its own on loopback) does the same sends with the library's
-// default allocator: one packet per message for every connection it goes to, one flush a frame.
+// default allocator: one packet per message for every connection it goes to, one pass over the
+// socket and one flush a frame, as the session serves the library.
 // The host's frame is timed on each side and its allocations counted at the C allocator; the
 // clients' allocations are counted too (LF_BENCH_ALLOC_TRACE=1 prints the call stack of each
 // allocation in the timed frames).
@@ -230,8 +231,8 @@ struct LanMatch {
 };
 
 // The bare library: a host and three clients passing the same messages, one packet per message
-// for every connection it goes to (as the library's own broadcast does), with the library's default
-// allocator while it runs.
+// for every connection it goes to (as the library's own broadcast does), served as the session
+// serves it, with the library's default allocator while it runs.
 class BareMatch {
 public:
     static constexpr enet_uint8 kStateChannel = 1;
@@ -285,7 +286,7 @@ public:
 
     void HostFrame(int64_t frame) {
         ENetEvent ev;
-        while (enet_host_service(server_, &ev, 0) > 0) {
+        for (int i = 0; NextEvent(server_, ev, i) > 0; ++i) {
             if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
             Broadcast(payload_.data(), kSampleBytes + kHeader, 0, ev.peer);  // the relay
             enet_packet_destroy(ev.packet);
@@ -303,7 +304,7 @@ public:
     void ClientFrame(int i, int64_t frame) {
         ENetHost* c = clients_[static_cast<size_t>(i)];
         ENetEvent ev;
-        while (enet_host_service(c, &ev, 0) > 0) {
+        for (int n = 0; NextEvent(c, ev, n) > 0; ++n) {
             if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
             if (ev.channelID == 0 && ev.packet->dataLength == sizeof(int))
                 std::copy_n(ev.packet->data, sizeof(int), reinterpret_cast<uint8_t*>(&fieldHeard_[static_cast<size_t>(i)]));
@@ -321,6 +322,10 @@ public:
     }
 
 private:
+    // As the session serves its hosts: one pass over the socket, then what that pass read.
+    static int NextEvent(ENetHost* host, ENetEvent& ev, int index) {
+        return index == 0 ? enet_host_service(host, &ev, 0) : enet_host_check_events(host, &ev);
+    }
     void Broadcast(const void* data, size_t size, enet_uint32 flags, ENetPeer* except) {
         ENetPacket* p = enet_packet_create(data, size, flags);
         const enet_uint8 channel = (flags & ENET_PACKET_FLAG_RELIABLE) != 0 ? 0 : kStateChannel;
