@@ -17,18 +17,48 @@ using lf::fuzz::Target;
 constexpr int kChannel = lf::net_limits::kChannel;
 constexpr int kIntentTimeAt = 16;  // after the ability, the facing and the position
 
+using lf::NetWriter;
+using lf::fuzz::ArgsSize;
+
 const MessageKind kKinds[] = {
-    {"CmdHeroAbility", Framing::Command, Target::ClientHeroOnHost, HeroReplication::kCmdHeroAbilityId, kChannel,
-     nullptr, kIntentTimeAt},
-    {"CmdHeroPick", Framing::Command, Target::ClientHeroOnHost, HeroReplication::kCmdHeroPickId, kChannel},
-    {"RpcHeroAbility", Framing::Call, Target::HostHeroOnClient, HeroReplication::kRpcHeroAbilityId, kChannel},
-    {"RpcHeroStrike", Framing::Call, Target::ClientOwnHero, HeroReplication::kRpcHeroStrikeId, kChannel, nullptr, -1,
-     /*vulnerable=*/true},
-    {"RpcHeroExp", Framing::Call, Target::ClientOwnHero, HeroReplication::kRpcHeroExpId, kChannel},
+    {.name = "CmdHeroAbility",
+     .framing = Framing::Command,
+     .target = Target::ClientHeroOnHost,
+     .id = HeroReplication::kCmdHeroAbilityId,
+     .channel = kChannel,
+     .ownerTimeAt = kIntentTimeAt,
+     .fitArgs = ArgsSize([](NetWriter& w) { HeroReplication::WriteIntent(w, {}); })},
+    {.name = "CmdHeroPick",
+     .framing = Framing::Command,
+     .target = Target::ClientHeroOnHost,
+     .id = HeroReplication::kCmdHeroPickId,
+     .channel = kChannel,
+     .fitArgs = ArgsSize([](NetWriter& w) { HeroReplication::WritePick(w, 0, 0); })},
+    {.name = "RpcHeroAbility",
+     .framing = Framing::Call,
+     .target = Target::HostHeroOnClient,
+     .id = HeroReplication::kRpcHeroAbilityId,
+     .channel = kChannel,
+     .fitArgs = ArgsSize([](NetWriter& w) {
+         HeroReplication::WriteIntent(w, {});
+         HeroReplication::WriteCastValues(w, {});
+     })},
+    {.name = "RpcHeroStrike",
+     .framing = Framing::Call,
+     .target = Target::ClientOwnHero,
+     .id = HeroReplication::kRpcHeroStrikeId,
+     .channel = kChannel,
+     .vulnerable = true,
+     .fitArgs = ArgsSize([](NetWriter& w) { HeroReplication::WriteStrike(w, 0.0f, {}); })},
+    {.name = "RpcHeroExp",
+     .framing = Framing::Call,
+     .target = Target::ClientOwnHero,
+     .id = HeroReplication::kRpcHeroExpId,
+     .channel = kChannel,
+     .fitArgs = 0},
 };
 
 std::vector<std::vector<unsigned char>> Seeds(lf::fuzz::SeedContext& c) {
-    using lf::NetWriter;
     auto intent = [&](int ability, float yaw) {
         HeroReplication::CastIntent i;
         i.ability = ability;
@@ -39,11 +69,12 @@ std::vector<std::vector<unsigned char>> Seeds(lf::fuzz::SeedContext& c) {
     };
     std::vector<std::vector<unsigned char>> out;
     for (int ability : {0, 1, 2})
-        out.push_back(lf::fuzz::Seed(0 | lf::fuzz::kOwnerTimeBit,
+        out.push_back(lf::fuzz::Seed(0 | lf::fuzz::kOwnerTimeBit | lf::fuzz::kFitBit,
                                      [&](NetWriter& w) { HeroReplication::WriteIntent(w, intent(ability, 90.0f)); }));
     for (int skill : {10, 5, 1})
-        out.push_back(
-            lf::fuzz::Seed(1, [&](NetWriter& w) { HeroReplication::WritePick(w, c.clientHero.currentChar, skill); }));
+        out.push_back(lf::fuzz::Seed(1 | lf::fuzz::kFitBit, [&](NetWriter& w) {
+            HeroReplication::WritePick(w, c.clientHero.currentChar, skill);
+        }));
     // The host's own values, then each class with its spells picked.
     HeroReplication::AbilityCast own;
     own.character = c.hostHero.currentChar;
@@ -53,7 +84,7 @@ std::vector<std::vector<unsigned char>> Seeds(lf::fuzz::SeedContext& c) {
     const glm::vec3 at = c.hostHero.transform().position();
     HeroReplication::CastIntent cast = intent(0, 180.0f);
     cast.position = {at.x, at.z};
-    out.push_back(lf::fuzz::Seed(2, [&](NetWriter& w) {
+    out.push_back(lf::fuzz::Seed(2 | lf::fuzz::kFitBit, [&](NetWriter& w) {
         HeroReplication::WriteIntent(w, cast);
         HeroReplication::WriteCastValues(w, own);
     }));
@@ -64,14 +95,16 @@ std::vector<std::vector<unsigned char>> Seeds(lf::fuzz::SeedContext& c) {
             v.active2 = 1 + character % 2;
             v.active3 = 3 + character % 2;
             cast.ability = ability;
-            out.push_back(lf::fuzz::Seed(2, [&](NetWriter& w) {
+            out.push_back(lf::fuzz::Seed(2 | lf::fuzz::kFitBit, [&](NetWriter& w) {
                 HeroReplication::WriteIntent(w, cast);
                 HeroReplication::WriteCastValues(w, v);
             }));
         }
     for (float damage : {10.0f, 99.0f})
-        out.push_back(lf::fuzz::Seed(3, [&](NetWriter& w) { HeroReplication::WriteStrike(w, damage, {1.0f, 0.0f}); }));
-    out.push_back(lf::fuzz::Seed(4, [](NetWriter&) {}));
+        out.push_back(lf::fuzz::Seed(3 | lf::fuzz::kFitBit, [&](NetWriter& w) {
+            HeroReplication::WriteStrike(w, damage, {1.0f, 0.0f});
+        }));
+    out.push_back(lf::fuzz::Seed(4 | lf::fuzz::kFitBit, [](NetWriter&) {}));
     return out;
 }
 

@@ -260,6 +260,12 @@ void Step(Rig& rig) {
 
 }  // namespace
 
+int ArgsSize(void (*write)(NetWriter&)) {
+    NetWriter w;
+    write(w);
+    return static_cast<int>(w.size());
+}
+
 std::vector<unsigned char> Seed(uint8_t selector, const std::function<void(NetWriter&)>& writeArgs) {
     NetWriter w;
     writeArgs(w);
@@ -291,8 +297,9 @@ int TestOneInput(std::span<const MessageKind> kinds, const uint8_t* data, size_t
     if (size < 1 || size > net_limits::kMaxBodyBytes) return 0;
     Rig& rig = CurrentRig();
     ++inputsSinceBuild;
-    const MessageKind& kind = kinds[(data[0] & ~kOwnerTimeBit) % kinds.size()];
+    const MessageKind& kind = kinds[(data[0] & ~(kOwnerTimeBit | kFitBit)) % kinds.size()];
     std::vector<uint8_t> args(data + 1, data + size);
+    if ((data[0] & kFitBit) != 0 && kind.fitArgs >= 0) args.resize(static_cast<size_t>(kind.fitArgs), 0);
     if ((data[0] & kOwnerTimeBit) != 0 && kind.ownerTimeAt >= 0 &&
         args.size() >= static_cast<size_t>(kind.ownerTimeAt) + 4) {
         NetWriter now;

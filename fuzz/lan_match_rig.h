@@ -4,8 +4,9 @@
 // played into round 1 as the match tests do (tests/net/lan_match_peers.h). The joiner's hero
 // stands at the first window, so a repair can pass the host's reach check.
 //
-// A fuzz input is one message of a kind the target lists: its first byte picks the kind, the rest
-// are the message's arguments as the fuzzer made them. The rig puts the real header in front
+// A fuzz input is one message of a kind the target lists: its first byte picks the kind (bits 0-5)
+// and may ask for help past a check that random bytes rarely pass (bits 6 and 7, see MessageKind),
+// the rest are the message's arguments as the fuzzer made them. The rig puts the real header in front
 // (message type, call identifier, the instance that takes it; for a state update of the match's
 // shared link, the other behaviours' parts that change nothing) and hands the bytes to the
 // receiving peer's session, as a packet from the network is handed over. It then runs a frame of
@@ -66,7 +67,14 @@ struct MessageKind {
     int ownerTimeAt = -1;
     // Before delivery, the joiner's hero can be hurt (a strike lands) at full health.
     bool vulnerable = false;
+    // The size of the arguments when it is fixed (-1: it depends on them). With bit 6 of the
+    // selector the rig cuts the arguments to it or pads them with zeros, so that a mutation that
+    // added or removed a byte still reaches the checks past the framing.
+    int fitArgs = -1;
 };
+
+// The size of the arguments `write` writes (for fitArgs).
+int ArgsSize(void (*write)(NetWriter&));
 
 template <class T>
 bool Reads(const NetBehaviour& b) {
@@ -84,6 +92,7 @@ struct SeedContext {
 };
 
 inline constexpr uint8_t kOwnerTimeBit = 0x80;
+inline constexpr uint8_t kFitBit = 0x40;
 
 // A seed: the kind's selector byte, then the arguments the real writer writes.
 std::vector<unsigned char> Seed(uint8_t selector, const std::function<void(NetWriter&)>& writeArgs);

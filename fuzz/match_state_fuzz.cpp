@@ -25,17 +25,49 @@ using lf::fuzz::Reads;
 using lf::fuzz::Target;
 constexpr int kChannel = lf::net_limits::kChannel;
 
+using lf::NetWriter;
+using lf::fuzz::ArgsSize;
+
 const MessageKind kKinds[] = {
-    {"RoundSync update", Framing::StateUpdate, Target::LinkOnClient, 0, kChannel, Reads<RoundSync>},
-    {"RoundSync full state", Framing::Spawn, Target::LinkOnClient, 0, kChannel, Reads<RoundSync>},
-    {"BarrierSync update", Framing::StateUpdate, Target::LinkOnClient, 0, kChannel, Reads<BarrierSync>},
-    {"BarrierSync full state", Framing::Spawn, Target::LinkOnClient, 0, kChannel, Reads<BarrierSync>},
-    {"CmdRepairWindow", Framing::Command, Target::ClientHeroOnHost, lf::RepairRequest::kCmdRepairWindowId, kChannel},
-    {"RpcMatchEnded", Framing::Call, Target::LinkOnClient, lf::MatchEndSync::kRpcMatchEndedId, kChannel},
+    {.name = "RoundSync update",
+     .framing = Framing::StateUpdate,
+     .target = Target::LinkOnClient,
+     .channel = kChannel,
+     .reads = Reads<RoundSync>,
+     .fitArgs = ArgsSize([](NetWriter& w) {
+         w.WritePackedUInt32(RoundSync::kStateBit);
+         RoundSync::WriteRoundState(w, {});
+     })},
+    {.name = "RoundSync full state",
+     .framing = Framing::Spawn,
+     .target = Target::LinkOnClient,
+     .channel = kChannel,
+     .reads = Reads<RoundSync>,
+     .fitArgs = ArgsSize([](NetWriter& w) { RoundSync::WriteRoundState(w, {}); })},
+    {.name = "BarrierSync update",
+     .framing = Framing::StateUpdate,
+     .target = Target::LinkOnClient,
+     .channel = kChannel,
+     .reads = Reads<BarrierSync>},
+    {.name = "BarrierSync full state",
+     .framing = Framing::Spawn,
+     .target = Target::LinkOnClient,
+     .channel = kChannel,
+     .reads = Reads<BarrierSync>},
+    {.name = "CmdRepairWindow",
+     .framing = Framing::Command,
+     .target = Target::ClientHeroOnHost,
+     .id = lf::RepairRequest::kCmdRepairWindowId,
+     .channel = kChannel,
+     .fitArgs = ArgsSize([](NetWriter& w) { lf::RepairRequest::WriteRepairWindow(w, 0); })},
+    {.name = "RpcMatchEnded",
+     .framing = Framing::Call,
+     .target = Target::LinkOnClient,
+     .id = lf::MatchEndSync::kRpcMatchEndedId,
+     .channel = kChannel},
 };
 
 std::vector<std::vector<unsigned char>> Seeds(lf::fuzz::SeedContext& c) {
-    using lf::NetWriter;
     lf::GameObject* spawner = c.host.FindWithTag(lf::tag::kSpawner);
     auto* rounds = spawner != nullptr ? spawner->GetComponent<lf::SpawnerScript>() : nullptr;
     lf::GameObject* link = c.host.Find(lf::template_name::kMatchLink);
@@ -50,11 +82,11 @@ std::vector<std::vector<unsigned char>> Seeds(lf::fuzz::SeedContext& c) {
 
     std::vector<std::vector<unsigned char>> out;
     for (const lf::RoundState& s : {now, next}) {
-        out.push_back(lf::fuzz::Seed(0, [&](NetWriter& w) {
+        out.push_back(lf::fuzz::Seed(0 | lf::fuzz::kFitBit, [&](NetWriter& w) {
             w.WritePackedUInt32(RoundSync::kStateBit);
             RoundSync::WriteRoundState(w, s);
         }));
-        out.push_back(lf::fuzz::Seed(1, [&](NetWriter& w) { RoundSync::WriteRoundState(w, s); }));
+        out.push_back(lf::fuzz::Seed(1 | lf::fuzz::kFitBit, [&](NetWriter& w) { RoundSync::WriteRoundState(w, s); }));
     }
     out.push_back(lf::fuzz::Seed(0, [](NetWriter& w) { w.WritePackedUInt32(0); }));
     // The windows as the host holds them, and one broken and repairable.
@@ -72,7 +104,8 @@ std::vector<std::vector<unsigned char>> Seeds(lf::fuzz::SeedContext& c) {
                 w, i == 0 ? broken : BarrierSync::StateOf(*windows->WindowAt(static_cast<int>(i))));
     }));
     for (int window : {0, 1})
-        out.push_back(lf::fuzz::Seed(4, [&](NetWriter& w) { lf::RepairRequest::WriteRepairWindow(w, window); }));
+        out.push_back(lf::fuzz::Seed(4 | lf::fuzz::kFitBit,
+                                     [&](NetWriter& w) { lf::RepairRequest::WriteRepairWindow(w, window); }));
     lf::MatchResult result;
     result.round = now.ronda;
     result.playerCount = 2;
