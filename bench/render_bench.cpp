@@ -225,6 +225,10 @@ void BM_DrawnCastleRound20(benchmark::State& state) {
     state.counters["interface_ms"] = interfaceMs / static_cast<double>(frames);
     state.counters["static_sprites"] = static_cast<double>(staticSprites) / static_cast<double>(frames);
     state.counters["static_composes_per_frame"] = static_cast<double>(composes) / static_cast<double>(frames);
+    // LF_BENCH_PICTURE=name keeps the last frame as name-WxH.png for a look by eye.
+    if (const char* picture = std::getenv("LF_BENCH_PICTURE"))
+        renderer.CaptureScreenshot(std::filesystem::absolute(std::string(picture) + "-" + std::to_string(size.x) + "x" +
+                                                             std::to_string(size.y) + ".png"));
 }
 BENCHMARK(BM_DrawnCastleRound20)
     ->ArgNames({"w", "h"})

@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
                    "or this round began, and then ends the game; joiners play until it ends")
         ->check(CLI::Range(1, 1000))
         ->group(autopilot);
-    cli.add_option("--fall-in-round", lan.fallInRound,
-                   "With --bot and --host or --join: give up from this round on (walk into the zombies), so the hero falls")
+    cli.add_option(
+           "--fall-in-round", lan.fallInRound,
+           "With --bot and --host or --join: give up from this round on (walk into the zombies), so the hero falls")
         ->check(CLI::Range(1, 1000))
         ->group(autopilot);
     cli.add_option("--fall-after-host", lan.fallAfterHost,
@@ -71,8 +72,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.1, 1000.0))
         ->excludes(host)
         ->group(autopilot);
-    cli.add_option("--repair-in-round", lan.repairInRound,
-                   "With --bot and --host or --join: in this round, go to board up the nearest broken window first, once")
+    cli.add_option(
+           "--repair-in-round", lan.repairInRound,
+           "With --bot and --host or --join: in this round, go to board up the nearest broken window first, once")
         ->check(CLI::Range(1, 1000))
         ->group(autopilot);
     cli.add_option("--pace", lan.pace,

@@ -23,20 +23,27 @@ namespace lf::bench {
 
 namespace {
 
+void Click(const Ref<GameObject>& o) {
+    if (!o) return;
+    if (auto* b = o->GetComponent<Button>()) b->Click();
+}
+
+void LiveZombies(const World& world, std::vector<Zombie*>& out) {
+    out.clear();
+    for (GameObject* o : world.allObjects())
+        if (o->activeInHierarchy())
+            if (auto* z = o->GetComponent<Zombie>()) out.push_back(z);
+}
+
+}  // namespace
+
 std::filesystem::path MakeDataFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "lanternfall-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return {};
     return pattern;
 }
 
-void Click(const Ref<GameObject>& o) {
-    if (!o) return;
-    if (auto* b = o->GetComponent<Button>()) b->Click();
-}
-
-}  // namespace
-
-HeadlessMatch::HeadlessMatch(bool bot, uint64_t seed, int width, int height) : dir(MakeDataFolder()), world(seed) {
+void InstallHeadless(World& world, const std::filesystem::path& dir, int width, int height) {
     world.log.echo = false;
     EngineConfig config;
     config.headless = true;
@@ -44,6 +51,73 @@ HeadlessMatch::HeadlessMatch(bool bot, uint64_t seed, int width, int height) : d
     config.height = height;
     config.dataDir = dir;
     InstallEngineServices(world, config);
+}
+
+void FillWave(SpawnerScript& spawner, int round, int zombies, const std::function<void()>& frame) {
+    while (spawner.ronda < round) spawner.IncrementarRonda();
+    if (spawner.ZombiePooler) spawner.ZombiePooler->willGrow = true;
+    spawner.maxZombiesSimultaneos = std::max(spawner.maxZombiesSimultaneos, zombies);
+    // The round's pause first, then the zombies placed at once on the open spawn points.
+    for (int i = 0; i < 60 * 20 && !spawner.rondaStarted; ++i) frame();
+    for (int tries = 0; spawner.cantZombies < zombies && tries < zombies * 4; ++tries) {
+        if (!spawner.SpawnZombie()) {
+            frame();
+            continue;
+        }
+        if (GameObject* o = spawner.lastSpawnedZombie.get())
+            if (auto* z = o->GetComponent<Zombie>()) {
+                z->health = 1e9f;
+                z->timeToDie = 1e9f;
+                z->lifeDuration = 1e9f;
+            }
+    }
+    spawner.zombiesASpawnearRestantes = 0;  // exactly `zombies`, none after
+    spawner.maxZombiesSimultaneos = zombies;
+}
+
+void KeepHeroStanding(InputManager* hud) {
+    if (hud != nullptr && hud->playerScript) {
+        hud->playerScript->vitals.health = 1e6f;
+        hud->playerScript->vitals.timeInvulnerable = 1e9f;
+    }
+}
+
+int ZombiesAlive(const World& world) {
+    std::vector<Zombie*> live;
+    LiveZombies(world, live);
+    return static_cast<int>(live.size());
+}
+
+uint64_t PhysicsSteps(const World& world) {
+    const Physics* physics = world.GetService<Physics>();
+    return physics != nullptr ? physics->stepCount() : 0;
+}
+
+void StretchChecks::Begin(const World& world) {
+    timeAtBegin_ = world.clock.timeExact();
+    stepsAtBegin_ = PhysicsSteps(world);
+    LiveZombies(world, tracked_);
+    trackedFrom_.clear();
+    for (Zombie* z : tracked_) trackedFrom_.push_back(z->transform().position());
+}
+
+std::string StretchChecks::End(const World& world, int64_t frames, int zombies, double frameSeconds) const {
+    const double ran = world.clock.timeExact() - timeAtBegin_;
+    if (ran < 0.9 * frameSeconds * static_cast<double>(frames)) return "game time stood still";
+    if (PhysicsSteps(world) == stepsAtBegin_) return "no physics step was done";
+    const int alive = ZombiesAlive(world);
+    if (alive != zombies) return std::to_string(alive) + " zombies alive, not " + std::to_string(zombies);
+    size_t moved = 0;
+    for (size_t i = 0; i < tracked_.size(); ++i)
+        if (glm::distance(tracked_[i]->transform().position(), trackedFrom_[i]) > 0.01f) ++moved;
+    if (zombies > 0 && moved * 4 < tracked_.size())
+        return "the zombies stood still (" + std::to_string(moved) + " of " + std::to_string(tracked_.size()) +
+               " moved)";
+    return {};
+}
+
+HeadlessMatch::HeadlessMatch(bool bot, uint64_t seed, int width, int height) : dir(MakeDataFolder()), world(seed) {
+    InstallHeadless(world, dir, width, height);
     ProgramOptions options;
     options.bot = bot;
     options.seed = seed;
@@ -84,76 +158,26 @@ void HeadlessMatch::LightsOff() {
 }
 
 void HeadlessMatch::Frame(double seconds) {
-    if (hud != nullptr && hud->playerScript) {
-        hud->playerScript->vitals.health = 1e6f;
-        hud->playerScript->vitals.timeInvulnerable = 1e9f;
-    }
+    KeepHeroStanding(hud);
     world.RunFrame(seconds);
 }
 
-void HeadlessMatch::LiveZombies(std::vector<Zombie*>& out) const {
-    out.clear();
-    for (GameObject* o : world.allObjects())
-        if (o->activeInHierarchy())
-            if (auto* z = o->GetComponent<Zombie>()) out.push_back(z);
-}
+int HeadlessMatch::ZombiesAlive() const { return bench::ZombiesAlive(world); }
 
-int HeadlessMatch::ZombiesAlive() const {
-    std::vector<Zombie*> live;
-    LiveZombies(live);
-    return static_cast<int>(live.size());
-}
-
-uint64_t HeadlessMatch::PhysicsSteps() const {
-    const Physics* physics = world.GetService<Physics>();
-    return physics != nullptr ? physics->stepCount() : 0;
-}
+uint64_t HeadlessMatch::PhysicsSteps() const { return bench::PhysicsSteps(world); }
 
 bool HeadlessMatch::Populate(int round, int zombies, int settleFrames) {
     if (!problem_.empty()) return false;
-    while (spawner->ronda < round) spawner->IncrementarRonda();
-    if (spawner->ZombiePooler) spawner->ZombiePooler->willGrow = true;
-    spawner->maxZombiesSimultaneos = std::max(spawner->maxZombiesSimultaneos, zombies);
-    // The round's pause first, then the zombies placed at once on the open spawn points.
-    for (int i = 0; i < 60 * 20 && !spawner->rondaStarted; ++i) Frame();
-    for (int tries = 0; spawner->cantZombies < zombies && tries < zombies * 4; ++tries) {
-        if (!spawner->SpawnZombie()) {
-            Frame();
-            continue;
-        }
-        if (GameObject* o = spawner->lastSpawnedZombie.get())
-            if (auto* z = o->GetComponent<Zombie>()) {
-                z->health = 1e9f;
-                z->timeToDie = 1e9f;
-                z->lifeDuration = 1e9f;
-            }
-    }
-    spawner->zombiesASpawnearRestantes = 0;  // exactly `zombies`, none after
-    spawner->maxZombiesSimultaneos = zombies;
+    FillWave(*spawner, round, zombies, [this] { Frame(); });
     for (int i = 0; i < settleFrames; ++i) Frame();
     if (ZombiesAlive() != zombies) Fail("the wave did not reach " + std::to_string(zombies) + " zombies alive");
     return problem_.empty();
 }
 
-void HeadlessMatch::BeginChecks() {
-    timeAtBegin_ = world.clock.timeExact();
-    stepsAtBegin_ = PhysicsSteps();
-    LiveZombies(tracked_);
-    trackedFrom_.clear();
-    for (Zombie* z : tracked_) trackedFrom_.push_back(z->transform().position());
-}
+void HeadlessMatch::BeginChecks() { checks_.Begin(world); }
 
 bool HeadlessMatch::EndChecks(int64_t frames, int zombies, double frameSeconds) {
-    const double ran = world.clock.timeExact() - timeAtBegin_;
-    if (ran < 0.9 * frameSeconds * static_cast<double>(frames)) Fail("game time stood still");
-    if (PhysicsSteps() == stepsAtBegin_) Fail("no physics step was done");
-    const int alive = ZombiesAlive();
-    if (alive != zombies) Fail(std::to_string(alive) + " zombies alive, not " + std::to_string(zombies));
-    size_t moved = 0;
-    for (size_t i = 0; i < tracked_.size(); ++i)
-        if (glm::distance(tracked_[i]->transform().position(), trackedFrom_[i]) > 0.01f) ++moved;
-    if (zombies > 0 && moved * 4 < tracked_.size())
-        Fail("the zombies stood still (" + std::to_string(moved) + " of " + std::to_string(tracked_.size()) + " moved)");
+    Fail(checks_.End(world, frames, zombies, frameSeconds));
     return problem_.empty();
 }
 

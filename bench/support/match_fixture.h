@@ -6,9 +6,13 @@
 //
 // Checks that the work to time happens: game time advancing, physics steps done, the zombies
 // alive and moving. A benchmark calls SkipWithError with Problem() when one fails.
+//
+// The pieces the LAN match fixture (lan_match_fixture.h) shares: a world's data folder, the wave
+// filled on a round controller, the hero kept standing and the checks of a measured stretch.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,38 @@ class Zombie;
 namespace lf::bench {
 
 inline constexpr double kFrame = 1.0 / 60.0;
+
+// A fresh folder under the system's temporary folder for one world's settings (empty on failure).
+std::filesystem::path MakeDataFolder();
+// Installs the headless engine services on `world`, with its data in `dir`.
+void InstallHeadless(World& world, const std::filesystem::path& dir, int width = 1280, int height = 720);
+
+// Sets the wave of `spawner` to `round` and fills the play field up to exactly `zombies` alive
+// (the pool grows and the cap is raised as needed; no more are spawned afterwards); the zombies
+// neither time out nor die. `frame` runs one frame of the world (and of any peers beside it).
+void FillWave(SpawnerScript& spawner, int round, int zombies, const std::function<void()>& frame);
+
+// The hero `hud` plays cannot fall: called before each frame.
+void KeepHeroStanding(InputManager* hud);
+
+// The zombies of `world` in play (active).
+int ZombiesAlive(const World& world);
+
+// Checks of a measured stretch of one world's frames.
+class StretchChecks {
+public:
+    // Remembers game time, physics steps and the zombies' positions.
+    void Begin(const World& world);
+    // Empty unless something failed: game time ran for `frames` frames, physics steps happened,
+    // `zombies` are alive and at least a quarter of them moved.
+    std::string End(const World& world, int64_t frames, int zombies, double frameSeconds = kFrame) const;
+
+private:
+    double timeAtBegin_ = 0.0;
+    uint64_t stepsAtBegin_ = 0;
+    std::vector<Zombie*> tracked_;
+    std::vector<glm::vec3> trackedFrom_;
+};
 
 class HeadlessMatch {
 public:
@@ -64,12 +100,10 @@ public:
     SpawnerScript* spawner = nullptr;
 
 private:
-    void LiveZombies(std::vector<Zombie*>& out) const;
     std::string problem_;
-    double timeAtBegin_ = 0.0;
-    uint64_t stepsAtBegin_ = 0;
-    std::vector<Zombie*> tracked_;
-    std::vector<glm::vec3> trackedFrom_;
+    StretchChecks checks_;
 };
+
+uint64_t PhysicsSteps(const World& world);
 
 }  // namespace lf::bench

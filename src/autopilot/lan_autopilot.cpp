@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "autopilot/autopilot.h"
 #include "heroes/hero_replication.h"
 #include "heroes/movement.h"
-#include "autopilot/autopilot.h"
 #include "hud/input_manager.h"
 #include "hud/match_end_screen.h"
 #include "hud/teammate_watch.h"
@@ -276,7 +276,7 @@ void LanAutopilot::ReportPositions(Movement* own) {
         p.lastShown = shown;
         if (second == p.lastSecond) continue;
         p.lastSecond = second;
-        if (jumped) continue;
+        if (jumped || !rep->onSamples()) continue;  // nor while it bridges a late sample
         const glm::vec3 pos = hero->transform().position();
         w.log.Info(fmt::format("LAN autopilot: puppet of player {} at ({:.3f}, {:.3f}) at its time {}.", p.owner,
                                pos.x, pos.z, second));
@@ -326,8 +326,7 @@ void LanAutopilot::StandStill(Autopilot* pilot, const std::string& why) {
 // the shared wall-clock time so that other programs' figures can be set beside them.
 void LanAutopilot::WatchOwnHero(Movement* own, Autopilot* pilot) {
     World& w = world();
-    const double wall =
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     if (own != nullptr) {
         int experience = own->progression.exp;
         for (int level = 1; level < own->progression.level; ++level) experience += HeroProgression::ExpNeeded(level);
@@ -370,9 +369,7 @@ void LanAutopilot::KeepPace() {
 
 // The host waits for --players; a joiner for as many as its lobby showed (or --players when it
 // saw no lobby).
-int LanAutopilot::ExpectedHeroes() const {
-    return hostName.empty() && lobbyPlayers_ > 0 ? lobbyPlayers_ : players;
-}
+int LanAutopilot::ExpectedHeroes() const { return hostName.empty() && lobbyPlayers_ > 0 ? lobbyPlayers_ : players; }
 
 // Keeps this program's time at `pace` times the wall clock: it sleeps while ahead and runs its
 // frames back to back while behind (a loaded machine delayed it), so every program paced alike

@@ -110,7 +110,8 @@ private:
     bool fellReported_ = false;
     bool repairSought_ = false;
     bool endReported_ = false;
-    std::string watchingShown_;  // game time the host's hero was seen gone  // the lobby's players when this phone last saw it
+    std::string
+        watchingShown_;  // game time the host's hero was seen gone  // the lobby's players when this phone last saw it
     bool paceStarted_ = false;
     std::chrono::steady_clock::time_point paceStart_{};  // wall-clock time at this program's time 0
     float leaveAt_ = -1.0f;

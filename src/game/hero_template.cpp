@@ -4,6 +4,7 @@
 
 #include "attacks/sword_script.h"
 #include "heroes/hero_replication.h"
+#include "heroes/hero_state_check.h"
 #include "heroes/movement.h"
 #include "lights/light2d.h"
 #include "net/player_name_tag.h"
@@ -62,6 +63,7 @@ GameObject& BuildPlayer(World& world) {
     auto& m = hero.AddComponent<Movement>();
     hero.AddComponent<HeroReplication>();  // what teammates' phones see of this hero
     hero.AddComponent<RepairRequest>();    // a LAN client's window repairs, asked of the host
+    hero.AddComponent<HeroStateCheck>();   // whether what they send of it is plausible
     hero.AddComponent<PlayerNameTag>();    // its player's name, over it on teammates' phones
     m.mageController = kMageAnimationSet;
     m.warriorController = kWarriorAnimationSet;
@@ -144,6 +146,7 @@ void RegisterHeroTemplate(World& world) {
         physics->SetLayerCollision(layer::kPuppets, layer::kHeroes, false);
         physics->SetLayerCollision(layer::kPuppets, layer::kPuppets, false);
         physics->SetLayerCollision(layer::kPuppets, layer::kArrows, false);
+        for (int other = 0; other < 32; ++other) physics->SetLayerCollision(layer::kOutOfPlay, other, false);
     }
     world.templates.Register(template_name::kPlayer, BuildPlayer);
 }

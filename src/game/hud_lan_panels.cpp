@@ -3,8 +3,10 @@
 #include "game/hud_panels.h"
 #include "game/hud_widgets.h"
 #include "hud/input_manager.h"
+#include "hud/match_begun_note.h"
 #include "hud/match_end_screen.h"
 #include "hud/teammate_watch.h"
+#include "match/spawner_script.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world.h"
 
@@ -81,12 +83,29 @@ void BuildLeaveQuestion(World& w, GameObject& canvas, InputManager& hud) {
     hud.flow.leaveQuestion = &popup;
 }
 
+// On the level-up panel, between the close button and the description: a late first pick is
+// made while the others already fight (the host begins the rounds 30 s after the match began).
+void BuildMatchBegunNote(World& w, InputManager& hud) {
+    GameObject* panel = hud.panel.levelUPMenu.get();
+    if (panel == nullptr) return;
+    GameObject& text = Element(w, "MatchBegunNote", *panel, {1.0f, 1.0f}, {420.0f, 34.0f}, {-240.0f, -107.0f});
+    Label& label = AddLabel(text, "The match has begun!", 24, TextAlign::MiddleCenter, true, kGold);
+    label.raycastTarget = false;
+    label.wrap = false;
+    text.SetActive(false);
+    auto& note = panel->AddComponent<MatchBegunNote>();
+    note.hud = &hud;
+    note.spawner = hud.flow.Spawner ? hud.flow.Spawner->GetComponent<SpawnerScript>() : nullptr;
+    note.text = &text;
+}
+
 }  // namespace
 
 void BuildLanPanels(World& w, GameObject& canvas, InputManager& hud) {
     BuildWatchBar(w, canvas, hud);
     BuildMatchEndPopup(w, canvas, hud);
     BuildLeaveQuestion(w, canvas, hud);
+    BuildMatchBegunNote(w, hud);
 }
 
 }  // namespace lf::hud_build

@@ -23,10 +23,10 @@ struct LanAutoplayOptions {
     int beaconPort = 0;   // the discovery port; 0: the menu's
     int leaveInRound = 0; // leave the match early, in this round (0: after round 2 began)
     int untilTeammatesKill = 0;  // play until each joiner's basic attack killed on the host, by this round at most
-    int fallInRound = 0;     // with --bot: give up from this round, so the own hero falls (0: never)
-    double pace = 0.0;       // game seconds per wall-clock second (0: as fast as it can)
+    int fallInRound = 0;         // with --bot: give up from this round, so the own hero falls (0: never)
+    double pace = 0.0;           // game seconds per wall-clock second (0: as fast as it can)
     float fallAfterHost = 0.0f;  // a joiner with --bot gives up this long after the host's hero fell (0: never)
-    int repairInRound = 0;   // with --bot: board up the nearest broken window first in this round, once
+    int repairInRound = 0;       // with --bot: board up the nearest broken window first in this round, once
     bool playMatch = false;  // `--bot` plays the hero: report the rounds before leaving
     uint64_t seed = 1;       // the run's `--seed`
     bool active() const { return !host.empty() || !join.empty() || !joinAddress.empty(); }

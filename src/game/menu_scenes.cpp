@@ -300,7 +300,7 @@ void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
     ownPick.wrap = true;
     ownPick.gameObject().AddComponent<SelectionLockNote>();
     menu.JoinedGameName = &gameName.gameObject();
-    menu.joinerOnly = {&gameName.gameObject(), &waiting.gameObject()};
+    menu.joinerOnly = {&gameName.gameObject()};
     GameObject* fieldRim = p->FindChild("HostNameRim");
     menu.hostOnly = {&field.gameObject(), fieldRim, &create.gameObject()};
 
@@ -310,6 +310,9 @@ void BuildLobby(World& world, GameObject* canvas, MenuScript& menu) {
     counter.hint = &hint.gameObject();
     counter.hostHint = hint.text;
     counter.joinedHint = "Pick your hero on your own button; the host picks the map and starts";
+    counter.joiningHint = "Asking the host to let you in";
+    counter.joinedOnly = &waiting.gameObject();
+    waiting.gameObject().SetActive(false);  // until a join is in
     RectTransform& buttons = CreateUiElement(world, object_name::kCharactersButtonsHere, p);
     buttons.Anchor(kCenter, {820, 200}, {0, 0});
     MakeButton(world, "Back", p, "Back", {0.5f, 0.0f}, {200, 56}, {-300, 60},

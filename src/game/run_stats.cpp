@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 
@@ -109,7 +109,8 @@ private:
         fallen_ = true;
         std::fprintf(out(), "defeat match=%d round=%d kills=%d frames=%lld wall=%.1f", match_,
                      spawner != nullptr ? spawner->ronda : 0, spawner != nullptr ? spawner->OwnKills() : 0,
-                     static_cast<long long>(world().clock.frameCount()), std::chrono::duration<double>(WallClock::now() - start_).count());
+                     static_cast<long long>(world().clock.frameCount()),
+                     std::chrono::duration<double>(WallClock::now() - start_).count());
         WriteMatch(spawner, /*withRound=*/false);
         std::fputc('\n', out());
         std::fflush(out());
@@ -144,7 +145,8 @@ private:
         if (n == shownWindows_ && std::equal(broken, broken + n, windows_)) return;
         std::copy(broken, broken + n + 1, windows_);
         shownWindows_ = n;
-        std::fprintf(out(), "windows frames=%lld broken=%s", static_cast<long long>(world().clock.frameCount()), broken);
+        std::fprintf(out(), "windows frames=%lld broken=%s", static_cast<long long>(world().clock.frameCount()),
+                     broken);
         WriteMatch(&spawner);
         std::fputc('\n', out());
     }

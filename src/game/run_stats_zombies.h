@@ -38,8 +38,8 @@ public:
 
 private:
     struct Slot {
-        bool shown = false;   // alive and in play at the last frame
-        glm::vec2 at{0.0f};   // where it stopped
+        bool shown = false;  // alive and in play at the last frame
+        glm::vec2 at{0.0f};  // where it stopped
         float fromHost = 0.0f;
         float fromOwn = 0.0f;
         float lastHost = 0.0f;

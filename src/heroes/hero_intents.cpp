@@ -296,7 +296,9 @@ void HeroReplication::WritePick(NetWriter& w, int character, int skill) {
     w.WriteInt(skill);
 }
 
-bool HeroReplication::ReadPick(NetReader& r, int& character, int& skill) { return r.ReadInt(character) && r.ReadInt(skill); }
+bool HeroReplication::ReadPick(NetReader& r, int& character, int& skill) {
+    return r.ReadInt(character) && r.ReadInt(skill);
+}
 
 void HeroReplication::WriteStrike(NetWriter& w, float damage, glm::vec2 direction) {
     w.WriteFloat(damage);

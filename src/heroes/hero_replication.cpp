@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "heroes/hero_state_check.h"
 #include "heroes/movement.h"
 #include "platform/animation/animation_set.h"
 #include "platform/animation/animator.h"
 #include "platform/nav/navigation.h"
 #include "platform/net/net_message.h"
 #include "platform/net/net_object.h"
+#include "platform/net/net_sequence.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -20,8 +22,6 @@ namespace lf {
 
 namespace {
 
-constexpr float kMaxSpeed = 100.0f;       // m/s: beyond any knock-back
-constexpr int kMaxHealthValue = 100000;   // far beyond any level
 const Color kTeammateBar = Color::Hex(0x58C05AFF);  // green: a friend, where zombies' bars are red
 
 const bool kRegistered = [] {
@@ -46,7 +46,6 @@ const bool kRegistered = [] {
     return true;
 }();
 
-bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 }  // namespace
 
@@ -76,7 +75,9 @@ void HeroReplication::OnTick() {
     }
     const float now = world().clock.time();
     if (now >= nextSend_) {
-        nextSend_ = now + kSendInterval;
+        // The remainder carries over (20 samples a second, not one per whole frames above the
+        // interval); after a stall the next is one interval on, not a burst.
+        nextSend_ = nextSend_ + kSendInterval > now ? nextSend_ + kSendInterval : now + kSendInterval;
         SendState();
     }
 }
@@ -180,44 +181,23 @@ bool HeroReplication::CmdHeroDied(NetReader& args) {
     return true;
 }
 
-bool HeroReplication::CheckState(const State& s, const char* from) {
-    auto drop = [&](const std::string& why) {
-        world().log.Warning("Dropped a hero state from " + std::string(from) + ": " + why + ".");
-        return false;
-    };
-    if (!std::isfinite(s.time) || !Finite(s.position) || !std::isfinite(s.yaw) || !Finite(s.velocity) ||
-        !std::isfinite(s.health))
-        return drop("a value is not a finite number");
-    if (s.character < 0 || s.character > 2) return drop("character " + std::to_string(s.character) + " is not a class");
-    if (s.maxHealth < 1 || s.maxHealth > kMaxHealthValue)
-        return drop("maximum health " + std::to_string(s.maxHealth) + " is out of range");
-    if (glm::length(s.velocity) > kMaxSpeed) return drop("the hero moves faster than any hero can");
-    glm::vec2 lo{-1.0e4f}, hi{1.0e4f};
-    if (const Navigation* nav = world().GetService<Navigation>(); nav != nullptr && nav->built()) {
-        const NavBuildDef& d = nav->buildDef();
-        lo = glm::vec2(d.boundsMin.x, d.boundsMin.z) - kMapMargin;
-        hi = glm::vec2(d.boundsMax.x, d.boundsMax.z) + kMapMargin;
-    }
-    if (s.position.x < lo.x || s.position.y < lo.y || s.position.x > hi.x || s.position.y > hi.y)
-        return drop("the position (" + std::to_string(s.position.x) + ", " + std::to_string(s.position.y) +
-                    ") is off the map");
-    return true;
-}
+bool HeroReplication::CheckState(const State& s, const char* /*from*/) { return HeroStateCheck::FormOk(*hero(), s); }
 
 bool HeroReplication::ReceiveState(const State& s, const std::string& animationState, const char* from) {
     Movement* m = hero();
     if (m == nullptr) return false;
     if (!m->IsPuppet()) {
-        world().log.Warning("Dropped a hero state from " + std::string(from) + ": the hero of player " +
-                            std::to_string(m->owner) + " belongs to this phone.");
+        HeroStateCheck::RefuseOwnHero(*m);
         return false;
     }
     if (!CheckState(s, from)) return false;
-    if (count_ > 0 && s.sequence <= lastSequence_) return false;  // older than what is shown
+    if (count_ > 0 && !SequenceNewer(s.sequence, lastSequence_)) return false;  // older than what is shown
+    if (!HeroStateCheck::Admit(*m, s)) return false;  // implausible: counted and summarised
     lastSequence_ = s.sequence;
     newest_ = count_ == 0 ? 0 : (newest_ + 1) % kRing;
     samples_[newest_] = s;
     count_ = std::min(count_ + 1, kRing);
+    arrivals_.Add(s.time, world().clock.time());
     animationState_.assign(animationState);
     m->BecomeClass(s.character);
     m->ShowOwnerHealth(s.health, s.maxHealth, s.hitFlash);
@@ -231,16 +211,54 @@ bool HeroReplication::ReceiveState(const State& s, const std::string& animationS
 void HeroReplication::ShowInterpolated() {
     if (count_ == 0) return;
     const State& newest = samples_[newest_];
-    // The puppet's clock runs with this phone's time and drifts back towards "newest minus the
-    // delay", so phones that run at different rates still replay every sample in order.
-    renderTime_ = clock_.Advance(world().clock.deltaTime(), newest.time, newest.time);
+    const float now = world().clock.time();
+    const float dt = world().clock.deltaTime();
+    // Newer samples may put the hero elsewhere at the time shown last frame (one was late and the
+    // puppet went on along its velocity): that difference is eased away rather than jumped.
+    if (newest.sequence != shownSequence_) {
+        shownSequence_ = newest.sequence;
+        if (clock_.running()) {
+            correction_ = shownPosition_ - PoseAt(renderTime_).position;
+            if (glm::length(correction_) > kEaseMostDistance) correction_ = glm::vec2(0.0f);  // a jump
+        }
+    }
+    // The owner's time now as the arrivals put it, less the delay they call for. The puppet's
+    // clock runs with this phone's time and drifts to that, so a new delay or a clock that runs
+    // at another rate never shows as a jump; it goes past the newest sample only for a moment.
+    clock_.SetDelay(arrivals_.delay());
+    renderTime_ = clock_.Advance(dt, arrivals_.OwnerTimeAt(now), newest.time + kMaxExtrapolation);
+    correction_ *= std::exp(-dt / kEaseSeconds);
+    const Pose pose = PoseAt(renderTime_);
+    const glm::vec2 p = pose.position + correction_;
+    shownPosition_ = p;
+    onSamples_ = renderTime_ <= newest.time && glm::length(correction_) < kOnSamplesDistance;
 
-    // The two samples around the shown time (the oldest alone when it is older than all).
+    Transform& tr = transform();
+    tr.SetPosition(glm::vec3(p.x, tr.position().y, p.y));
+    ShowHealthBar(p, newest);
+    sign_.Show(arrivals_.SilentFor(now) > kSilentSeconds);
+    if (sign_.shown()) sign_.PlaceOver(glm::vec3(p.x, 0.0f, p.y));
+    tr.SetEulerAngles(glm::vec3(90.0f, pose.yaw, 0.0f));
+    if (Movement* m = hero(); m != nullptr && m->animat) {
+        m->animat->SetFloat("Speed", glm::length(pose.velocity));
+        ApplyAnimation(animationState_);
+    }
+}
+
+HeroReplication::Pose HeroReplication::PoseAt(float time) const {
+    const State& newest = samples_[newest_];
+    if (time >= newest.time) {
+        // Late: on along the newest velocity for a moment, then it stands.
+        const float ahead = std::min(time - newest.time, kMaxExtrapolation);
+        const bool stands = ahead >= kMaxExtrapolation;
+        return {newest.position + newest.velocity * ahead, newest.yaw, stands ? glm::vec2(0.0f) : newest.velocity};
+    }
+    // The two samples around the time (the oldest alone when it is older than all).
     const State* later = &newest;
     const State* earlier = nullptr;
     for (size_t i = 0; i < count_; ++i) {
         const State& s = samples_[(newest_ + kRing - i) % kRing];
-        if (s.time <= renderTime_) {
+        if (s.time <= time) {
             earlier = &s;
             break;
         }
@@ -248,32 +266,27 @@ void HeroReplication::ShowInterpolated() {
     }
     if (earlier == nullptr) earlier = later;
     float t = 0.0f;
-    if (later->time > earlier->time) t = std::clamp((renderTime_ - earlier->time) / (later->time - earlier->time), 0.0f, 1.0f);
-    const glm::vec2 p = glm::mix(earlier->position, later->position, t);
-    const float yaw = earlier->yaw + TurnBetween(earlier->yaw, later->yaw) * t;
-    const glm::vec2 v = glm::mix(earlier->velocity, later->velocity, t);
-
-    Transform& tr = transform();
-    tr.SetPosition(glm::vec3(p.x, tr.position().y, p.y));
-    ShowHealthBar(p, newest);
-    tr.SetEulerAngles(glm::vec3(90.0f, yaw, 0.0f));
-    if (Movement* m = hero(); m != nullptr && m->animat) {
-        m->animat->SetFloat("Speed", glm::length(v));
-        ApplyAnimation(animationState_);
-    }
+    if (later->time > earlier->time) t = std::clamp((time - earlier->time) / (later->time - earlier->time), 0.0f, 1.0f);
+    return {glm::mix(earlier->position, later->position, t), earlier->yaw + TurnBetween(earlier->yaw, later->yaw) * t,
+            glm::mix(earlier->velocity, later->velocity, t)};
 }
 
 void HeroReplication::ShowHealthBar(glm::vec2 at, const State& s) {
     if (!barTried_) {
         barTried_ = true;
-        if (GameObject* canvas = world().FindWithTag(tag::kMapCanvas))
+        if (GameObject* canvas = world().FindWithTag(tag::kMapCanvas)) {
             if (bar_.Create(world(), healthBarTemplate, *canvas)) bar_.ShowHealthOnly(kTeammateBar);
+            sign_.Create(world(), *canvas);  // with the bar, so nothing is made when it shows
+        }
     }
     bar_.PlaceOver(glm::vec3(at.x, 0.0f, at.y));
     bar_.SetHealth(std::clamp(s.health / static_cast<float>(s.maxHealth), 0.0f, 1.0f));
 }
 
-void HeroReplication::OnDestroyed() { bar_.Destroy(world()); }
+void HeroReplication::OnDestroyed() {
+    bar_.Destroy(world());
+    sign_.Destroy(world());
+}
 
 void HeroReplication::ApplyAnimation(const std::string& state) {
     if (state.empty() || state == shownAnimation_) return;

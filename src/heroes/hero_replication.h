@@ -17,8 +17,10 @@
 //    the point there (level-ups and picks stay on that phone); the host's copy gains it too;
 //  - its death, reliably, so the server destroys the hero on every phone.
 // A client's messages go to the server, which checks that the sender owns the hero. On every phone
-// but the owner's the hero is a puppet: this behaviour replays the samples about 100 ms behind the
-// newest one, interpolated, so it moves smoothly even when samples are lost.
+// but the owner's the hero is a puppet: this behaviour replays the samples a little behind the
+// owner, interpolated; how far behind follows how regularly they arrive (SampleArrivals). When a
+// sample is late the puppet goes on along the last velocity for a moment, and eases back onto the
+// samples when they come. A teammate with no sample for a second shows "Connection lost".
 //
 // Nothing here runs for a hero that is not spawned (single player).
 
@@ -30,6 +32,8 @@
 
 #include "heroes/ability_stats.h"
 #include "heroes/cast_check.h"
+#include "heroes/connection_sign.h"
+#include "heroes/sample_arrivals.h"
 #include "platform/net/net_behaviour.h"
 #include "platform/net/playback_clock.h"
 #include "platform/object.h"
@@ -43,7 +47,13 @@ class Movement;
 class HeroReplication : public NetBehaviour {
 public:
     static constexpr float kSendInterval = 0.05f;        // s of the owner's game time
-    static constexpr float kInterpolationDelay = 0.1f;   // s behind the newest sample
+    // The puppet's delay behind its owner: measured, between one send interval and this.
+    static constexpr float kMaxDelay = 0.25f;
+    static constexpr float kMaxExtrapolation = 0.25f;    // s a late puppet goes on by its velocity
+    static constexpr float kEaseSeconds = 0.1f;          // time constant of easing back onto the samples
+    static constexpr float kEaseMostDistance = 2.0f;     // m: further off, the puppet jumps
+    static constexpr float kOnSamplesDistance = 0.01f;   // m: eased back onto the samples
+    static constexpr float kSilentSeconds = 1.0f;        // with no sample this long: "Connection lost"
     static constexpr float kMapMargin = 2.0f;            // m a position may lie outside the map
     static constexpr size_t kMaxStateName = 32;          // bytes of an animation state name
 
@@ -108,8 +118,15 @@ public:
     // --- what a puppet shows (diagnostics and tests)
     bool isPuppet() const;
     bool hasSamples() const { return count_ > 0; }
-    // The owner's game time the puppet shows now (its newest sample's time minus the delay).
+    // The owner's game time the puppet shows now (the owner's time minus the delay, estimated
+    // from the arrivals; past the newest sample while one is late).
     float renderTime() const { return renderTime_; }
+    // Whether the puppet stands where its samples put the hero at the time shown: not going on
+    // past them along a velocity, nor easing back onto them after that.
+    bool onSamples() const { return onSamples_; }
+    // Whether "Connection lost" shows over the puppet, and the sign itself.
+    bool connectionLost() const { return sign_.shown(); }
+    GameObject* connectionSign() const { return sign_.object(); }
     uint32_t statesApplied() const { return statesApplied_; }
     uint32_t abilitiesReplayed() const { return abilitiesReplayed_; }
     uint32_t picksApplied() const { return picksApplied_; }
@@ -176,6 +193,14 @@ private:
                       WriteArgs&& writeArgs);
     void RelayState(int exceptConnection);
     void ShowInterpolated();
+    // Where the samples put the hero at the owner's time `time`: interpolated between the two
+    // around it, or past the newest along its velocity (for kMaxExtrapolation at most).
+    struct Pose {
+        glm::vec2 position{0.0f};
+        float yaw = 0.0f;
+        glm::vec2 velocity{0.0f};
+    };
+    Pose PoseAt(float time) const;
     void ApplyAnimation(const std::string& state);
     void ShowHealthBar(glm::vec2 at, const State& s);
     int OwnerConnectionOnServer() const;
@@ -200,8 +225,16 @@ private:
     uint32_t picksApplied_ = 0;
     uint32_t strikesTaken_ = 0;
     uint32_t statesApplied_ = 0;
-    PlaybackClock clock_{kInterpolationDelay};  // the owner's time the puppet shows
+    PlaybackClock clock_{SampleArrivals::kFirstDelay};  // the owner's time the puppet shows
+    SampleArrivals arrivals_{kSendInterval, kMaxDelay};
+    // What the puppet showed last frame, and how far that was off the samples when newer ones
+    // changed where they put it (eased away).
+    glm::vec2 shownPosition_{0.0f};
+    glm::vec2 correction_{0.0f};
+    uint32_t shownSequence_ = 0;
+    bool onSamples_ = false;
     WorldHealthBar bar_;
+    ConnectionSign sign_;
     bool barTried_ = false;
     uint32_t abilitiesReplayed_ = 0;
 };

@@ -29,7 +29,6 @@ namespace lf {
 
 namespace {
 constexpr float kRadToDeg = 57.2958f;
-constexpr float kHitPushForce = 7.0f;
 constexpr float kHitPushDuration = 0.3f;
 constexpr float kAutoAimInterval = 0.4f;
 
@@ -163,7 +162,10 @@ void Movement::OnStart() {
     // does not shove the own hero either (its owner's phone decides where it stands).
     if (IsPuppet()) {
         if (body_) body_->SetKinematic(true);
-        self.layer = layer::kPuppets;
+        // On the host a teammate is out of play until its first pick reaches the host, as its
+        // hero is hidden on its owner's phone until then.
+        const bool waitsForPick = AuthorityOf(w) == MatchAuthority::Host && progression.picks == 0;
+        self.layer = waitsForPick ? layer::kOutOfPlay : layer::kPuppets;
     }
 }
 
@@ -285,6 +287,9 @@ void Movement::TakeZombieStrike(float damage, glm::vec2 direction) {
 
 void Movement::ApplyDamage(float damage, glm::vec2 direction) {
     if (IsPuppet()) return;  // its owner's phone decides what hits it
+    // Hidden until its first pick, the hero is not in play: a LAN player still picking after the
+    // host began the rounds would otherwise come in dead from strikes on its copy on the host.
+    if (!gameObject().activeInHierarchy()) return;
     const float now = world().clock.time();
     if (!vitals.TakeHit(damage, now)) return;
     PlaySoundAt(world(), sound_name::kHeroHurt, transform().position());

@@ -131,6 +131,7 @@ public:
     static constexpr float kSpawnSpacing = 3.0f;
     static constexpr float kWalkingDrag = 40.0f;
     static constexpr float kPushedDrag = 5.0f;
+    static constexpr float kHitPushForce = 7.0f;  // a zombie hit's knock-back, a velocity change (m/s)
 
     // Idle state of the current class's animation set: reaching it ends the spawn gate.
     const char* IdleState() const;

@@ -70,6 +70,7 @@ void Movement::TakeTeammatePick(int character, int skill) {
     BecomeClass(character);
     ++progression.picks;
     progression.ApplySkill(currentChar, skill, abilities.stats, vitals);
+    gameObject().layer = layer::kPuppets;  // a teammate still making its first pick was out of play
 }
 
 void Movement::SelfStun(float until) {

@@ -48,9 +48,10 @@ public:
         if (p == nullptr) return;
         SolidOnly solid(*p);
         p->OverlapSphere(center, radius, layerMask, scratch3D_);
-        // Room for every collider of the world: the light's list grows once, not each time the
-        // crowd in range reaches a new high.
-        if (out.capacity() < out.size() + scratch3D_.size()) out.reserve(out.size() + p->colliderCount());
+        // Room for every collider of the world, made as soon as the world has more colliders than
+        // the list has room for (a wave spawned), not when the crowd in the light's range first
+        // reaches that many: a crowd closing in never makes the list grow mid-play.
+        if (out.capacity() < out.size() + p->colliderCount()) out.reserve(2 * (out.size() + p->colliderCount()));
         out.insert(out.end(), scratch3D_.begin(), scratch3D_.end());
     }
 

@@ -20,14 +20,21 @@ void LobbyPlayerCount::OnTick() {
     const bool joining = count == 0 && manager != nullptr && manager->isClientActive() && !manager->isServerActive();
     // While joining the dots grow, a step every third of a second, so the wait reads as work.
     const int dots = joining ? 1 + static_cast<int>(world().clock.realTimeExact() * kDotSteps) % kDotSteps : 0;
-    if (count == shownCount_ && limit == shownLimit_ && joining == shownJoining_ && dots == shownDots_) return;
+    const bool joiner = manager != nullptr && manager->isClientActive() && !manager->isServerActive();
+    if (count == shownCount_ && limit == shownLimit_ && joining == shownJoining_ && dots == shownDots_ &&
+        joiner == shownJoiner_)
+        return;
+    shownJoiner_ = joiner;
     shownCount_ = count;
     shownLimit_ = limit;
     shownJoining_ = joining;
     shownDots_ = dots;
     if (GameObject* h = hint.get())
-        if (auto* hintLabel = h->GetComponent<Label>())
-            hintLabel->text = manager != nullptr && manager->isClientActive() && !manager->isServerActive() ? joinedHint : hostHint;
+        if (auto* hintLabel = h->GetComponent<Label>()) {
+            const std::string& wanted = joining ? joiningHint : joiner ? joinedHint : hostHint;
+            if (hintLabel->text != wanted) hintLabel->text = wanted;
+        }
+    if (GameObject* o = joinedOnly.get()) o->SetActive(joiner && count > 0);
     auto* label = gameObject().GetComponent<Label>();
     if (label == nullptr) return;
     if (joining)

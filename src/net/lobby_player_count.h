@@ -15,8 +15,11 @@ namespace lf {
 class LobbyPlayerCount : public Behaviour {
 public:
     Ref<GameObject> hint;
-    std::string hostHint;    // shown while hosting, or before a game is created
-    std::string joinedHint;  // shown on a joined player's lobby
+    std::string hostHint;     // shown while hosting, or before a game is created
+    std::string joinedHint;   // shown on a joined player's lobby
+    std::string joiningHint;  // shown while a join waits for the host's answer
+    // Shown on a joined player's lobby only, once it is in ("Waiting for the host to start").
+    Ref<GameObject> joinedOnly;
 
     static constexpr int kDotSteps = 3;
 
@@ -27,6 +30,7 @@ private:
     int shownCount_ = -1;  // what the label shows; its text is rebuilt only when this changes
     int shownLimit_ = -1;
     bool shownJoining_ = false;
+    bool shownJoiner_ = false;
 };
 
 }  // namespace lf

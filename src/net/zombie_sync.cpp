@@ -92,6 +92,14 @@ void ZombieSync::SendCall(uint32_t id, const char* name, int channel, Write&& wr
 
 void ZombieSync::SendTick(float now) {
     census_.Take(now, rows_, deaths_);
+    // A zombie knocked off the map (a physics glitch) is shown at its edge: the clients refuse a
+    // part with a zombie off the map, which would hold up every zombie in it.
+    if (const Navigation* nav = world().GetService<Navigation>(); nav != nullptr && nav->built()) {
+        const NavBuildDef& d = nav->buildDef();
+        const glm::vec2 lo = glm::vec2(d.boundsMin.x, d.boundsMin.z) - kMapMargin * 0.5f;
+        const glm::vec2 hi = glm::vec2(d.boundsMax.x, d.boundsMax.z) + kMapMargin * 0.5f;
+        for (zombie_wire::Row& row : rows_) row.position = glm::clamp(row.position, lo, hi);
+    }
     ++sequence_;
     ++stats_.ticksSent;
     // Deaths first (a client that gets both in this frame ends the old life before it sees the

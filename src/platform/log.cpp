@@ -1,5 +1,7 @@
 #include "platform/log.h"
 
+#include <string>
+
 namespace lf {
 
 namespace {
@@ -20,20 +22,36 @@ void Log::Write(LogLevel level, std::string_view line) {
         std::FILE* out = level == LogLevel::Warning || level == LogLevel::Error ? stderr : stdout;
         std::fprintf(out, "%s%.*s\n", Prefix(level), size, line.data());
     }
-    if (file_ != nullptr) {
-        std::fprintf(file_, "%s%.*s\n", level == LogLevel::Debug ? "debug: " : Prefix(level), size, line.data());
-        // Warnings and errors reach the disk at once, so a run that ends badly still shows them.
-        if (level == LogLevel::Warning || level == LogLevel::Error) std::fflush(file_);
-    }
+    if (file_ != nullptr) WriteToFile(level, line);
     if (capture) {
         if (lines_.size() >= kMaxKept) lines_.pop_front();
         lines_.push_back({level, std::string(line)});
     }
 }
 
+void Log::WriteToFile(LogLevel level, std::string_view line) {
+    // The closing line always fits: it is kept out of the limit the other lines share.
+    static constexpr std::string_view kFull = "error: The log file reached its size limit; later lines are not written to it.\n";
+    const char* prefix = level == LogLevel::Debug ? "debug: " : Prefix(level);
+    const size_t bytes = std::char_traits<char>::length(prefix) + line.size() + 1;
+    const size_t room = maxFileBytes > kFull.size() ? maxFileBytes - kFull.size() : 0;
+    if (fileBytes_ + bytes > room) {
+        std::fwrite(kFull.data(), 1, kFull.size(), file_);
+        CloseFile();
+        fileFull_ = true;
+        return;
+    }
+    std::fprintf(file_, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+    fileBytes_ += bytes;
+    // Warnings and errors reach the disk at once, so a run that ends badly still shows them.
+    if (level == LogLevel::Warning || level == LogLevel::Error) std::fflush(file_);
+}
+
 bool Log::OpenFile(const std::filesystem::path& file) {
     CloseFile();
     file_ = std::fopen(file.c_str(), "we");
+    fileBytes_ = 0;
+    fileFull_ = false;
     return file_ != nullptr;
 }
 

@@ -6,7 +6,10 @@
 //   autopilot's progress). Printed to stdout.
 // - Warning, Error: printed to stderr with their prefix.
 // A normal run's terminal therefore shows only warnings, errors and what was asked for.
-// Capture keeps at most `kMaxKept` lines, dropping the oldest.
+// Capture keeps at most `kMaxKept` lines, dropping the oldest. The run's log file stays under
+// `maxFileBytes`: the line that would pass it is replaced by one last line saying so, and later
+// lines reach the terminal and the capture only (a flood of refused network messages, or a loop
+// that logs, cannot fill the disk).
 
 #include <cstdio>
 #include <deque>
@@ -21,6 +24,7 @@ enum class LogLevel { Debug, Info, Warning, Error };
 class Log {
 public:
     static constexpr size_t kMaxKept = 4096;
+    static constexpr size_t kMaxFileBytes = 8u * 1024u * 1024u;
 
     Log() = default;
     Log(const Log&) = delete;
@@ -44,6 +48,10 @@ public:
     bool OpenFile(const std::filesystem::path& file);
     void CloseFile();
     bool fileOpen() const { return file_ != nullptr; }
+    // The file's size limit in bytes, the last line included; read as each line is written.
+    size_t maxFileBytes = kMaxFileBytes;
+    // The file reached its limit and takes no more lines.
+    bool fileFull() const { return fileFull_; }
 
     struct Line {
         LogLevel level;
@@ -55,8 +63,12 @@ public:
     void Clear() { lines_.clear(); }
 
 private:
+    void WriteToFile(LogLevel level, std::string_view line);
+
     std::deque<Line> lines_;
     std::FILE* file_ = nullptr;
+    size_t fileBytes_ = 0;
+    bool fileFull_ = false;
 };
 
 }  // namespace lf

@@ -99,9 +99,9 @@ int Settings::GetInt(std::string_view key, int defaultValue) const {
 void Settings::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
-    if (auto text = texts_.find(key); text != texts_.end()) texts_.erase(text);
+    const bool wasText = texts_.erase(std::string(key)) > 0;
     values_.insert_or_assign(std::string(key), value);
-    Save();
+    SaveFiles(true, wasText);
 }
 
 std::string Settings::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -112,9 +112,9 @@ std::string Settings::GetString(std::string_view key, std::string_view defaultVa
 void Settings::SetString(std::string_view key, std::string_view value) {
     auto it = texts_.find(key);
     if (it != texts_.end() && it->second == value) return;
-    if (auto number = values_.find(key); number != values_.end()) values_.erase(number);
+    const bool wasNumber = values_.erase(std::string(key)) > 0;
     texts_.insert_or_assign(std::string(key), std::string(value));
-    Save();
+    SaveFiles(wasNumber, true);
 }
 
 bool Settings::HasString(std::string_view key) const { return texts_.find(key) != texts_.end(); }
@@ -124,27 +124,31 @@ bool Settings::HasKey(std::string_view key) const {
 }
 
 void Settings::DeleteKey(std::string_view key) {
-    auto number = values_.find(key);
-    auto text = texts_.find(key);
-    if (number == values_.end() && text == texts_.end()) return;
-    if (number != values_.end()) values_.erase(number);
-    if (text != texts_.end()) texts_.erase(text);
-    Save();
+    const bool number = values_.erase(std::string(key)) > 0;
+    const bool text = texts_.erase(std::string(key)) > 0;
+    if (number || text) SaveFiles(number, text);
 }
 
-bool Settings::Save() {
+bool Settings::Save() { return SaveFiles(true, true); }
+
+bool Settings::SaveFiles(bool numbers, bool texts) {
     if (folder_.empty()) return true;
-    nlohmann::json numbers = nlohmann::json::object();
-    for (const auto& [key, value] : values_) numbers[key] = value;
-    const fs::path file = folder_ / kFileName;
-    bool ok = WriteFile(file, numbers.dump(2) + "\n");
-    if (!ok) log_.Error("Could not save settings to " + file.string() + ".");
+    bool ok = true;
+    if (numbers) {
+        nlohmann::json doc = nlohmann::json::object();
+        for (const auto& [key, value] : values_) doc[key] = value;
+        const fs::path file = folder_ / kFileName;
+        if (!WriteFile(file, doc.dump(2) + "\n")) {
+            log_.Error("Could not save settings to " + file.string() + ".");
+            ok = false;
+        }
+    }
     std::error_code ec;
     const fs::path textFile = folder_ / kTextsFileName;
-    if (!texts_.empty() || fs::exists(textFile, ec)) {
-        nlohmann::json texts = nlohmann::json::object();
-        for (const auto& [key, value] : texts_) texts[key] = value;
-        if (!WriteFile(textFile, texts.dump(2) + "\n")) {
+    if (texts && (!texts_.empty() || fs::exists(textFile, ec))) {
+        nlohmann::json doc = nlohmann::json::object();
+        for (const auto& [key, value] : texts_) doc[key] = value;
+        if (!WriteFile(textFile, doc.dump(2) + "\n")) {
             log_.Error("Could not save settings to " + textFile.string() + ".");
             ok = false;
         }

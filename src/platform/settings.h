@@ -44,6 +44,8 @@ public:
 
 private:
     void SetAside(const char* name);
+    // Writes the integers' file, the texts' file or both (only what a change touched).
+    bool SaveFiles(bool numbers, bool texts);
     Log& log_;
     std::filesystem::path folder_;
     std::map<std::string, int, std::less<>> values_;

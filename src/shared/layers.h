@@ -12,6 +12,10 @@ inline constexpr int kHeroes = 10;  // hero bodies
 // but it neither blocks the own hero nor other puppets, and projectiles pass it as they pass
 // heroes (see RegisterHeroTemplate).
 inline constexpr int kPuppets = 11;
+// A LAN teammate's hero on the host while its player has not made the first pick (the host may
+// begin the rounds before): hidden on its owner's phone, so not in play: it meets nothing and the
+// zombies do not chase it (see RegisterHeroTemplate, Movement::TakeTeammatePick).
+inline constexpr int kOutOfPlay = 12;
 // The map: solid walls, props, doors and window boards (they cast the lights' shadows), and the
 // triggers of doors and windows that heroes touch (they cast none).
 inline constexpr int kMapSolid = 8;

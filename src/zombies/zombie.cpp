@@ -1,10 +1,7 @@
 #include "zombies/zombie.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "lights/light2d.h"
 #include "platform/animation/animator.h"
@@ -15,6 +12,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "shared/layers.h"
 #include "shared/match_authority.h"
 #include "shared/match_events.h"
 #include "shared/names.h"
@@ -31,21 +29,14 @@ namespace {
 // unison; no draw from the game's random numbers, whose sequence the rounds rely on.
 float GroanDelay(glm::vec3 at) { return std::fmod(std::abs(at.x * 12.9898f + at.z * 78.233f), 8.0f); }
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kDamageGate = 0.1f;
-constexpr float kFreezeDamageGate = 0.5f;  // kind 2: freeze and trap
-constexpr float kPushGate = 0.1f;
-constexpr float kAreaPushGate = 1.0f;  // kinds 2 and 7: freeze, trap, poison cloud
-
-bool InTables(int dealer, int kind) {
-    return dealer >= kMinPlayerIndex && dealer <= kMaxPlayerIndex && kind >= 0 &&
-           kind < attack_kind::kCount;
-}
 
 // A hero still in the scene: handles of removed heroes read null, and a hero whose removal is
 // pending this frame is as good as gone.
+// A hero to chase: still there and in play (a LAN teammate's copy on the host is out of play
+// until its player's first pick).
 GameObject* LiveHero(const Ref<GameObject>& hero) {
     GameObject* h = hero.get();
-    return h != nullptr && !h->destroyPending() ? h : nullptr;
+    return h != nullptr && !h->destroyPending() && h->layer != layer::kOutOfPlay ? h : nullptr;
 }
 }  // namespace
 
@@ -401,207 +392,6 @@ void Zombie::OnDestroyed() {
     Light2D::UnregisterEventListener(LightEventListenerType::OnStay, gameObject(),
                                      Light2DEvent::Bind(this, &Zombie::OnLightStay));
     listening_ = false;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Following the host
-
-void Zombie::FollowHost(glm::vec3 position, float yawDegrees, const ZombieLooks& looks) {
-    GameObject& self = gameObject();
-    if (self.activeSelf()) return;
-    look_ = looks.look & 3;
-    self.transform().SetPosition(position);
-    self.transform().SetRotation(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
-    hostActivation_ = true;
-    self.SetActive(true);
-    hostActivation_ = false;
-    // What the activation reset shows nothing yet; the counters start where the host's stand,
-    // so that a zombie first seen late does not flash for hits it took before.
-    shown_ = ZombieLooks{};
-    shown_.look = look_;
-    shown_.hits = looks.hits;
-    shown_.blows = looks.blows;
-    shown_.strikes = looks.strikes;
-    shown_.damage = looks.damageKnown ? looks.damage : 0;
-}
-
-void Zombie::ShowHost(glm::vec3 position, float yawDegrees, const ZombieLooks& looks) {
-    if (!follower_ || !spawned) return;
-    Transform& t = transform();
-    t.SetPosition(glm::vec3(position.x, t.position().y, position.z));
-    t.SetRotation(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
-
-    if (looks.frozen != shown_.frozen) SetFrozenLook(looks.frozen);
-    if (looks.poisoned != shown_.poisoned) {
-        SetShown(PoisonParticles, looks.poisoned);
-        SetShown(PoisonAura, looks.poisoned);
-    }
-    if (looks.burning != shown_.burning) {
-        SetShown(FireParticles, looks.burning);
-        SetShown(FireAura, looks.burning);
-    }
-    if (looks.hits != shown_.hits)
-        if (auto* feedback = gameObject().GetComponent<ZombieFeedback>()) {
-            feedback->Flash();
-            // The damage of the hits since the last look, as one number (blows over ticks).
-            if (looks.damageKnown) {
-                const uint32_t grew = looks.damage - shown_.damage;
-                if (grew > 0) feedback->Number(static_cast<float>(grew) * 0.1f, looks.blows == shown_.blows);
-            }
-        }
-    if (looks.blows != shown_.blows) PlaySoundAt(world(), sound_name::kZombieHit, t.position());
-    if (looks.strikes != shown_.strikes && !looks.frozen)
-        if (Animator* a = animator.get()) a->Play("Atacando", 0, 0.0f);
-
-    if (looks.barShown) {
-        if (!myHpbar.shown()) myHpbar.Show(true);
-        myHpbar.PlaceOver(t.position());
-        myHpbar.SetHealth(looks.health);
-        myHpbar.SetLife(looks.life);
-    } else if (shown_.barShown) {
-        myHpbar.Show(false);
-    }
-    mostrandoVida = looks.barShown;
-    const uint32_t knownDamage = looks.damageKnown ? looks.damage : shown_.damage;
-    shown_ = looks;
-    shown_.damage = knownDamage;
-}
-
-void Zombie::EndFollowing(glm::vec3 position, bool fatal, float damage) {
-    if (!follower_ || !gameObject().activeSelf()) return;
-    Transform& t = transform();
-    t.SetPosition(glm::vec3(position.x, t.position().y, position.z));
-    if (fatal) {
-        if (auto* feedback = gameObject().GetComponent<ZombieFeedback>()) feedback->Died(damage);
-        PlaySoundAt(world(), sound_name::kZombieDeath, transform().position());
-    }
-    Destroy();
-}
-
-ZombieLooks Zombie::Looks(float now) const {
-    ZombieLooks l;
-    l.look = look_;
-    l.frozen = stunned;
-    l.poisoned = poisoned;
-    l.burning = burned;
-    l.barShown = mostrandoVida;
-    l.health = maxHealth > 0.0f ? std::clamp(health / maxHealth, 0.0f, 1.0f) : 0.0f;
-    const float left = timeToDie - now;
-    l.life = left > kLifeWarning ? 1.0f : std::clamp(left / kLifeWarning, 0.0f, 1.0f);
-    l.hits = hits_;
-    l.blows = blows_;
-    l.strikes = strikes_;
-    l.damage = static_cast<uint32_t>(std::min(std::llround(static_cast<double>(damageTaken_) * 10.0), 0xFFFFFFFFll));
-    return l;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Damage intake and status effects
-
-void Zombie::ApplyDamage(int damageDealer, int spell, float damage) {
-    if (follower_ || !spawned || !InTables(damageDealer, spell)) return;
-    const float now = world().clock.time();
-    float& last = lastTimehitBy[static_cast<size_t>(damageDealer)][static_cast<size_t>(spell)];
-    const float gate = spell == attack_kind::kFreezeOrTrap ? kFreezeDamageGate : kDamageGate;
-    if (now > last + gate) {
-        last = now;
-        health -= damage;
-        damageTaken_ += damage;
-        auto* feedback = gameObject().GetComponent<ZombieFeedback>();
-        if (health <= 0.0f) {
-            killedBy = damageDealer;
-            killedWith = spell;
-            fatalDamage_ = damage;
-            // Which player's attack of which kind killed: on a LAN phone a teammate's replayed
-            // attacks kill too, credited to the teammate.
-            world().log.Debug("Zombie killed by player " + std::to_string(damageDealer) + " with attack kind " +
-                              std::to_string(spell) + ".");
-            if (feedback != nullptr) feedback->Died(damage);
-            PlaySoundAt(world(), sound_name::kZombieDeath, transform().position());
-            Destroy();
-            return;
-        }
-        const bool tick = spell == attack_kind::kDamageOverTime || spell == attack_kind::kFireArea;
-        ++hits_;
-        if (!tick) ++blows_;
-        if (feedback != nullptr) feedback->Hit(damage, tick);
-        // Blows grunt; the steady ticks of burning, poison and the fire area do not.
-        if (!tick) PlaySoundAt(world(), sound_name::kZombieHit, transform().position());
-    }
-    // Accepted or not, the bar shows for another second.
-    if (myHpbar && !myHpbar.shown() && !dieing) {
-        myHpbar.PlaceOver(transform().position());
-        myHpbar.Show(true);
-        mostrandoVida = true;
-    }
-    myHpbar.SetHealth(maxHealth > 0.0f ? health / maxHealth : 0.0f);
-    SetLifeFill(now);
-    tiempoVida = now + 1.0f;
-}
-
-void Zombie::Push(float force, glm::vec2 direction, int pusher, int spell) {
-    if (follower_ || !spawned || force == 0.0f || !InTables(pusher, spell)) return;
-    const float now = world().clock.time();
-    float& last = lastTimePushBy[static_cast<size_t>(pusher)][static_cast<size_t>(spell)];
-    const bool area = spell == attack_kind::kFreezeOrTrap || spell == attack_kind::kPoisonCloudPush;
-    if (!(now > last + (area ? kAreaPushGate : kPushGate))) return;
-    const float length = glm::length(direction);
-    if (length > 0.0f && body_) {
-        const glm::vec2 d = direction / length;
-        const float m = force * 0.1f * (1.0f - pushResistance);
-        body_->AddForce(glm::vec3(-m * d.x, 0.0f, -m * d.y), ForceMode::VelocityChange);
-    }
-    last = now;
-}
-
-void Zombie::Slow(float slowDuration, float slowAmount) {
-    if (follower_) return;
-    if (stunned) {
-        if (slowAmount > queuedSlowAmount) {
-            queuedSlowAmount = slowAmount;
-            queuedSlowDuration = slowDuration;
-            queuedSlow = true;
-        }
-        return;
-    }
-    const float target = (1.0f - slowAmount) * initialSpeed;
-    if (speed < target) return;  // a stronger slow is in force
-    speed = target;
-    timeToDeslow = world().clock.time() + slowDuration;
-    slowed = true;
-}
-
-void Zombie::Poison(float poisonPer, int poisoner) {
-    if (follower_) return;
-    if (poisonPer > poisonPercentage) {
-        poisonPercentage = poisonPer;
-        poisonedBy = poisoner;
-    }
-    poisoned = true;
-    SetShown(PoisonParticles, true);
-    SetShown(PoisonAura, true);
-}
-
-void Zombie::Burn(float burnPer, int burner) {
-    if (follower_) return;
-    if (burnPer > burnPercentage) {
-        burnPercentage = burnPer;
-        burnedBy = burner;
-    }
-    timeToDeBurn = world().clock.time() + 4.0f;
-    burned = true;
-    SetShown(FireAura, true);
-    SetShown(FireParticles, true);
-}
-
-void Zombie::Stun(float stunDuration) {
-    if (follower_) return;
-    speed = 0.0f;
-    SetFrozenLook(true);
-    if (body_) body_->freezeRotation = true;
-    attacking = false;
-    timeToDestun = world().clock.time() + stunDuration;
-    stunned = true;
 }
 
 // ---------------------------------------------------------------------------------------------

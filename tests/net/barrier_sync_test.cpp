@@ -176,6 +176,8 @@ TEST(BarrierSync, TheHostRefusesARepairFromOutOfReachOrForAWindowTheMapLacks) {
         {"out of reach again", command(*g.puppet, [](NetWriter& w) { RepairRequest::WriteRepairWindow(w, 0); }), nullptr},
     };
     for (const auto& c : cases) {
+        // Each row starts a new second of the drop log, so its refusal writes its own full line.
+        session.FlushDropSummaries();
         host.log.Clear();
         session.DeliverToServer(*fromClient, c.message.data(), c.message.size());
         if (c.logged != nullptr) {

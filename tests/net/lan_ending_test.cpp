@@ -370,6 +370,8 @@ TEST(LanEnding, AMalformedOrSenselessEndOfTheMatchIsDroppedWithALogLine) {
          "RpcMatchEnded with malformed arguments"},
     };
     for (const auto& c : cases) {
+        // Each row starts a new second of the drop log, so its refusal writes its own full line.
+        NetSession::Of(client.world()).FlushDropSummaries();
         client.world().log.Clear();
         NetSession::Of(client.world()).DeliverToClient(c.message.data(), c.message.size());
         EXPECT_TRUE(client.world().log.Contains(c.logged)) << c.what;

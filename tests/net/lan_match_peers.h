@@ -3,9 +3,13 @@
 // started from the real lobby (optionally through a lossy relay) and played from the first pick,
 // with the helpers the match tests read each peer with.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "heroes/movement.h"
 #include "hud/input_manager.h"

@@ -66,6 +66,7 @@ TEST(LobbyPlayers, AJoinerSeesOnlyWhatItCanUseTheGamesNameAndTheWaitForTheHost) 
     // Back and hosting again: the host's view returns.
     joiner.menu()->BackPressed();
     joiner.menu()->HostPressed();
+    joiner.tw->StepFrames(1);
     EXPECT_TRUE(Shown(joiner, "Create"));
     EXPECT_FALSE(Shown(joiner, "Waiting"));
 }
@@ -232,6 +233,51 @@ TEST(LobbyPlayers, PlayersGoByTheirNamesAndTheHostRemovesThePlayerWhosePickHolds
     }
 }
 
+// The host's Remove answers a finger and the gamepad as well as the keys: one joiner removed by
+// a tap on its X, the other by the d-pad and A.
+TEST(LobbyPlayers, TheHostRemovesAPlayerWithAFingerAndAnotherWithTheGamepad) {
+    LanGame g;
+    ASSERT_TRUE(g.Start(2));
+    MenuPeer& host = g.host();
+    Renderer& renderer = *host.world().GetService<Renderer>();
+    renderer.RenderFrame();  // the layout of the lobby as the player sees it
+    Ui& ui = *host.world().GetService<Ui>();
+    const auto tap = [&](GameObject* control) {
+        const auto* rt = control->GetComponent<RectTransform>();
+        const glm::vec2 at = ui.CanvasToScreen(rt->canvasRect().center(), rt->rootCanvas());
+        ui.PointerDown(0, at);  // finger 0
+        ui.PointerUp(0, at);
+    };
+    tap(RemoveOf(host.CharacterButtons()[1]));
+    ASSERT_TRUE(g.PumpUntil([&] { return g.peer(1).menu()->menuId == MenuScript::kMultiplayerChoice; }));
+    EXPECT_EQ(g.peer(1).JoinMessage(), "The host removed you from the game.");
+    ASSERT_TRUE(g.PumpUntil([&] { return host.CharacterButtons().size() == 2 && g.peer(2).CharacterButtons().size() == 2; }));
+
+    Input& input = *host.world().GetService<Input>();
+    const auto pad = [&](SDL_GameControllerButton button) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.which = 3;
+        e.cbutton.button = static_cast<Uint8>(button);
+        input.HandleEvent(e);
+        host.tw->StepFrames(1);
+        e.type = SDL_CONTROLLERBUTTONUP;
+        input.HandleEvent(e);
+        host.tw->StepFrames(1);
+    };
+    const UiNavigation& nav = ui.navigation();
+    GameObject* remove = RemoveOf(host.CharacterButtons()[1]);
+    for (int press = 0; press < 12 && !(nav.selected() != nullptr && &nav.selected()->gameObject() == remove); ++press)
+        pad(press == 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : press < 3 ? SDL_CONTROLLER_BUTTON_DPAD_UP
+                                                                     : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    ASSERT_TRUE(nav.selected() != nullptr && &nav.selected()->gameObject() == remove)
+        << (nav.selected() ? nav.selected()->gameObject().name : std::string("nothing selected"));
+    pad(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(g.PumpUntil([&] { return g.peer(2).menu()->menuId == MenuScript::kMultiplayerChoice; }));
+    EXPECT_EQ(g.peer(2).JoinMessage(), "The host removed you from the game.");
+    ASSERT_TRUE(g.PumpUntil([&] { return host.CharacterButtons().size() == 1; }));
+}
+
 // The lobby on the host and on a joiner, and the join list with each game's players, at the two
 // window shapes players meet most: every control of the lobby inside its panel, the host's
 // Remove inside the button it removes. LF_SHOT=<folder> keeps the pictures.
@@ -291,6 +337,32 @@ TEST(LobbyPlayers, TheLobbyAndTheJoinListReadAtAGlanceOnTheHostAndAJoiner) {
                             r.max.y <= button.max.y);
             }
         }
+
+    // The join panel's answer to an IPv6 address, and (with LF_SHOT) the lobby while a join to a
+    // silent address waits for its answer.
+    looker.JoinTyped("::1");
+    EXPECT_NE(looker.AddressMessage().find("IPv6 addresses are not supported"), std::string::npos);
+    if (const char* keep = std::getenv("LF_SHOT")) {
+        BeaconPort silent;
+        Renderer& renderer = *looker.world().GetService<Renderer>();
+        for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+            renderer.SetResolution(size.x, size.y, false);
+            looker.tw->StepFrames(2);
+            renderer.RenderFrame();
+            renderer.CaptureScreenshot(std::filesystem::path(keep) / ("join_ipv6_" + std::to_string(size.x) + ".png"));
+        }
+        looker.JoinTyped("127.0.0.1:" + std::to_string(silent.port()));
+        looker.tw->StepFrames(3);
+        renderer.RenderFrame();
+        renderer.CaptureScreenshot(std::filesystem::path(keep) / "lobby_joining_2400.png");
+        renderer.SetResolution(1280, 720, false);
+        looker.tw->StepFrames(3);
+        renderer.RenderFrame();
+        renderer.CaptureScreenshot(std::filesystem::path(keep) / "lobby_joining_1280.png");
+        ASSERT_TRUE(g.PumpUntil([&] { return looker.menu()->menuId == MenuScript::kMultiplayerChoice; }, 10.0));
+        renderer.RenderFrame();
+        renderer.CaptureScreenshot(std::filesystem::path(keep) / "nobody_answered_1280.png");
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "half_open_flood.h"
 #include "lan_menu_peers.h"
 #include "lan_programs.h"
 
@@ -53,25 +54,6 @@ std::vector<std::string> HostArgs(const BeaconPort& beacon, int players, int gam
     return {"--headless", "--verbose", "--scene", "Menu", "--frames", "400000", "--game-port", std::to_string(gamePort),
             "--beacon-port", std::to_string(beacon.port()), "--broadcast-address", "127.255.255.255",
             "--host", "Ana", "--players", std::to_string(players)};
-}
-
-// Connects that never finish their handshake: each attempt's socket is closed right after its
-// first packet. `perSecond` attempts a second for `seconds`, to 127.0.0.1 only.
-void HalfOpenFlood(int port, int perSecond, double seconds, std::atomic<int>& sent) {
-    enet_initialize();
-    ENetAddress to{};
-    enet_address_set_host_ip(&to, "127.0.0.1");
-    to.port = static_cast<enet_uint16>(port);
-    const int total = static_cast<int>(perSecond * seconds);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < total; ++i) {
-        std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000 / perSecond));
-        ENetHost* h = enet_host_create(nullptr, 1, 1, 0, 0);
-        if (h == nullptr) continue;
-        if (enet_host_connect(h, &to, 1, 0) != nullptr) enet_host_flush(h);
-        enet_host_destroy(h);
-        ++sent;
-    }
 }
 
 TEST(LobbyProgram, AJoinByAddressWorksWhereTheBeaconsNeverArrive) {

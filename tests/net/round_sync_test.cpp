@@ -15,6 +15,8 @@
 #include "match/puerta_script.h"
 #include "match/spawn_point_script.h"
 #include "platform/net/net_session.h"
+#include "shared/layers.h"
+#include "shared/match_events.h"
 #include "zombies/zombie.h"
 
 namespace lf::testing {
@@ -165,27 +167,72 @@ TEST(RoundSync, ThirtySecondsAfterTheMatchBeganRoundOneBeginsWhileAPlayerStillPi
     SpawnerScript* host = RoundsOf(g.host());
     World& hw = g.host().world();
     const float began = OnMatchLink<RoundSync>(g.host())->matchBegan();
+    InputManager* clientHud = HudOf(g.peer(1));
+    GameObject* note = clientHud->panel.levelUPMenu->FindChild("MatchBegunNote");
+    ASSERT_NE(note, nullptr);
     float beganAt = -1.0f;
+    bool noteBeforeRound = false;
     ASSERT_TRUE(g.Pump([&] {
         if (host->ronda == 1 && beganAt < 0.0f) beganAt = hw.clock.time();
+        if (RoundsOf(g.peer(1))->ronda == 0 && note->activeSelf()) noteBeforeRound = true;
         return RoundsOf(g.peer(1))->ronda == 1;
     }, 120.0));
+    g.Pump([] { return false; }, 0.1);
     EXPECT_GE(beganAt - began, FirstRoundGate::kWaitSeconds - 0.05f);
     EXPECT_LT(beganAt - began, FirstRoundGate::kWaitSeconds + 0.1f);
 
-    InputManager* clientHud = HudOf(g.peer(1));
     EXPECT_TRUE(clientHud->flow.levelPanelOpen) << "the late picker's panel stays open";
     EXPECT_FALSE(clientHud->flow.started);
+    EXPECT_FALSE(noteBeforeRound) << "nothing has begun while everyone still picks";
+    EXPECT_TRUE(note->activeSelf()) << "the panel says that the match has begun behind it";
+    EXPECT_EQ(TextOf(note), "The match has begun!");
+    EXPECT_FALSE(hostHud->panel.levelUPMenu->FindChild("MatchBegunNote")->activeSelf()) << "the host has picked";
     ASSERT_TRUE(g.Pump([&] { return host->rondaStarted && RoundsOf(g.peer(1))->rondaStarted; }));
     Shot(g.peer(1), "rounds_client_still_picking");
 
+    // While the player still picks, its copy on the host is out of play: a host zombie beside it
+    // neither chases nor strikes it (it goes for the host's hero).
+    OutOfHarm(*hostHud->playerScript);
+    Movement* own = clientHud->playerScript.get();
+    Movement* copy = HeroOfPlayer(g.host(), 1);
+    ASSERT_NE(copy, nullptr);
+    GameObject* zombie = host->ZombiePooler->getPooledObject();
+    ASSERT_NE(zombie, nullptr);
+    const glm::vec3 besideCopy = copy->transform().position() + glm::vec3(0.6f, 0.0f, 0.0f);
+    zombie->transform().SetPosition(besideCopy);
+    zombie->SetActive(true);
+    Zombie* z = zombie->GetComponent<Zombie>();
+    const HeroReplication* ownReplication = own->gameObject().GetComponent<HeroReplication>();
+    const float fullHealth = own->vitals.health;
+    bool chased = false;
+    const float until = hw.clock.time() + 5.0f;
+    g.Pump([&] {
+        chased = chased || z->player.get() == &copy->gameObject();
+        return hw.clock.time() > until;
+    });
+    EXPECT_FALSE(chased) << "no zombie chases a player still picking";
+    EXPECT_EQ(ownReplication->strikesTaken(), 0u);
+    // A strike on the copy (as a zombie's touch would give) still reaches the player's phone,
+    // whose hidden hero is not in play and loses nothing.
+    MatchEvents::Of(hw).heroDamaged.Emit(copy->gameObject(), 30.0f, glm::vec2(1.0f, 0.0f));
+    ASSERT_TRUE(g.Pump([&] { return ownReplication->strikesTaken() > 0; }));
+    EXPECT_FLOAT_EQ(own->vitals.health, fullHealth) << "no strike lands on a hero out of play";
+
+    // The pick puts the copy in play: the zombies chase it, and the hero joins whole.
     clientHud->SkillInfoPressed(0);
     clientHud->LevelItPressed();
     clientHud->LevelUPClose();
     ASSERT_TRUE(g.Pump([&] { return clientHud->flow.started; }));
     EXPECT_TRUE(clientHud->player->activeSelf()) << "its hero joins the running match";
+    EXPECT_FLOAT_EQ(own->vitals.health, fullHealth);
+    zombie->transform().SetPosition(besideCopy);
+    EXPECT_TRUE(g.Pump([&] { return z->player.get() == &copy->gameObject(); }, 10.0)) << "chased now";
+    zombie->SetActive(false);
     EXPECT_EQ(RoundsOf(g.peer(1))->ronda, 1) << "its pick began no round of its own";
     EXPECT_EQ(host->ronda, 1);
+    clientHud->LevelUPPressed();  // the panel again, for a later pick: no first pick is owed now
+    g.Pump([] { return false; }, 0.1);
+    EXPECT_FALSE(note->activeSelf());
 }
 
 // What no host sends changes nothing on a client: each row goes to the client's real reader.

@@ -121,14 +121,16 @@ int OwnOwner(const std::string& out) {
 // "kills on this phone by player 0: 3, 1: 5, 2: 0, 3: 0." just after it. Who of the team scores a
 // kill is the game's play (the last hit); that kills were scored, and show, is the match's.
 bool ReachedRoundTwoPickedAndScored(const std::string& out, std::string& why) {
-    static const std::regex line(R"(round (\d+) began; first pick made: (yes|no); attacks used: (\d+); own kills: \d+; .*\n.*)"
-                                 R"(kills on this phone by player 0: (\d+), 1: (\d+), 2: (\d+), 3: (\d+)\.)");
+    static const std::regex line(
+        R"(round (\d+) began; first pick made: (yes|no); attacks used: (\d+); own kills: \d+; .*\n.*)"
+        R"(kills on this phone by player 0: (\d+), 1: (\d+), 2: (\d+), 3: (\d+)\.)");
     std::smatch m;
     if (!std::regex_search(out, m, line)) return why = "never reported round 2", false;
     if (std::stoi(m[1]) < 2) return why = "fell before round 2", false;
     if (m[2] != "yes") return why = "made no first pick", false;
     if (std::stoi(m[3]) == 0) return why = "attacked nothing", false;
-    if (std::stoi(m[4]) + std::stoi(m[5]) + std::stoi(m[6]) + std::stoi(m[7]) == 0) return why = "showed no kill", false;
+    if (std::stoi(m[4]) + std::stoi(m[5]) + std::stoi(m[6]) + std::stoi(m[7]) == 0)
+        return why = "showed no kill", false;
     return true;
 }
 
@@ -171,12 +173,13 @@ void ExpectSameRounds(const std::vector<StatsRow>& host, const std::vector<Stats
         ASSERT_NE(it, clientStarts.end()) << who << " never showed round " << round;
         std::printf("%s: round %d shown %.3f s after the host\n", who.c_str(), round, it->second - at);
         EXPECT_GE(it->second, at - 0.02) << who << " began round " << round << " before its host";
-        EXPECT_LE(it->second - at, lateness) << who << " showed round " << round << " " << (it->second - at) * kPace
-                                               << " s after its host";
+        EXPECT_LE(it->second - at, lateness)
+            << who << " showed round " << round << " " << (it->second - at) * kPace << " s after its host";
         ++compared;
     }
     EXPECT_GE(compared, 2) << who << ": rounds 1 and 2 at least";
-    for (const auto& [round, at] : clientStarts) EXPECT_TRUE(hostStarts.count(round)) << who << " showed round " << round << " alone";
+    for (const auto& [round, at] : clientStarts)
+        EXPECT_TRUE(hostStarts.count(round)) << who << " showed round " << round << " alone";
 }
 
 // Whenever a client's kills changed, they were the kills its host showed at that moment (or up to
@@ -229,8 +232,8 @@ void ExpectSameZombies(const std::vector<StatsRow>& host, const std::vector<Stat
             if (d > worst) worst = d, worstAt = shown.hostTime;
         }
     }
-    std::printf("%s: %d zombies at %d moments compared, the farthest %.3f m from the host's, %d not shown\n", who.c_str(),
-                zombies, rows, worst, missing);
+    std::printf("%s: %d zombies at %d moments compared, the farthest %.3f m from the host's, %d not shown\n",
+                who.c_str(), zombies, rows, worst, missing);
     EXPECT_GE(rows, 20) << who << ": moments compared";
     EXPECT_GE(zombies, 50) << who << ": zombies compared";
     EXPECT_LE(worst, 0.5f) << who << " showed a zombie " << worst << " m from the host's at host time " << worstAt;
@@ -238,26 +241,49 @@ void ExpectSameZombies(const std::vector<StatsRow>& host, const std::vector<Stat
 }
 
 // No zombie a client shows stands still for more than 250 ms of its time while the host's
-// zombie of that slot was not standing then.
-void ExpectNoFrozenZombie(const std::vector<StatsRow>& host, const std::vector<StatsRow>& client, const std::string& who) {
+// zombie of that slot was in play and not standing then. Two stands are not the snapshots': a
+// zombie the host killed stands on the client until the death, a reliable message, arrives (a
+// lost one comes with the link's resend, later after every loss in a row), and once the host has
+// gone its zombies stand until the client learns the match ended. The first is printed.
+void ExpectNoFrozenZombie(const std::vector<StatsRow>& host, const std::vector<StatsRow>& client,
+                          const std::string& who) {
     const std::vector<StillStretch> hostStill = StillRows(host);
-    double worst = 0.0;
+    const auto hostRows = ZombieRows(host);
+    const double hostEnd = hostRows.empty() ? 0.0 : hostRows.rbegin()->second.hostTime;
+    // Whether the host's zombie of `slot` was in play at a row within 0.3 s before `t`.
+    auto inPlayUntil = [&](int slot, double t) {
+        for (auto it = hostRows.lower_bound(std::lround(std::floor((t - 0.3) / 0.25))); it != hostRows.end(); ++it) {
+            if (it->second.hostTime > t) break;
+            if (it->second.slot.count(slot)) return true;
+        }
+        return false;
+    };
+    double worst = 0.0, worstAfterDeath = 0.0;
     StillStretch worstStretch;
     for (const StillStretch& c : StillRows(client)) {
+        if (c.to >= hostEnd - 0.5) continue;
         double explained = 0.0;
         for (const StillStretch& h : hostStill)
             if (h.slot == c.slot) explained += std::max(0.0, std::min(c.to, h.to) - std::max(c.from, h.from));
         const double frozen = c.stood - explained;
+        if (!inPlayUntil(c.slot, c.to)) {
+            worstAfterDeath = std::max(worstAfterDeath, frozen);
+            continue;
+        }
         if (frozen > worst) worst = frozen, worstStretch = c;
     }
-    std::printf("%s: longest stand of a shown zombie beyond the host's: %.3f s (of %zu stretches)\n", who.c_str(), worst,
-                StillRows(client).size());
+    std::printf(
+        "%s: longest stand of a shown zombie beyond the host's: %.3f s while in play on the host, %.3f s after "
+        "its death there (of %zu stretches)\n",
+        who.c_str(), worst, worstAfterDeath, StillRows(client).size());
     EXPECT_LE(worst, 0.25) << who << " showed zombie " << worstStretch.slot << " standing for " << worstStretch.stood
-                           << " s from host time " << worstStretch.from << " while the host's moved";
+                           << " s from host time " << worstStretch.from << " to " << worstStretch.to
+                           << " while the host's moved";
 }
 
 // A window the host's zombies broke shows broken on the client within the delay.
-int ExpectSameWindowsBroken(const std::vector<StatsRow>& host, const std::vector<StatsRow>& client, const std::string& who) {
+int ExpectSameWindowsBroken(const std::vector<StatsRow>& host, const std::vector<StatsRow>& client,
+                            const std::string& who) {
     const std::vector<const StatsRow*> hostRows = RowsOf(host, "windows");
     const std::vector<const StatsRow*> clientRows = RowsOf(client, "windows");
     const std::vector<const StatsRow*> samples = RowsOf(client, "sample");
@@ -284,8 +310,10 @@ int ExpectSameWindowsBroken(const std::vector<StatsRow>& host, const std::vector
 
 // A client's repair mends its window on the host: after each repair the client logged, a window
 // the host showed broken shows whole on the host within a second.
-int ExpectRepairsMendOnTheHost(const std::vector<StatsRow>& host, const std::string& clientOut, const std::string& who) {
-    const std::vector<double> repairs = Numbers(clientOut, R"(repairing a window from \([^)]*\) at wall time ([\d.]+)\.)");
+int ExpectRepairsMendOnTheHost(const std::vector<StatsRow>& host, const std::string& clientOut,
+                               const std::string& who) {
+    const std::vector<double> repairs =
+        Numbers(clientOut, R"(repairing a window from \([^)]*\) at wall time ([\d.]+)\.)");
     int mended = 0;
     for (double at : repairs) {
         std::string before;
@@ -293,7 +321,8 @@ int ExpectRepairsMendOnTheHost(const std::vector<StatsRow>& host, const std::str
         for (const StatsRow* h : RowsOf(host, "windows")) {
             const std::string now = h->field.at("broken");
             if (h->time() >= at - 0.05 && h->time() <= at + 1.0 / kPace + Lateness())
-                for (size_t i = 0; i < now.size() && i < before.size(); ++i) found = found || (before[i] == '1' && now[i] == '0');
+                for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+                    found = found || (before[i] == '1' && now[i] == '0');
             before = now;
         }
         EXPECT_TRUE(found) << who << "'s repair at " << std::fixed << at << " mended no window on the host";
@@ -371,16 +400,25 @@ TEST_P(SharedMatchOf, EveryPhoneShowsAndFightsTheHostsMatchToItsEnd) {
         ASSERT_EQ(defeat.size(), 1u) << "program " << i << "\n" << all;
         EXPECT_GT(defeat[0]->time(), hostFell) << "program " << i << " fell before the host";
     }
-    // Every player who fell while a teammate still stood watched one (the last to fall has none).
+    // Every player who fell while a teammate still stood for a while watched one: the autopilot
+    // reads the defeat popup for 1.5 s of its time first, as a player would (the last to fall has
+    // nobody left to watch).
     std::vector<std::pair<double, size_t>> falls;
     for (size_t i = 0; i < s.size(); ++i) {
         const std::vector<StatsRow> stats = s.Stats(i);
         for (const StatsRow* d : RowsOf(stats, "defeat")) falls.push_back({d->time(), i});
     }
     std::sort(falls.begin(), falls.end());
-    for (size_t f = 0; f + 1 < falls.size(); ++f)
+    const double readingSeconds = 1.5 / kPace + 1.0;
+    int watchers = 0;
+    for (size_t f = 0; f + 1 < falls.size(); ++f) {
+        if (falls[f].first + readingSeconds >= falls.back().first) continue;
+        ++watchers;
         EXPECT_TRUE(s.m.at(falls[f].second).Has("LAN autopilot: watching: \"Watching Player "))
-            << "program " << falls[f].second << " fell before a teammate and did not watch\n" << all;
+            << "program " << falls[f].second << " fell before a teammate and did not watch\n"
+            << all;
+    }
+    EXPECT_GE(watchers, 1) << "nobody fell long before the last\n" << all;
     int killsAfter = 0;
     for (size_t p = 1; p < finalKills.size(); ++p) killsAfter += finalKills[p] - killsAtFall[p];
     EXPECT_GT(killsAfter, 0) << "the joiners scored nothing after the host fell\n" << all;
@@ -403,13 +441,18 @@ TEST_P(SharedMatchLoss, NoShownZombieStandsFrozen) {
     ASSERT_GT(s.relay->dropped(), 0u) << "the relay lost nothing\n" << all;
     EXPECT_EQ(s.m.at(0).code, 0) << all;
     EXPECT_EQ(s.m.at(1).code, 0) << all;
-    EXPECT_TRUE(s.m.at(1).Has("The host ended the game.")) << all;
+    // The host's goodbye may be lost on the way: then its silence ends the match a little later.
+    EXPECT_TRUE(s.m.at(1).Has("The host ended the game.") || s.m.at(1).Has("The host stopped answering")) << all;
+    EXPECT_TRUE(s.m.at(1).Has("LAN autopilot: back in the menu after the match.")) << all;
     const std::vector<StatsRow> host = s.Stats(0);
     const std::vector<StatsRow> client = s.Stats(1);
     ExpectNoFrozenZombie(host, client, "the joiner");
     ExpectSameRounds(host, client, "the joiner", kLossyLateness);
     ExpectSameKills(host, client, "the joiner", kLossyLateness);
-    EXPECT_FALSE(StillRows(client).empty() && ZombieRows(client).empty()) << "the joiner showed no zombie\n" << all;
+    // The judgement above saw the client's zombies stand and move.
+    EXPECT_GE(ZombieRows(client).size(), 40u) << "the joiner showed no zombie\n" << all;
+    EXPECT_GE(StillRows(client).size(), 10u) << "the joiner wrote no stand\n" << all;
+    if (HasFailure()) std::printf("%s", all.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Loss, SharedMatchLoss, ::testing::Values(5, 20),

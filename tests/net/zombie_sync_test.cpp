@@ -172,6 +172,14 @@ TEST(ZombieSync, AClientShowsTheHostsZombiesWhereTheHostHasThemInItsPhysicsAndLi
     EXPECT_GT(aimedAtFollowers, 0) << "the client's aiming light sees the shown zombies";
     EXPECT_EQ(SyncOf(client)->stats().dropped, 0u);
     EXPECT_EQ(NetSession::Of(client.world()).stats().messagesDropped, 0u);
+    // A zombie knocked off the map shows at the map's edge and holds up none of the others.
+    ZombieAt(host, 0)->transform().SetPosition(glm::vec3(1000.0f, 0.0f, -1000.0f));
+    g.Pump([] { return false; }, 0.3);
+    EXPECT_EQ(SyncOf(client)->stats().dropped, 0u);
+    EXPECT_TRUE(ZombieAt(client, 0)->gameObject().activeSelf());
+    EXPECT_LT(glm::distance(ZombieAt(client, 1)->transform().position(), ZombieAt(host, 1)->transform().position()),
+              1.0f);
+
     // A client's own round controller cannot put a zombie in play by itself.
     GameObject* spare = PoolOf(client)->pooledObjects[20].get();
     spare->SetActive(true);
@@ -420,6 +428,9 @@ TEST(ZombieSync, HostileZombieMessagesAreDroppedWithALogLine) {
     client.world().log.capture = true;
     ASSERT_NE(ZombieAt(client, 1), nullptr);
     for (const auto& c : cases) {
+        // Each row starts a new second of the drop log, so its refusal writes its own full line
+        // (within one second the rows of one reason would share a summary).
+        NetSession::Of(client.world()).FlushDropSummaries();
         client.world().log.Clear();
         const size_t inPlay = sync->followers().inPlay();
         const size_t poolSize = PoolOf(client)->pooledObjects.size();

@@ -18,6 +18,8 @@ void HandshakeGuard::Free(_ENetHost& host, size_t place) {
 }
 
 void HandshakeGuard::Sweep(_ENetHost& host, int64_t nowMs) {
+    if (nowMs - lastSweepMs_ < kSweepEveryMs) return;
+    lastSweepMs_ = nowMs;
     if (since_.size() != host.peerCount) since_.assign(host.peerCount, Watch{});
     size_t freePlaces = 0;
     for (size_t i = 0; i < host.peerCount; ++i) {

@@ -25,13 +25,19 @@ class HandshakeGuard {
 public:
     static constexpr int64_t kHandshakeMs = 1000;       // the limit while places run short
     static constexpr int64_t kSlowHandshakeMs = 10000;  // the limit at any time
+    // Sweeps closer together than this do nothing: the server has a thousand places to look at,
+    // and the limits above are far coarser.
+    static constexpr int64_t kSweepEveryMs = 50;
 
     // Call between transport services with the current steady time in milliseconds. A place
     // counts as accepted while its peer's data is set (the session tags its connections).
     void Sweep(_ENetHost& host, int64_t nowMs);
     // Places freed so far (diagnostics and tests).
     uint64_t freed() const { return freed_; }
-    void Clear() { since_.clear(); }
+    void Clear() {
+        since_.clear();
+        lastSweepMs_ = -kSweepEveryMs;
+    }
 
     static int64_t NowMs();
 
@@ -43,6 +49,7 @@ private:
     void Free(_ENetHost& host, size_t place);
 
     std::vector<Watch> since_;  // by peer place
+    int64_t lastSweepMs_ = -kSweepEveryMs;
     uint64_t freed_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/net/lan_discovery.h"
 #include "platform/net/net_behaviour.h"
 #include "platform/net/net_object.h"
+#include "platform/net/transport_tuning.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -23,7 +24,10 @@ namespace {
 
 // Peer places beyond the player limit: room for handshakes in progress and for connections the
 // game refuses with a reason, so that a burst of half-open connects cannot take every place.
-constexpr size_t kSparePeers = 60;
+// HandshakeGuard frees a half-open place after 1 s once half the places are taken, so a flood
+// of N connects a second holds about N places: 1020 keep room for a real joiner's first connect
+// against floods up to about 500 a second (about 400 bytes of the transport's memory each).
+constexpr size_t kSparePeers = 1020;
 constexpr int kMaxEventsPerFrame = 1024;    // a flood cannot stall a frame forever
 
 void EnsureEnet() {
@@ -228,6 +232,7 @@ void NetSession::StopClient() {
     clientAwaitingScene_ = false;
     lastReason_ = DisconnectReason::ClientLeft;
     DestroyAllSpawned();
+    FlushDropSummaries();
     world_.log.Info("Left the game.");
 }
 
@@ -249,6 +254,7 @@ void NetSession::StopServer() {
     serverPort_ = 0;
     handshakes_.Clear();
     DestroyAllSpawned();
+    FlushDropSummaries();
     world_.log.Info("Server stopped.");
 }
 
@@ -334,6 +340,7 @@ void NetSession::OnFrameStart() {
     RunLocalEvents();
     PollServer();
     PollClient();
+    dropLog_.Flush(world_.log, HandshakeGuard::NowMs());
     for (size_t i = 0; i < discoveries_.size(); ++i)
         if (LanDiscovery* d = discoveries_[i].get()) d->Poll();
     std::erase_if(discoveries_, [](const Ref<LanDiscovery>& d) { return !d; });
@@ -384,22 +391,28 @@ void NetSession::PollServer() {
             case ENET_EVENT_TYPE_CONNECT: {
                 const std::string address = AddressText(ev.peer->address);
                 ev.peer->data = nullptr;
+                // Refusals of new peers are summarised like refused messages: a flood of connects
+                // writes a line a second.
                 if (ev.data != NetCallTable::Instance().CompatibilityChecksum()) {
-                    world_.log.Warning("Refused a connection from " + address +
-                                       ": it runs a different version of the game.");
+                    if (CountDrop(DropLog::kFromNewPeers, "connections", {}, "a different version of the game"))
+                        world_.log.Warning("Refused a connection from " + address +
+                                           ": it runs a different version of the game.");
                     enet_peer_disconnect(ev.peer, static_cast<enet_uint32>(DisconnectReason::Incompatible));
                     break;
                 }
                 if (const DisconnectReason refusal = Admission(); refusal != DisconnectReason::None) {
-                    const std::string why = refusal == DisconnectReason::GameFull
-                                                ? "the game is full (" + std::to_string(maxPlayers_) + " players)"
-                                                : DisconnectReasonText(refusal);
-                    world_.log.Warning("Refused a connection from " + address + ": " + why + ".");
+                    if (CountDrop(DropLog::kFromNewPeers, "connections", {}, DisconnectReasonText(refusal))) {
+                        const std::string why = refusal == DisconnectReason::GameFull
+                                                    ? "the game is full (" + std::to_string(maxPlayers_) + " players)"
+                                                    : DisconnectReasonText(refusal);
+                        world_.log.Warning("Refused a connection from " + address + ": " + why + ".");
+                    }
                     enet_peer_disconnect(ev.peer, static_cast<enet_uint32>(refusal));
                     break;
                 }
                 enet_peer_timeout(ev.peer, 0, static_cast<enet_uint32>(timeoutMs_),
                                   static_cast<enet_uint32>(timeoutMs_));
+                KeepEveryUnreliablePacket(ev.peer);
                 NetConnection& c = AddConnection(nextConnectionId_++, ev.peer, address);
                 ev.peer->data = PeerTag(c.id_);
                 world_.log.Debug("Connection " + std::to_string(c.id_) + " from " + address + ".");
@@ -420,7 +433,7 @@ void NetSession::PollServer() {
                 NetConnection* c = ev.peer->data != nullptr ? FindConnection(PeerConnectionId(ev.peer)) : nullptr;
                 if (c != nullptr) {
                     if (ev.channelID >= net_limits::kChannelCount)
-                        Drop("connection " + std::to_string(c->id_), "it came on a channel that does not exist");
+                        Drop(c->id_, "it came on a channel that does not exist");
                     else
                         DeliverToServer(*c, ev.packet->data, ev.packet->dataLength, ev.channelID);
                 }
@@ -455,6 +468,7 @@ void NetSession::PollClient() {
                 serverConnection_ = std::make_unique<NetConnection>();
                 serverConnection_->id_ = 0;
                 serverConnection_->peer_ = ev.peer;
+                KeepEveryUnreliablePacket(ev.peer);  // once connected: the handshake takes no other command
                 serverConnection_->address_ = AddressText(ev.peer->address);
                 world_.log.Info("Connected to the game at " + serverConnection_->address_ + ".");
                 if (ConnectionManager* m = manager_.get()) m->OnClientConnect(*serverConnection_);
@@ -463,7 +477,7 @@ void NetSession::PollClient() {
             case ENET_EVENT_TYPE_RECEIVE: {
                 if (serverConnection_) {
                     if (ev.channelID >= net_limits::kChannelCount)
-                        Drop("the server", "it came on a channel that does not exist");
+                        Drop(DropLog::kFromServer, "it came on a channel that does not exist");
                     else
                         DeliverToClient(ev.packet->data, ev.packet->dataLength, ev.channelID);
                 }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/net/drop_log.h"
 #include "platform/net/handshake_guard.h"
 #include "platform/net/net_buffer.h"
 #include "platform/net/net_connection.h"
@@ -148,9 +149,27 @@ public:
     // Counters for diagnostics and tests.
     struct Stats {
         uint64_t messagesReceived = 0;
-        uint64_t messagesDropped = 0;
+        uint64_t messagesDropped = 0;  // refused by this layer
+        uint64_t statesRefused = 0;    // refused by the game after the layer took them (RefuseState)
     };
     const Stats& stats() const { return stats_; }
+
+    // --- refusals and the log. Everything refused is counted; the log gets the first refusal of
+    // each (sender, reason) in a second in full and one summary line for the rest (DropLog).
+    // `sender`: the connection id on the server, DropLog::kFromServer on a client.
+    // The game's own refusal of a state it received (an implausible hero state): counted in
+    // stats().statesRefused. `kind` (a plural noun, "hero states") and `reason` must be string
+    // literals; the full line (`detail()` returns its text after "from <sender>: ") is built and
+    // written only when it is the first of its reason in the second.
+    template <class Detail>
+    void RefuseState(int sender, std::string_view kind, std::string_view singular, std::string_view reason,
+                     Detail&& detail) {
+        ++stats_.statesRefused;
+        if (CountDrop(sender, kind, {}, reason)) WriteDropLine(sender, detail(), singular);
+    }
+    // Writes every pending summary now (a session that stops writes them too).
+    void FlushDropSummaries();
+    const DropLog& dropLog() const { return dropLog_; }
 
     World& world() const { return world_; }
 
@@ -161,7 +180,24 @@ public:
 
 private:
     friend class NetObject;
-    void Drop(std::string_view from, std::string_view why);
+    static constexpr std::string_view kMessageKind = "messages";
+    bool CountDrop(int sender, std::string_view kind, std::string_view subject, std::string_view reason);
+    // "Dropped <singular> from <sender>: <why>."
+    void WriteDropLine(int sender, std::string_view why, std::string_view singular = "a message");
+    // Refuses a received message (stats().messagesDropped). `reason` is fixed text, the key of
+    // its summary; `detail()` builds the first line's full text, only when it is written.
+    void Drop(int sender, std::string_view reason);
+    template <class Detail>
+    void Drop(int sender, std::string_view reason, Detail&& detail) {
+        ++stats_.messagesDropped;
+        if (CountDrop(sender, kMessageKind, {}, reason)) WriteDropLine(sender, detail());
+    }
+    void RefuseCall(int sender, const NetCallTable::Entry& entry, std::string_view reason);
+    template <class Detail>
+    void RefuseCall(int sender, const NetCallTable::Entry& entry, std::string_view reason, Detail&& detail) {
+        ++stats_.messagesDropped;
+        if (CountDrop(sender, kMessageKind, entry.name, reason)) WriteDropLine(sender, entry.name + " " + detail());
+    }
     void ObjectDestroyed(NetObject& object);
     void DestroyAllSpawned();
     void PollServer();
@@ -175,7 +211,6 @@ private:
     void SendToAllRemote(const NetWriter& message);
     void SendSpawn(NetObject& object, NetConnection& to);
     bool BuildSpawnMessage(NetObject& object, NetConnection& to, NetWriter& out);
-    void RefuseCall(std::string_view who, const NetCallTable::Entry& entry, std::string_view why);
     NetConnection& AddConnection(int id, _ENetPeer* peer, std::string address);
     int LowestFreePlayerIndex() const;
     DisconnectReason Admission() const;  // None, or why a new connection is refused
@@ -185,7 +220,7 @@ private:
     void ClientHandleDestroy(NetReader& body);
     void ClientHandleUpdate(NetReader& body);
     void ClientHandleScene(NetReader& body);
-    void ClientHandleCall(NetReader& body, const char* who, int channel);
+    void ClientHandleCall(NetReader& body, int who, int channel);
     bool LocallyGone(uint32_t netId, bool forget);
     void ClientDisconnected(DisconnectReason reason);
     bool IsSpawnable(std::string_view name) const;
@@ -234,6 +269,7 @@ private:
     NetWriter scratch_;
     NetWriter part_;
     Stats stats_;
+    DropLog dropLog_;
 };
 
 }  // namespace lf

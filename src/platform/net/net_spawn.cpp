@@ -214,8 +214,8 @@ bool NetSession::AddPlayer(NetConnection* connection, int slot) {
 void NetSession::ServerAddPlayer(NetConnection& connection, int slot) {
     const uint32_t bit = 1u << slot;
     if ((connection.requestedSlots_ & bit) != 0) {
-        Drop("connection " + std::to_string(connection.id_),
-             "it asked for player slot " + std::to_string(slot) + " a second time");
+        Drop(connection.id_, "it asked for a player slot a second time",
+             [&] { return "it asked for player slot " + std::to_string(slot) + " a second time"; });
         return;
     }
     connection.requestedSlots_ |= bit;

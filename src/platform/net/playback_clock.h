@@ -47,6 +47,8 @@ public:
     float now() const { return now_; }
     bool running() const { return running_; }
     float delay() const { return delay_; }
+    // A new delay (measured as the samples come): the clock drifts to its new target as to any.
+    void SetDelay(float delay) { delay_ = delay; }
     // Forgets the time shown: the next Advance starts at the target again.
     void Reset() { running_ = false; }
 

@@ -62,6 +62,25 @@ public:
         stats_.bytesKept += ClassBytes(h->sizeClass);
     }
 
+    // Takes from the heap now what `blocks` blocks of `bytes` each would need, unless that many of
+    // their class are free already.
+    void Reserve(size_t bytes, int blocks) {
+        const int c = ClassOf(bytes);
+        if (c < 0) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        int free = 0;
+        for (BlockHeader* h = free_[static_cast<size_t>(c)]; h != nullptr && free < blocks; h = h->next) ++free;
+        for (; free < blocks; ++free) {
+            auto* h = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + ClassBytes(c)));
+            if (h == nullptr) return;
+            ++stats_.heapTakes;
+            h->sizeClass = c;
+            h->next = free_[static_cast<size_t>(c)];
+            free_[static_cast<size_t>(c)] = h;
+            stats_.bytesKept += ClassBytes(c);
+        }
+    }
+
     Box2dMemoryStats Stats() {
         std::lock_guard<std::mutex> lock(mutex_);
         return stats_;
@@ -90,6 +109,20 @@ Box2dPool& Pool() {
 }  // namespace
 
 Box2dMemoryStats Box2dMemory() { return Pool().Stats(); }
+
+void Box2dReserveForBodies(size_t bodies) {
+    // Below this many bodies a step's scratch fits Box2D's fixed stack (its solver arrays take
+    // about 40 bytes a body and 250 a touching contact, a packed crowd having about two contacts a
+    // body, 100 KB in all).
+    constexpr size_t kFitsTheStack = 160;
+    if (bodies < kFitsTheStack) return;
+    // The solver's arrays past the stack: per body (its list, the search stack, positions,
+    // velocities: 8 to 12 bytes each) and per contact of the largest island (a list entry, the
+    // position and the velocity constraints, up to about 160 bytes each, three contacts a body at
+    // most). Three blocks of each size class between, as several arrays of one class can be out
+    // at once (a body list and the search stack; positions and velocities).
+    for (size_t bytes = bodies * 4; bytes <= bodies * 3 * 160; bytes *= 2) Pool().Reserve(bytes, 3);
+}
 
 }  // namespace lf
 

@@ -15,4 +15,9 @@ struct Box2dMemoryStats {
 
 Box2dMemoryStats Box2dMemory();
 
+// Makes room in the pool, now, for the scratch a step of a world of that many bodies can take
+// beyond Box2D's fixed stack, so a crowd that packs into one large island later takes nothing
+// from the heap mid-play. Nothing for small worlds, whose steps fit the stack.
+void Box2dReserveForBodies(size_t bodies);
+
 }  // namespace lf

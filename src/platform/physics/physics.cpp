@@ -8,6 +8,7 @@
 #include <box2d/box2d.h>
 
 #include "platform/game_object.h"
+#include "platform/physics/box2d_memory.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/world.h"
 
@@ -169,7 +170,10 @@ void Physics::AddBody(RigidBody& rb) {
     // them all, made now rather than when the crowd first presses together mid-step; doubled so
     // bodies added one by one rarely move it.
     constexpr size_t kTouchingPerBody = 4;
-    if (raw_.capacity() < kTouchingPerBody * bodies_.size()) raw_.reserve(2 * kTouchingPerBody * bodies_.size());
+    if (raw_.capacity() < kTouchingPerBody * bodies_.size()) {
+        raw_.reserve(2 * kTouchingPerBody * bodies_.size());
+        Box2dReserveForBodies(2 * bodies_.size());
+    }
     CreateB2Body(rb);
     // Colliders below that were static or on a farther body now belong to this one.
     attachScratch_.clear();

@@ -151,7 +151,7 @@ int Physics::OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask, s
     out.clear();
     // Room for every collider at once: a reused list then grows once, not each time a crowd
     // packs tighter into the circle.
-    if (out.capacity() < colliders_.size()) out.reserve(colliders_.size());
+    if (out.capacity() < colliders_.size()) out.reserve(2 * colliders_.size());
     SyncIfStale();
     if (!(radius >= 0.0f) || !std::isfinite(radius) || !Finite(center)) return 0;
     b2CircleShape circle;

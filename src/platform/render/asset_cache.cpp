@@ -143,13 +143,54 @@ void AssetCache::TrimScaledCopies() {
     // old sizes are dropped together and the ones still drawn are stretched again on demand.
     constexpr size_t kMaxBytes = size_t{48} << 20;
     if (scaledBytes_ > kMaxBytes || scaled_.size() > 1024) ClearScaledCopies();
+    ++frame_;
 }
 
 const Texture* AssetCache::ScaledCopy(const Texture& texture, int w, int h, TextureTurn turn, bool tinted) {
     if (texture.pixels == nullptr || texture.sdl == nullptr || w <= 0 || h <= 0 || w > 8192 || h > 8192)
         return nullptr;
-    const auto key = std::make_tuple(texture.sdl, w, h, turn.code() | (tinted ? 0x100 : 0));
+    const CopyKey key{texture.sdl, w, h, static_cast<uint64_t>(turn.code()) | (tinted ? 0x100u : 0u)};
     if (auto it = scaled_.find(key); it != scaled_.end()) return &it->second;
+    return MakeCopy(texture, w, h, turn, key, nullptr);
+}
+
+const Texture* AssetCache::BakedCopy(const Texture& texture, int w, int h, TextureTurn turn, Color32 tint) {
+    if (texture.pixels == nullptr || texture.sdl == nullptr || w <= 0 || h <= 0 || w > 8192 || h > 8192)
+        return nullptr;
+    const uint64_t packed = (uint64_t{tint.r} << 24) | (uint64_t{tint.g} << 16) | (uint64_t{tint.b} << 8) | tint.a;
+    const CopyKey key{texture.sdl, w, h, static_cast<uint64_t>(turn.code()) | 0x200u | (packed << 32)};
+    if (auto it = scaled_.find(key); it != scaled_.end()) return &it->second;
+    for (TintAsked& asked : tintsAsked_) {
+        if (asked.key != key) continue;
+        const bool before = asked.frame < frame_;
+        asked.frame = frame_;
+        return before ? MakeCopy(texture, w, h, turn, key, &tint) : nullptr;
+    }
+    tintsAsked_[nextTintSlot_] = {key, frame_};
+    nextTintSlot_ = (nextTintSlot_ + 1) % tintsAsked_.size();
+    return nullptr;
+}
+
+namespace {
+
+// SDL's software blitters' tint: each channel times the tint's, over 255, cut down.
+void MultiplyTint(SDL_Surface& s, Color32 tint) {
+    const SDL_PixelFormat& f = *s.format;
+    for (int y = 0; y < s.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch);
+        for (int x = 0; x < s.w; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t r = ((p >> f.Rshift) & 0xFF) * tint.r / 255, g = ((p >> f.Gshift) & 0xFF) * tint.g / 255;
+            const uint32_t b = ((p >> f.Bshift) & 0xFF) * tint.b / 255, a = ((p >> f.Ashift) & 0xFF) * tint.a / 255;
+            row[x] = (r << f.Rshift) | (g << f.Gshift) | (b << f.Bshift) | (a << f.Ashift);
+        }
+    }
+}
+
+}  // namespace
+
+const Texture* AssetCache::MakeCopy(const Texture& texture, int w, int h, TextureTurn turn, const CopyKey& key,
+                                    const Color32* bake) {
     SDL_Surface* turned = turn.identity() ? texture.pixels : Turned(*texture.pixels, turn);
     if (turned == nullptr) return nullptr;
     SDL_Surface* surface = turned;
@@ -164,12 +205,17 @@ const Texture* AssetCache::ScaledCopy(const Texture& texture, int w, int h, Text
             surface = nullptr;
         }
     }
+    // A tint is multiplied into pixels of the copy's own, never into the texture's.
+    if (bake != nullptr && surface == texture.pixels) surface = SDL_DuplicateSurface(texture.pixels);
+    const bool fourBytes = surface != nullptr && surface->format->BytesPerPixel == 4 && surface->format->Amask != 0;
+    if (bake != nullptr && surface != nullptr && fourBytes) MultiplyTint(*surface, *bake);
     Texture t;
-    if (surface != nullptr) {
+    if (surface != nullptr && (bake == nullptr || fourBytes)) {
         t.sdl = SDL_CreateTextureFromSurface(renderer_, surface);
         t.width = w;
         t.height = h;
-        t.opaque = texture.opaque;  // stretching or turning opaque texels keeps them opaque
+        // Stretching or turning opaque texels keeps them opaque; a see-through tint does not.
+        t.opaque = texture.opaque && (bake == nullptr || bake->a == 255);
     }
     if (surface != turned && surface != nullptr) SDL_FreeSurface(surface);
     if (turned != texture.pixels) SDL_FreeSurface(turned);

@@ -4,8 +4,9 @@
 // life. A missing or broken file is reported once, as one log line naming the file; the caller
 // gets null and draws nothing, the game goes on.
 
-#include <filesystem>
+#include <array>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,6 +72,13 @@ public:
     // anew, taking memory, each time the picture goes from drawn tinted to drawn plain or back
     // (a button face drawn dimmed and then plain over it, every frame).
     const Texture* ScaledCopy(const Texture& texture, int w, int h, TextureTurn turn = {}, bool tinted = false);
+    // The same copy with `tint` multiplied into its texels, as SDL's software renderer multiplies
+    // a tint in when it draws: drawn untinted it shows the same picture through SDL's untinted
+    // blend, several times faster than its tinted one (the joystick's see-through base, a dimmed
+    // button: half a millisecond a frame at 2400 x 1080). Only for a tint also asked for in the
+    // frame before: a fade, a new tint every frame, would otherwise make a copy a frame. Null
+    // otherwise (draw the tinted copy, tinted).
+    const Texture* BakedCopy(const Texture& texture, int w, int h, TextureTurn turn, Color32 tint);
     // Drops the scaled copies once they hold too many pixels. Call between frames only: a
     // painter's pending batch may point at one.
     void TrimScaledCopies();
@@ -93,6 +101,10 @@ private:
     Texture MakeTexture(SDL_Surface* surface);
     static void DestroyTexture(Texture& texture);
     void ClearScaledCopies();
+    using CopyKey = std::tuple<SDL_Texture*, int, int, uint64_t>;
+    // Makes and keeps the copy of `key`; with `bake`, that tint multiplied into its texels.
+    const Texture* MakeCopy(const Texture& texture, int w, int h, TextureTurn turn, const CopyKey& key,
+                            const Color32* bake);
 
     SDL_Renderer* renderer_;
     Log& log_;
@@ -112,8 +124,16 @@ private:
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     int rasterCount_ = 0;
     bool keepPixels_ = false;  // a software renderer: textures keep a CPU copy
-    std::map<std::tuple<SDL_Texture*, int, int, int>, Texture> scaled_;
+    std::map<CopyKey, Texture> scaled_;
     size_t scaledBytes_ = 0;
+    // The tints asked for lately (BakedCopy), with the frame each was last asked for.
+    struct TintAsked {
+        CopyKey key{};
+        uint64_t frame = 0;
+    };
+    std::array<TintAsked, 32> tintsAsked_{};
+    size_t nextTintSlot_ = 0;
+    uint64_t frame_ = 1;  // counted by TrimScaledCopies, called between frames
     uint64_t id_ = 0;  // renewed by Clear: materials resolved against an older id resolve again
 };
 

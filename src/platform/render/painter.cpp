@@ -6,6 +6,7 @@
 #include "platform/render/asset_cache.h"
 #include "platform/render/font.h"
 #include "platform/render/render_internal.h"
+#include "platform/render/turned_quad.h"
 
 namespace lf {
 
@@ -81,6 +82,7 @@ Painter::~Painter() = default;
 
 void Painter::Begin(glm::ivec2 targetSize, const Camera* camera) {
     targetSize_ = targetSize;
+    cpuTarget_ = nullptr;
     camera_ = camera;
     float sx = 1.0f, sy = 1.0f;
     SDL_RenderGetScale(renderer_, &sx, &sy);
@@ -128,8 +130,10 @@ void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&cornersIn)[4], 
     if (color.a <= 0.0f && blend != BlendMode::Opaque && blend != BlendMode::Modulate) return;
     glm::vec2 corners[4] = {cornersIn[0], cornersIn[1], cornersIn[2], cornersIn[3]};
     glm::vec2 uvs[4] = {uvsIn[0], uvsIn[1], uvsIn[2], uvsIn[3]};
-    const SDL_Color c = ToSdlColor(color);
-    if (texture != nullptr && texture->pixels != nullptr) AsCopy(texture, corners, uvs, Tinted(c.r, c.g, c.b, c.a));
+    SDL_Color c = ToSdlColor(color);
+    if (texture != nullptr && texture->pixels != nullptr && !AsCopy(texture, corners, uvs, c) &&
+        DrawTurned(*texture, corners, uvs, c, blend))
+        return;
     // An opaque picture drawn at full alpha covers what is under it: SDL's plain copy gives the
     // same pixels as its blend, several times faster (the floor and the walls).
     if (blend == BlendMode::Alpha && c.a == 255 && texture != nullptr && texture->opaque) blend = BlendMode::Opaque;
@@ -159,7 +163,22 @@ void Painter::DrawQuad(const Texture* texture, const glm::vec2 (&cornersIn)[4], 
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
 }
 
-bool Painter::AsCopy(const Texture*& texture, glm::vec2 (&c)[4], glm::vec2 (&uv)[4], bool tinted) {
+bool Painter::DrawTurned(const Texture& texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4], SDL_Color c,
+                         BlendMode blend) {
+    if (cpuTarget_ == nullptr || texture.pixels == nullptr) return false;
+    // Upright pictures (a small one a quarter turned) cost SDL little: only pictures turned off
+    // the axes come here.
+    const glm::vec2 side = corners[1] - corners[0];
+    if (std::fabs(side.x) < 0.5f || std::fabs(side.y) < 0.5f) return false;
+    // What is queued is drawn first, so that the picture lands over it.
+    Flush();
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect clip = clipDepth_ > 0 ? clips_[clipDepth_ - 1] : SDL_Rect{0, 0, cpuTarget_->w, cpuTarget_->h};
+    return DrawTurnedQuad(*cpuTarget_, clip, *texture.pixels, corners, uvs, {c.r, c.g, c.b, c.a}, blend);
+}
+
+bool Painter::AsCopy(const Texture*& texture, glm::vec2 (&c)[4], glm::vec2 (&uv)[4], SDL_Color& color) {
+    const bool tinted = Tinted(color.r, color.g, color.b, color.a);
     // SDL's software renderer copies an upright rectangle as a block and sends anything else
     // through its triangle rasteriser, many times slower a pixel; a scaled copy stretches the
     // texture into temporary pictures each time. So a quad that is an upright rectangle showing
@@ -202,7 +221,12 @@ bool Painter::AsCopy(const Texture*& texture, glm::vec2 (&c)[4], glm::vec2 (&uv)
     constexpr int kMinTurnedCopyPixels = 64 * 64;
     if ((!turn.identity() || !exact) && w * h < kMinTurnedCopyPixels) return false;
     if (!turn.identity() || w != texture->width || h != texture->height || tinted) {
-        const Texture* copy = assets_.ScaledCopy(*texture, w, h, turn, tinted);
+        const Texture* copy = nullptr;
+        // A tint drawn frame after frame comes multiplied into a copy, drawn untinted.
+        if (tinted && (copy = assets_.BakedCopy(*texture, w, h, turn, {color.r, color.g, color.b, color.a})) != nullptr)
+            color = {255, 255, 255, 255};
+        else
+            copy = assets_.ScaledCopy(*texture, w, h, turn, tinted);
         if (copy == nullptr) return false;
         texture = copy;
     }
@@ -287,8 +311,8 @@ void Painter::DrawGeometry(const Texture* texture, std::span<const Vertex2D> ver
             corners[i] = vertices[static_cast<size_t>(i)].position;
             uvs[i] = glm::clamp(vertices[static_cast<size_t>(i)].uv, 0.0f, 1.0f);
         }
-        const Color32 c = vertices[0].color;
-        if (AsCopy(texture, corners, uvs, Tinted(c.r, c.g, c.b, c.a))) {
+        SDL_Color c{vertices[0].color.r, vertices[0].color.g, vertices[0].color.b, vertices[0].color.a};
+        if (AsCopy(texture, corners, uvs, c)) {
             Use(texture, blend);
             const int base = static_cast<int>(vertices_.size());
             for (int i = 0; i < 4; ++i)

@@ -18,8 +18,10 @@
 #include "platform/render/render_types.h"
 
 // The device library's renderer and its vertex and rectangle, opaque here.
+struct SDL_Color;
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Vertex;
 
 namespace lf {
@@ -97,6 +99,10 @@ public:
 
     // --- for the renderer
     void Begin(glm::ivec2 targetSize, const Camera* camera);
+    // The picture being drawn into, when the processor may write it (SDL's software renderer
+    // drawing straight into it, one to one); Begin forgets it. Pictures turned by any angle are
+    // then drawn into it directly (turned_quad.h) instead of through SDL's triangles.
+    void SetCpuTarget(SDL_Surface* picture) { cpuTarget_ = picture; }
     void End();
     int drawCalls() const { return drawCalls_; }
     void ResetCounters() { drawCalls_ = 0; }
@@ -110,10 +116,13 @@ private:
     // An upright rectangle (or one within a hair of it) showing the whole texture in any
     // quarter turn or mirror becomes that rectangle exactly, with a copy of the texture turned
     // and stretched to its pixel size and whole texture coordinates. False: left as it was.
-    // `tinted`: drawn with a colour other than opaque white, which is given its own copy (see
-    // AssetCache::ScaledCopy).
-    bool AsCopy(const Texture*& texture, glm::vec2 (&corners)[4], glm::vec2 (&uvs)[4], bool tinted);
+    // Drawn in `color`: other than opaque white it is given a copy of its own (see
+    // AssetCache::ScaledCopy), or one with the tint multiplied in, `color` then becoming white.
+    bool AsCopy(const Texture*& texture, glm::vec2 (&corners)[4], glm::vec2 (&uvs)[4], SDL_Color& color);
     static bool Tinted(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return (r & g & b & a) != 255; }
+    // A turned quad drawn by the processor into cpuTarget_; false when it was left to SDL.
+    bool DrawTurned(const Texture& texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4], SDL_Color color,
+                    BlendMode blend);
     void LayoutLines(Font& font, std::string_view text, float wrapWidth);
     void ApplyClip();
     // How many times a triangle must be cut into quarters for the software rasteriser (0: never).
@@ -126,6 +135,7 @@ private:
     AssetCache& assets_;
     glm::ivec2 targetSize_{0};
     const Camera* camera_ = nullptr;
+    SDL_Surface* cpuTarget_ = nullptr;
     const Texture* texture_ = nullptr;
     BlendMode blend_ = BlendMode::Alpha;
     std::vector<SDL_Vertex> vertices_;

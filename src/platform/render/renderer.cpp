@@ -384,6 +384,7 @@ void Renderer::DrawCamera(Camera& camera, SDL_Texture* target) {
     CollectDrawList(camera);
     const size_t first = DrawStaticLayer(camera, view, clip);
     painter_->Begin(screen, &camera);
+    if (drawTarget == nullptr && OneToOne()) painter_->SetCpuTarget(CpuPicture());
     painter_->PushClip(view);
     DrawWorld(camera, view, first);
     DrawPasses(RenderStage::World);
@@ -429,6 +430,12 @@ void Renderer::CollectDrawList(Camera& camera) {
     });
 }
 
+bool Renderer::OneToOne() const {
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return sx == 1.0f && sy == 1.0f;
+}
+
 size_t Renderer::DrawStaticLayer(Camera& camera, const Rect& view, const SDL_Rect& clip) {
     // On SDL's software renderer only, for the main camera over its own background, drawn one to
     // one (no logical scaling): a GPU draws the tiles itself at no cost to the processor.
@@ -439,10 +446,8 @@ size_t Renderer::DrawStaticLayer(Camera& camera, const Rect& view, const SDL_Rec
         staticRun_.push_back(static_cast<SpriteRenderer*>(item.what));
         content.which = StaticLayer::Mix(content.which, item.serial);
     }
-    float sx = 1.0f, sy = 1.0f;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
     if (staticRun_.empty() || !composeStaticLayer || accelerated_ || !camera.clearBackground ||
-        &camera != mainCamera() || sx != 1.0f || sy != 1.0f)
+        &camera != mainCamera() || !OneToOne())
         return 0;
     if (!staticLayer_) staticLayer_ = std::make_unique<StaticLayer>(renderer_, *painter_, *assets_);
     content.ppu = camera.pixelsPerUnit();

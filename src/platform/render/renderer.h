@@ -195,6 +195,8 @@ private:
     size_t DrawStaticLayer(Camera& camera, const Rect& view, const SDL_Rect& clip);
     // Draws drawList_ from item `first` on.
     void DrawWorld(Camera& camera, const Rect& view, size_t first);
+    // Drawing coordinates are the target's pixels (no logical scaling).
+    bool OneToOne() const;
     void DrawLightMap(Camera& camera, const Rect& view, SDL_Texture* target);
     void DrawBlur(Camera& camera, const Rect& view, SDL_Texture* scene, SDL_Texture* target);
     void DrawPasses(RenderStage stage);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace lf {
 
 RowBands::RowBands(int workers) {
@@ -28,7 +32,14 @@ RowBands::~RowBands() {
 }
 
 int RowBands::DefaultWorkers() {
-    const int cpus = static_cast<int>(std::thread::hardware_concurrency());
+    int cpus = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+    // The processors this program may run on (a container's share, or taskset's), not every one
+    // the machine has: more workers than that only wait for one another.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) cpus = std::min(cpus, CPU_COUNT(&allowed));
+#endif
     return std::clamp(cpus - 1, 0, 3);
 }
 

@@ -130,6 +130,7 @@ TEST_F(NetDecoder, MalformedMessagesFromAClientAreDroppedBeforeAnythingRuns) {
     const size_t spawned = s.spawnedCount();
     for (const Case& c : cases) {
         lobby.host().world().log.Clear();
+        s.FlushDropSummaries();  // each case is the first of its reason: its line is written in full
         const uint64_t dropped = s.stats().messagesDropped;
         s.DeliverToServer(*from, c.bytes.data(), c.bytes.size());
         EXPECT_EQ(s.stats().messagesDropped, dropped + 1) << c.what;
@@ -234,6 +235,7 @@ TEST_F(NetDecoder, MalformedMessagesFromTheServerAreDroppedAndChangeNothing) {
     const size_t spawned = s.spawnedCount();
     for (const Case& c : cases) {
         client.world().log.Clear();
+        s.FlushDropSummaries();
         const uint64_t dropped = s.stats().messagesDropped;
         s.DeliverToClient(c.bytes.data(), c.bytes.size());
         EXPECT_EQ(s.stats().messagesDropped, dropped + 1) << c.what;

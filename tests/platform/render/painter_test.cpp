@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -139,17 +141,43 @@ TEST_F(PainterTest, ScaledPicturesLookAsSdlsOwnScaledCopy) {
         SDL_SetTextureAlphaMod(tex->sdl, 255);
     };
     renderer->AddPass(&pass, RenderStage::Interface);
-    renderer->RenderFrame();
-    for (const Rect& r : {ours, ui}) {
-        int differing = 0, lit = 0;
-        for (int y = static_cast<int>(r.y) - 5; y < static_cast<int>(r.y + r.h) + 5; ++y)
-            for (int x = static_cast<int>(r.x) - 5; x < static_cast<int>(r.x + r.w) + 5; ++x) {
-                const Color32 a = renderer->ReadPixel(x, y), b = renderer->ReadPixel(x + refX, y);
-                differing += a == b ? 0 : 1;
-                lit += a == Color32{0x40, 0x60, 0x80, 255} ? 0 : 1;
-            }
-        EXPECT_EQ(differing, 0) << "at y " << r.y;
-        EXPECT_GT(lit, 500) << "at y " << r.y;  // the picture was drawn
+    // The first frame draws the copy tinted; from the second on the tint comes multiplied into a
+    // copy drawn untinted, through SDL's untinted blend, whose rounding differs by a level or two.
+    for (const int levels : {0, 2}) {
+        renderer->RenderFrame();
+        for (const Rect& r : {ours, ui}) {
+            int differing = 0, lit = 0;
+            for (int y = static_cast<int>(r.y) - 5; y < static_cast<int>(r.y + r.h) + 5; ++y)
+                for (int x = static_cast<int>(r.x) - 5; x < static_cast<int>(r.x + r.w) + 5; ++x) {
+                    const Color32 a = renderer->ReadPixel(x, y), b = renderer->ReadPixel(x + refX, y);
+                    const int most = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                    differing += most > levels ? 1 : 0;
+                    lit += a == Color32{0x40, 0x60, 0x80, 255} ? 0 : 1;
+                }
+            EXPECT_EQ(differing, 0) << "at y " << r.y << ", frame " << (levels == 0 ? 1 : 2);
+            EXPECT_GT(lit, 500) << "at y " << r.y;  // the picture was drawn
+        }
+    }
+}
+
+// A tint is multiplied into a copy only once it has been asked for in two frames running: a fade,
+// a new tint every frame, makes no copy a frame.
+TEST_F(PainterTest, OnlyATintKeptFrameAfterFrameGetsACopyOfItsOwn) {
+    AssetCache& assets = renderer->assets();
+    const Texture* tex = assets.Sprite("engine/circle", 64, 64);
+    ASSERT_NE(tex, nullptr);
+    const Color32 steady{200, 180, 160, 128};
+    EXPECT_EQ(assets.BakedCopy(*tex, 60, 60, {}, steady), nullptr) << "first asked";
+    EXPECT_EQ(assets.BakedCopy(*tex, 60, 60, {}, steady), nullptr) << "again in the same frame";
+    assets.TrimScaledCopies();  // between frames
+    const Texture* baked = assets.BakedCopy(*tex, 60, 60, {}, steady);
+    ASSERT_NE(baked, nullptr) << "asked for in the frame before too";
+    EXPECT_EQ(baked->width, 60);
+    for (int frame = 0; frame < 10; ++frame) {
+        assets.TrimScaledCopies();
+        EXPECT_EQ(assets.BakedCopy(*tex, 60, 60, {}, {255, 255, 255, static_cast<uint8_t>(20 * frame + 10)}), nullptr)
+            << "fading, frame " << frame;
+        EXPECT_EQ(assets.BakedCopy(*tex, 60, 60, {}, steady), baked) << "kept";
     }
 }
 
