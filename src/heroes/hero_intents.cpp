@@ -160,8 +160,7 @@ bool HeroReplication::ReceiveIntent(const CastIntent& c, const char* from) {
     if (!CastCheck::HasAbility(m->currentChar, m->progression, c.ability))
         return Refused(w, what, from, player + " has not picked ability " + std::to_string(c.ability));
     glm::vec2 sampled{0.0f};
-    if (!SampledPositionAt(c.time, sampled))
-        return Refused(w, what, from, "no sample of the hero lies near its time");
+    if (!SampledPositionAt(c.time, sampled)) return Refused(w, what, from, "no sample of the hero lies near its time");
     if (!CastCheck::NearHero(c.position, sampled))
         return Refused(w, what, from,
                        "it was cast " + std::to_string(glm::distance(c.position, sampled)) + " m from the hero");

@@ -19,12 +19,19 @@ int HeroProgression::ExpNeeded(int level) {
 bool HeroProgression::PickFitsSchedule(int k, int id) {
     switch (id) {
         case 0: return k == 0;
-        case 10: case 11: return k == 1;
-        case 1: case 2: return k == 2;
-        case 12: case 13: return k == 3;
-        case 3: case 4: return k == 4;
-        case 14: case 15: return k >= 5 && k % 2 == 1;
-        case 5: case 6: case 7: return k >= 6 && k % 2 == 0;
+        case 10:
+        case 11: return k == 1;
+        case 1:
+        case 2: return k == 2;
+        case 12:
+        case 13: return k == 3;
+        case 3:
+        case 4: return k == 4;
+        case 14:
+        case 15: return k >= 5 && k % 2 == 1;
+        case 5:
+        case 6:
+        case 7: return k >= 6 && k % 2 == 0;
         default: return false;
     }
 }

@@ -46,7 +46,6 @@ const bool kRegistered = [] {
     return true;
 }();
 
-
 }  // namespace
 
 Movement* HeroReplication::hero() const { return gameObject().GetComponent<Movement>(); }

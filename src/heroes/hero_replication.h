@@ -219,9 +219,9 @@ private:
     State scratch_{};
     AbilityCast scratchCast_{};
     CastIntent scratchIntent_{};
-    CastCheck castCheck_;           // the host's checks of a teammate's uses
-    Connection killed_;             // the host: kills, to tell a teammate's phone of its own
-    float nextStrike_ = 0.0f;       // the host: earliest next strike sent to the owner
+    CastCheck castCheck_;      // the host's checks of a teammate's uses
+    Connection killed_;        // the host: kills, to tell a teammate's phone of its own
+    float nextStrike_ = 0.0f;  // the host: earliest next strike sent to the owner
     uint32_t picksApplied_ = 0;
     uint32_t strikesTaken_ = 0;
     uint32_t statesApplied_ = 0;

@@ -7,6 +7,7 @@
 #include "match/spawner_script.h"
 #include "match/ventana_script.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/sound_effects.h"
 #include "platform/net/net_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -16,14 +17,13 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "shared/codes.h"
+#include "shared/layers.h"
 #include "shared/match_authority.h"
 #include "shared/match_events.h"
-#include "shared/layers.h"
 #include "shared/names.h"
 #include "shared/settings_keys.h"
-#include "shared/tags.h"
-#include "platform/audio/sound_effects.h"
 #include "shared/sound_names.h"
+#include "shared/tags.h"
 
 namespace lf {
 

@@ -96,19 +96,24 @@ void Movement::FirePendingAttacks() {
     // The spell slots fire the option picked for them (option B: `active2` 2, `active3` 4).
     if (a.Spell1Due(now)) {
         if (cls == Character::Archer) {
-            FireReplayed(ability::kFirstSpell, progression.active2 == 2 ? &Movement::ShootPowerShot : &Movement::ShootVolley);
+            FireReplayed(ability::kFirstSpell,
+                         progression.active2 == 2 ? &Movement::ShootPowerShot : &Movement::ShootVolley);
         } else if (cls != Character::Warrior) {
-            if (progression.active2 == 1) FireReplayed(ability::kFirstSpell, &Movement::CastFireSpell);
-            else if (progression.active2 == 2) FireReplayed(ability::kFirstSpell, &Movement::CastPoisonSpell);
+            if (progression.active2 == 1)
+                FireReplayed(ability::kFirstSpell, &Movement::CastFireSpell);
+            else if (progression.active2 == 2)
+                FireReplayed(ability::kFirstSpell, &Movement::CastPoisonSpell);
         }
         a.ToSp1 = false;
     }
     if (a.Spell2Due(now)) {
         const bool optionB = progression.active3 == 4;
         if (cls == Character::Archer) {
-            FireReplayed(ability::kSecondSpell, optionB ? &Movement::CastFreezeSpell : &Movement::SetTrap);  // B: Frost Nova
+            FireReplayed(ability::kSecondSpell,
+                         optionB ? &Movement::CastFreezeSpell : &Movement::SetTrap);  // B: Frost Nova
         } else if (cls != Character::Warrior) {
-            FireReplayed(ability::kSecondSpell, optionB ? &Movement::SetTrap : &Movement::CastFreezeSpell);  // B: Rune Trap
+            FireReplayed(ability::kSecondSpell,
+                         optionB ? &Movement::SetTrap : &Movement::CastFreezeSpell);  // B: Rune Trap
         }
         a.ToSp2 = false;
     }

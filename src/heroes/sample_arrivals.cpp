@@ -30,7 +30,8 @@ void SampleArrivals::MeasureDelay() {
     if (waitCount_ < kFewestWaits) return;
     std::copy_n(waits_.begin(), waitCount_, sorted_.begin());
     const auto end = sorted_.begin() + static_cast<std::ptrdiff_t>(waitCount_);
-    const auto at = sorted_.begin() + static_cast<std::ptrdiff_t>(std::ceil(kCovered * static_cast<float>(waitCount_ - 1)));
+    const auto at =
+        sorted_.begin() + static_cast<std::ptrdiff_t>(std::ceil(kCovered * static_cast<float>(waitCount_ - 1)));
     std::nth_element(sorted_.begin(), at, end);
     delay_ = std::clamp(*at, minDelay_, maxDelay_);
 }

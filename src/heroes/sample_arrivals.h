@@ -21,11 +21,11 @@ namespace lf {
 
 class SampleArrivals {
 public:
-    static constexpr float kFirstDelay = 0.1f;    // s, until a few waits were measured
-    static constexpr size_t kWaits = 32;          // the recent waits kept (1.6 s at 20 a second)
-    static constexpr size_t kFewestWaits = 8;     // measured before they set the delay
-    static constexpr float kCovered = 0.9f;       // share of the recent waits the delay covers
-    static constexpr float kOffsetRise = 0.1f;    // share of a slower arrival's offset taken
+    static constexpr float kFirstDelay = 0.1f;  // s, until a few waits were measured
+    static constexpr size_t kWaits = 32;        // the recent waits kept (1.6 s at 20 a second)
+    static constexpr size_t kFewestWaits = 8;   // measured before they set the delay
+    static constexpr float kCovered = 0.9f;     // share of the recent waits the delay covers
+    static constexpr float kOffsetRise = 0.1f;  // share of a slower arrival's offset taken
     // Later than this, an arrival is a new start of the samples (the owner's hero was hidden, or
     // the owner's clock jumped), not a late one: the offset is taken as it is.
     static constexpr float kRestart = 0.5f;

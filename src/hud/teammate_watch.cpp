@@ -92,9 +92,8 @@ void TeammateWatch::WriteLabels() {
     // Rewritten only when whom we watch or the round changes (an int compare a frame).
     if (shownOwner_ != watchedOwner_) {
         shownOwner_ = watchedOwner_;
-        Write(WatchingText, watchedOwner_ >= 0
-                                ? "Watching " + PlayerNames::NameIn(world(), watchedOwner_)
-                                : std::string("No teammate is standing"));
+        Write(WatchingText, watchedOwner_ >= 0 ? "Watching " + PlayerNames::NameIn(world(), watchedOwner_)
+                                               : std::string("No teammate is standing"));
     }
     const SpawnerScript* rounds = Spawner ? Spawner->GetComponent<SpawnerScript>() : nullptr;
     const int round = rounds != nullptr ? rounds->ronda : 0;

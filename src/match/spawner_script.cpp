@@ -12,16 +12,16 @@
 #include "match/round_scaling.h"
 #include "match/spawn_point_script.h"
 #include "match/ventana_script.h"
+#include "platform/audio/sound_effects.h"
 #include "platform/color.h"
 #include "platform/ui/label.h"
 #include "shared/match_authority.h"
 #include "shared/match_events.h"
 #include "shared/options_keys.h"
 #include "shared/settings_keys.h"
+#include "shared/sound_names.h"
 #include "shared/tags.h"
 #include "zombies/zombie.h"
-#include "platform/audio/sound_effects.h"
-#include "shared/sound_names.h"
 
 namespace lf {
 
@@ -219,8 +219,10 @@ void SpawnerScript::PlayerKilled(int playerID) {
     // for the teammates (and a client's zombies are the host's), so the rounds and zombies stay.
     // The match ends when every hero has fallen (net/match_end_sync).
     const bool shared = AuthorityOf(world()) != MatchAuthority::Solo;
-    if (shared) ownPlayerFell_ = true;
-    else ended = true;
+    if (shared)
+        ownPlayerFell_ = true;
+    else
+        ended = true;
     PlaySound(world(), sound_name::kDefeat);
 
     // Living zombies go for good (their own clean-up runs); pooled ones stay.

@@ -110,7 +110,7 @@ private:
 
     std::vector<SpawnPointScript*> openScratch_;
     std::vector<GameObject*> findScratch_;
-    Connection killed_;  // zombieKilled, while active (never on a follower)
+    Connection killed_;           // zombieKilled, while active (never on a follower)
     bool ownPlayerFell_ = false;  // LAN: this phone's hero fell; the shared match goes on
     bool follower_ = false;
     uint32_t revision_ = 0;

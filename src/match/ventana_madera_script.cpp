@@ -1,12 +1,12 @@
 #include "match/ventana_madera_script.h"
 
+#include "platform/audio/sound_effects.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/sprite_renderer.h"
 #include "shared/match_authority.h"
-#include "shared/tags.h"
-#include "platform/audio/sound_effects.h"
 #include "shared/sound_names.h"
+#include "shared/tags.h"
 
 namespace lf {
 

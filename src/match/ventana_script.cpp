@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "match/ventana_madera_script.h"
+#include "platform/audio/sound_effects.h"
 #include "platform/physics/collider.h"
 #include "shared/match_authority.h"
 #include "shared/match_events.h"
-#include "shared/tags.h"
-#include "platform/audio/sound_effects.h"
 #include "shared/sound_names.h"
+#include "shared/tags.h"
 
 namespace lf {
 

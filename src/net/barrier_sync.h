@@ -30,7 +30,7 @@ public:
     static constexpr uint32_t kMaxWindows = 256;
 
     struct WindowState {
-        float life = 0.0f;   // the boards' life, 0..100 (a little below 0 as they fall)
+        float life = 0.0f;  // the boards' life, 0..100 (a little below 0 as they fall)
         bool standing = false;
         bool repairable = false;  // tagged "VentanaInhabilitada"
         bool operator==(const WindowState&) const = default;
@@ -63,8 +63,8 @@ private:
 
     std::vector<VentanaScript*> windows_;  // found once, on first use
     bool found_ = false;
-    std::vector<WindowState> sent_;      // host: what the clients were last told
-    std::vector<uint8_t> changed_;       // host: windows whose change is not sent yet
+    std::vector<WindowState> sent_;  // host: what the clients were last told
+    std::vector<uint8_t> changed_;   // host: windows whose change is not sent yet
     float nextLook_ = 0.0f;
     bool mismatchLogged_ = false;
     uint32_t changesShown_ = 0;

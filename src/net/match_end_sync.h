@@ -48,8 +48,8 @@ private:
     static const char* Senseless(const MatchResult& result);
 
     const NetSession* session_ = nullptr;
-    bool decides_ = false;     // this phone is the host
-    bool sent_ = false;        // the host told everyone
+    bool decides_ = false;      // this phone is the host
+    bool sent_ = false;         // the host told everyone
     uint32_t playersSeen_ = 0;  // host: a bit per player index that had a hero
     bool ended_ = false;
     MatchResult result_{};

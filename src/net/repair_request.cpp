@@ -19,8 +19,9 @@ namespace {
 
 const bool kRegistered = [] {
     NetCallTable& table = NetCallTable::Instance();
-    table.RegisterServerCommand<RepairRequest>(RepairRequest::kCmdRepairWindowId, "CmdRepairWindow",
-                                               [](RepairRequest& r, NetReader& args) { return r.CmdRepairWindow(args); });
+    table.RegisterServerCommand<RepairRequest>(
+        RepairRequest::kCmdRepairWindowId, "CmdRepairWindow",
+        [](RepairRequest& r, NetReader& args) { return r.CmdRepairWindow(args); });
     table.RegisterScriptName("RepairRequest", net_limits::kChannel);
     return true;
 }();
@@ -76,7 +77,8 @@ bool RepairRequest::CmdRepairWindow(NetReader& args) {
     BarrierSync* windows = BarrierSync::Find(world());
     VentanaScript* window = windows != nullptr ? windows->WindowAt(index) : nullptr;
     if (window == nullptr) {
-        Refuse(Refusal::NoSuchWindow, fmt::format("player {} named window {}, which this map does not have", hero->owner, index));
+        Refuse(Refusal::NoSuchWindow,
+               fmt::format("player {} named window {}, which this map does not have", hero->owner, index));
         return true;
     }
     const glm::vec3 at = transform().position();
@@ -84,7 +86,8 @@ bool RepairRequest::CmdRepairWindow(NetReader& args) {
     const float reach = (body != nullptr ? body->radius : 0.0f) + kReachSlack;
     if (!window->InReach(at, reach)) {
         const glm::vec3 d = window->transform().position() - at;
-        Refuse(Refusal::OutOfReach, fmt::format("the hero of player {} stands {:.1f} m from window {}, out of its reach", hero->owner,
+        Refuse(Refusal::OutOfReach,
+               fmt::format("the hero of player {} stands {:.1f} m from window {}, out of its reach", hero->owner,
                            std::sqrt(d.x * d.x + d.z * d.z), index));
         return true;
     }

@@ -66,7 +66,8 @@ bool RoundSync::ReadRoundState(NetReader& r, RoundState& s) {
     for (int& k : s.kills) ok = ok && r.ReadInt(k);
     for (int& k : s.basicAttackKills) ok = ok && r.ReadInt(k);
     if (!ok) return false;
-    if (s.ronda < 0 || s.ronda > kMaxRound || !Count(s.cantZombies) || !Count(s.zombiesASpawnearRestantes)) return false;
+    if (s.ronda < 0 || s.ronda > kMaxRound || !Count(s.cantZombies) || !Count(s.zombiesASpawnearRestantes))
+        return false;
     if (!(s.pauseLeft >= 0.0f && s.pauseLeft <= kMaxPause)) return false;
     for (size_t i = 0; i < s.kills.size(); ++i)
         if (!Count(s.kills[i]) || !Count(s.basicAttackKills[i]) || s.basicAttackKills[i] > s.kills[i]) return false;

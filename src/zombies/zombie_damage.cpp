@@ -20,8 +20,7 @@ constexpr float kPushGate = 0.1f;
 constexpr float kAreaPushGate = 1.0f;  // kinds 2 and 7: freeze, trap, poison cloud
 
 bool InTables(int dealer, int kind) {
-    return dealer >= kMinPlayerIndex && dealer <= kMaxPlayerIndex && kind >= 0 &&
-           kind < attack_kind::kCount;
+    return dealer >= kMinPlayerIndex && dealer <= kMaxPlayerIndex && kind >= 0 && kind < attack_kind::kCount;
 }
 
 }  // namespace

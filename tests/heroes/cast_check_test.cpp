@@ -23,9 +23,9 @@ TEST(CastCheck, AnAbilityNeedsItsSlotPickedAndTheWarriorHasNoSpells) {
         const HeroProgression* picks;
         bool basic, first, second;
     } cases[] = {
-        {0, &none, false, false, false},  {2, &none, false, false, false},  {0, &basic, true, false, false},
-        {2, &basic, true, false, false},  {0, &spells, true, true, true},   {2, &spells, true, true, true},
-        {1, &spells, true, false, false},  // the sword once picked, never a spell
+        {0, &none, false, false, false},   {2, &none, false, false, false}, {0, &basic, true, false, false},
+        {2, &basic, true, false, false},   {0, &spells, true, true, true},  {2, &spells, true, true, true},
+        {1, &spells, true, false, false},   // the sword once picked, never a spell
         {3, &spells, false, false, false},  // no class
     };
     for (const auto& c : cases) {

@@ -42,8 +42,8 @@ TEST(SampleArrivals, TheDelayCoversTheWaitsOfNineInTenSamplesWithinItsBounds) {
          kInterval + 0.015f, kInterval + 0.03f},
         {"one very late in forty: not waited for", [](int n, std::mt19937&) { return n % 40 == 39 ? 0.2f : 0.0f; },
          kInterval, kInterval + 0.001f},
-        {"every other one lost: the gap is the cadence",
-         [](int n, std::mt19937&) { return n % 2 == 1 ? -1.0f : 0.0f; }, 2 * kInterval - 0.001f, 2 * kInterval + 0.001f},
+        {"every other one lost: the gap is the cadence", [](int n, std::mt19937&) { return n % 2 == 1 ? -1.0f : 0.0f; },
+         2 * kInterval - 0.001f, 2 * kInterval + 0.001f},
         {"one in twenty lost: bridged, not waited for", [](int n, std::mt19937&) { return n % 20 == 7 ? -1.0f : 0.0f; },
          kInterval, kInterval + 0.001f},
         {"half a second late at random: at most the bound",
@@ -66,7 +66,8 @@ TEST(SampleArrivals, TheOwnersTimeIsReadFromTheQuickestArrivals) {
 
     // An owner's clock that runs 2 % slower than this phone's is followed: 4 s of its time went
     // by in 4.08 s of this phone's.
-    const SampleArrivals slower = Feed(4.0f, [](int, std::mt19937&) { return 0.0f; }, 1.0f / 0.98f);
+    const SampleArrivals slower = Feed(
+        4.0f, [](int, std::mt19937&) { return 0.0f; }, 1.0f / 0.98f);
     EXPECT_NEAR(slower.OwnerTimeAt(4.0f / 0.98f + 0.02f), 7.0f + 4.0f, 0.02f);
     EXPECT_LT(slower.delay(), kInterval + 0.02f) << "a slower clock is no lateness";
 }

@@ -16,7 +16,9 @@
 namespace lf::testing {
 namespace {
 
-VentanaMaderaScript* BoardsOf(VentanaScript& w) { return w.gameObject().GetChild(0)->GetComponent<VentanaMaderaScript>(); }
+VentanaMaderaScript* BoardsOf(VentanaScript& w) {
+    return w.gameObject().GetChild(0)->GetComponent<VentanaMaderaScript>();
+}
 
 struct WindowMatch : LanMatch {
     VentanaScript* hostWindow = nullptr;
@@ -109,11 +111,13 @@ TEST(BarrierSync, TheHostsZombiesBreakTheBoardsAndTheClientShowsItAsTheyGo) {
     VentanaMaderaScript* hostBoards = BoardsOf(*g.hostWindow);
     VentanaMaderaScript* clientBoards = BoardsOf(*g.clientWindow);
     float worstAhead = 0.0f;  // how far the client's boards ever were below the host's
-    const bool broke = g.Pump([&] {
-        if (g.clientWindow->BoardsStanding() && g.hostWindow->BoardsStanding())
-            worstAhead = std::max(worstAhead, hostBoards->vida - clientBoards->vida);
-        return !g.clientWindow->BoardsStanding();
-    }, 120.0);
+    const bool broke = g.Pump(
+        [&] {
+            if (g.clientWindow->BoardsStanding() && g.hostWindow->BoardsStanding())
+                worstAhead = std::max(worstAhead, hostBoards->vida - clientBoards->vida);
+            return !g.clientWindow->BoardsStanding();
+        },
+        120.0);
     ASSERT_TRUE(broke) << "host boards " << hostBoards->vida << ", client boards " << clientBoards->vida;
     EXPECT_FALSE(g.hostWindow->BoardsStanding());
     EXPECT_LE(worstAhead, 0.001f) << "the client's boards wore by themselves";
@@ -166,14 +170,20 @@ TEST(BarrierSync, TheHostRefusesARepairFromOutOfReachOrForAWindowTheMapLacks) {
     } cases[] = {
         {"a window the map lacks", command(*g.puppet, [](NetWriter& w) { RepairRequest::WriteRepairWindow(w, 99); }),
          "named window 99, which this map does not have"},
-        {"a negative window", command(*g.puppet, [](NetWriter& w) { RepairRequest::WriteRepairWindow(w, -1); }), nullptr},
+        {"a negative window", command(*g.puppet, [](NetWriter& w) { RepairRequest::WriteRepairWindow(w, -1); }),
+         nullptr},
         {"no window at all", command(*g.puppet, [](NetWriter&) {}), "CmdRepairWindow with malformed arguments"},
         {"a byte past the window",
-         command(*g.puppet, [](NetWriter& w) { RepairRequest::WriteRepairWindow(w, 0); w.WriteByte(1); }),
+         command(*g.puppet,
+                 [](NetWriter& w) {
+                     RepairRequest::WriteRepairWindow(w, 0);
+                     w.WriteByte(1);
+                 }),
          "CmdRepairWindow with malformed arguments"},
         {"the host's own hero", command(*hostHero, [](NetWriter& w) { RepairRequest::WriteRepairWindow(w, 0); }),
          "which that connection does not own"},
-        {"out of reach again", command(*g.puppet, [](NetWriter& w) { RepairRequest::WriteRepairWindow(w, 0); }), nullptr},
+        {"out of reach again", command(*g.puppet, [](NetWriter& w) { RepairRequest::WriteRepairWindow(w, 0); }),
+         nullptr},
     };
     for (const auto& c : cases) {
         // Each row starts a new second of the drop log, so its refusal writes its own full line.

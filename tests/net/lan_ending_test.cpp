@@ -96,7 +96,9 @@ struct EndingMatch : LanMatch {
         Pump([&] { return std::chrono::steady_clock::now() > until; });
         Shot(peer(i), name);
     }
-    bool HostRoundUnderWay() { return Pump([&] { return RoundsOf(host())->rondaStarted; }); }
+    bool HostRoundUnderWay() {
+        return Pump([&] { return RoundsOf(host())->rondaStarted; });
+    }
     // A zombie of the host's, put in play, killed by `player`'s attack (as the host credits it).
     void HostKill(int player) {
         SpawnerScript* rounds = RoundsOf(host());
@@ -261,14 +263,16 @@ TEST(LanEnding, WhenEveryHeroHasFallenEveryPhoneShowsTheSameEndOfTheMatch) {
             std::string name = "Player " + std::to_string(row + 1);
             if (row == static_cast<int>(i)) name += " (you)";
             EXPECT_EQ(Text(ChildNamed(r, "Name")), name) << "peer " << i;
-            EXPECT_EQ(Text(ChildNamed(r, "Kills")), MatchEndScreen::KillsLine(hostRounds->kills[static_cast<size_t>(row)]))
+            EXPECT_EQ(Text(ChildNamed(r, "Kills")),
+                      MatchEndScreen::KillsLine(hostRounds->kills[static_cast<size_t>(row)]))
                 << "peer " << i << ", player " << row + 1;
         }
         EXPECT_FALSE(screen->Rows[3]->activeSelf());
         EXPECT_EQ(NetSession::Of(p.world()).stats().messagesDropped, 0u);
     }
-    EXPECT_EQ(Text(ChildNamed(HudOf(g.peer(1))->flow.matchEndPopup->GetComponent<MatchEndScreen>()->Rows[1].get(), "Kills")),
-              "2 kills");
+    EXPECT_EQ(
+        Text(ChildNamed(HudOf(g.peer(1))->flow.matchEndPopup->GetComponent<MatchEndScreen>()->Rows[1].get(), "Kills")),
+        "2 kills");
     g.Look(1, "lan_match_end");
 
     // The host goes back to the menu first: the others keep the end on screen until they go.
@@ -363,10 +367,21 @@ TEST(LanEnding, AMalformedOrSenselessEndOfTheMatchIsDroppedWithALogLine) {
         {"a player index past the last", writes(result(3, {{4, 1, false}})), "a player index is out of range"},
         {"a player twice", writes(result(3, {{1, 1, false}, {1, 2, false}})), "a player is listed twice"},
         {"negative kills", writes(result(3, {{0, -5, false}})), "a kill count is out of range"},
-        {"five players", call([](NetWriter& w) { w.WriteInt(3); w.WriteInt(5); }), "RpcMatchEnded with malformed arguments"},
-        {"cut short", call([](NetWriter& w) { w.WriteInt(3); w.WriteInt(2); w.WriteInt(0); }),
+        {"five players", call([](NetWriter& w) {
+             w.WriteInt(3);
+             w.WriteInt(5);
+         }),
          "RpcMatchEnded with malformed arguments"},
-        {"bytes left over", call([](NetWriter& w) { MatchEndSync::WriteResult(w, MatchResult{}); w.WriteInt(9); }),
+        {"cut short", call([](NetWriter& w) {
+             w.WriteInt(3);
+             w.WriteInt(2);
+             w.WriteInt(0);
+         }),
+         "RpcMatchEnded with malformed arguments"},
+        {"bytes left over", call([](NetWriter& w) {
+             MatchEndSync::WriteResult(w, MatchResult{});
+             w.WriteInt(9);
+         }),
          "RpcMatchEnded with malformed arguments"},
     };
     for (const auto& c : cases) {

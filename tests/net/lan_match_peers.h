@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "../platform/net/lossy_relay.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
 #include "lan_menu_peers.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/selectable.h"
-#include "../platform/net/lossy_relay.h"
 
 namespace lf::testing {
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "../platform/net/lossy_relay.h"
+#include "attacks/basic_proyectile.h"
 #include "heroes/hero_replication.h"
 #include "heroes/movement.h"
 #include "hud/input_manager.h"
@@ -21,8 +23,6 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
-#include "../platform/net/lossy_relay.h"
-#include "attacks/basic_proyectile.h"
 #include "shared/match_events.h"
 #include "zombies/zombie.h"
 
@@ -208,7 +208,8 @@ TEST(LanMatch, AHostZombieStrikesAClientsHeroAndItsHealthFallsOnTheClient) {
     Movement* own = HudOf(client)->playerScript.get();
     Movement* copy = HeroOfPlayer(g.host(), 1);
     ASSERT_NE(copy, nullptr);
-    ASSERT_TRUE(g.Pump([&] { return glm::distance(copy->transform().position(), own->transform().position()) < 0.05f; }));
+    ASSERT_TRUE(
+        g.Pump([&] { return glm::distance(copy->transform().position(), own->transform().position()) < 0.05f; }));
     const float full = own->vitals.health;
     // A strike in the client's own world hurts nothing: the host's zombies are the ones that strike.
     MatchEvents::Of(client.world()).heroDamaged.Emit(own->gameObject(), 30.0f, glm::vec2(1.0f, 0.0f));
@@ -312,15 +313,21 @@ TEST(LanMatch, HostileReplicationIsDroppedWithALogLine) {
     } cases[] = {
         {"a state for a hero it does not own",
          command(HeroReplication::kCmdHeroStateId, *hostHero,
-                 [&](NetWriter& w) { HeroReplication::WriteState(w, state({0, 0}), "Mago Quieto"); }),
+                 [&](NetWriter& w) {
+                     HeroReplication::WriteState(w, state({0, 0}), "Mago Quieto");
+                 }),
          net_limits::kStateChannel, "which that connection does not own"},
         {"a position that is not finite",
          command(HeroReplication::kCmdHeroStateId, *puppet,
-                 [&](NetWriter& w) { HeroReplication::WriteState(w, state({nan, 0}), "Mago Quieto"); }),
+                 [&](NetWriter& w) {
+                     HeroReplication::WriteState(w, state({nan, 0}), "Mago Quieto");
+                 }),
          net_limits::kStateChannel, "CmdHeroState with malformed arguments"},
         {"a position off the map",
          command(HeroReplication::kCmdHeroStateId, *puppet,
-                 [&](NetWriter& w) { HeroReplication::WriteState(w, state({500, 3}), "Mago Quieto"); }),
+                 [&](NetWriter& w) {
+                     HeroReplication::WriteState(w, state({500, 3}), "Mago Quieto");
+                 }),
          net_limits::kStateChannel, "is off the map"},
         {"an ability index out of range",
          command(HeroReplication::kCmdHeroAbilityId, *puppet,
@@ -330,9 +337,8 @@ TEST(LanMatch, HostileReplicationIsDroppedWithALogLine) {
                      HeroReplication::WriteIntent(w, c);
                  }),
          net_limits::kChannel, "ability index 7 is out of range"},
-        {"a death of a hero it does not own",
-         command(HeroReplication::kCmdHeroDiedId, *hostHero, [](NetWriter&) {}), net_limits::kChannel,
-         "which that connection does not own"},
+        {"a death of a hero it does not own", command(HeroReplication::kCmdHeroDiedId, *hostHero, [](NetWriter&) {}),
+         net_limits::kChannel, "which that connection does not own"},
     };
     for (const auto& c : cases) {
         const glm::vec3 shown = puppet->transform().position();
@@ -403,7 +409,8 @@ TEST(LanMatch, HostileIntentsPicksStrikesAndExperienceAreDroppedWithALogLine) {
         c.time = g.peer(1).world().clock.time() + later;
         return c;
     };
-    auto message = [](NetMessageType type, uint32_t id, const Movement& target, const std::function<void(NetWriter&)>& args) {
+    auto message = [](NetMessageType type, uint32_t id, const Movement& target,
+                      const std::function<void(NetWriter&)>& args) {
         NetWriter w;
         w.StartMessage(static_cast<uint16_t>(type));
         w.WritePackedUInt32(id);
@@ -429,17 +436,25 @@ TEST(LanMatch, HostileIntentsPicksStrikesAndExperienceAreDroppedWithALogLine) {
     } cases[] = {
         {"an ability use that carries attack values",
          [&] {
-             return message(NetMessageType::ServerCommand, HeroReplication::kCmdHeroAbilityId, *copy, [&](NetWriter& w) {
-                 HeroReplication::WriteIntent(w, intent(0));
-                 HeroReplication::AbilityCast huge;
-                 huge.stats.basicDamage = 1000000000;
-                 HeroReplication::WriteCastValues(w, huge);
-             });
+             return message(NetMessageType::ServerCommand, HeroReplication::kCmdHeroAbilityId, *copy,
+                            [&](NetWriter& w) {
+                                HeroReplication::WriteIntent(w, intent(0));
+                                HeroReplication::AbilityCast huge;
+                                huge.stats.basicDamage = 1000000000;
+                                HeroReplication::WriteCastValues(w, huge);
+                            });
          },
          "CmdHeroAbility with malformed arguments"},
         {"a spell not picked", [&] { return use(intent(1)); }, "player 1 has not picked ability 1"},
-        {"a cast far from the hero", [&] { return use(intent(0, {12.0f, 0.0f})); }, "m from the hero"},
-        {"a cast at a time the hero's samples do not reach", [&] { return use(intent(0, {0, 0}, 30.0f)); },
+        {"a cast far from the hero",
+         [&] {
+             return use(intent(0, {12.0f, 0.0f}));
+         },
+         "m from the hero"},
+        {"a cast at a time the hero's samples do not reach",
+         [&] {
+             return use(intent(0, {0, 0}, 30.0f));
+         },
          "no sample of the hero lies near its time"},
         {"an upgrade as the second pick, with no level for it", [&] { return pick(*copy, 0, 5); },
          "skill 5 is no pick player 1 may make at level 1 with 1 made"},
@@ -508,11 +523,12 @@ TEST(LanMatch, HostileIntentsPicksStrikesAndExperienceAreDroppedWithALogLine) {
         });
     NetSession::Of(client).DeliverToClient(strike.data(), strike.size(), net_limits::kChannel);
     EXPECT_TRUE(client.log.Contains("Dropped a strike from the server: the hero of player 0 is not this phone's"));
-    const NetWriter negative = message(NetMessageType::ClientCall, HeroReplication::kRpcHeroStrikeId, *own, [](NetWriter& w) {
-        w.WriteFloat(-40.0f);  // a heal dressed as a strike
-        w.WriteFloat(1.0f);
-        w.WriteFloat(0.0f);
-    });
+    const NetWriter negative =
+        message(NetMessageType::ClientCall, HeroReplication::kRpcHeroStrikeId, *own, [](NetWriter& w) {
+            w.WriteFloat(-40.0f);  // a heal dressed as a strike
+            w.WriteFloat(1.0f);
+            w.WriteFloat(0.0f);
+        });
     NetSession::Of(client).DeliverToClient(negative.data(), negative.size(), net_limits::kChannel);
     EXPECT_TRUE(client.log.Contains("Dropped a strike from the server: damage -40.000000 is out of range"));
     EXPECT_FLOAT_EQ(own->vitals.health, ownHealth);

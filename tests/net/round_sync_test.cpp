@@ -47,9 +47,12 @@ struct Armory {
 Armory ArmoryOf(MenuPeer& p) {
     Armory a;
     for (GameObject* o : p.world().allObjects()) {
-        if (o->name == "armory door" && !o->destroyPending() && o->GetComponent<PuertaScript>() != nullptr) a.doorStands = true;
-        if (auto* s = o->GetComponent<SpawnPointScript>(); s != nullptr && o->name == "armory") a.spawnOpen = s->activado;
-        if (o->name == "armory torch" && o->GetComponent<IllumScript>() != nullptr) a.torchLit = o->CompareTag(tag::kLuzActivada);
+        if (o->name == "armory door" && !o->destroyPending() && o->GetComponent<PuertaScript>() != nullptr)
+            a.doorStands = true;
+        if (auto* s = o->GetComponent<SpawnPointScript>(); s != nullptr && o->name == "armory")
+            a.spawnOpen = s->activado;
+        if (o->name == "armory torch" && o->GetComponent<IllumScript>() != nullptr)
+            a.torchLit = o->CompareTag(tag::kLuzActivada);
     }
     return a;
 }
@@ -76,23 +79,25 @@ TEST(RoundSync, EveryPhoneShowsTheHostsRoundsAliveCountAndKillsAsTheyHappen) {
     int dealer = 1;
     size_t worstLag = 0;
     bool countdownsAgree = true;
-    const bool reached = g.Pump([&] {
-        host->nextSpawn = 0.0f;
-        hostSoFar.push_back(progress(*host));
-        for (const Ref<GameObject>& z : host->ZombiePooler->pooledObjects)
-            if (z && z->activeSelf()) {
-                z->GetComponent<Zombie>()->ApplyDamage(dealer, attack_kind::kBasic, 1.0e6f);
-                dealer = dealer == 1 ? 2 : 1;
+    const bool reached = g.Pump(
+        [&] {
+            host->nextSpawn = 0.0f;
+            hostSoFar.push_back(progress(*host));
+            for (const Ref<GameObject>& z : host->ZombiePooler->pooledObjects)
+                if (z && z->activeSelf()) {
+                    z->GetComponent<Zombie>()->ApplyDamage(dealer, attack_kind::kBasic, 1.0e6f);
+                    dealer = dealer == 1 ? 2 : 1;
+                }
+            for (size_t i : {size_t{1}, size_t{2}}) {
+                const Progress shown = progress(*RoundsOf(g.peer(i)));
+                size_t behind = 0;
+                while (behind < hostSoFar.size() && hostSoFar[hostSoFar.size() - 1 - behind] > shown) ++behind;
+                worstLag = std::max(worstLag, behind);
+                if (std::abs(CountdownSeconds(g.peer(i)) - CountdownSeconds(g.host())) > 1) countdownsAgree = false;
             }
-        for (size_t i : {size_t{1}, size_t{2}}) {
-            const Progress shown = progress(*RoundsOf(g.peer(i)));
-            size_t behind = 0;
-            while (behind < hostSoFar.size() && hostSoFar[hostSoFar.size() - 1 - behind] > shown) ++behind;
-            worstLag = std::max(worstLag, behind);
-            if (std::abs(CountdownSeconds(g.peer(i)) - CountdownSeconds(g.host())) > 1) countdownsAgree = false;
-        }
-        return host->ronda == 3 && host->rondaStarted;
-    }, 120.0);
+            return host->ronda == 3 && host->rondaStarted;
+        },
+        120.0);
     ASSERT_TRUE(reached) << "round " << host->ronda;
     g.Pump([] { return false; }, 0.2);
 
@@ -110,7 +115,8 @@ TEST(RoundSync, EveryPhoneShowsTheHostsRoundsAliveCountAndKillsAsTheyHappen) {
         EXPECT_EQ(rounds->lastSpawnedZombie.get(), nullptr) << "a client's round controller spawns nothing, peer " << i;
         EXPECT_EQ(TextOf(rounds->rondaText), "Round: 3");
         EXPECT_EQ(TextOf(rounds->zombiesLeftText), TextOf(host->zombiesLeftText));
-        EXPECT_EQ(TextOf(rounds->zombieText), "Kills: " + std::to_string(host->kills[i])) << "its own kills, peer " << i;
+        EXPECT_EQ(TextOf(rounds->zombieText), "Kills: " + std::to_string(host->kills[i]))
+            << "its own kills, peer " << i;
         EXPECT_EQ(TextOf(HudOf(p)->flow.RoundBanner->FindChild("Text")), "Round 3") << "peer " << i;
         EXPECT_EQ(rounds->rondaText->GetComponent<Label>()->color, host->rondaText->GetComponent<Label>()->color);
         // One point for each kill the host credited, from the host's word alone: the follower
@@ -172,11 +178,13 @@ TEST(RoundSync, ThirtySecondsAfterTheMatchBeganRoundOneBeginsWhileAPlayerStillPi
     ASSERT_NE(note, nullptr);
     float beganAt = -1.0f;
     bool noteBeforeRound = false;
-    ASSERT_TRUE(g.Pump([&] {
-        if (host->ronda == 1 && beganAt < 0.0f) beganAt = hw.clock.time();
-        if (RoundsOf(g.peer(1))->ronda == 0 && note->activeSelf()) noteBeforeRound = true;
-        return RoundsOf(g.peer(1))->ronda == 1;
-    }, 120.0));
+    ASSERT_TRUE(g.Pump(
+        [&] {
+            if (host->ronda == 1 && beganAt < 0.0f) beganAt = hw.clock.time();
+            if (RoundsOf(g.peer(1))->ronda == 0 && note->activeSelf()) noteBeforeRound = true;
+            return RoundsOf(g.peer(1))->ronda == 1;
+        },
+        120.0));
     g.Pump([] { return false; }, 0.1);
     EXPECT_GE(beganAt - began, FirstRoundGate::kWaitSeconds - 0.05f);
     EXPECT_LT(beganAt - began, FirstRoundGate::kWaitSeconds + 0.1f);
@@ -301,7 +309,10 @@ TEST(RoundSync, AClientRefusesRoundStatesNoHostSends) {
         EXPECT_FALSE(rounds->ended) << c.what;
     }
     // A round older than the one shown is read but ignored.
-    const NetWriter older = update(state([](RoundState& s) { s.ronda = 0; s.cantZombies = 9; }));
+    const NetWriter older = update(state([](RoundState& s) {
+        s.ronda = 0;
+        s.cantZombies = 9;
+    }));
     NetReader r(older.data(), older.size());
     EXPECT_TRUE(sync->DeserializeState(r, false));
     EXPECT_TRUE(client.world().log.Contains("Ignored the host's round 0"));

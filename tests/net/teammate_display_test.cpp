@@ -31,14 +31,14 @@ namespace {
 
 // What the host's screen showed of the client's hero while the client walked.
 struct Watched {
-    float behindMedian = 0.0f;   // s the shown time trailed the owner's own time
+    float behindMedian = 0.0f;  // s the shown time trailed the owner's own time
     float behindMost = 0.0f;
     float longestFreeze = 0.0f;  // s the puppet stood still while its owner walked
     float errorTypical = 0.0f;   // m from where the owner stood at the shown time (95th percentile)
     float errorMost = 0.0f;
-    float worstStep = 0.0f;      // m the puppet moved in one frame
-    uint32_t samples = 0;        // states the host's copy took
-    float frozenTime = 0.0f;     // s of all its stand-stills while the owner walked
+    float worstStep = 0.0f;   // m the puppet moved in one frame
+    uint32_t samples = 0;     // states the host's copy took
+    float frozenTime = 0.0f;  // s of all its stand-stills while the owner walked
 };
 
 // The owner's position at its time `t`, from one position a frame.
@@ -147,10 +147,11 @@ TEST_P(TeammateWalk, TheHostShowsATeammatesWalkCloseBehindWithNoFreeze) {
     ASSERT_TRUE(g.Pump([&] { return walker->spawneo; }));
 
     const Watched w = WalkAndWatch(g, 20.0f);
-    std::printf("loss %.0f %%: behind median %.3f s, most %.3f s; longest freeze %.3f s, frozen %.3f s in all; "
-                "error p95 %.3f m, most %.3f m; worst step %.3f m; %u states\n",
-                c.loss * 100.0, w.behindMedian, w.behindMost, w.longestFreeze, w.frozenTime, w.errorTypical,
-                w.errorMost, w.worstStep, w.samples);
+    std::printf(
+        "loss %.0f %%: behind median %.3f s, most %.3f s; longest freeze %.3f s, frozen %.3f s in all; "
+        "error p95 %.3f m, most %.3f m; worst step %.3f m; %u states\n",
+        c.loss * 100.0, w.behindMedian, w.behindMost, w.longestFreeze, w.frozenTime, w.errorTypical, w.errorMost,
+        w.worstStep, w.samples);
     if (g.relay) {
         EXPECT_GT(g.relay->dropped(), 0u) << "the relay lost datagrams";
     }
@@ -187,7 +188,9 @@ TEST(TeammateBridge, ALateSampleIsBridgedAlongTheVelocityAndThePuppetEasesBackWi
     Movement* puppet = HeroOfPlayer(g.host(), 1);
     ASSERT_NE(own, nullptr);
     ASSERT_NE(puppet, nullptr);
-    ASSERT_TRUE(g.Pump([&] { return own->spawneo && glm::distance(puppet->transform().position(), own->transform().position()) < 0.01f; }));
+    ASSERT_TRUE(g.Pump([&] {
+        return own->spawneo && glm::distance(puppet->transform().position(), own->transform().position()) < 0.01f;
+    }));
     auto* rep = puppet->gameObject().GetComponent<HeroReplication>();
     World& host = g.host().world();
     NetSession& session = NetSession::Of(host);
@@ -198,7 +201,7 @@ TEST(TeammateBridge, ALateSampleIsBridgedAlongTheVelocityAndThePuppetEasesBackWi
     constexpr float kSpeed = 3.0f;
     const glm::vec3 start = own->transform().position();
     const float t0 = g.peer(1).world().clock.time();  // the owner's time of its last sample, about
-    auto velocityAt = [&](float t) {  // t: owner time since t0
+    auto velocityAt = [&](float t) {                  // t: owner time since t0
         if (t >= 1.0f && t < 2.5f) return glm::vec2(kSpeed, 0.0f);
         if (t >= 2.5f && t < 3.5f) return glm::vec2(0.0f, kSpeed);
         if (t >= 3.5f && t < 5.5f) return glm::vec2(-kSpeed, 0.0f);
@@ -338,11 +341,13 @@ TEST(TeammateSign, ATeammateWhoseSamplesStopShowsConnectionLostUntilTheyComeBack
     ASSERT_TRUE(g.Pump([&] { return !hud->paused(); }));
 
     // Its uplink goes quiet: a second later the sign shows over its hero.
-    ASSERT_TRUE(g.Pump([&] {
-        g.relay->DropUpstreamFor(200);  // renewed until the sign shows, however fast frames go
-        watch();
-        return rep->connectionLost();
-    }, 30.0));
+    ASSERT_TRUE(g.Pump(
+        [&] {
+            g.relay->DropUpstreamFor(200);  // renewed until the sign shows, however fast frames go
+            watch();
+            return rep->connectionLost();
+        },
+        30.0));
     const float quiet = host.clock.time() - lastState;
     EXPECT_GT(quiet, HeroReplication::kSilentSeconds - 0.02f);  // a state is taken before the frame it is seen in
     EXPECT_LT(quiet, HeroReplication::kSilentSeconds + 0.1f);

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <mutex>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -15,6 +13,7 @@
 #include "platform/net/lan_discovery.h"
 #include "platform/net/net_behaviour.h"
 #include "platform/net/net_object.h"
+#include "platform/net/transport_memory.h"
 #include "platform/net/transport_tuning.h"
 #include "platform/world.h"
 
@@ -29,13 +28,6 @@ namespace {
 // against floods up to about 500 a second (about 400 bytes of the transport's memory each).
 constexpr size_t kSparePeers = 1020;
 constexpr int kMaxEventsPerFrame = 1024;    // a flood cannot stall a frame forever
-
-void EnsureEnet() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (enet_initialize() != 0) std::fprintf(stderr, "The network library could not start.\n");
-    });
-}
 
 bool ParseIPv4(std::string_view text, uint32_t& hostOrder, int& port, bool& hasPort) {
     hasPort = false;
@@ -67,6 +59,14 @@ std::string AddressText(const ENetAddress& a) {
 bool IsRefusal(DisconnectReason r) {
     return r == DisconnectReason::GameFull || r == DisconnectReason::Incompatible || r == DisconnectReason::MatchStarted ||
            r == DisconnectReason::JoinStalled || r == DisconnectReason::RemovedByHost;
+}
+
+// The frame's first event comes with the transport's one pass over the socket (what is queued goes
+// out, everything waiting is read); the others were read in that pass. So what the handlers send
+// (relays, a joiner's objects) leaves with the frame's flush, in one datagram per peer with the
+// frame's own messages, not in a pass of its own: on a LAN host each pass costs a send per peer.
+int NextEvent(ENetHost* host, ENetEvent& ev, int index) {
+    return index == 0 ? enet_host_service(host, &ev, 0) : enet_host_check_events(host, &ev);
 }
 
 void* PeerTag(int connectionId) { return reinterpret_cast<void*>(static_cast<intptr_t>(connectionId)); }
@@ -131,7 +131,7 @@ bool NetSession::StartServer(const NetServerSettings& settings) {
         world_.log.Error("The network is already running here; stop it before starting a server.");
         return false;
     }
-    EnsureEnet();
+    StartTransportLibrary();
     ENetAddress address{};
     int ignoredPort = 0;
     bool hasPort = false;
@@ -180,7 +180,7 @@ bool NetSession::StartClient(const NetClientSettings& settings) {
         world_.log.Error("The network is already running here; stop it before joining a game.");
         return false;
     }
-    EnsureEnet();
+    StartTransportLibrary();
     ENetAddress address{};
     int port = settings.port;
     bool hasPort = false;
@@ -386,7 +386,7 @@ void NetSession::RunLocalEvents() {
 void NetSession::PollServer() {
     if (server_ != nullptr) handshakes_.Sweep(*server_, HandshakeGuard::NowMs());
     ENetEvent ev;
-    for (int i = 0; i < kMaxEventsPerFrame && server_ != nullptr && enet_host_service(server_, &ev, 0) > 0; ++i) {
+    for (int i = 0; i < kMaxEventsPerFrame && server_ != nullptr && NextEvent(server_, ev, i) > 0; ++i) {
         switch (ev.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 const std::string address = AddressText(ev.peer->address);
@@ -460,8 +460,7 @@ void NetSession::PollServer() {
 
 void NetSession::PollClient() {
     ENetEvent ev;
-    for (int i = 0; i < kMaxEventsPerFrame && client_ != nullptr && !clientAwaitingScene_ &&
-                    enet_host_service(client_, &ev, 0) > 0;
+    for (int i = 0; i < kMaxEventsPerFrame && client_ != nullptr && !clientAwaitingScene_ && NextEvent(client_, ev, i) > 0;
          ++i) {
         switch (ev.type) {
             case ENET_EVENT_TYPE_CONNECT: {
@@ -527,19 +526,35 @@ void NetSession::ClientDisconnected(DisconnectReason reason) {
 
 bool NetSession::SendTo(NetConnection& connection, const NetWriter& message, int channel) {
     if (connection.peer_ == nullptr) return false;
-    const bool reliable = channel == net_limits::kChannel;
-    ENetPacket* p = enet_packet_create(message.data(), message.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    ENetPacket* p = CreatePacket(message, channel);
     if (p == nullptr) return false;
-    if (enet_peer_send(connection.peer_, static_cast<enet_uint8>(channel), p) != 0) {
-        enet_packet_destroy(p);
-        return false;
-    }
-    return true;
+    const bool sent = enet_peer_send(connection.peer_, static_cast<enet_uint8>(channel), p) == 0;
+    ReleaseIfUnsent(p);
+    return sent;
 }
 
-void NetSession::SendToAllRemote(const NetWriter& message) {
-    for (auto& c : connections_)
-        if (c->peer_ != nullptr) SendTo(*c, message);
+void NetSession::SendToRemotes(const NetWriter& message, int channel, int exceptConnectionId) {
+    // One packet for every connection: the transport counts who holds it and frees it after the
+    // last one sent it (or, reliable, heard it arrive).
+    ENetPacket* p = nullptr;
+    for (auto& c : connections_) {
+        if (c->peer_ == nullptr || c->id_ == exceptConnectionId) continue;
+        if (p == nullptr && (p = CreatePacket(message, channel)) == nullptr) return;
+        enet_peer_send(c->peer_, static_cast<enet_uint8>(channel), p);
+    }
+    if (p != nullptr) ReleaseIfUnsent(p);
+}
+
+void NetSession::SendToAllRemote(const NetWriter& message) { SendToRemotes(message, net_limits::kChannel, -1); }
+
+_ENetPacket* NetSession::CreatePacket(const NetWriter& message, int channel) {
+    const bool reliable = channel == net_limits::kChannel;
+    return enet_packet_create(message.data(), message.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+}
+
+void NetSession::ReleaseIfUnsent(_ENetPacket* packet) {
+    // A refused send takes no reference, so a packet nobody took is still ours to free.
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
 bool NetSession::SendServerCommand(NetWriter& message, int channel, std::string_view name) {
@@ -587,13 +602,11 @@ bool NetSession::SendClientCall(NetWriter& message, int channel, std::string_vie
 
 bool NetSession::SendClientCallToRemotes(NetWriter& message, int channel, std::string_view name, int exceptConnectionId) {
     if (!FinishClientCall(message, channel, net_limits::kChannelCount - 1, name)) return false;
-    for (auto& c : connections_)
-        if (c->peer_ != nullptr && c->id_ != exceptConnectionId) SendTo(*c, message, channel);
+    SendToRemotes(message, channel, exceptConnectionId);
     return true;
 }
 
-bool NetSession::SendClientCallToConnection(NetWriter& message, int channel, std::string_view name,
-                                            int connectionId) {
+bool NetSession::SendClientCallToConnection(NetWriter& message, int channel, std::string_view name, int connectionId) {
     if (!FinishClientCall(message, channel, net_limits::kChannelCount - 1, name)) return false;
     NetConnection* to = FindConnection(connectionId);
     if (to == nullptr || to->peer_ == nullptr) {

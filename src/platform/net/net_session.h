@@ -27,6 +27,7 @@
 #include "platform/templates.h"
 
 struct _ENetHost;
+struct _ENetPacket;
 
 namespace lf {
 
@@ -208,7 +209,11 @@ private:
     // Checks the channel (0..lastChannel) and the side, and fills the length; false (logged) when
     // the call cannot go.
     bool FinishClientCall(NetWriter& message, int channel, int lastChannel, std::string_view name);
-    void SendToAllRemote(const NetWriter& message);
+    void SendToAllRemote(const NetWriter& message);  // the reliable channel
+    // Every remote connection but `exceptConnectionId` (-1: none), one packet for all of them.
+    void SendToRemotes(const NetWriter& message, int channel, int exceptConnectionId);
+    static _ENetPacket* CreatePacket(const NetWriter& message, int channel);
+    static void ReleaseIfUnsent(_ENetPacket* packet);
     void SendSpawn(NetObject& object, NetConnection& to);
     bool BuildSpawnMessage(NetObject& object, NetConnection& to, NetWriter& out);
     NetConnection& AddConnection(int id, _ENetPeer* peer, std::string address);
