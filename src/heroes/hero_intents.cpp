@@ -61,8 +61,7 @@ void HeroReplication::OwnPickMade(int skill) {
     w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
     w.WritePackedUInt32(kCmdHeroPickId);
     w.WriteNetId(netId());
-    w.WriteInt(hero()->currentChar);
-    w.WriteInt(skill);
+    WritePick(w, hero()->currentChar, skill);
     SendServerCommandMessage(w, net_limits::kChannel, "CmdHeroPick");
 }
 
@@ -104,11 +103,7 @@ void HeroReplication::StrikeOwner(float damage, glm::vec2 direction) {
     const float now = world().clock.time();
     if (now < nextStrike_) return;
     nextStrike_ = now + kStrikeInterval;
-    SendToOwner(kRpcHeroStrikeId, "RpcHeroStrike", [&](NetWriter& w) {
-        w.WriteFloat(damage);
-        w.WriteFloat(direction.x);
-        w.WriteFloat(direction.y);
-    });
+    SendToOwner(kRpcHeroStrikeId, "RpcHeroStrike", [&](NetWriter& w) { WriteStrike(w, damage, direction); });
 }
 
 void HeroReplication::KillCredited(int killedBy) {
@@ -201,7 +196,7 @@ bool HeroReplication::ReceiveCast(const CastIntent& c, const AbilityCast& v, con
 
 bool HeroReplication::CmdHeroPick(NetReader& args) {
     int character = 0, skill = 0;
-    if (!args.ReadInt(character) || !args.ReadInt(skill) || !args.Done()) return false;
+    if (!ReadPick(args, character, skill) || !args.Done()) return false;
     const std::string from = FromConnection();
     ReceivePick(character, skill, from.c_str());
     return true;
@@ -293,6 +288,21 @@ void HeroReplication::WriteCastValues(NetWriter& w, const AbilityCast& c) {
 
 bool HeroReplication::ReadCastValues(NetReader& r, AbilityCast& c) {
     return r.ReadInt(c.character) && r.ReadInt(c.active2) && r.ReadInt(c.active3) && ReadAbilityStats(r, c.stats);
+}
+
+void HeroReplication::WritePick(NetWriter& w, int character, int skill) {
+    w.WriteInt(character);
+    w.WriteInt(skill);
+}
+
+bool HeroReplication::ReadPick(NetReader& r, int& character, int& skill) {
+    return r.ReadInt(character) && r.ReadInt(skill);
+}
+
+void HeroReplication::WriteStrike(NetWriter& w, float damage, glm::vec2 direction) {
+    w.WriteFloat(damage);
+    w.WriteFloat(direction.x);
+    w.WriteFloat(direction.y);
 }
 
 bool HeroReplication::ReadStrike(NetReader& r, float& damage, glm::vec2& direction) {

@@ -152,6 +152,9 @@ public:
     static bool ReadIntent(NetReader& r, CastIntent& c);
     static void WriteCastValues(NetWriter& w, const AbilityCast& c);
     static bool ReadCastValues(NetReader& r, AbilityCast& c);
+    static void WritePick(NetWriter& w, int character, int skill);
+    static bool ReadPick(NetReader& r, int& character, int& skill);
+    static void WriteStrike(NetWriter& w, float damage, glm::vec2 direction);
     static bool ReadStrike(NetReader& r, float& damage, glm::vec2& direction);
 
     // Identifiers of the hero's messages.

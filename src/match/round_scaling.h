@@ -22,6 +22,10 @@ struct ZombieStats {
 
 // Round 15 is a step: from it on speed and strike timings no longer grow.
 inline constexpr int kLastGrowingRound = 14;
+// The last round a plan is made for: far beyond any match, and well inside what the plan's whole
+// numbers hold (the wave of round 32767 would overflow an int). A LAN host's word on the round is
+// refused past it.
+inline constexpr int kLastPlannedRound = 10000;
 
 RoundPlan RoundPlanFor(int ronda);
 ZombieStats ZombieStatsFor(int ronda);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "match/round_scaling.h"
 #include "match/spawner_script.h"
 #include "net/first_round_gate.h"
 #include "platform/net/net_behaviour.h"
@@ -25,7 +26,7 @@ namespace lf {
 class RoundSync : public NetBehaviour {
 public:
     static constexpr uint32_t kStateBit = 1u;
-    static constexpr int kMaxRound = 100000;
+    static constexpr int kMaxRound = kLastPlannedRound;  // the round controller plans no later round
     static constexpr float kMaxPause = 60.0f;  // s; a round's pause is at most 10
 
     void OnStart() override;

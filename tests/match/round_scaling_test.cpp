@@ -18,6 +18,9 @@ TEST(RoundScaling, FirstRoundsAndTheStepAtRound15) {
         {4, 8, 50, 1.5f, 121, 54, 2.18f}, {5, 10, 72, 1.2f, 135, 55, 2.28f}, {6, 10, 98, 0.9f, 151, 56, 2.38f},
         {7, 10, 128, 0.6f, 169, 57, 2.48f}, {8, 10, 162, 0.3f, 189, 58, 2.58f}, {10, 10, 242, 0.3f, 235, 60, 2.78f},
         {15, 10, 512, 0.3f, 385, 65, 3.6f},
+        // The last round planned: its numbers are whole, not wrapped.
+        {kLastPlannedRound, 10, 2 * (kLastPlannedRound + 1) * (kLastPlannedRound + 1), 0.3f,
+         static_cast<float>(kLastPlannedRound * (kLastPlannedRound + 5) + 85), kLastPlannedRound + 50.0f, 3.6f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.round);

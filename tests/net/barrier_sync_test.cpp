@@ -20,12 +20,6 @@ VentanaMaderaScript* BoardsOf(VentanaScript& w) {
     return w.gameObject().GetChild(0)->GetComponent<VentanaMaderaScript>();
 }
 
-// A spot inside the window's repair zone, on the castle's side of it (towards the map's middle).
-glm::vec3 AtWindow(const VentanaScript& w) {
-    const glm::vec3 p = w.transform().position();
-    return p + glm::vec3(0.0f, 0.0f, p.z > 0.0f ? -0.9f : 0.9f);
-}
-
 struct WindowMatch : LanMatch {
     VentanaScript* hostWindow = nullptr;
     VentanaScript* clientWindow = nullptr;

@@ -3,8 +3,6 @@
 // started from the real lobby (optionally through a lossy relay) and played from the first pick,
 // with the helpers the match tests read each peer with.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>

@@ -4,7 +4,6 @@
 // stays on loopback: the game port is ephemeral and the beacon port is one this fixture holds
 // open (SO_REUSEADDR) for the test's life, so no other test can take it.
 
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

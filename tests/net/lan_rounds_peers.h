@@ -7,6 +7,7 @@
 #include "heroes/movement.h"
 #include "lan_match_peers.h"
 #include "match/spawner_script.h"
+#include "match/ventana_script.h"
 #include "net/barrier_sync.h"
 #include "net/round_sync.h"
 #include "platform/ui/label.h"
@@ -30,6 +31,12 @@ T* OnMatchLink(MenuPeer& p) {
 inline std::string TextOf(const Ref<GameObject>& o) {
     const Label* l = o ? o->GetComponent<Label>() : nullptr;
     return l != nullptr ? l->text : std::string();
+}
+
+// A spot inside the window's repair zone, on the castle's side of it (towards the map's middle).
+inline glm::vec3 AtWindow(const VentanaScript& w) {
+    const glm::vec3 p = w.transform().position();
+    return p + glm::vec3(0.0f, 0.0f, p.z > 0.0f ? -0.9f : 0.9f);
 }
 
 // Every peer makes its first pick (PickAndPlay); once the host has every pick, round 1 begins.

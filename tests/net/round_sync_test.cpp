@@ -294,6 +294,8 @@ TEST(RoundSync, AClientRefusesRoundStatesNoHostSends) {
         {"a pause longer than any round's", update(state([](RoundState& s) { s.pauseLeft = 1.0e6f; }))},
         {"a negative alive count", update(state([](RoundState& s) { s.cantZombies = -4; }))},
         {"a round past any match", update(state([](RoundState& s) { s.ronda = RoundSync::kMaxRound + 1; }))},
+        // Found by fuzzing: the round controller opened it, and its wave overflowed an int.
+        {"a round whose plan overflows", update(state([](RoundState& s) { s.ronda = 81355; }))},
         {"negative kills", update(state([](RoundState& s) { s.kills[1] = -1; }))},
         {"more bolt kills than kills", update(state([](RoundState& s) { s.basicAttackKills[0] = s.kills[0] + 1; }))},
     };

@@ -282,12 +282,13 @@ void Press(const Ref<GameObject>& control) {
     control->GetComponent<Button>()->Click();
 }
 
-// A teammate whose samples stop shows "Connection lost" over its hero a second later, and the
-// sign goes when they come back. An owner who paused, or whose game went to the background, is
-// still there: its samples go on and no sign shows.
+// A teammate whose samples stop shows "Connection lost" over its hero a second later, on the host
+// and (relayed) on the other client, and the sign goes when they come back; a teammate still
+// sending shows none. An owner who paused, or whose game went to the background, is still there:
+// its samples go on and no sign shows.
 TEST(TeammateSign, ATeammateWhoseSamplesStopShowsConnectionLostUntilTheyComeBack) {
     LanMatch g;
-    ASSERT_TRUE(g.Begin(1, /*loss=*/0.05));  // through the relay, which can cut the client's uplink
+    ASSERT_TRUE(g.Begin(2, /*loss=*/0.05));  // through the relay, which can cut the clients' uplinks
     ASSERT_TRUE(g.PickAndPlay());
     MenuPeer& client = g.peer(1);
     InputManager* hud = HudOf(client);
@@ -298,7 +299,15 @@ TEST(TeammateSign, ATeammateWhoseSamplesStopShowsConnectionLostUntilTheyComeBack
     OutOfHarm(*own);
     auto* rep = puppet->gameObject().GetComponent<HeroReplication>();
     World& host = g.host().world();
-    ASSERT_TRUE(g.Pump([&] { return rep->hasSamples(); }));
+    // On the other client: player 1's hero, whose samples the host relays, and the host's own.
+    Movement* relayed = HeroOfPlayer(g.peer(2), 1);
+    Movement* hostsHero = HeroOfPlayer(g.peer(2), 0);
+    ASSERT_NE(relayed, nullptr);
+    ASSERT_NE(hostsHero, nullptr);
+    OutOfHarm(*HudOf(g.peer(2))->playerScript);
+    auto* relayedRep = relayed->gameObject().GetComponent<HeroReplication>();
+    auto* hostsRep = hostsHero->gameObject().GetComponent<HeroReplication>();
+    ASSERT_TRUE(g.Pump([&] { return rep->hasSamples() && relayedRep->hasSamples() && hostsRep->hasSamples(); }));
     ASSERT_NE(rep->connectionSign(), nullptr) << "made with the health bar";
     EXPECT_FALSE(rep->connectionSign()->activeSelf());
 
@@ -340,7 +349,7 @@ TEST(TeammateSign, ATeammateWhoseSamplesStopShowsConnectionLostUntilTheyComeBack
     }
     ASSERT_TRUE(g.Pump([&] { return !hud->paused(); }));
 
-    // Its uplink goes quiet: a second later the sign shows over its hero.
+    // The clients' uplinks go quiet: a second later the sign shows over player 1's hero.
     ASSERT_TRUE(g.Pump(
         [&] {
             g.relay->DropUpstreamFor(200);  // renewed until the sign shows, however fast frames go
@@ -349,7 +358,8 @@ TEST(TeammateSign, ATeammateWhoseSamplesStopShowsConnectionLostUntilTheyComeBack
         },
         30.0));
     const float quiet = host.clock.time() - lastState;
-    EXPECT_GT(quiet, HeroReplication::kSilentSeconds - 0.02f);  // a state is taken before the frame it is seen in
+    EXPECT_GT(quiet,
+              HeroReplication::kSilentSeconds - 0.05f);  // a state is taken a frame or two before it is seen here
     EXPECT_LT(quiet, HeroReplication::kSilentSeconds + 0.1f);
     GameObject* sign = rep->connectionSign();
     ASSERT_TRUE(sign->activeInHierarchy());
@@ -363,10 +373,18 @@ TEST(TeammateSign, ATeammateWhoseSamplesStopShowsConnectionLostUntilTheyComeBack
     EXPECT_GT(placed.y, at.z + 0.5f);
     EXPECT_LT(placed.y, at.z + 1.5f);
     Shot(g.host(), "teammate_connection_lost");
+    // The other client lost player 1's samples with the host's relay of them, not the host's own.
+    ASSERT_TRUE(g.Pump(
+        [&] {
+            g.relay->DropUpstreamFor(200);
+            return relayedRep->connectionLost();
+        },
+        30.0));
+    EXPECT_FALSE(hostsRep->connectionLost()) << "the host still sends";
 
     // The samples come back; so does the teammate, without the sign.
     const uint32_t beforeBack = rep->statesApplied();
-    ASSERT_TRUE(g.Pump([&] { return !rep->connectionLost(); }, 30.0));
+    ASSERT_TRUE(g.Pump([&] { return !rep->connectionLost() && !relayedRep->connectionLost(); }, 30.0));
     EXPECT_GT(rep->statesApplied(), beforeBack);
     EXPECT_FALSE(sign->activeSelf());
 }
