@@ -44,7 +44,7 @@ std::vector<std::vector<unsigned char>> Seeds(lf::fuzz::SeedContext& c) {
     h.time = now;
     h.endSlot = static_cast<uint32_t>(census.slots());
     std::vector<std::vector<unsigned char>> out;
-    out.push_back(lf::fuzz::Seed(0, [&](NetWriter& w) { wire::WritePart(w, h, rows); }));
+    out.push_back(lf::fuzz::Seed(0, [&](NetWriter& w) { wire::WritePart(w, h, rows, {}); }));
     // A part of one zombie with everything shown: its bar, its new damage, every status.
     wire::Row dressed;
     dressed.slot = 3;
@@ -58,7 +58,12 @@ std::vector<std::vector<unsigned char>> Seeds(lf::fuzz::SeedContext& c) {
     wire::PartHeader one = h;
     one.firstSlot = 2;
     one.endSlot = 8;
-    out.push_back(lf::fuzz::Seed(0, [&](NetWriter& w) { wire::WritePart(w, one, std::span(&dressed, 1)); }));
+    out.push_back(lf::fuzz::Seed(0, [&](NetWriter& w) { wire::WritePart(w, one, std::span(&dressed, 1), {}); }));
+    // A part telling recent leaves: two lives of one slot (a kill, then a quiet leave) and another's.
+    const wire::DeathRow leaves[] = {{2, dressed.position, true, 30.0f, now - 0.2f},
+                                     {2, dressed.position, false, 0.0f, now - 0.1f},
+                                     {5, dressed.position, false, 0.0f, now - 0.05f}};
+    out.push_back(lf::fuzz::Seed(0, [&](NetWriter& w) { wire::WritePart(w, one, {}, leaves); }));
     // Deaths: of the zombies in play, by a blow and quietly.
     for (size_t i = 0; i < rows.size() && i < 4; ++i)
         deaths.push_back({rows[i].slot, rows[i].position, i % 2 == 0, i % 2 == 0 ? 12.5f : 0.0f});
