@@ -36,7 +36,9 @@
 #include <vector>
 
 #include "net/zombie_sync.h"
+#include "platform/net/transport_tuning.h"
 #include "support/alloc_counter.h"
+#include "support/default_transport_memory.h"
 #include "support/lan_match_fixture.h"
 #include "support/match_fixture.h"
 #include "support/median_reporter.h"
@@ -143,8 +145,9 @@ std::string LanProblem(LanMatchPeers& g, const std::vector<uint64_t>& before, in
 }
 
 // The bare transport beside it: an ENet host and three ENet clients on loopback passing the
-// messages a four-player match passes each 0.05 s, as the game's session does (one packet per
-// connection, the state channel unreliable, one flush at the end of the frame): the host sends
+// messages a four-player match passes each 0.05 s, as the game's session does (one packet for
+// every connection a message goes to, the state channel unreliable, one pass over the socket and
+// one flush a frame) but with the library's own allocator (the C library's): the host sends
 // each client a zombie snapshot part of the size the game's host sent and its own hero's sample,
 // and relays each client's sample to the two others; each client sends its sample in a frame of
 // its own phase. Only the host's frame is timed, as the game's.
@@ -154,6 +157,7 @@ public:
     static constexpr enet_uint8 kStateChannel = 1;
 
     explicit BareTransport(int clients) {
+        lf::bench::DefaultTransportMemory heap;
         ENetAddress address{};
         enet_address_set_host(&address, "127.0.0.1");
         address.port = 0;
@@ -174,6 +178,7 @@ public:
         }
     }
     ~BareTransport() {
+        lf::bench::DefaultTransportMemory heap;
         for (ENetHost* c : clients_) enet_host_destroy(c);
         if (server_ != nullptr) enet_host_destroy(server_);
     }
@@ -186,25 +191,25 @@ public:
     // The host's frame: what arrived (each client's sample relayed to the others), then every
     // third frame the snapshot part and the own sample to each client, then the flush.
     void HostFrame(int64_t frame, size_t zombiePartBytes) {
+        lf::bench::DefaultTransportMemory heap;
         ENetEvent ev;
-        while (enet_host_service(server_, &ev, 0) > 0) {
+        for (int i = 0; lf::NextTransportEvent(server_, ev, i) > 0; ++i) {
             if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
-            for (ENetPeer* p : peers_)
-                if (p != ev.peer) Send(p, ev.packet->data, ev.packet->dataLength);
+            SendToAll(ev.packet->data, ev.packet->dataLength, ev.peer);
             enet_packet_destroy(ev.packet);
         }
-        if (frame % 3 == 0)
-            for (ENetPeer* p : peers_) {
-                Send(p, payload_.data(), std::min(zombiePartBytes, payload_.size()));
-                Send(p, payload_.data(), kHeroSampleBytes);
-            }
+        if (frame % 3 == 0) {
+            SendToAll(payload_.data(), std::min(zombiePartBytes, payload_.size()), nullptr);
+            SendToAll(payload_.data(), kHeroSampleBytes, nullptr);
+        }
         enet_host_flush(server_);
     }
     // The clients' frames: each takes what arrived and sends its sample in its own phase.
     void ClientFrames(int64_t frame) {
+        lf::bench::DefaultTransportMemory heap;
         for (size_t i = 0; i < clients_.size(); ++i) {
             ENetEvent ev;
-            while (enet_host_service(clients_[i], &ev, 0) > 0)
+            for (int n = 0; lf::NextTransportEvent(clients_[i], ev, n) > 0; ++n)
                 if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
                     ++delivered_;
                     enet_packet_destroy(ev.packet);
@@ -219,6 +224,13 @@ private:
     static void Send(ENetPeer* to, const void* data, size_t size) {
         ENetPacket* p = enet_packet_create(data, size, 0);
         if (enet_peer_send(to, kStateChannel, p) != 0) enet_packet_destroy(p);
+    }
+    // One packet for every host peer but `except`, as the library's own broadcast makes it.
+    void SendToAll(const void* data, size_t size, ENetPeer* except) {
+        ENetPacket* p = enet_packet_create(data, size, 0);
+        for (ENetPeer* to : peers_)
+            if (to != except) enet_peer_send(to, kStateChannel, p);
+        if (p->referenceCount == 0) enet_packet_destroy(p);
     }
     ENetHost* server_ = nullptr;
     std::vector<ENetHost*> clients_;

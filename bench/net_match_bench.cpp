@@ -36,8 +36,10 @@
 #include "platform/net/net_object.h"
 #include "platform/net/net_session.h"
 #include "platform/net/transport_memory.h"
+#include "platform/net/transport_tuning.h"
 #include "platform/world.h"
 #include "support/alloc_counter.h"
+#include "support/default_transport_memory.h"
 #include "support/median_reporter.h"
 
 namespace {
@@ -46,10 +48,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kClients = 3;
-constexpr int kFrames = 1200;              // 20 s of game time
-constexpr int kWarmFrames = 180;           // the transport's memory grows to its working size
-constexpr size_t kSampleBytes = 48;        // a hero sample's fields (the message adds its header)
-constexpr size_t kSnapshotBytes = 420;     // a snapshot part of 32 zombies, about
+constexpr int kFrames = 1200;           // 20 s of game time
+constexpr int kWarmFrames = 180;        // the transport's memory grows to its working size
+constexpr size_t kSampleBytes = 48;     // a hero sample's fields (the message adds its header)
+constexpr size_t kSnapshotBytes = 420;  // a snapshot part of 32 zombies, about
 constexpr int kFieldEveryFrames = 30;
 constexpr uint32_t kCmdSampleId = 0x7E5B0001;
 constexpr uint32_t kRpcSampleId = 0x7E5B0002;
@@ -59,9 +61,9 @@ constexpr uint32_t kRpcSnapshotId = 0x7E5B0003;
 // server to the other clients), the host's zombie snapshots, and one synchronised field.
 class BenchHero : public lf::NetBehaviour {
 public:
-    int field = 0;                 // synchronised, bit 1
-    uint64_t samplesHeard = 0;     // client side: samples of this hero that arrived
-    uint64_t snapshotsHeard = 0;   // client side, on the host's hero
+    int field = 0;                // synchronised, bit 1
+    uint64_t samplesHeard = 0;    // client side: samples of this hero that arrived
+    uint64_t snapshotsHeard = 0;  // client side, on the host's hero
 
     void SetField(int v) { SetSyncedValue(v, field, 1u); }
 
@@ -186,7 +188,7 @@ struct Peer {
 struct LanMatch {
     std::vector<std::unique_ptr<Peer>> peers;
     BenchHero* hostHero = nullptr;
-    std::vector<BenchHero*> clientHeroes;     // each client's own
+    std::vector<BenchHero*> clientHeroes;      // each client's own
     std::vector<BenchHero*> hostHeroOnClient;  // the host's hero as each client has it
 
     LanMatch() {
@@ -239,7 +241,7 @@ public:
     static constexpr size_t kHeader = 8;  // about what the session's messages add (type, id, instance)
 
     BareMatch() {
-        UseDefaultAllocator(true);
+        lf::bench::DefaultTransportMemory heap;
         ENetAddress address{};
         enet_address_set_host_ip(&address, "127.0.0.1");
         server_ = enet_host_create(&address, kClients, 2, 0, 0);
@@ -259,13 +261,11 @@ public:
                 for (ENetHost* c : clients_) enet_host_service(c, &ev, 1);
             }
         }
-        UseDefaultAllocator(false);
     }
     ~BareMatch() {
-        UseDefaultAllocator(true);
+        lf::bench::DefaultTransportMemory heap;
         for (ENetHost* c : clients_) enet_host_destroy(c);
         if (server_ != nullptr) enet_host_destroy(server_);
-        UseDefaultAllocator(false);
     }
     BareMatch(const BareMatch&) = delete;
     BareMatch& operator=(const BareMatch&) = delete;
@@ -275,18 +275,9 @@ public:
     uint64_t snapshotsHeard() const { return snapshotsHeard_; }
     int lastFieldHeard(size_t client) const { return fieldHeard_[client]; }
 
-    // While the bare side runs, the library takes its memory from the C allocator as it does
-    // untouched; the session's transport runs only with the engine's pool installed.
-    static void UseDefaultAllocator(bool on) {
-        ENetCallbacks hooks{};
-        hooks.malloc = on ? &std::malloc : &lf::TransportAllocate;
-        hooks.free = on ? &std::free : &lf::TransportFree;
-        enet_initialize_with_callbacks(ENET_VERSION, &hooks);
-    }
-
     void HostFrame(int64_t frame) {
         ENetEvent ev;
-        for (int i = 0; NextEvent(server_, ev, i) > 0; ++i) {
+        for (int i = 0; lf::NextTransportEvent(server_, ev, i) > 0; ++i) {
             if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
             Broadcast(payload_.data(), kSampleBytes + kHeader, 0, ev.peer);  // the relay
             enet_packet_destroy(ev.packet);
@@ -304,10 +295,11 @@ public:
     void ClientFrame(int i, int64_t frame) {
         ENetHost* c = clients_[static_cast<size_t>(i)];
         ENetEvent ev;
-        for (int n = 0; NextEvent(c, ev, n) > 0; ++n) {
+        for (int n = 0; lf::NextTransportEvent(c, ev, n) > 0; ++n) {
             if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
             if (ev.channelID == 0 && ev.packet->dataLength == sizeof(int))
-                std::copy_n(ev.packet->data, sizeof(int), reinterpret_cast<uint8_t*>(&fieldHeard_[static_cast<size_t>(i)]));
+                std::copy_n(ev.packet->data, sizeof(int),
+                            reinterpret_cast<uint8_t*>(&fieldHeard_[static_cast<size_t>(i)]));
             else if (ev.packet->dataLength == kSnapshotBytes + kHeader)
                 ++snapshotsHeard_;
             else
@@ -322,10 +314,6 @@ public:
     }
 
 private:
-    // As the session serves its hosts: one pass over the socket, then what that pass read.
-    static int NextEvent(ENetHost* host, ENetEvent& ev, int index) {
-        return index == 0 ? enet_host_service(host, &ev, 0) : enet_host_check_events(host, &ev);
-    }
     void Broadcast(const void* data, size_t size, enet_uint32 flags, ENetPeer* except) {
         ENetPacket* p = enet_packet_create(data, size, flags);
         const enet_uint8 channel = (flags & ENET_PACKET_FLAG_RELIABLE) != 0 ? 0 : kStateChannel;
@@ -397,13 +385,12 @@ void BM_LanMatchMessages(benchmark::State& state) {
         }
     };
     auto bareFrames = [&](int64_t frame, Tally* host) {
-        BareMatch::UseDefaultAllocator(true);
+        lf::bench::DefaultTransportMemory heap;
         if (host != nullptr)
             host->Time([&] { TimedBareHost(bare, frame); });
         else
             bare.HostFrame(frame);
         for (int i = 0; i < kClients; ++i) bare.ClientFrame(i, frame);
-        BareMatch::UseDefaultAllocator(false);
     };
     int64_t frame = 0;
     for (; frame < kWarmFrames; ++frame) {
@@ -440,7 +427,8 @@ void BM_LanMatchMessages(benchmark::State& state) {
                             static_cast<double>(bare.snapshotsHeard() - bareSnapshots0) < 0.9 * snapshotsSent))
         problem = "the bare clients did not hear the host's samples and snapshots";
     for (size_t i = 0; i < kClients; ++i)
-        if (problem.empty() && bare.lastFieldHeard(i) + 1 < lastField) problem = "a bare client missed the field's updates";
+        if (problem.empty() && bare.lastFieldHeard(i) + 1 < lastField)
+            problem = "a bare client missed the field's updates";
     if (!problem.empty()) {
         state.SkipWithError(problem.c_str());
         return;
@@ -467,7 +455,8 @@ void PrintSummary(const lf::bench::MedianReporter& r) {
                 r.Counter(name, "client_allocs"));
     std::printf("bare library host, its default allocator                    %8.2f   %13.2f\n",
                 r.Counter(name, "bare_host_us"), r.Counter(name, "bare_host_allocs"));
-    std::printf("session host / bare library host                            %8.2f\n", r.Counter(name, "host_per_bare"));
+    std::printf("session host / bare library host                            %8.2f\n",
+                r.Counter(name, "host_per_bare"));
     std::printf("the transport's pool: %.0f KiB\n\n", r.Counter(name, "pool_kib"));
 }
 

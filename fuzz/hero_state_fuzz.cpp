@@ -47,9 +47,9 @@ Rig& TheRig() {
     return *rig;
 }
 
-std::vector<unsigned char> Seed(const lf::HeroReplication::State& s, const char* animation) {
+std::vector<unsigned char> Seed(const lf::HeroReplication::State& s) {
     lf::NetWriter w;
-    lf::HeroReplication::WriteState(w, s, animation);
+    lf::HeroReplication::WriteState(w, s);
     return std::vector<unsigned char>(w.data(), w.data() + w.size());
 }
 
@@ -59,16 +59,18 @@ std::vector<std::vector<unsigned char>> Seeds() {
     s.time = 1.0f;
     s.health = 80.0f;
     s.maxHealth = 100;
-    std::vector<std::vector<unsigned char>> out = {Seed(s, "Mago Quieto")};
+    std::vector<std::vector<unsigned char>> out = {Seed(s)};
     s.sequence = 2;
     s.time = 1.05f;
     s.position = {0.2f, 0.0f};
     s.velocity = {4.0f, 0.0f};
     s.hitFlash = true;
-    out.push_back(Seed(s, "Mago Caminando"));
+    s.animation = 2;
+    out.push_back(Seed(s));
     s.sequence = 0xFFFFFFFFu;
     s.character = 2;
-    out.push_back(Seed(s, ""));
+    s.animation = 255;
+    out.push_back(Seed(s));
     return out;
 }
 

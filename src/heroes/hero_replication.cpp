@@ -57,9 +57,6 @@ bool HeroReplication::isPuppet() const {
 
 void HeroReplication::OnStart() {
     nextSend_ = 0.0f;
-    animationState_.reserve(kMaxStateName);
-    shownAnimation_.reserve(kMaxStateName);
-    scratchName_.reserve(kMaxStateName);
     // The host tells a teammate's phone of each kill the host credits to that teammate.
     if (netId() != 0 && isServer() && isPuppet())
         killed_ = MatchEvents::Of(world()).zombieKilled.Connect([this](int killedBy, int) { KillCredited(killedBy); });
@@ -99,12 +96,14 @@ void HeroReplication::SendState() {
     s.health = m->vitals.health;
     s.maxHealth = m->vitals.maxHealth;
     s.hitFlash = m->transparent;
-    scratchName_.clear();
-    if (m->animat) scratchName_.append(m->animat->currentStateName());
-    if (scratchName_.size() > kMaxStateName) scratchName_.clear();
+    s.animation = 0;
+    if (const Animator* anim = m->animat.get(); anim != nullptr && anim->set() != nullptr) {
+        const int index = anim->set()->FindState(anim->currentStateName());
+        if (index >= 0 && static_cast<uint32_t>(index) < kMaxAnimationId) s.animation = static_cast<uint32_t>(index) + 1;
+    }
 
     SendToOthers(kRpcHeroStateId, "RpcHeroState", kCmdHeroStateId, "CmdHeroState", net_limits::kStateChannel,
-                 [&](NetWriter& w) { WriteState(w, s, scratchName_); });
+                 [&](NetWriter& w) { WriteState(w, s); });
 }
 
 template <class WriteArgs>
@@ -152,22 +151,22 @@ void HeroReplication::RelayState(int exceptConnection) {
     w.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
     w.WritePackedUInt32(kRpcHeroStateId);
     w.WriteNetId(netId());
-    WriteState(w, scratch_, scratchName_);
+    WriteState(w, scratch_);
     SendClientCallToRemotesMessage(w, net_limits::kStateChannel, "RpcHeroState", exceptConnection);
 }
 
 bool HeroReplication::CmdHeroState(NetReader& args, int /*fromConnection*/) {
-    if (!ReadState(args, scratch_, scratchName_) || !args.Done()) return false;
+    if (!ReadState(args, scratch_) || !args.Done()) return false;
     const int owner = OwnerConnectionOnServer();
     const std::string from = "connection " + std::to_string(owner);
-    if (ReceiveState(scratch_, scratchName_, from.c_str()))
+    if (ReceiveState(scratch_, from.c_str()))
         RelayState(owner);
     return true;
 }
 
 bool HeroReplication::RpcHeroState(NetReader& args) {
-    if (!ReadState(args, scratch_, scratchName_) || !args.Done()) return false;
-    ReceiveState(scratch_, scratchName_, "the server");
+    if (!ReadState(args, scratch_) || !args.Done()) return false;
+    ReceiveState(scratch_, "the server");
     return true;
 }
 
@@ -182,7 +181,7 @@ bool HeroReplication::CmdHeroDied(NetReader& args) {
 
 bool HeroReplication::CheckState(const State& s, const char* /*from*/) { return HeroStateCheck::FormOk(*hero(), s); }
 
-bool HeroReplication::ReceiveState(const State& s, const std::string& animationState, const char* from) {
+bool HeroReplication::ReceiveState(const State& s, const char* from) {
     Movement* m = hero();
     if (m == nullptr) return false;
     if (!m->IsPuppet()) {
@@ -197,7 +196,7 @@ bool HeroReplication::ReceiveState(const State& s, const std::string& animationS
     samples_[newest_] = s;
     count_ = std::min(count_ + 1, kRing);
     arrivals_.Add(s.time, world().clock.time());
-    animationState_.assign(animationState);
+    animation_ = s.animation;
     m->BecomeClass(s.character);
     m->ShowOwnerHealth(s.health, s.maxHealth, s.hitFlash);
     ++statesApplied_;
@@ -240,7 +239,7 @@ void HeroReplication::ShowInterpolated() {
     tr.SetEulerAngles(glm::vec3(90.0f, pose.yaw, 0.0f));
     if (Movement* m = hero(); m != nullptr && m->animat) {
         m->animat->SetFloat("Speed", glm::length(pose.velocity));
-        ApplyAnimation(animationState_);
+        ApplyAnimation(animation_);
     }
 }
 
@@ -287,19 +286,22 @@ void HeroReplication::OnDestroyed() {
     sign_.Destroy(world());
 }
 
-void HeroReplication::ApplyAnimation(const std::string& state) {
-    if (state.empty() || state == shownAnimation_) return;
-    shownAnimation_.assign(state);
+void HeroReplication::ApplyAnimation(uint32_t animation) {
     Movement* m = hero();
     Animator* anim = m != nullptr ? m->animat.get() : nullptr;
-    if (anim == nullptr || anim->set() == nullptr || anim->set()->FindState(state) < 0) return;
+    const AnimationSet* set = anim != nullptr ? anim->set() : nullptr;
+    if (animation == 0 || set == nullptr || (animation == shownAnimation_ && set == shownSet_)) return;
+    shownAnimation_ = animation;
+    shownSet_ = set;
+    if (animation > set->states.size()) return;  // no state of this class: the puppet keeps its own
+    const std::string& state = set->states[animation - 1].name;
     if (anim->currentStateName() != state) anim->Play(state);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Wire forms
 
-void HeroReplication::WriteState(NetWriter& w, const State& s, const std::string& animationState) {
+void HeroReplication::WriteState(NetWriter& w, const State& s) {
     w.WritePackedUInt32(s.sequence);
     w.WriteFloat(s.time);
     w.WriteInt(s.character);
@@ -311,14 +313,14 @@ void HeroReplication::WriteState(NetWriter& w, const State& s, const std::string
     w.WriteFloat(s.health);
     w.WriteInt(s.maxHealth);
     w.WriteBool(s.hitFlash);
-    w.WriteString(animationState);
+    w.WritePackedUInt32(s.animation);
 }
 
-bool HeroReplication::ReadState(NetReader& r, State& s, std::string& animationState) {
+bool HeroReplication::ReadState(NetReader& r, State& s) {
     return r.ReadPackedUInt32(s.sequence) && r.ReadFloat(s.time) && r.ReadInt(s.character) &&
            r.ReadFloat(s.position.x) && r.ReadFloat(s.position.y) && r.ReadFloat(s.yaw) &&
            r.ReadFloat(s.velocity.x) && r.ReadFloat(s.velocity.y) && r.ReadFloat(s.health) &&
-           r.ReadInt(s.maxHealth) && r.ReadBool(s.hitFlash) && r.ReadString(animationState, kMaxStateName, true);
+           r.ReadInt(s.maxHealth) && r.ReadBool(s.hitFlash) && r.ReadPackedUInt32(s.animation) && s.animation <= kMaxAnimationId;
 }
 
 }  // namespace lf

@@ -43,6 +43,7 @@
 namespace lf {
 
 class Movement;
+struct AnimationSet;
 
 class HeroReplication : public NetBehaviour {
 public:
@@ -55,7 +56,9 @@ public:
     static constexpr float kOnSamplesDistance = 0.01f;   // m: eased back onto the samples
     static constexpr float kSilentSeconds = 1.0f;        // with no sample this long: "Connection lost"
     static constexpr float kMapMargin = 2.0f;            // m a position may lie outside the map
-    static constexpr size_t kMaxStateName = 32;          // bytes of an animation state name
+    // Animation states travel as 1 + their index in the class's animation set (0: none): both
+    // phones install the same set for a class, so the index names the same state on each.
+    static constexpr uint32_t kMaxAnimationId = 255;
 
     // One sample of the owner's hero. `time` is the owner's game time.
     struct State {
@@ -68,6 +71,7 @@ public:
         float health = 0.0f;
         int maxHealth = 0;
         bool hitFlash = false;  // drawn half transparent after a hit
+        uint32_t animation = 0;  // the animation state: 1 + its index in the class's set, 0 none
     };
 
     // An ability use as the owner made it: the ability index (0 basic, 1 first spell, 2 second
@@ -103,7 +107,7 @@ public:
 
     // --- receiving. Each checks what it gets and drops it with a log line naming why; `from` is
     // who sent it, for that line. True when it was applied.
-    bool ReceiveState(const State& state, const std::string& animationState, const char* from);
+    bool ReceiveState(const State& state, const char* from);
     // The host: a client's ability use, checked and fired with the host's values.
     bool ReceiveIntent(const CastIntent& intent, const char* from);
     // Another client: a use the host fired, shown (its attack hurts nothing here).
@@ -142,8 +146,8 @@ public:
     void OnDestroyed() override;
 
     // Wire forms (shared by the command, the relay and the tests' hostile messages).
-    static void WriteState(NetWriter& w, const State& s, const std::string& animationState);
-    static bool ReadState(NetReader& r, State& s, std::string& animationState);
+    static void WriteState(NetWriter& w, const State& s);
+    static bool ReadState(NetReader& r, State& s);
     static void WriteIntent(NetWriter& w, const CastIntent& c);
     static bool ReadIntent(NetReader& r, CastIntent& c);
     static void WriteCastValues(NetWriter& w, const AbilityCast& c);
@@ -201,7 +205,7 @@ private:
         glm::vec2 velocity{0.0f};
     };
     Pose PoseAt(float time) const;
-    void ApplyAnimation(const std::string& state);
+    void ApplyAnimation(uint32_t animation);
     void ShowHealthBar(glm::vec2 at, const State& s);
     int OwnerConnectionOnServer() const;
 
@@ -213,9 +217,9 @@ private:
     float renderTime_ = 0.0f;
     float nextSend_ = 0.0f;
     uint32_t sequence_ = 0;
-    std::string animationState_;  // the newest sample's, applied when it changes
-    std::string shownAnimation_;
-    std::string scratchName_;
+    uint32_t animation_ = 0;  // the newest sample's animation state, applied when it changes
+    uint32_t shownAnimation_ = 0;
+    const AnimationSet* shownSet_ = nullptr;  // the set shownAnimation_ was looked up in
     State scratch_{};
     AbilityCast scratchCast_{};
     CastIntent scratchIntent_{};

@@ -15,6 +15,9 @@
 #include "heroes/hero_replication.h"
 #include "heroes/hero_state_check.h"
 #include "lan_match_peers.h"
+#include "platform/animation/animation_set.h"
+#include "platform/animation/animator.h"
+#include "platform/input/virtual_input.h"
 #include "platform/nav/navigation.h"
 #include "platform/net/net_message.h"
 
@@ -33,7 +36,7 @@ NetWriter StateCommand(const Movement& hero, const HeroReplication::State& s) {
     w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
     w.WritePackedUInt32(HeroReplication::kCmdHeroStateId);
     w.WriteNetId(hero.netId());
-    HeroReplication::WriteState(w, s, "Mago Quieto");
+    HeroReplication::WriteState(w, s);
     EXPECT_TRUE(w.FinishMessage());
     return w;
 }
@@ -272,7 +275,7 @@ TEST_F(HostileMatch, AClientRefusesStatesOfItsOwnHero) {
     call.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
     call.WritePackedUInt32(HeroReplication::kRpcHeroStateId);
     call.WriteNetId(own->netId());
-    HeroReplication::WriteState(call, Honest(0), "Mago Quieto");
+    HeroReplication::WriteState(call, Honest(0));
     ASSERT_TRUE(call.FinishMessage());
     const glm::vec3 where = own->transform().position();
     for (int i = 0; i < 50; ++i) cs.DeliverToClient(call.data(), call.size(), net_limits::kStateChannel);
@@ -300,6 +303,47 @@ TEST_F(HostileMatch, AtNoLossTheHostGetsTwentyStatesASecondOfEachTeammate) {
     EXPECT_GT(perSecond, 19.5);
     EXPECT_LT(perSecond, 20.5);
     EXPECT_EQ(session->stats().statesRefused, 0u) << "an honest owner's states are all plausible";
+}
+
+}  // namespace
+}  // namespace lf::testing
+
+namespace lf::testing {
+namespace {
+
+// The animation state travels as a small number: the teammate's puppet plays what its owner
+// plays, and a number no state of the class has changes nothing.
+TEST_F(HostileMatch, ThePuppetPlaysItsOwnersAnimationStateSentAsASmallNumber) {
+    VirtualInput& stick = *g.peer(1).world().GetService<VirtualInput>();
+    stick.SetAxis(kHorizontalAxis, 1.0f);
+    Animator* puppetAnim = puppet->animat.get();
+    ASSERT_NE(puppetAnim, nullptr);
+    ASSERT_TRUE(g.Pump([&] {
+        return own->animat->currentStateName() == "Mago Caminando" && puppetAnim->currentStateName() == "Mago Caminando";
+    }, 20.0)) << "owner " << own->animat->currentStateName() << ", puppet " << puppetAnim->currentStateName();
+    stick.SetAxis(kHorizontalAxis, 0.0f);
+
+    HeroReplication::State s = Honest(0);
+    s.animation = 1 + static_cast<uint32_t>(own->animat->set()->FindState("Mago Caminando"));
+    NetWriter w;
+    HeroReplication::WriteState(w, s);
+    EXPECT_LE(w.size(), 45u) << "a state without the animation's name";
+    // Beyond the class's states: taken, and the puppet keeps what it plays.
+    s.animation = 200;
+    const std::string playing(puppetAnim->currentStateName());
+    const uint32_t applied = rep->statesApplied();
+    const NetWriter beyond = StateCommand(*puppet, s);
+    session->DeliverToServer(*joiner, beyond.data(), beyond.size(), net_limits::kStateChannel);
+    EXPECT_EQ(rep->statesApplied(), applied + 1);
+    for (int i = 0; i < 3; ++i) g.host().tw->StepFrames(1);  // (the joiner's later samples are older)
+    EXPECT_EQ(puppetAnim->currentStateName(), playing);
+    // Beyond any number a state can have: the reader refuses it.
+    s.animation = HeroReplication::kMaxAnimationId + 1;
+    s.sequence += 1;
+    const uint64_t dropped = session->stats().messagesDropped;
+    const NetWriter refused = StateCommand(*puppet, s);
+    session->DeliverToServer(*joiner, refused.data(), refused.size(), net_limits::kStateChannel);
+    EXPECT_EQ(session->stats().messagesDropped, dropped + 1);
 }
 
 }  // namespace

@@ -314,19 +314,19 @@ TEST(LanMatch, HostileReplicationIsDroppedWithALogLine) {
         {"a state for a hero it does not own",
          command(HeroReplication::kCmdHeroStateId, *hostHero,
                  [&](NetWriter& w) {
-                     HeroReplication::WriteState(w, state({0, 0}), "Mago Quieto");
+                     HeroReplication::WriteState(w, state({0, 0}));
                  }),
          net_limits::kStateChannel, "which that connection does not own"},
         {"a position that is not finite",
          command(HeroReplication::kCmdHeroStateId, *puppet,
                  [&](NetWriter& w) {
-                     HeroReplication::WriteState(w, state({nan, 0}), "Mago Quieto");
+                     HeroReplication::WriteState(w, state({nan, 0}));
                  }),
          net_limits::kStateChannel, "CmdHeroState with malformed arguments"},
         {"a position off the map",
          command(HeroReplication::kCmdHeroStateId, *puppet,
                  [&](NetWriter& w) {
-                     HeroReplication::WriteState(w, state({500, 3}), "Mago Quieto");
+                     HeroReplication::WriteState(w, state({500, 3}));
                  }),
          net_limits::kStateChannel, "is off the map"},
         {"an ability index out of range",
@@ -355,7 +355,7 @@ TEST(LanMatch, HostileReplicationIsDroppedWithALogLine) {
     }
     // The same message with a sound position is taken: the cases above failed for their fault.
     const NetWriter sound = command(HeroReplication::kCmdHeroStateId, *puppet, [&](NetWriter& w) {
-        HeroReplication::WriteState(w, state(glm::vec2(puppet->transform().position().x, 1.0f)), "Mago Quieto");
+        HeroReplication::WriteState(w, state(glm::vec2(puppet->transform().position().x, 1.0f)));
     });
     const uint32_t applied = rep->statesApplied();
     session.DeliverToServer(*fromClient, sound.data(), sound.size(), net_limits::kStateChannel);
@@ -369,7 +369,7 @@ TEST(LanMatch, HostileReplicationIsDroppedWithALogLine) {
     call.StartMessage(static_cast<uint16_t>(NetMessageType::ClientCall));
     call.WritePackedUInt32(HeroReplication::kRpcHeroStateId);
     call.WriteNetId(own->netId());
-    HeroReplication::WriteState(call, state({0, 0}), "Mago Quieto");
+    HeroReplication::WriteState(call, state({0, 0}));
     ASSERT_TRUE(call.FinishMessage());
     const glm::vec3 where = own->transform().position();
     NetSession::Of(client).DeliverToClient(call.data(), call.size(), net_limits::kStateChannel);

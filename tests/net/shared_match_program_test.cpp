@@ -172,7 +172,9 @@ void ExpectSameRounds(const std::vector<StatsRow>& host, const std::vector<Stats
         auto it = clientStarts.find(round);
         ASSERT_NE(it, clientStarts.end()) << who << " never showed round " << round;
         std::printf("%s: round %d shown %.3f s after the host\n", who.c_str(), round, it->second - at);
-        EXPECT_GE(it->second, at - 0.02) << who << " began round " << round << " before its host";
+        // Each program stamps its row when its own frame gets to it: on a loaded machine the host's
+        // frame may end after the client's frame that already showed the round.
+        EXPECT_GE(it->second, at - kSchedulingMargin) << who << " began round " << round << " before its host";
         EXPECT_LE(it->second - at, lateness)
             << who << " showed round " << round << " " << (it->second - at) * kPace << " s after its host";
         ++compared;

@@ -233,7 +233,7 @@ TEST(TeammateBridge, ALateSampleIsBridgedAlongTheVelocityAndThePuppetEasesBackWi
             w.StartMessage(static_cast<uint16_t>(NetMessageType::ServerCommand));
             w.WritePackedUInt32(HeroReplication::kCmdHeroStateId);
             w.WriteNetId(puppet->netId());
-            HeroReplication::WriteState(w, state, "");
+            HeroReplication::WriteState(w, state);
             ASSERT_TRUE(w.FinishMessage());
             session.DeliverToServer(*fromClient, w.data(), w.size(), net_limits::kStateChannel);
             lastSent = at;

@@ -61,14 +61,6 @@ bool IsRefusal(DisconnectReason r) {
            r == DisconnectReason::JoinStalled || r == DisconnectReason::RemovedByHost;
 }
 
-// The frame's first event comes with the transport's one pass over the socket (what is queued goes
-// out, everything waiting is read); the others were read in that pass. So what the handlers send
-// (relays, a joiner's objects) leaves with the frame's flush, in one datagram per peer with the
-// frame's own messages, not in a pass of its own: on a LAN host each pass costs a send per peer.
-int NextEvent(ENetHost* host, ENetEvent& ev, int index) {
-    return index == 0 ? enet_host_service(host, &ev, 0) : enet_host_check_events(host, &ev);
-}
-
 void* PeerTag(int connectionId) { return reinterpret_cast<void*>(static_cast<intptr_t>(connectionId)); }
 int PeerConnectionId(const ENetPeer* peer) { return static_cast<int>(reinterpret_cast<intptr_t>(peer->data)); }
 
@@ -386,7 +378,7 @@ void NetSession::RunLocalEvents() {
 void NetSession::PollServer() {
     if (server_ != nullptr) handshakes_.Sweep(*server_, HandshakeGuard::NowMs());
     ENetEvent ev;
-    for (int i = 0; i < kMaxEventsPerFrame && server_ != nullptr && NextEvent(server_, ev, i) > 0; ++i) {
+    for (int i = 0; i < kMaxEventsPerFrame && server_ != nullptr && NextTransportEvent(server_, ev, i) > 0; ++i) {
         switch (ev.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 const std::string address = AddressText(ev.peer->address);
@@ -460,7 +452,8 @@ void NetSession::PollServer() {
 
 void NetSession::PollClient() {
     ENetEvent ev;
-    for (int i = 0; i < kMaxEventsPerFrame && client_ != nullptr && !clientAwaitingScene_ && NextEvent(client_, ev, i) > 0;
+    for (int i = 0; i < kMaxEventsPerFrame && client_ != nullptr && !clientAwaitingScene_ &&
+                    NextTransportEvent(client_, ev, i) > 0;
          ++i) {
         switch (ev.type) {
             case ENET_EVENT_TYPE_CONNECT: {

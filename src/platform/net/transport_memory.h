@@ -17,9 +17,9 @@
 namespace lf {
 
 struct TransportMemoryStats {
-    size_t blocks = 0;          // blocks taken from the heap for the size classes
-    size_t blockBytes = 0;      // their bytes
-    size_t slotsInUse = 0;      // slots handed out and not yet given back
+    size_t blocks = 0;             // blocks taken from the heap for the size classes
+    size_t blockBytes = 0;         // their bytes
+    size_t slotsInUse = 0;         // slots handed out and not yet given back
     uint64_t heapAllocations = 0;  // requests above the largest class, served by the heap
 };
 

@@ -22,7 +22,7 @@ TEST(TransportMemory, EachRequestGetsTheSmallestSlotThatHoldsItAndLargeOnesGoToT
         size_t request;
         size_t slot;  // 0: the heap serves it
     };
-    const Case cases[] = {{0, 16},     {1, 16},      {16, 16},     {17, 32},   {48, 64},  {100, 128},
+    const Case cases[] = {{0, 16},      {1, 16},      {16, 16},     {17, 32},  {48, 64},  {100, 128},
                           {1200, 2048}, {4096, 4096}, {8192, 8192}, {8193, 0}, {70000, 0}};
     SizeClassPool pool;
     for (const Case& c : cases) {
@@ -131,12 +131,14 @@ TEST(TransportMemory, SessionsInOneProcessShareThePoolAndGiveEveryPacketBack) {
         }
         ASSERT_TRUE(PumpUntil(everyone, [&] {
             for (Lobby& g : games)
-                if (g.client(0).Buttons()[0]->pings.size() < 1 || g.client(1).Buttons()[0]->pings.size() < 2) return false;
+                if (g.client(0).Buttons()[0]->pings.size() < 1 || g.client(1).Buttons()[0]->pings.size() < 2)
+                    return false;
             return true;
         }));
         PumpFor(everyone, 0.05);
         for (Lobby& g : games) {
-            EXPECT_EQ(g.client(0).Buttons()[0]->pings, std::vector<int>{1}) << "the excepted client hears only the first";
+            EXPECT_EQ(g.client(0).Buttons()[0]->pings, std::vector<int>{1})
+                << "the excepted client hears only the first";
             EXPECT_EQ(g.client(1).Buttons()[0]->pings, (std::vector<int>{1, 2}));
             EXPECT_TRUE(g.host().Buttons()[0]->pings.empty()) << "the host's own client never gets a relay";
         }
