@@ -11,8 +11,8 @@ namespace lf {
 namespace {
 // Drawn at a hundredth: the text is laid out in hundredths of a metre, as fonts need whole sizes.
 constexpr float kScale = 0.01f;
-constexpr glm::vec2 kSize{280.0f, 44.0f};
-constexpr int kFontSize = 32;
+constexpr glm::vec2 kSize{240.0f, 40.0f};
+constexpr int kFontSize = 28;
 constexpr Color kBacking{0.05f, 0.04f, 0.06f, 0.7f};
 constexpr Color kTextColor = Color::Hex(0xF2C14EFF);  // amber: a warning, not an enemy's red
 }  // namespace

@@ -15,8 +15,9 @@ class World;
 class ConnectionSign {
 public:
     static constexpr const char* kText = "Connection lost";
-    // Canvas units (one a metre) of the sign's bottom above the hero: just over its health bar.
-    static constexpr float kAbove = 0.9f;
+    // Canvas units (one a metre) of the sign's bottom above the hero: over its health bar and the
+    // name tag above that (PlayerNameTag, 1.25 m up, about 0.3 m either way).
+    static constexpr float kAbove = 1.6f;
 
     void Create(World& world, GameObject& canvas);
     GameObject* object() const { return sign_.get(); }

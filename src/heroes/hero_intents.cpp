@@ -9,6 +9,7 @@
 #include "heroes/movement.h"
 #include "platform/net/net_message.h"
 #include "platform/net/net_object.h"
+#include "platform/net/net_session.h"
 #include "platform/world.h"
 
 namespace lf {
@@ -17,16 +18,28 @@ namespace {
 
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-bool Refused(World& world, const char* what, const char* from, const std::string& why) {
-    world.log.Warning(std::string("Dropped ") + what + " from " + from + ": " + why + ".");
+// What a refusal is of: its plural names the log's summary of a second's refusals.
+struct Refusal {
+    const char* plural;
+    const char* singular;
+};
+constexpr Refusal kAbilityUse{"ability uses", "an ability use"};
+constexpr Refusal kPick{"skill picks", "a skill pick"};
+constexpr Refusal kStrike{"strikes", "a strike"};
+constexpr Refusal kExperience{"experience messages", "experience"};
+
+// Refuses a message and counts it: the first of its sender and `reason` in a second gets its full
+// line ("Dropped an ability use from connection 3: <detail>."), the rest of that second one summary,
+// so a peer flooding refused messages cannot flood the log. `reason` is fixed text (the summary's
+// key); `detail` builds the full line's words, only when the line is written.
+template <class Detail>
+bool Refused(World& world, int sender, const Refusal& what, const char* reason, Detail&& detail) {
+    if (NetSession* session = world.GetService<NetSession>())
+        session->RefuseState(sender, what.plural, what.singular, reason, detail);
     return false;
 }
 
 }  // namespace
-
-std::string HeroReplication::FromConnection() const {
-    return "connection " + std::to_string(OwnerConnectionOnServer());
-}
 
 // ---------------------------------------------------------------------------------------------
 // The owner's side
@@ -141,31 +154,39 @@ bool HeroReplication::SampledPositionAt(float time, glm::vec2& out) const {
 
 bool HeroReplication::CmdHeroAbility(NetReader& args) {
     if (!ReadIntent(args, scratchIntent_) || !args.Done()) return false;
-    const std::string from = FromConnection();
-    if (ReceiveIntent(scratchIntent_, from.c_str())) ShowCastToClients(scratchIntent_, OwnerConnectionOnServer());
+    if (ReceiveIntent(scratchIntent_, OwnerConnectionOnServer())) ShowCastToClients(scratchIntent_, OwnerConnectionOnServer());
     return true;
 }
 
-bool HeroReplication::ReceiveIntent(const CastIntent& c, const char* from) {
+bool HeroReplication::ReceiveIntent(const CastIntent& c, int from) {
     Movement* m = hero();
     if (m == nullptr) return false;
     World& w = world();
-    const char* what = "an ability use";
-    const std::string player = "player " + std::to_string(m->owner);
-    if (!m->IsPuppet()) return Refused(w, what, from, "the hero of " + player + " belongs to this phone");
+    const auto player = [m] { return "player " + std::to_string(m->owner); };
+    if (!m->IsPuppet())
+        return Refused(w, from, kAbilityUse, "the hero is this phone's",
+                       [&] { return "the hero of " + player() + " belongs to this phone"; });
     if (c.ability < 0 || c.ability > 2)
-        return Refused(w, what, from, "ability index " + std::to_string(c.ability) + " is out of range");
+        return Refused(w, from, kAbilityUse, "ability index out of range",
+                       [&] { return "ability index " + std::to_string(c.ability) + " is out of range"; });
     if (!std::isfinite(c.yaw) || !Finite(c.position) || !std::isfinite(c.time))
-        return Refused(w, what, from, "a value is not a finite number");
+        return Refused(w, from, kAbilityUse, "a value is not a finite number",
+                       [] { return std::string("a value is not a finite number"); });
     if (!CastCheck::HasAbility(m->currentChar, m->progression, c.ability))
-        return Refused(w, what, from, player + " has not picked ability " + std::to_string(c.ability));
+        return Refused(w, from, kAbilityUse, "an ability not picked",
+                       [&] { return player() + " has not picked ability " + std::to_string(c.ability); });
     glm::vec2 sampled{0.0f};
-    if (!SampledPositionAt(c.time, sampled)) return Refused(w, what, from, "no sample of the hero lies near its time");
+    if (!SampledPositionAt(c.time, sampled))
+        return Refused(w, from, kAbilityUse, "no sample near its time",
+                       [] { return std::string("no sample of the hero lies near its time"); });
     if (!CastCheck::NearHero(c.position, sampled))
-        return Refused(w, what, from,
-                       "it was cast " + std::to_string(glm::distance(c.position, sampled)) + " m from the hero");
+        return Refused(w, from, kAbilityUse, "cast far from the hero", [&] {
+            return "it was cast " + std::to_string(glm::distance(c.position, sampled)) + " m from the hero";
+        });
     if (!castCheck_.OffCooldown(c.ability, c.time, w.clock.time(), m->abilities.Cooldown(c.ability)))
-        return Refused(w, what, from, "ability " + std::to_string(c.ability) + " was used again before its cooldown");
+        return Refused(w, from, kAbilityUse, "used again before its cooldown", [&] {
+            return "ability " + std::to_string(c.ability) + " was used again before its cooldown";
+        });
     m->ReplayAbility(c, nullptr);
     ++abilitiesReplayed_;
     return true;
@@ -173,22 +194,27 @@ bool HeroReplication::ReceiveIntent(const CastIntent& c, const char* from) {
 
 bool HeroReplication::RpcHeroAbility(NetReader& args) {
     if (!ReadIntent(args, scratchIntent_) || !ReadCastValues(args, scratchCast_) || !args.Done()) return false;
-    ReceiveCast(scratchIntent_, scratchCast_, "the server");
+    ReceiveCast(scratchIntent_, scratchCast_, DropLog::kFromServer);
     return true;
 }
 
-bool HeroReplication::ReceiveCast(const CastIntent& c, const AbilityCast& v, const char* from) {
+bool HeroReplication::ReceiveCast(const CastIntent& c, const AbilityCast& v, int from) {
     Movement* m = hero();
     if (m == nullptr) return false;
     World& w = world();
-    const char* what = "an ability use";
     if (!m->IsPuppet())
-        return Refused(w, what, from, "the hero of player " + std::to_string(m->owner) + " belongs to this phone");
+        return Refused(w, from, kAbilityUse, "the hero is this phone's", [&] {
+            return "the hero of player " + std::to_string(m->owner) + " belongs to this phone";
+        });
     if (c.ability < 0 || c.ability > 2)
-        return Refused(w, what, from, "ability index " + std::to_string(c.ability) + " is out of range");
+        return Refused(w, from, kAbilityUse, "ability index out of range",
+                       [&] { return "ability index " + std::to_string(c.ability) + " is out of range"; });
     if (v.character < 0 || v.character > 2)
-        return Refused(w, what, from, "character " + std::to_string(v.character) + " is not a class");
-    if (!std::isfinite(c.yaw) || !Finite(c.position)) return Refused(w, what, from, "a value is not a finite number");
+        return Refused(w, from, kAbilityUse, "not a class",
+                       [&] { return "character " + std::to_string(v.character) + " is not a class"; });
+    if (!std::isfinite(c.yaw) || !Finite(c.position))
+        return Refused(w, from, kAbilityUse, "a value is not a finite number",
+                       [] { return std::string("a value is not a finite number"); });
     m->ReplayAbility(c, &v);
     ++abilitiesReplayed_;
     return true;
@@ -197,28 +223,32 @@ bool HeroReplication::ReceiveCast(const CastIntent& c, const AbilityCast& v, con
 bool HeroReplication::CmdHeroPick(NetReader& args) {
     int character = 0, skill = 0;
     if (!ReadPick(args, character, skill) || !args.Done()) return false;
-    const std::string from = FromConnection();
-    ReceivePick(character, skill, from.c_str());
+    ReceivePick(character, skill, OwnerConnectionOnServer());
     return true;
 }
 
-bool HeroReplication::ReceivePick(int character, int skill, const char* from) {
+bool HeroReplication::ReceivePick(int character, int skill, int from) {
     Movement* m = hero();
     if (m == nullptr) return false;
     World& w = world();
-    const char* what = "a skill pick";
-    const std::string player = "player " + std::to_string(m->owner);
-    if (!m->IsPuppet()) return Refused(w, what, from, "the hero of " + player + " belongs to this phone");
+    const auto player = [m] { return "player " + std::to_string(m->owner); };
+    if (!m->IsPuppet())
+        return Refused(w, from, kPick, "the hero is this phone's",
+                       [&] { return "the hero of " + player() + " belongs to this phone"; });
     if (character < 0 || character > 2)
-        return Refused(w, what, from, "character " + std::to_string(character) + " is not a class");
+        return Refused(w, from, kPick, "not a class",
+                       [&] { return "character " + std::to_string(character) + " is not a class"; });
     // The class comes with the first pick or the first sample, whichever is first; it stays.
     if ((count_ > 0 || m->progression.picks > 0) && character != m->currentChar)
-        return Refused(w, what, from, "character " + std::to_string(character) + " is not the class of " + player);
+        return Refused(w, from, kPick, "not the hero's class", [&] {
+            return "character " + std::to_string(character) + " is not the class of " + player();
+        });
     const HeroProgression& p = m->progression;
     if (!p.PickAllowed(skill))
-        return Refused(w, what, from,
-                       "skill " + std::to_string(skill) + " is no pick " + player + " may make at level " +
-                           std::to_string(p.level) + " with " + std::to_string(p.picks) + " made");
+        return Refused(w, from, kPick, "a pick not allowed now", [&] {
+            return "skill " + std::to_string(skill) + " is no pick " + player() + " may make at level " +
+                   std::to_string(p.level) + " with " + std::to_string(p.picks) + " made";
+        });
     m->TakeTeammatePick(character, skill);
     ++picksApplied_;
     return true;
@@ -228,20 +258,24 @@ bool HeroReplication::RpcHeroStrike(NetReader& args) {
     float damage = 0.0f;
     glm::vec2 direction{0.0f};
     if (!ReadStrike(args, damage, direction) || !args.Done()) return false;
-    ReceiveStrike(damage, direction, "the server");
+    ReceiveStrike(damage, direction, DropLog::kFromServer);
     return true;
 }
 
-bool HeroReplication::ReceiveStrike(float damage, glm::vec2 direction, const char* from) {
+bool HeroReplication::ReceiveStrike(float damage, glm::vec2 direction, int from) {
     Movement* m = hero();
     if (m == nullptr) return false;
     World& w = world();
-    const char* what = "a strike";
     if (m->IsPuppet())
-        return Refused(w, what, from, "the hero of player " + std::to_string(m->owner) + " is not this phone's");
-    if (!std::isfinite(damage) || !Finite(direction)) return Refused(w, what, from, "a value is not a finite number");
+        return Refused(w, from, kStrike, "the hero is not this phone's", [&] {
+            return "the hero of player " + std::to_string(m->owner) + " is not this phone's";
+        });
+    if (!std::isfinite(damage) || !Finite(direction))
+        return Refused(w, from, kStrike, "a value is not a finite number",
+                       [] { return std::string("a value is not a finite number"); });
     if (!(damage > 0.0f) || damage > kMaxStrike)
-        return Refused(w, what, from, "damage " + std::to_string(damage) + " is out of range");
+        return Refused(w, from, kStrike, "damage out of range",
+                       [&] { return "damage " + std::to_string(damage) + " is out of range"; });
     ++strikesTaken_;
     m->ApplyDamage(damage, direction);  // the hero's own rules: invulnerability, knock-back, death
     return true;
@@ -249,16 +283,17 @@ bool HeroReplication::ReceiveStrike(float damage, glm::vec2 direction, const cha
 
 bool HeroReplication::RpcHeroExp(NetReader& args) {
     if (!args.Done()) return false;
-    ReceiveExperience("the server");
+    ReceiveExperience(DropLog::kFromServer);
     return true;
 }
 
-bool HeroReplication::ReceiveExperience(const char* from) {
+bool HeroReplication::ReceiveExperience(int from) {
     Movement* m = hero();
     if (m == nullptr) return false;
     if (m->IsPuppet())
-        return Refused(world(), "experience", from,
-                       "the hero of player " + std::to_string(m->owner) + " is not this phone's");
+        return Refused(world(), from, kExperience, "the hero is not this phone's", [&] {
+            return "the hero of player " + std::to_string(m->owner) + " is not this phone's";
+        });
     m->GainExp();
     return true;
 }

@@ -158,15 +158,13 @@ void HeroReplication::RelayState(int exceptConnection) {
 bool HeroReplication::CmdHeroState(NetReader& args, int /*fromConnection*/) {
     if (!ReadState(args, scratch_) || !args.Done()) return false;
     const int owner = OwnerConnectionOnServer();
-    const std::string from = "connection " + std::to_string(owner);
-    if (ReceiveState(scratch_, from.c_str()))
-        RelayState(owner);
+    if (ReceiveState(scratch_)) RelayState(owner);
     return true;
 }
 
 bool HeroReplication::RpcHeroState(NetReader& args) {
     if (!ReadState(args, scratch_) || !args.Done()) return false;
-    ReceiveState(scratch_, "the server");
+    ReceiveState(scratch_);
     return true;
 }
 
@@ -179,16 +177,16 @@ bool HeroReplication::CmdHeroDied(NetReader& args) {
     return true;
 }
 
-bool HeroReplication::CheckState(const State& s, const char* /*from*/) { return HeroStateCheck::FormOk(*hero(), s); }
+bool HeroReplication::CheckState(const State& s) { return HeroStateCheck::FormOk(*hero(), s); }
 
-bool HeroReplication::ReceiveState(const State& s, const char* from) {
+bool HeroReplication::ReceiveState(const State& s) {
     Movement* m = hero();
     if (m == nullptr) return false;
     if (!m->IsPuppet()) {
         HeroStateCheck::RefuseOwnHero(*m);
         return false;
     }
-    if (!CheckState(s, from)) return false;
+    if (!CheckState(s)) return false;
     if (count_ > 0 && !SequenceNewer(s.sequence, lastSequence_)) return false;  // older than what is shown
     if (!HeroStateCheck::Admit(*m, s)) return false;  // implausible: counted and summarised
     lastSequence_ = s.sequence;

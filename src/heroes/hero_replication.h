@@ -105,19 +105,21 @@ public:
     // --- the host's side: a zombie's strike on a teammate's copy here goes to its owner.
     void StrikeOwner(float damage, glm::vec2 direction);
 
-    // --- receiving. Each checks what it gets and drops it with a log line naming why; `from` is
-    // who sent it, for that line. True when it was applied.
-    bool ReceiveState(const State& state, const char* from);
+    // --- receiving. Each checks what it gets and drops it, counted, with a log line naming why
+    // (at most one full line per sender and reason a second; the rest summed in one line). `from`
+    // is who sent it: a connection id on the host, DropLog::kFromServer on a client. True when it
+    // was applied.
+    bool ReceiveState(const State& state);  // the sender is the hero's owner (or the server)
     // The host: a client's ability use, checked and fired with the host's values.
-    bool ReceiveIntent(const CastIntent& intent, const char* from);
+    bool ReceiveIntent(const CastIntent& intent, int from);
     // Another client: a use the host fired, shown (its attack hurts nothing here).
-    bool ReceiveCast(const CastIntent& intent, const AbilityCast& values, const char* from);
+    bool ReceiveCast(const CastIntent& intent, const AbilityCast& values, int from);
     // The host: a client's skill pick for its hero's copy, with the hero's class (a hero shows
     // none before the match begins, and the first pick comes before that).
-    bool ReceivePick(int character, int skill, const char* from);
+    bool ReceivePick(int character, int skill, int from);
     // The owner: a strike of the host's zombie, and a kill the host credited to this hero.
-    bool ReceiveStrike(float damage, glm::vec2 direction, const char* from);
-    bool ReceiveExperience(const char* from);
+    bool ReceiveStrike(float damage, glm::vec2 direction, int from);
+    bool ReceiveExperience(int from);
 
     // --- what a puppet shows (diagnostics and tests)
     bool isPuppet() const;
@@ -180,7 +182,7 @@ public:
 
 private:
     Movement* hero() const;
-    bool CheckState(const State& s, const char* from);
+    bool CheckState(const State& s);
     void SendState();
     // The host shows a use to the clients (all but `exceptConnection`) with its own values.
     void ShowCastToClients(const CastIntent& intent, int exceptConnection);
@@ -190,7 +192,6 @@ private:
     // Where the owner's samples put the hero at its game time `time`; false with no sample near it.
     bool SampledPositionAt(float time, glm::vec2& out) const;
     void KillCredited(int killedBy);
-    std::string FromConnection() const;
     // The host's own hero calls every client; a client's hero commands the server, which relays.
     template <class WriteArgs>
     void SendToOthers(uint32_t rpcId, const char* rpcName, uint32_t cmdId, const char* cmdName, int channel,

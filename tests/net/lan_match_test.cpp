@@ -483,6 +483,8 @@ TEST(LanMatch, HostileIntentsPicksStrikesAndExperienceAreDroppedWithALogLine) {
         const uint32_t replayed = rep->abilitiesReplayed();
         const HeroProgression before = copy->progression;
         const AbilityStats stats = copy->abilities.stats;
+        // Each row starts a new second of the drop log, so its refusal writes its own full line.
+        session.FlushDropSummaries();
         host.log.Clear();
         const NetWriter m = c.make();
         session.DeliverToServer(*fromClient, m.data(), m.size(), net_limits::kChannel);
@@ -508,6 +510,15 @@ TEST(LanMatch, HostileIntentsPicksStrikesAndExperienceAreDroppedWithALogLine) {
     const NetWriter again = use(intent(0, {0, 0}, 0.1f));
     session.DeliverToServer(*fromClient, again.data(), again.size(), net_limits::kChannel);
     EXPECT_EQ(countLines("ability 0 was used again before its cooldown"), 1);
+    EXPECT_EQ(rep->abilitiesReplayed(), replayed + 1);
+
+    // A flood of refused uses in one second: every one counted, one full line and one summary.
+    const uint64_t refusedBefore = session.stats().statesRefused;
+    for (int i = 0; i < 500; ++i) session.DeliverToServer(*fromClient, again.data(), again.size(), net_limits::kChannel);
+    session.FlushDropSummaries();
+    EXPECT_EQ(session.stats().statesRefused, refusedBefore + 500);
+    EXPECT_EQ(countLines("used again before its cooldown"), 2) << "the first line and one summary";
+    EXPECT_EQ(countLines("Dropped 500 more ability uses from connection"), 1);
     EXPECT_EQ(rep->abilitiesReplayed(), replayed + 1);
 
     // On the client: a strike or experience for a hero that is not its own changes nothing.

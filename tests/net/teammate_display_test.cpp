@@ -366,12 +366,12 @@ TEST(TeammateSign, ATeammateWhoseSamplesStopShowsConnectionLostUntilTheyComeBack
     auto* label = sign->GetChild(0)->GetComponent<Label>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, "Connection lost");
-    // Over the hero, above its health bar.
+    // Over the hero, above its health bar and name.
     const glm::vec3 at = puppet->transform().position();
     const glm::vec2 placed = sign->GetComponent<RectTransform>()->anchoredPosition - WorldHealthBar::kOffset;
     EXPECT_NEAR(placed.x, at.x, 0.01f);
-    EXPECT_GT(placed.y, at.z + 0.5f);
-    EXPECT_LT(placed.y, at.z + 1.5f);
+    EXPECT_GT(placed.y, at.z + 1.0f);
+    EXPECT_LT(placed.y, at.z + 2.2f);
     Shot(g.host(), "teammate_connection_lost");
     // The other client lost player 1's samples with the host's relay of them, not the host's own.
     ASSERT_TRUE(g.Pump(
