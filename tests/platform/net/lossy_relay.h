@@ -6,6 +6,8 @@
 // client-to-server direction for a while, to lose one side of a handshake on purpose;
 // DropDownstreamHolding() loses, for a while, the server's datagrams that hold given bytes (one
 // kind of message held back, with the link's resends of it, while the rest flows).
+// SetUpstreamLoss() gives the client-to-server direction a rate of its own (a link that loses
+// mostly what the server sends).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,7 +25,7 @@ namespace lf::testing {
 class LossyRelay {
 public:
     LossyRelay(int serverPort, uint32_t seed, double lossRate, int minDelayMs, int maxDelayMs)
-        : rng_(seed), loss_(lossRate), delay_(minDelayMs, maxDelayMs) {
+        : rng_(seed), loss_(lossRate), upstreamLoss_(lossRate), delay_(minDelayMs, maxDelayMs) {
         server_ = Loopback(static_cast<uint16_t>(serverPort));
         front_ = OpenSocket();
         sockaddr_in a{};
@@ -41,6 +43,10 @@ public:
     int port() const { return port_; }
     uint64_t dropped() const { return dropped_; }
     uint64_t forwarded() const { return forwarded_; }
+
+    // The share of client-to-server datagrams lost from now on (the constructor's rate until then).
+    // Call it before Pump() runs on another thread.
+    void SetUpstreamLoss(double rate) { upstreamLoss_ = rate; }
 
     // Every datagram a client sends in the next `ms` milliseconds is lost.
     void DropUpstreamFor(int ms) { upstreamCutUntil_ = Clock::now() + std::chrono::milliseconds(ms); }
@@ -64,7 +70,7 @@ public:
                 ++dropped_;
                 continue;
             }
-            Queue(c.back, server_, buf, static_cast<size_t>(n));
+            Queue(c.back, server_, buf, static_cast<size_t>(n), upstreamLoss_);
         }
         for (Client& c : clients_) {  // server -> client
             for (;;) {
@@ -75,7 +81,7 @@ public:
                     ++heldBack_;
                     continue;
                 }
-                Queue(front_, c.address, buf, static_cast<size_t>(n));
+                Queue(front_, c.address, buf, static_cast<size_t>(n), loss_);
             }
         }
         const auto now = Clock::now();
@@ -130,8 +136,8 @@ private:
         if (heldBytes_.empty() || Clock::now() >= heldUntil_) return false;
         return std::search(data, data + size, heldBytes_.begin(), heldBytes_.end()) != data + size;
     }
-    void Queue(int socket, const sockaddr_in& to, const uint8_t* data, size_t size) {
-        if (std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < loss_) {
+    void Queue(int socket, const sockaddr_in& to, const uint8_t* data, size_t size, double loss) {
+        if (std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < loss) {
             ++dropped_;
             return;
         }
@@ -140,7 +146,8 @@ private:
     }
 
     std::mt19937 rng_;
-    double loss_;
+    double loss_;          // server to client
+    double upstreamLoss_;  // client to server
     std::uniform_int_distribution<int> delay_;
     sockaddr_in server_{};
     int front_ = -1;
