@@ -38,6 +38,7 @@
 #include "net/zombie_sync.h"
 #include "platform/net/transport_tuning.h"
 #include "support/alloc_counter.h"
+#include "support/bare_transport_hosts.h"
 #include "support/default_transport_memory.h"
 #include "support/lan_match_fixture.h"
 #include "support/match_fixture.h"
@@ -156,36 +157,11 @@ public:
     static constexpr size_t kHeroSampleBytes = 60;  // a hero sample with its call's header, about
     static constexpr enet_uint8 kStateChannel = 1;
 
-    explicit BareTransport(int clients) {
-        lf::bench::DefaultTransportMemory heap;
-        ENetAddress address{};
-        enet_address_set_host(&address, "127.0.0.1");
-        address.port = 0;
-        server_ = enet_host_create(&address, static_cast<size_t>(clients), 2, 0, 0);
-        if (server_ == nullptr) return;
-        enet_socket_get_address(server_->socket, &address);
-        for (int i = 0; i < clients; ++i) {
-            ENetHost* c = enet_host_create(nullptr, 1, 2, 0, 0);
-            if (c == nullptr || enet_host_connect(c, &address, 2, 0) == nullptr) return;
-            clients_.push_back(c);
-        }
-        const auto end = Clock::now() + std::chrono::seconds(10);
-        while (peers_.size() < clients_.size() && Clock::now() < end) {
-            ENetEvent ev;
-            while (enet_host_service(server_, &ev, 0) > 0)
-                if (ev.type == ENET_EVENT_TYPE_CONNECT) peers_.push_back(ev.peer);
-            for (ENetHost* c : clients_) enet_host_service(c, &ev, 1);
-        }
-    }
-    ~BareTransport() {
-        lf::bench::DefaultTransportMemory heap;
-        for (ENetHost* c : clients_) enet_host_destroy(c);
-        if (server_ != nullptr) enet_host_destroy(server_);
-    }
+    explicit BareTransport(int clients) : hosts_(clients), expected_(static_cast<size_t>(clients)) {}
     BareTransport(const BareTransport&) = delete;
     BareTransport& operator=(const BareTransport&) = delete;
 
-    bool ready() const { return server_ != nullptr && peers_.size() == clients_.size() && !clients_.empty(); }
+    bool ready() const { return hosts_.connected(expected_); }
     uint64_t delivered() const { return delivered_; }
 
     // The host's frame: what arrived (each client's sample relayed to the others), then every
@@ -193,7 +169,7 @@ public:
     void HostFrame(int64_t frame, size_t zombiePartBytes) {
         lf::bench::DefaultTransportMemory heap;
         ENetEvent ev;
-        for (int i = 0; lf::NextTransportEvent(server_, ev, i) > 0; ++i) {
+        for (int i = 0; lf::NextTransportEvent(hosts_.server, ev, i) > 0; ++i) {
             if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
             SendToAll(ev.packet->data, ev.packet->dataLength, ev.peer);
             enet_packet_destroy(ev.packet);
@@ -202,21 +178,21 @@ public:
             SendToAll(payload_.data(), std::min(zombiePartBytes, payload_.size()), nullptr);
             SendToAll(payload_.data(), kHeroSampleBytes, nullptr);
         }
-        enet_host_flush(server_);
+        enet_host_flush(hosts_.server);
     }
     // The clients' frames: each takes what arrived and sends its sample in its own phase.
     void ClientFrames(int64_t frame) {
         lf::bench::DefaultTransportMemory heap;
-        for (size_t i = 0; i < clients_.size(); ++i) {
+        for (size_t i = 0; i < hosts_.clients.size(); ++i) {
             ENetEvent ev;
-            for (int n = 0; lf::NextTransportEvent(clients_[i], ev, n) > 0; ++n)
+            for (int n = 0; lf::NextTransportEvent(hosts_.clients[i], ev, n) > 0; ++n)
                 if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
                     ++delivered_;
                     enet_packet_destroy(ev.packet);
                 }
-            if (frame % 3 == static_cast<int64_t>((i + 1) % 3) && clients_[i]->peerCount > 0)
-                Send(&clients_[i]->peers[0], payload_.data(), kHeroSampleBytes);
-            enet_host_flush(clients_[i]);
+            if (frame % 3 == static_cast<int64_t>((i + 1) % 3) && hosts_.clients[i]->peerCount > 0)
+                Send(&hosts_.clients[i]->peers[0], payload_.data(), kHeroSampleBytes);
+            enet_host_flush(hosts_.clients[i]);
         }
     }
 
@@ -228,13 +204,12 @@ private:
     // One packet for every host peer but `except`, as the library's own broadcast makes it.
     void SendToAll(const void* data, size_t size, ENetPeer* except) {
         ENetPacket* p = enet_packet_create(data, size, 0);
-        for (ENetPeer* to : peers_)
+        for (ENetPeer* to : hosts_.peers)
             if (to != except) enet_peer_send(to, kStateChannel, p);
         if (p->referenceCount == 0) enet_packet_destroy(p);
     }
-    ENetHost* server_ = nullptr;
-    std::vector<ENetHost*> clients_;
-    std::vector<ENetPeer*> peers_;
+    lf::bench::BareTransportHosts hosts_;
+    size_t expected_;  // clients asked for
     std::vector<enet_uint8> payload_ = std::vector<enet_uint8>(1200, 0x5A);
     uint64_t delivered_ = 0;
 };
@@ -348,12 +323,4 @@ void PrintSummary(const lf::bench::MedianReporter& r) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    lf::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintSummary(reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return lf::bench::RunAndSummarise(argc, argv, PrintSummary); }

@@ -39,6 +39,7 @@
 #include "platform/net/transport_tuning.h"
 #include "platform/world.h"
 #include "support/alloc_counter.h"
+#include "support/bare_transport_hosts.h"
 #include "support/default_transport_memory.h"
 #include "support/median_reporter.h"
 
@@ -240,44 +241,18 @@ public:
     static constexpr enet_uint8 kStateChannel = 1;
     static constexpr size_t kHeader = 8;  // about what the session's messages add (type, id, instance)
 
-    BareMatch() {
-        lf::bench::DefaultTransportMemory heap;
-        ENetAddress address{};
-        enet_address_set_host_ip(&address, "127.0.0.1");
-        server_ = enet_host_create(&address, kClients, 2, 0, 0);
-        if (server_ != nullptr) {
-            enet_socket_get_address(server_->socket, &address);
-            enet_address_set_host_ip(&address, "127.0.0.1");
-            for (int i = 0; i < kClients; ++i) {
-                ENetHost* c = enet_host_create(nullptr, 1, 2, 0, 0);
-                if (c == nullptr || enet_host_connect(c, &address, 2, 0) == nullptr) break;
-                clients_.push_back(c);
-            }
-            const auto end = Clock::now() + std::chrono::seconds(10);
-            while (peers_.size() < clients_.size() && Clock::now() < end) {
-                ENetEvent ev;
-                while (enet_host_service(server_, &ev, 0) > 0)
-                    if (ev.type == ENET_EVENT_TYPE_CONNECT) peers_.push_back(ev.peer);
-                for (ENetHost* c : clients_) enet_host_service(c, &ev, 1);
-            }
-        }
-    }
-    ~BareMatch() {
-        lf::bench::DefaultTransportMemory heap;
-        for (ENetHost* c : clients_) enet_host_destroy(c);
-        if (server_ != nullptr) enet_host_destroy(server_);
-    }
+    BareMatch() : hosts_(kClients) {}
     BareMatch(const BareMatch&) = delete;
     BareMatch& operator=(const BareMatch&) = delete;
 
-    bool ok() const { return server_ != nullptr && clients_.size() == kClients && peers_.size() == kClients; }
+    bool ok() const { return hosts_.connected(kClients); }
     uint64_t samplesHeard() const { return samplesHeard_; }
     uint64_t snapshotsHeard() const { return snapshotsHeard_; }
     int lastFieldHeard(size_t client) const { return fieldHeard_[client]; }
 
     void HostFrame(int64_t frame) {
         ENetEvent ev;
-        for (int i = 0; lf::NextTransportEvent(server_, ev, i) > 0; ++i) {
+        for (int i = 0; lf::NextTransportEvent(hosts_.server, ev, i) > 0; ++i) {
             if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
             Broadcast(payload_.data(), kSampleBytes + kHeader, 0, ev.peer);  // the relay
             enet_packet_destroy(ev.packet);
@@ -290,10 +265,10 @@ public:
             const int field = static_cast<int>(frame / kFieldEveryFrames) + 1;
             Broadcast(&field, sizeof field, ENET_PACKET_FLAG_RELIABLE, nullptr);
         }
-        enet_host_flush(server_);
+        enet_host_flush(hosts_.server);
     }
     void ClientFrame(int i, int64_t frame) {
-        ENetHost* c = clients_[static_cast<size_t>(i)];
+        ENetHost* c = hosts_.clients[static_cast<size_t>(i)];
         ENetEvent ev;
         for (int n = 0; lf::NextTransportEvent(c, ev, n) > 0; ++n) {
             if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
@@ -317,14 +292,12 @@ private:
     void Broadcast(const void* data, size_t size, enet_uint32 flags, ENetPeer* except) {
         ENetPacket* p = enet_packet_create(data, size, flags);
         const enet_uint8 channel = (flags & ENET_PACKET_FLAG_RELIABLE) != 0 ? 0 : kStateChannel;
-        for (ENetPeer* to : peers_)
+        for (ENetPeer* to : hosts_.peers)
             if (to != except) enet_peer_send(to, channel, p);
         if (p->referenceCount == 0) enet_packet_destroy(p);
     }
 
-    ENetHost* server_ = nullptr;
-    std::vector<ENetHost*> clients_;
-    std::vector<ENetPeer*> peers_;
+    lf::bench::BareTransportHosts hosts_;
     std::vector<enet_uint8> payload_ = std::vector<enet_uint8>(kSnapshotBytes + kHeader, 0x5A);
     uint64_t samplesHeard_ = 0;
     uint64_t snapshotsHeard_ = 0;
@@ -462,12 +435,4 @@ void PrintSummary(const lf::bench::MedianReporter& r) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    lf::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintSummary(reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return lf::bench::RunAndSummarise(argc, argv, PrintSummary); }

@@ -54,4 +54,17 @@ private:
     std::map<std::string, std::map<std::string, std::vector<double>>> counters_;
 };
 
+// A benchmark program's whole main: runs the benchmarks the command line names through a
+// MedianReporter, then `summary(reporter)` prints the ratios from their medians.
+template <class Summary>
+int RunAndSummarise(int argc, char** argv, Summary&& summary) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summary(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace lf::bench
