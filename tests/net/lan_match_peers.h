@@ -47,6 +47,14 @@ inline void Shot(MenuPeer& p, const std::string& name) {
     renderer.SetResolution(1280, 720, false);
 }
 
+// The compulsory first pick as a player makes it on the level-up panel: the first skill, Level
+// it, close.
+inline void MakeFirstPick(InputManager& hud) {
+    hud.SkillInfoPressed(0);
+    hud.LevelItPressed();
+    hud.LevelUPClose();
+}
+
 inline Movement* HeroOfPlayer(MenuPeer& p, int owner) {
     for (Movement* m : HeroesOf(p))
         if (m->owner == owner) return m;
@@ -109,10 +117,7 @@ struct LanMatch : LanGame {
     // Every peer makes the compulsory first pick and closes the panel; round 1 begins.
     bool PickAndPlay() {
         for (auto& p : peers) {
-            InputManager* hud = HudOf(*p);
-            hud->SkillInfoPressed(0);
-            hud->LevelItPressed();
-            hud->LevelUPClose();
+            MakeFirstPick(*HudOf(*p));
         }
         return Pump([&] {
             for (auto& p : peers)

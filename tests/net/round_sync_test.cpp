@@ -140,9 +140,7 @@ TEST(RoundSync, RoundOneBeginsWhenEveryPlayerHasPicked) {
     LanMatch g;
     ASSERT_TRUE(g.Begin(1));
     InputManager* hostHud = HudOf(g.host());
-    hostHud->SkillInfoPressed(0);
-    hostHud->LevelItPressed();
-    hostHud->LevelUPClose();
+    MakeFirstPick(*hostHud);
     SpawnerScript* host = RoundsOf(g.host());
     World& hw = g.host().world();
     const float waitUntil = hw.clock.time() + 3.0f;
@@ -151,9 +149,7 @@ TEST(RoundSync, RoundOneBeginsWhenEveryPlayerHasPicked) {
     EXPECT_TRUE(hostHud->flow.started) << "the host's own hero plays meanwhile";
 
     InputManager* clientHud = HudOf(g.peer(1));
-    clientHud->SkillInfoPressed(0);
-    clientHud->LevelItPressed();
-    clientHud->LevelUPClose();
+    MakeFirstPick(*clientHud);
     const float picked = hw.clock.time();
     ASSERT_TRUE(g.Pump([&] { return host->ronda == 1; }, 10.0));
     EXPECT_LT(hw.clock.time() - picked, 0.5f) << "the pick's message, then round 1 at once";
@@ -167,9 +163,7 @@ TEST(RoundSync, ThirtySecondsAfterTheMatchBeganRoundOneBeginsWhileAPlayerStillPi
     LanMatch g;
     ASSERT_TRUE(g.Begin(1));
     InputManager* hostHud = HudOf(g.host());
-    hostHud->SkillInfoPressed(0);
-    hostHud->LevelItPressed();
-    hostHud->LevelUPClose();
+    MakeFirstPick(*hostHud);
     SpawnerScript* host = RoundsOf(g.host());
     World& hw = g.host().world();
     const float began = OnMatchLink<RoundSync>(g.host())->matchBegan();
@@ -227,9 +221,7 @@ TEST(RoundSync, ThirtySecondsAfterTheMatchBeganRoundOneBeginsWhileAPlayerStillPi
     EXPECT_FLOAT_EQ(own->vitals.health, fullHealth) << "no strike lands on a hero out of play";
 
     // The pick puts the copy in play: the zombies chase it, and the hero joins whole.
-    clientHud->SkillInfoPressed(0);
-    clientHud->LevelItPressed();
-    clientHud->LevelUPClose();
+    MakeFirstPick(*clientHud);
     ASSERT_TRUE(g.Pump([&] { return clientHud->flow.started; }));
     EXPECT_TRUE(clientHud->player->activeSelf()) << "its hero joins the running match";
     EXPECT_FLOAT_EQ(own->vitals.health, fullHealth);
